@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+// The JSON rules of the whole program.
+//  - Generic values (settings, whole server records, payloads) are `Json`, whose
+//    objects keep their members in ascending byte order at every depth.
+//  - Typed records are written with `OrderedJson` in their declared key order,
+//    every key present, an absent optional written as null.
+//  - Every text read from outside goes through `parse_strict`.
+namespace vek_core::json {
+
+using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
+
+// Parses exactly one JSON value. Refuses a key given twice in one object and an
+// integer that does not fit a signed 64-bit value; the error text says why.
+std::expected<Json, std::string> parse_strict(std::string_view text);
+
+// Compact text of a generic value, members sorted; invalid UTF-8 replaced.
+std::string dump_sorted(const Json& value);
+
+// Compact text of a typed record in its declared order; invalid UTF-8 replaced.
+std::string dump_ordered(const OrderedJson& value);
+
+// Name of the JSON type as the reader's messages give it ("a string", "null", ...).
+std::string type_name(const Json& value);
+
+// Reads the fields of one typed record from a parsed object. The first failure
+// is kept and later reads answer defaults, so a reader is written straight
+// through and checked once with `finish`. Messages name the record (e.g.
+// "struct User") and the key. `value` must outlive the reader.
+class RecordReader {
+ public:
+  RecordReader(const Json& value, std::string record);
+
+  std::string text(std::string_view key);
+  std::optional<std::string> opt_text(std::string_view key);
+  int64_t int64(std::string_view key);
+  std::optional<int64_t> opt_int64(std::string_view key);
+  double number(std::string_view key);
+  std::optional<double> opt_number(std::string_view key);
+  bool boolean(std::string_view key);
+  std::optional<bool> opt_bool(std::string_view key);
+  // A list of strings; a missing key reads as an empty list, null is refused.
+  std::vector<std::string> text_list_or_empty(std::string_view key);
+
+  // The raw member: nullptr when missing (required: records a failure) or, for
+  // `optional`, also when null.
+  const Json* required(std::string_view key);
+  const Json* optional(std::string_view key);
+
+  // Records a failure in this record's words unless one is already kept.
+  void fail(std::string message);
+  bool ok() const { return !error_.has_value(); }
+  // The first failure, or success.
+  std::expected<void, std::string> finish() const;
+  const std::string& record() const { return record_; }
+
+ private:
+  const Json* member(std::string_view key) const;
+  void wrong_type(std::string_view key, std::string_view expected, const Json& found);
+
+  const Json& value_;
+  std::string record_;
+  std::optional<std::string> error_;
+};
+
+// Parses `text` strictly and reads it with `read` (a function from a parsed
+// value to std::expected<T, std::string>).
+template <class T, class Read>
+std::expected<T, std::string> read_text(std::string_view text, Read read) {
+  auto parsed = parse_strict(text);
+  if (!parsed) return std::unexpected(parsed.error());
+  return read(*parsed);
+}
+
+}  // namespace vek_core::json

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace vek_desktop_lib {
+
+// Starts the application: registers the services, builds the context, runs the
+// window event loop until the last window closes. Returns the process status.
+int run(int argc, char** argv);
+
+}  // namespace vek_desktop_lib
