@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "vek_core/api_records.h"
 #include "vek_core/json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -14,5 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   r.opt_int64("b");
   r.text_list_or_empty("c");
   (void)vek_core::json::dump_sorted(*parsed);
+  if (auto s = vek_core::api::read_session(*parsed)) (void)vek_core::json::dump_ordered(vek_core::api::to_json(*s));
+  if (auto p = vek_core::api::read_page(*parsed)) (void)p->items.size();
   return 0;
 }
