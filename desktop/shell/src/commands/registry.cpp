@@ -1,0 +1,15 @@
+// The one place that gathers every command module's handlers: a module adds
+// itself here with one line. A command without a handler answers
+// "Command {} not found".
+#include "vek_desktop_lib/commands/app_info.h"
+#include "vek_desktop_lib/dispatcher.h"
+
+namespace vek_desktop_lib {
+
+CommandTable build_command_table() {
+  CommandTable table;
+  commands::register_app_info_commands(table);
+  return table;
+}
+
+}  // namespace vek_desktop_lib

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "vek_desktop_lib/app_handle.h"
+#include "vek_desktop_lib/dispatcher.h"
+#include "vek_platform/invoke.h"
+#include "vek_platform/runtime.h"
+
+namespace vek_test {
+
+// One event the fake was asked to send; `label` is none for an app-wide event.
+struct EmittedEvent {
+  std::optional<std::string> label;
+  std::string event;
+  nlohmann::ordered_json payload;
+};
+
+// An application handle without windows for shell tests. The thread that
+// builds it plays the main loop (a QueueLoop); the runtime is real. It records
+// every event and window request and pretends the windows in `add_window` exist.
+class FakeAppHandle : public vek_desktop_lib::AppHandle {
+ public:
+  // `data_dir` is what `data_dir()` answers (none when empty).
+  explicit FakeAppHandle(std::filesystem::path data_dir = {});
+  // Joins the runtime's threads before anything they might touch goes away.
+  ~FakeAppHandle() override;
+
+  // ---- AppHandle ----
+  std::shared_ptr<vek_desktop_lib::AppState> state() const override;
+  vek_platform::Runtime& runtime() override { return *runtime_; }
+  void run_on_main(std::move_only_function<void()> fn) override;
+  std::expected<void, std::string> emit_all(const std::string& event, const nlohmann::ordered_json& payload) override;
+  std::expected<void, std::string> emit_to(const std::string& label, const std::string& event,
+                                           const nlohmann::ordered_json& payload) override;
+  bool has_window(const std::string& label) const override;
+  std::expected<void, std::string> create_window(const vek_desktop_lib::WindowSpec& spec) override;
+  std::expected<void, std::string> set_title(const std::string& label, const std::string& title) override;
+  std::expected<void, std::string> show(const std::string& label) override;
+  std::expected<void, std::string> unminimize(const std::string& label) override;
+  std::expected<void, std::string> focus(const std::string& label) override;
+  std::expected<void, std::string> set_fullscreen(const std::string& label, bool on) override;
+  std::expected<void, std::string> print_dialog(const std::string& label) override;
+  std::optional<std::filesystem::path> data_dir() const override;
+  std::filesystem::path log_dir() const override;
+  std::optional<std::filesystem::path> documents_dir() const override;
+
+  // ---- test controls ----
+  void set_state(std::shared_ptr<vek_desktop_lib::AppState> state);
+  void add_window(const std::string& label);
+  void remove_window(const std::string& label);
+  void set_documents_dir(std::optional<std::filesystem::path> dir);
+  // Every later window request (and emit, when `emits`) fails with `text`; none clears.
+  void fail_requests(std::optional<std::string> text, bool emits = false);
+
+  std::vector<EmittedEvent> events() const;
+  // Events named `event` (app-wide and targeted).
+  std::vector<EmittedEvent> events_named(const std::string& event) const;
+  // Window requests in order, e.g. "create print /print", "show main", "title print VEK Desktop · x".
+  std::vector<std::string> window_requests() const;
+  void clear_records();
+
+  vek_platform::QueueLoop& loop() { return loop_; }
+
+  // Sends one call through `dispatcher` as the framework does (an unknown name
+  // answers "Command {} not found") and runs the main loop until it is answered.
+  // A call left unanswered for 10 s answers "test: no answer".
+  vek_platform::Reply call(vek_desktop_lib::Dispatcher& dispatcher, const std::string& command,
+                           nlohmann::json args = nlohmann::json::object(), const std::string& window = "main");
+
+  // The same without waiting: the slot fills on the main loop; wait with `wait`.
+  std::shared_ptr<std::optional<vek_platform::Reply>> start(vek_desktop_lib::Dispatcher& dispatcher,
+                                                            const std::string& command,
+                                                            nlohmann::json args = nlohmann::json::object(),
+                                                            const std::string& window = "main");
+  vek_platform::Reply wait(const std::shared_ptr<std::optional<vek_platform::Reply>>& slot);
+
+ private:
+  std::expected<void, std::string> request(std::string line, const std::string& label);
+
+  vek_platform::QueueLoop loop_;
+  std::optional<std::filesystem::path> data_dir_;
+  std::optional<std::filesystem::path> documents_dir_;
+  mutable std::mutex mutex_;
+  std::shared_ptr<vek_desktop_lib::AppState> state_;
+  std::set<std::string> windows_;
+  std::vector<EmittedEvent> events_;
+  std::vector<std::string> requests_;
+  std::optional<std::string> fail_text_;
+  bool fail_emits_ = false;
+  // Last, so it is destroyed first: its tasks use everything above.
+  std::unique_ptr<vek_platform::Runtime> runtime_;
+};
+
+}  // namespace vek_test
