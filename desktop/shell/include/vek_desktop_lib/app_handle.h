@@ -14,9 +14,13 @@
 // The one door from the shell to the application: events, windows, the main
 // loop, the runtime and the folders. Commands and background threads are
 // written against it, so they run without a window in tests.
+namespace vek_desktop_lib::state {
+class AppState;
+}
+
 namespace vek_desktop_lib {
 
-class AppState;
+using AppStatePtr = std::shared_ptr<state::AppState>;
 
 // A window to build at run time.
 struct WindowSpec {
@@ -35,7 +39,7 @@ class AppHandle {
   virtual ~AppHandle() = default;
 
   // The shared application state; null until the setup step registers it.
-  virtual std::shared_ptr<AppState> state() const = 0;
+  virtual AppStatePtr state() const = 0;
   // The runtime that runs command tasks and blocking work; lives as long as the handle.
   virtual vek_platform::Runtime& runtime() = 0;
   // Queues `fn` on the main loop; callable from any thread.

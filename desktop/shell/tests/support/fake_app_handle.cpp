@@ -17,7 +17,7 @@ FakeAppHandle::~FakeAppHandle() {
   loop_.run_pending();
 }
 
-std::shared_ptr<vek_desktop_lib::AppState> FakeAppHandle::state() const {
+vek_desktop_lib::AppStatePtr FakeAppHandle::state() const {
   std::lock_guard lock(mutex_);
   return state_;
 }
@@ -101,7 +101,7 @@ std::optional<std::filesystem::path> FakeAppHandle::documents_dir() const {
   return documents_dir_;
 }
 
-void FakeAppHandle::set_state(std::shared_ptr<vek_desktop_lib::AppState> state) {
+void FakeAppHandle::set_state(vek_desktop_lib::AppStatePtr state) {
   std::lock_guard lock(mutex_);
   state_ = std::move(state);
 }

@@ -33,7 +33,7 @@ class FakeAppHandle : public vek_desktop_lib::AppHandle {
   ~FakeAppHandle() override;
 
   // ---- AppHandle ----
-  std::shared_ptr<vek_desktop_lib::AppState> state() const override;
+  vek_desktop_lib::AppStatePtr state() const override;
   vek_platform::Runtime& runtime() override { return *runtime_; }
   void run_on_main(std::move_only_function<void()> fn) override;
   std::expected<void, std::string> emit_all(const std::string& event, const nlohmann::ordered_json& payload) override;
@@ -52,7 +52,7 @@ class FakeAppHandle : public vek_desktop_lib::AppHandle {
   std::optional<std::filesystem::path> documents_dir() const override;
 
   // ---- test controls ----
-  void set_state(std::shared_ptr<vek_desktop_lib::AppState> state);
+  void set_state(vek_desktop_lib::AppStatePtr state);
   void add_window(const std::string& label);
   void remove_window(const std::string& label);
   void set_documents_dir(std::optional<std::filesystem::path> dir);
@@ -88,7 +88,7 @@ class FakeAppHandle : public vek_desktop_lib::AppHandle {
   std::optional<std::filesystem::path> data_dir_;
   std::optional<std::filesystem::path> documents_dir_;
   mutable std::mutex mutex_;
-  std::shared_ptr<vek_desktop_lib::AppState> state_;
+  vek_desktop_lib::AppStatePtr state_;
   std::set<std::string> windows_;
   std::vector<EmittedEvent> events_;
   std::vector<std::string> requests_;
