@@ -1,0 +1,345 @@
+// The backup folder: live file, dated copies, mirror copy, pruning and status.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <system_error>
+
+#include <fmt/core.h>
+
+#include "backup_sql.h"
+#include "vek_core/backup.h"
+#include "vek_core/unicode.h"
+
+namespace vek_core::backup {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kKeepDaily = 30;
+
+std::string os_error(int err) { return std::strerror(err); }
+
+// A file written beside its target as "<name>.tmp" and renamed over it on
+// commit; dropped uncommitted, the temporary file is removed.
+class AtomicFile {
+ public:
+  static std::expected<AtomicFile, std::string> create(const fs::path& target) {
+    if (target.has_parent_path()) {
+      std::error_code ec;
+      fs::create_directories(target.parent_path(), ec);
+      if (ec) return std::unexpected(fmt::format("Couldn't create {}: {}", path_text(target.parent_path()), ec.message()));
+    }
+    fs::path tmp = target;
+    tmp.replace_extension("sql.tmp");
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return std::unexpected(fmt::format("Couldn't write {}: {}", path_text(tmp), os_error(errno)));
+    return AtomicFile(target, tmp, fd);
+  }
+
+  AtomicFile(AtomicFile&& o) noexcept : target_(std::move(o.target_)), tmp_(std::move(o.tmp_)), fd_(o.fd_) { o.fd_ = -1; }
+  AtomicFile& operator=(AtomicFile&&) = delete;
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+  ~AtomicFile() {
+    if (fd_ >= 0) {
+      ::close(fd_);
+      ::unlink(tmp_.c_str());
+    }
+  }
+
+  std::expected<void, std::string> write(std::string_view bytes) {
+    while (!bytes.empty()) {
+      ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return std::unexpected(fmt::format("Couldn't write {}: {}", path_text(tmp_), os_error(errno)));
+      }
+      bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return {};
+  }
+
+  // Flushes to disk first so a crash never leaves a renamed but empty file.
+  std::expected<void, std::string> commit() {
+    int fd = fd_;
+    fd_ = -1;
+    if (::fsync(fd) != 0) {
+      int err = errno;
+      ::close(fd);
+      return std::unexpected(fmt::format("Couldn't write {}: {}", path_text(tmp_), os_error(err)));
+    }
+    if (::close(fd) != 0) {
+      return std::unexpected(fmt::format("Couldn't write {}: {}", path_text(tmp_), os_error(errno)));
+    }
+    if (::rename(tmp_.c_str(), target_.c_str()) != 0) {
+      int err = errno;
+      ::unlink(tmp_.c_str());
+      return std::unexpected(fmt::format("Couldn't finalise {}: {}", path_text(target_), os_error(err)));
+    }
+    return {};
+  }
+
+  const fs::path& target() const { return target_; }
+
+ private:
+  AtomicFile(fs::path target, fs::path tmp, int fd) : target_(std::move(target)), tmp_(std::move(tmp)), fd_(fd) {}
+  fs::path target_;
+  fs::path tmp_;
+  int fd_ = -1;
+};
+
+std::string live_name(std::string_view slug) { return fmt::format("vek-{}-live.sql", slug); }
+
+bool ends_with(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+std::string iso_seconds(time_t t) {
+  struct tm tm {};
+  if (gmtime_r(&t, &tm) == nullptr) return {};
+  char buf[32];
+  if (std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm) == 0) return {};
+  return buf;
+}
+
+// The day of a dated copy, when `exported_at` has one whole ten-byte prefix.
+std::optional<std::string> dated_day(const std::string& exported_at) {
+  if (exported_at.size() < 10) return std::nullopt;
+  if (exported_at.size() > 10 && (static_cast<unsigned char>(exported_at[10]) & 0xC0) == 0x80) return std::nullopt;
+  return exported_at.substr(0, 10);
+}
+
+// Interim copy of the filing module's safe-name rule until that module lands.
+std::string sanitize_segment(std::string_view text) {
+  std::string out;
+  bool in_space = false;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    char32_t cp = unicode::next_char(text, pos);
+    if (unicode::is_white_space(cp)) {
+      in_space = true;
+      continue;
+    }
+    if (in_space && !out.empty()) out.push_back(' ');
+    in_space = false;
+    bool bad = cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || std::u32string_view(U"\"*/:<>?\\|").find(cp) != std::u32string_view::npos;
+    if (bad) {
+      out.push_back('-');
+    } else {
+      unicode::append_utf8(out, cp);
+    }
+  }
+  auto trim_set = [](std::string& s, std::string_view set) {
+    size_t a = s.find_first_not_of(set);
+    if (a == std::string::npos) {
+      s.clear();
+      return;
+    }
+    size_t b = s.find_last_not_of(set);
+    s = s.substr(a, b - a + 1);
+  };
+  trim_set(out, " -.");
+  out = std::string(unicode::take_chars(out, 80));
+  while (!out.empty() && (out.back() == '.' || out.back() == ' ')) out.pop_back();
+  std::string stem = out.substr(0, out.find('.'));
+  for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  static const char* reserved[] = {"CON", "PRN", "AUX", "NUL"};
+  bool is_reserved = std::find_if(std::begin(reserved), std::end(reserved), [&](const char* r) { return stem == r; }) !=
+                     std::end(reserved);
+  if (stem.size() == 4 && (stem.rfind("COM", 0) == 0 || stem.rfind("LPT", 0) == 0) && stem[3] >= '1' && stem[3] <= '9') {
+    is_reserved = true;
+  }
+  if (is_reserved) out.insert(out.begin(), '_');
+  return out;
+}
+
+}  // namespace
+
+std::string path_text(const fs::path& path) { return unicode::make_valid_utf8(path.native()); }
+
+std::string business_slug(const BackupMeta& meta) {
+  std::string source = "workspace";
+  if (meta.business_name && !unicode::trim(*meta.business_name).empty()) {
+    source = *meta.business_name;
+  } else if (meta.business_id) {
+    source = *meta.business_id;
+  }
+  std::string safe = sanitize_segment(source);
+  // Every character that is not an ASCII letter or digit separates words.
+  std::string dashed;
+  size_t pos = 0;
+  while (pos < safe.size()) {
+    char32_t cp = unicode::next_char(safe, pos);
+    if (cp >= 'A' && cp <= 'Z') cp = cp - 'A' + 'a';
+    bool keep = (cp >= 'a' && cp <= 'z') || (cp >= '0' && cp <= '9');
+    dashed.push_back(keep ? static_cast<char>(cp) : '-');
+  }
+  std::string slug;
+  size_t i = 0;
+  while (i < dashed.size()) {
+    size_t j = dashed.find('-', i);
+    if (j == std::string::npos) j = dashed.size();
+    if (j > i) {
+      if (!slug.empty()) slug.push_back('-');
+      slug.append(dashed, i, j - i);
+    }
+    i = j + 1;
+  }
+  if (slug.empty()) return "workspace";
+  if (slug.size() > 48) slug.resize(48);
+  return slug;
+}
+
+std::expected<void, std::string> atomic_write(const fs::path& target, std::string_view bytes) {
+  auto file = AtomicFile::create(target);
+  if (!file) return std::unexpected(file.error());
+  if (auto ok = file->write(bytes); !ok) return ok;
+  return file->commit();
+}
+
+std::optional<std::string> file_modified_iso(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  std::string text = iso_seconds(st.st_mtim.tv_sec);
+  if (text.empty()) return std::nullopt;
+  return text;
+}
+
+void prune_daily_snapshots(const fs::path& backup_dir, std::string_view slug) {
+  const std::string prefix = fmt::format("vek-{}-20", slug);
+  const size_t dated_len = fmt::format("vek-{}-YYYY-MM-DD.sql", slug).size();
+  std::error_code ec;
+  fs::directory_iterator it(backup_dir, ec);
+  if (ec) return;
+  std::vector<std::string> names;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    const fs::path& p = it->path();
+    if (p.extension() != ".sql") continue;
+    std::string name = p.filename().native();
+    if (!detail::is_valid_utf8(name) || name.rfind(prefix, 0) != 0 || ends_with(name, "-live.sql")) continue;
+    if (name.size() != dated_len) continue;
+    names.push_back(std::move(name));
+  }
+  if (names.size() <= kKeepDaily) return;
+  std::stable_sort(names.begin(), names.end());
+  for (size_t i = 0; i + kKeepDaily < names.size(); ++i) {
+    fs::remove(backup_dir / names[i], ec);
+  }
+}
+
+std::expected<BackupStatus, std::string> status(db::Connection& conn, const fs::path& backup_dir,
+                                                const std::optional<fs::path>& mirror_file, const BackupMeta& meta) {
+  BackupStatus s;
+  const fs::path live = backup_dir / live_name(business_slug(meta));
+  struct stat st {};
+  s.live_bytes = ::stat(live.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+  if (auto stored = db::get_meta(conn, "last_sql_backup_at"); stored && stored->has_value()) {
+    s.last_updated_at = **stored;
+  } else {
+    s.last_updated_at = file_modified_iso(live);
+  }
+  auto counts = count_records(conn, meta.business_id);
+  if (!counts) return std::unexpected(counts.error());
+  s.counts = *counts;
+
+  std::error_code ec;
+  fs::directory_iterator it(backup_dir, ec);
+  if (!ec) {
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+      if (ec) break;
+      const fs::path& p = it->path();
+      if (p.extension() != ".sql") continue;
+      struct stat own {};
+      if (::lstat(p.c_str(), &own) != 0) continue;
+      BackupFileEntry e;
+      e.filename = path_text(p.filename());
+      e.is_live = ends_with(e.filename, "-live.sql");
+      e.path = path_text(p);
+      e.bytes = static_cast<uint64_t>(own.st_size);
+      e.modified_at = file_modified_iso(p).value_or("");
+      s.files.push_back(std::move(e));
+    }
+  }
+  std::stable_sort(s.files.begin(), s.files.end(), [](const BackupFileEntry& a, const BackupFileEntry& b) {
+    if (a.is_live != b.is_live) return a.is_live;
+    return a.modified_at > b.modified_at;
+  });
+  s.backup_dir = path_text(backup_dir);
+  s.live_path = path_text(live);
+  if (mirror_file) s.mirror_path = path_text(*mirror_file);
+  return s;
+}
+
+std::expected<BackupStatus, std::string> write_live_backup(db::Connection& conn, const fs::path& backup_dir,
+                                                           const std::optional<fs::path>& mirror_dir,
+                                                           const BackupMeta& meta) {
+  std::error_code ec;
+  fs::create_directories(backup_dir, ec);
+  if (ec) return std::unexpected(fmt::format("Couldn't create SQL backup folder: {}", ec.message()));
+
+  const std::string slug = business_slug(meta);
+  auto live = AtomicFile::create(backup_dir / live_name(slug));
+  if (!live) return std::unexpected(live.error());
+
+  // The script is streamed once into every target; only the live file's
+  // failures count, a dated or mirror copy that fails is simply dropped.
+  const std::optional<std::string> day = dated_day(meta.exported_at);
+  std::optional<AtomicFile> dated;
+  if (day) {
+    if (auto f = AtomicFile::create(backup_dir / fmt::format("vek-{}-{}.sql", slug, *day))) dated.emplace(std::move(*f));
+  }
+  std::optional<AtomicFile> mirror;
+  if (mirror_dir) {
+    if (auto f = AtomicFile::create(*mirror_dir / live_name(slug))) mirror.emplace(std::move(*f));
+  }
+  auto written = export_sql(conn, meta, [&](std::string_view chunk) -> std::expected<void, std::string> {
+    if (auto ok = live->write(chunk); !ok) return ok;
+    if (dated && !dated->write(chunk)) dated.reset();
+    if (mirror && !mirror->write(chunk)) mirror.reset();
+    return {};
+  });
+  if (!written) return std::unexpected(written.error());
+  if (auto ok = live->commit(); !ok) return std::unexpected(ok.error());
+
+  if (day) {
+    if (dated) (void)dated->commit();
+    prune_daily_snapshots(backup_dir, slug);
+  }
+  std::optional<fs::path> mirror_file;
+  if (mirror) {
+    fs::path target = mirror->target();
+    if (mirror->commit()) mirror_file = std::move(target);
+  }
+  (void)db::set_meta(conn, "last_sql_backup_at", meta.exported_at);
+  return status(conn, backup_dir, mirror_file, meta);
+}
+
+json::OrderedJson to_json(const BackupStatus& s) {
+  json::OrderedJson files = json::OrderedJson::array();
+  for (const auto& f : s.files) {
+    json::OrderedJson e = json::OrderedJson::object();
+    e["filename"] = f.filename;
+    e["path"] = f.path;
+    e["bytes"] = f.bytes;
+    e["modified_at"] = f.modified_at;
+    e["is_live"] = f.is_live;
+    files.push_back(std::move(e));
+  }
+  json::OrderedJson j = json::OrderedJson::object();
+  j["backup_dir"] = s.backup_dir;
+  j["live_path"] = s.live_path;
+  j["mirror_path"] = s.mirror_path ? json::OrderedJson(*s.mirror_path) : json::OrderedJson(nullptr);
+  j["last_updated_at"] = s.last_updated_at ? json::OrderedJson(*s.last_updated_at) : json::OrderedJson(nullptr);
+  j["live_bytes"] = s.live_bytes;
+  j["counts"] = to_json(s.counts);
+  j["files"] = std::move(files);
+  return j;
+}
+
+}  // namespace vek_core::backup
