@@ -13,6 +13,7 @@
 
 #include "backup_sql.h"
 #include "vek_core/backup.h"
+#include "vek_core/filing.h"
 #include "vek_core/unicode.h"
 
 namespace vek_core::backup {
@@ -114,50 +115,6 @@ std::optional<std::string> dated_day(const std::string& exported_at) {
   return exported_at.substr(0, 10);
 }
 
-// Interim copy of the filing module's safe-name rule until that module lands.
-std::string sanitize_segment(std::string_view text) {
-  std::string out;
-  bool in_space = false;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    char32_t cp = unicode::next_char(text, pos);
-    if (unicode::is_white_space(cp)) {
-      in_space = true;
-      continue;
-    }
-    if (in_space && !out.empty()) out.push_back(' ');
-    in_space = false;
-    bool bad = cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || std::u32string_view(U"\"*/:<>?\\|").find(cp) != std::u32string_view::npos;
-    if (bad) {
-      out.push_back('-');
-    } else {
-      unicode::append_utf8(out, cp);
-    }
-  }
-  auto trim_set = [](std::string& s, std::string_view set) {
-    size_t a = s.find_first_not_of(set);
-    if (a == std::string::npos) {
-      s.clear();
-      return;
-    }
-    size_t b = s.find_last_not_of(set);
-    s = s.substr(a, b - a + 1);
-  };
-  trim_set(out, " -.");
-  out = std::string(unicode::take_chars(out, 80));
-  while (!out.empty() && (out.back() == '.' || out.back() == ' ')) out.pop_back();
-  std::string stem = out.substr(0, out.find('.'));
-  for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  static const char* reserved[] = {"CON", "PRN", "AUX", "NUL"};
-  bool is_reserved = std::find_if(std::begin(reserved), std::end(reserved), [&](const char* r) { return stem == r; }) !=
-                     std::end(reserved);
-  if (stem.size() == 4 && (stem.rfind("COM", 0) == 0 || stem.rfind("LPT", 0) == 0) && stem[3] >= '1' && stem[3] <= '9') {
-    is_reserved = true;
-  }
-  if (is_reserved) out.insert(out.begin(), '_');
-  return out;
-}
-
 }  // namespace
 
 std::string path_text(const fs::path& path) { return unicode::make_valid_utf8(path.native()); }
@@ -169,7 +126,7 @@ std::string business_slug(const BackupMeta& meta) {
   } else if (meta.business_id) {
     source = *meta.business_id;
   }
-  std::string safe = sanitize_segment(source);
+  std::string safe = filing::sanitize_segment(source);
   // Every character that is not an ASCII letter or digit separates words.
   std::string dashed;
   size_t pos = 0;

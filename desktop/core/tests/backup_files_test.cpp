@@ -218,6 +218,9 @@ TEST(LiveBackup, KilledWriterLeavesThePreviousLiveFileIntact) {
   const fs::path live = dir / "vek-mama-s-shop-caf-live.sql";
   const std::string before = vek_test::read_file(live);
   store.exec("INSERT INTO products (id, business_id, name, currency) VALUES ('p-new', 'b1', 'New', 'UGX')");
+  // Far more than a pipe holds, so the writer is still inside the file when killed.
+  store.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+             "INSERT INTO products (id, business_id, name, currency) SELECT 'bulk-' || i, 'b1', 'Bulk', 'UGX' FROM n");
 
   // The temporary file is a FIFO, so the writer blocks mid-file until we read,
   // which lets the test kill it at a known point.
