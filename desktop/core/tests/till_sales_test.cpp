@@ -15,7 +15,7 @@ const char* const kRiceLine =
 class Sales : public ::testing::Test {
  protected:
   struct Row {
-    std::string ref;
+    std::string ref = {};
     std::string business = "b1";
     std::string created_at = "2026-01-01T10:00:00.000Z";
     int64_t total = 1000;
@@ -23,7 +23,7 @@ class Sales : public ::testing::Test {
     int64_t rounding = 0;
     std::string lines = std::string("[") + kSoapLine + "]";
     std::string fiscal = "NULL";
-    std::string outbox_status;  // empty: no outbox row
+    std::string outbox_status = {};  // empty: no outbox row
     std::string payload = "{}";
     std::string location = "cash";
   };
@@ -210,7 +210,10 @@ TEST_F(Holds, ParksWhatTheChargeWouldRefuse) {
   ASSERT_TRUE(listed && listed->size() == 1u);
   EXPECT_EQ(json::dump_ordered(to_json((*listed)[0])), json::dump_ordered(to_json(*held)));
 
-  auto charged = charge(store.conn, "b1", ChargeRequest{held->lines, "cash"}, "2026-01-01T00:00:00.000Z");
+  ChargeRequest req;
+  req.lines = held->lines;
+  req.money_location_id = "cash";
+  auto charged = charge(store.conn, "b1", req, "2026-01-01T00:00:00.000Z");
   ASSERT_FALSE(charged);
   EXPECT_EQ(charged.error().text(), "Quantity for Soap must be between 1 and 100000.");
 }
