@@ -426,7 +426,7 @@ std::expected<void, std::string> append_value(std::string& out, const Stmt& st, 
         detail::db_error_text(fmt::format("Invalid column type {} at index: {}, name: {}", type_label(type), col, c.name)));
   }
   if (!want_text) {
-    fmt::format_to(std::back_inserter(out), "{}", st.int64(col));
+    out.append(std::to_string(st.int64(col)));
     return {};
   }
   auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), col));

@@ -46,8 +46,22 @@ std::optional<std::string> backup_info(sqlite3* db, std::string_view key) {
   return st.opt_text(0);
 }
 
+// A row statement of a backup takes a few dozen engine steps; a statement that
+// runs for millions (a recursive SELECT feeding an INSERT) is stopped, so a
+// crafted file cannot hold the database forever.
+constexpr int kStepsPerTick = 1000;
+constexpr int kTicksPerStatement = 2000;
+
+int stop_runaway(void* ticks) { return ++*static_cast<int*>(ticks) > kTicksPerStatement ? 1 : 0; }
+
 // Prepares and runs one statement; the engine's message (or ours) on failure.
 std::expected<void, std::string> run_one(sqlite3* db, std::string_view sql) {
+  int ticks = 0;
+  sqlite3_progress_handler(db, kStepsPerTick, stop_runaway, &ticks);
+  struct Off {
+    sqlite3* db;
+    ~Off() { sqlite3_progress_handler(db, 0, nullptr, nullptr); }
+  } off{db};
   detail::Stmt st;
   const char* tail = nullptr;
   if (st.prepare(db, sql, &tail) != SQLITE_OK) return std::unexpected(detail::engine_message(db));

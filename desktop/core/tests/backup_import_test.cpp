@@ -160,6 +160,10 @@ TEST(SqlImport, HostileFilesAreRefusedAndTheStoreIsUnchanged) {
        "Refused unsafe SQL statement in backup file: CREATE TRIGGER t AFTER INSERT ON sales BEGIN DELETE FROM outbox"},
       {"load_extension", good + "INSERT INTO meta (key, value) VALUES ('x', load_extension('/tmp/evil.so'));",
        "SQL import failed on statement #2: not authorized"},
+      {"statement that never ends",
+       good + "INSERT INTO meta (key, value) WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+              "SELECT 'k' || x, 'v' FROM c;",
+       "SQL import failed on statement #2: interrupted"},
       {"table outside the list", good + "INSERT INTO sync_log (business_id, at) VALUES ('b', 't');",
        "Backup file references unknown table 'sync_log'."},
       {"schema table", good + "INSERT INTO sqlite_schema VALUES ('table', 'x', 'x', 0, 'CREATE TABLE x(a)');",
