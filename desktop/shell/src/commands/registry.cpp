@@ -3,12 +3,16 @@
 // "Command {} not found".
 #include "vek_desktop_lib/commands/app_info.h"
 #include "vek_desktop_lib/dispatcher.h"
+#include "vek_desktop_lib/filing.h"
+#include "vek_desktop_lib/screenshot.h"
 
 namespace vek_desktop_lib {
 
 CommandTable build_command_table() {
   CommandTable table;
   commands::register_app_info_commands(table);
+  filing::register_filing_commands(table);
+  screenshot::register_screenshot_commands(table);
   return table;
 }
 
