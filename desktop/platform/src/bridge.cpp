@@ -1,0 +1,155 @@
+#include "vek_platform/bridge.h"
+
+#include <fmt/core.h>
+
+namespace vek_platform::bridge {
+
+namespace {
+
+// A JSON text is also a safe JavaScript literal once U+2028/9 are escaped,
+// which ensure_ascii does.
+std::string js_literal(const nlohmann::ordered_json& value) {
+  return value.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+constexpr const char* kScript = R"JS((() => {
+  const name = __OBJECT__;
+  if (Object.prototype.hasOwnProperty.call(window, name)) return;
+  const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers[__HANDLER__];
+  const handlers = new Map();
+  const text = (e) => (typeof e === "string" ? e : String((e && e.message) || e));
+  const call = (cmd, args) => {
+    if (!channel) return Promise.reject("the native bridge is not available");
+    let message;
+    try {
+      message = JSON.stringify({ cmd: String(cmd), args: args === undefined ? {} : args });
+    } catch (e) {
+      return Promise.reject(text(e));
+    }
+    return channel.postMessage(message).then(
+      (reply) => {
+        const r = JSON.parse(reply);
+        if (r.ok) return r.value;
+        throw r.error;
+      },
+      (e) => {
+        throw text(e);
+      },
+    );
+  };
+  const listen = (event, handler) => {
+    event = String(event);
+    let set = handlers.get(event);
+    const first = !set;
+    if (first) {
+      set = new Set();
+      handlers.set(event, set);
+    }
+    const entry = { handler };
+    set.add(entry);
+    const unlisten = () => {
+      if (!set.delete(entry) || set.size > 0 || handlers.get(event) !== set) return;
+      handlers.delete(event);
+      call("event:unlisten", { event }).catch(() => {});
+    };
+    const ready = first ? call("event:listen", { event }) : Promise.resolve();
+    return ready.then(
+      () => unlisten,
+      (e) => {
+        unlisten();
+        throw e;
+      },
+    );
+  };
+  const api = {
+    label: __LABEL__,
+    invoke: (cmd, args) => call(cmd, args),
+    listen,
+    once: (event, handler) => {
+      let done = false;
+      let stop = null;
+      const ready = listen(event, (e) => {
+        if (done) return;
+        done = true;
+        if (stop) stop();
+        handler(e);
+      });
+      return ready.then((u) => {
+        stop = u;
+        if (done) u();
+        return u;
+      });
+    },
+    emit: (event, payload) => call("event:emit", { event: String(event), payload: payload === undefined ? null : payload }),
+    emitTo: (target, event, payload) =>
+      call("event:emit_to", { target: String(target), event: String(event), payload: payload === undefined ? null : payload }),
+    _dispatch: (event, payload) => {
+      const set = handlers.get(event);
+      if (!set) return;
+      for (const entry of [...set]) {
+        try {
+          entry.handler({ event, payload });
+        } catch (e) {
+          console.error(e);
+        }
+      }
+    },
+  };
+  Object.defineProperty(window, name, { value: Object.freeze(api), writable: false, configurable: false, enumerable: false });
+})();
+)JS";
+
+void replace_all(std::string& s, std::string_view from, const std::string& to) {
+  for (size_t pos = s.find(from); pos != std::string::npos; pos = s.find(from, pos + to.size())) {
+    s.replace(pos, from.size(), to);
+  }
+}
+
+}  // namespace
+
+std::string script(std::string_view object, std::string_view handler, std::string_view label) {
+  std::string s = kScript;
+  replace_all(s, "__OBJECT__", js_literal(std::string(object)));
+  replace_all(s, "__HANDLER__", js_literal(std::string(handler)));
+  replace_all(s, "__LABEL__", js_literal(std::string(label)));
+  return s;
+}
+
+std::expected<Message, std::string> parse_message(std::string_view text) {
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return std::unexpected("the call is not a JSON object");
+  auto cmd = j.find("cmd");
+  if (cmd == j.end() || !cmd->is_string()) return std::unexpected("the call names no command");
+  Message m;
+  m.cmd = cmd->get<std::string>();
+  auto args = j.find("args");
+  m.args = args == j.end() ? nlohmann::json::object() : std::move(*args);
+  return m;
+}
+
+std::string reply_text(const Reply& reply) {
+  nlohmann::ordered_json out;
+  if (reply) {
+    out["ok"] = true;
+    out["value"] = *reply;
+  } else {
+    out["ok"] = false;
+    out["error"] = reply.error();
+  }
+  return js_literal(out);
+}
+
+bool is_app_origin(std::string_view uri, std::string_view scheme, std::string_view host) {
+  std::string origin = fmt::format("{}://{}", scheme, host);
+  if (!uri.starts_with(origin)) return false;
+  std::string_view rest = uri.substr(origin.size());
+  return rest.empty() || rest.front() == '/';
+}
+
+std::string event_script(std::string_view object, std::string_view event, const nlohmann::ordered_json& payload) {
+  std::string obj = js_literal(std::string(object));
+  return fmt::format("window[{0}] && window[{0}]._dispatch({1}, {2});", obj, js_literal(std::string(event)),
+                     js_literal(payload));
+}
+
+}  // namespace vek_platform::bridge

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "vek_platform/app.h"
+
+// The GTK/WebKitGTK side of the framework. Everything here runs on the main loop.
+namespace vek_platform {
+
+class GtkApp;
+
+class GtkAppWindow : public Window {
+ public:
+  GtkAppWindow(GtkApp& app, const WindowOptions& options, bool automation);
+  ~GtkAppWindow() override;
+  GtkAppWindow(const GtkAppWindow&) = delete;
+  GtkAppWindow& operator=(const GtkAppWindow&) = delete;
+
+  // Loads the first page and shows the window.
+  void open(const std::string& uri);
+  WebKitWebView* view() const { return view_; }
+  void evaluate(const std::string& script);
+
+  // Events this window's page listens for.
+  std::set<std::string>& listening() { return listening_; }
+
+  const std::string& label() const override { return label_; }
+  void show() override;
+  void focus() override;
+  void minimize() override;
+  void unminimize() override;
+  void toggle_maximize() override;
+  void set_fullscreen(bool on) override;
+  void set_title(const std::string& title) override;
+  void set_position(int x, int y) override;
+  void start_dragging() override;
+  void close() override;
+  void print_dialog() override;
+  std::string title() const override;
+  bool is_fullscreen() const override { return fullscreen_; }
+  bool is_maximized() const override;
+  bool is_minimized() const override { return minimized_; }
+  bool is_focused() const override;
+  bool is_visible() const override;
+  bool is_decorated() const override;
+  std::pair<int, int> inner_size() const override;
+  std::pair<int, int> outer_position() const override;
+  double scale_factor() const override;
+
+ private:
+  static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self);
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* d, WebKitPolicyDecisionType type, gpointer self);
+  static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer self);
+  static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+  static gboolean on_button_press(GtkWidget*, GdkEventButton* event, gpointer self);
+  static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
+  static void on_destroy(GtkWidget*, gpointer self);
+  static void on_view_close(WebKitWebView*, gpointer self);
+
+  GtkApp& app_;
+  std::string label_;
+  GtkWidget* window_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+  WebKitUserContentManager* ucm_ = nullptr;
+  std::set<std::string> listening_;
+  bool fullscreen_ = false;
+  bool minimized_ = false;
+  // The last button press on the page, for start_dragging.
+  guint press_button_ = 0;
+  int press_x_ = 0, press_y_ = 0;
+  guint32 press_time_ = 0;
+};
+
+class GtkApp : public Application {
+ public:
+  GtkApp(AppContext context, AppPaths paths, std::vector<std::unique_ptr<Service>> services, SetupHook setup,
+         CommandHandler commands);
+  ~GtkApp() override;
+
+  // Runs the event loop until the last window closes.
+  int run();
+
+  const AppContext& context() const override { return context_; }
+  const AppPaths& paths() const override { return paths_; }
+  MainLoop& main_loop() override { return loop_; }
+  Runtime& runtime() override { return *runtime_; }
+  void emit(const std::string& event, const nlohmann::ordered_json& payload) override;
+  void emit_to(const std::string& label, const std::string& event, const nlohmann::ordered_json& payload) override;
+  Window* window(std::string_view label) override;
+  std::vector<std::string> window_labels() const override;
+  std::expected<Window*, std::string> create_window(const WindowOptions& options) override;
+
+  // Called by the windows.
+  void handle_message(GtkAppWindow& from, const std::string& text, ReplySink sink);
+  bool is_app_page(std::string_view uri) const;
+  void window_destroyed(const std::string& label);
+  WebKitWebContext* web_context() const { return web_context_; }
+  std::string page_uri(const std::string& page) const;
+
+ private:
+  static void on_scheme(WebKitURISchemeRequest* request, gpointer self);
+  static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
+  static WebKitWebView* on_create_web_view(WebKitAutomationSession*, gpointer self);
+  bool handle_builtin(GtkAppWindow& from, std::string_view op, Invoke& call);
+  void deliver(const std::string* label, const std::string& event, const nlohmann::ordered_json& payload);
+
+  AppContext context_;
+  AppPaths paths_;
+  GlibMainLoop loop_;
+  std::unique_ptr<Runtime> runtime_;
+  std::vector<std::unique_ptr<Service>> services_;
+  SetupHook setup_;
+  CommandHandler commands_;
+  WebKitWebContext* web_context_ = nullptr;
+  std::map<std::string, std::unique_ptr<GtkAppWindow>, std::less<>> windows_;
+  bool had_window_ = false;
+};
+
+}  // namespace vek_platform

@@ -1,0 +1,250 @@
+#include <spdlog/spdlog.h>
+
+#include "gtk_app.h"
+#include "vek_platform/bridge.h"
+
+namespace vek_platform {
+
+namespace {
+
+constexpr const char* kHandler = "ipc";
+
+// Holds a page's pending reply until the call is answered (or dropped).
+struct PendingReply {
+  WebKitScriptMessageReply* reply;
+  JSCContext* context;
+  ~PendingReply() {
+    webkit_script_message_reply_unref(reply);
+    g_object_unref(context);
+  }
+};
+
+}  // namespace
+
+GtkAppWindow::GtkAppWindow(GtkApp& app, const WindowOptions& options, bool automation)
+    : app_(app), label_(options.label) {
+  window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window_), options.title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(window_), options.width, options.height);
+  gtk_window_set_decorated(GTK_WINDOW(window_), options.decorations ? TRUE : FALSE);
+  if (options.x && options.y) gtk_window_move(GTK_WINDOW(window_), *options.x, *options.y);
+
+  ucm_ = webkit_user_content_manager_new();
+  g_signal_connect(ucm_, "script-message-with-reply-received::ipc", G_CALLBACK(&GtkAppWindow::on_message), this);
+  webkit_user_content_manager_register_script_message_handler_with_reply(ucm_, kHandler, nullptr);
+  std::string script = bridge::script(app.context().bridge_object, kHandler, label_);
+  WebKitUserScript* user_script = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(ucm_, user_script);
+  webkit_user_script_unref(user_script);
+
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", app.web_context(), "user-content-manager",
+                                       ucm_, "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
+  if (options.background) {
+    GdkRGBA rgba{options.background->r / 255.0, options.background->g / 255.0, options.background->b / 255.0,
+                 options.background->a / 255.0};
+    webkit_web_view_set_background_color(view_, &rgba);
+  }
+  // GTK keeps a widget's size request even without a window manager; the hints tell the manager.
+  if (options.min_width || options.min_height) {
+    int min_w = options.min_width.value_or(-1);
+    int min_h = options.min_height.value_or(-1);
+    gtk_widget_set_size_request(GTK_WIDGET(view_), min_w, min_h);
+    GdkGeometry geometry{};
+    geometry.min_width = std::max(min_w, 0);
+    geometry.min_height = std::max(min_h, 0);
+    gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &geometry, GDK_HINT_MIN_SIZE);
+  }
+
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkAppWindow::on_decide_policy), this);
+  g_signal_connect(view_, "create", G_CALLBACK(&GtkAppWindow::on_create), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(&GtkAppWindow::on_load_changed), this);
+  g_signal_connect(view_, "button-press-event", G_CALLBACK(&GtkAppWindow::on_button_press), this);
+  g_signal_connect(view_, "close", G_CALLBACK(&GtkAppWindow::on_view_close), this);
+  g_signal_connect(window_, "window-state-event", G_CALLBACK(&GtkAppWindow::on_window_state), this);
+  g_signal_connect(window_, "destroy", G_CALLBACK(&GtkAppWindow::on_destroy), this);
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  if (options.fullscreen) set_fullscreen(true);
+}
+
+GtkAppWindow::~GtkAppWindow() {
+  g_signal_handlers_disconnect_by_data(ucm_, this);
+  if (window_ != nullptr) {
+    g_signal_handlers_disconnect_by_data(view_, this);
+    g_signal_handlers_disconnect_by_data(window_, this);
+    gtk_widget_destroy(window_);
+  }
+  g_object_unref(ucm_);
+}
+
+void GtkAppWindow::open(const std::string& uri) {
+  webkit_web_view_load_uri(view_, uri.c_str());
+  gtk_widget_show_all(window_);
+}
+
+void GtkAppWindow::evaluate(const std::string& script) {
+  webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                      nullptr, nullptr, nullptr);
+}
+
+gboolean GtkAppWindow::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                                  gpointer self) {
+  auto* w = static_cast<GtkAppWindow*>(self);
+  auto pending = std::make_shared<PendingReply>(
+      PendingReply{webkit_script_message_reply_ref(reply), JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)))});
+  ReplySink sink = [pending](Reply answer) {
+    std::string text = bridge::reply_text(answer);
+    JSCValue* result = jsc_value_new_string(pending->context, text.c_str());
+    webkit_script_message_reply_return_value(pending->reply, result);
+    g_object_unref(result);
+  };
+  std::string text;
+  if (jsc_value_is_string(value)) {
+    char* s = jsc_value_to_string(value);
+    text = s;
+    g_free(s);
+  }
+  w->app_.handle_message(*w, text, std::move(sink));
+  return TRUE;
+}
+
+gboolean GtkAppWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                        gpointer self) {
+  auto* w = static_cast<GtkAppWindow*>(self);
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    // Pages open windows through the window service, never by themselves.
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  std::string_view u = uri ? uri : "";
+  // The windows show the application's own pages only; blob: addresses the pages make are theirs.
+  bool own = w->app_.is_app_page(u) || u == "about:blank" ||
+             (u.starts_with("blob:") && w->app_.is_app_page(u.substr(5)));
+  if (!own) {
+    spdlog::warn("window {}: refused to leave the application for {}", w->label_, u);
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+GtkWidget* GtkAppWindow::on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+
+void GtkAppWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  auto* w = static_cast<GtkAppWindow*>(self);
+  // A new document starts with no listeners.
+  if (event == WEBKIT_LOAD_STARTED) w->listening_.clear();
+  if (event == WEBKIT_LOAD_FINISHED) spdlog::debug("window {}: page loaded", w->label_);
+}
+
+gboolean GtkAppWindow::on_button_press(GtkWidget*, GdkEventButton* event, gpointer self) {
+  auto* w = static_cast<GtkAppWindow*>(self);
+  w->press_button_ = event->button;
+  w->press_x_ = static_cast<int>(event->x_root);
+  w->press_y_ = static_cast<int>(event->y_root);
+  w->press_time_ = event->time;
+  return FALSE;
+}
+
+gboolean GtkAppWindow::on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self) {
+  auto* w = static_cast<GtkAppWindow*>(self);
+  w->fullscreen_ = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+  w->minimized_ = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+  return FALSE;
+}
+
+void GtkAppWindow::on_view_close(WebKitWebView*, gpointer self) { static_cast<GtkAppWindow*>(self)->close(); }
+
+void GtkAppWindow::on_destroy(GtkWidget*, gpointer self) {
+  auto* w = static_cast<GtkAppWindow*>(self);
+  g_signal_handlers_disconnect_by_data(w->view_, w);
+  w->window_ = nullptr;
+  w->app_.window_destroyed(w->label_);
+}
+
+void GtkAppWindow::show() { gtk_widget_show_all(window_); }
+
+void GtkAppWindow::focus() { gtk_window_present(GTK_WINDOW(window_)); }
+
+void GtkAppWindow::minimize() { gtk_window_iconify(GTK_WINDOW(window_)); }
+
+void GtkAppWindow::unminimize() {
+  gtk_window_deiconify(GTK_WINDOW(window_));
+  minimized_ = false;
+}
+
+void GtkAppWindow::toggle_maximize() {
+  if (gtk_window_is_maximized(GTK_WINDOW(window_))) {
+    gtk_window_unmaximize(GTK_WINDOW(window_));
+  } else {
+    gtk_window_maximize(GTK_WINDOW(window_));
+  }
+}
+
+void GtkAppWindow::set_fullscreen(bool on) {
+  if (on) {
+    gtk_window_fullscreen(GTK_WINDOW(window_));
+  } else {
+    gtk_window_unfullscreen(GTK_WINDOW(window_));
+  }
+  fullscreen_ = on;
+}
+
+void GtkAppWindow::set_title(const std::string& title) { gtk_window_set_title(GTK_WINDOW(window_), title.c_str()); }
+
+void GtkAppWindow::set_position(int x, int y) { gtk_window_move(GTK_WINDOW(window_), x, y); }
+
+void GtkAppWindow::start_dragging() {
+  if (press_button_ == 0) return;
+  gtk_window_begin_move_drag(GTK_WINDOW(window_), static_cast<gint>(press_button_), press_x_, press_y_, press_time_);
+}
+
+void GtkAppWindow::close() {
+  // Closing from inside a page call: let the call finish first.
+  GtkWidget* widget = window_;
+  if (widget == nullptr) return;
+  g_object_ref(widget);
+  app_.main_loop().post([widget] {
+    gtk_widget_destroy(widget);
+    g_object_unref(widget);
+  });
+}
+
+void GtkAppWindow::print_dialog() {
+  WebKitPrintOperation* op = webkit_print_operation_new(view_);
+  webkit_print_operation_run_dialog(op, GTK_WINDOW(window_));
+  g_object_unref(op);
+}
+
+std::string GtkAppWindow::title() const {
+  const char* t = gtk_window_get_title(GTK_WINDOW(window_));
+  return t ? t : "";
+}
+
+bool GtkAppWindow::is_maximized() const { return gtk_window_is_maximized(GTK_WINDOW(window_)); }
+
+bool GtkAppWindow::is_focused() const { return gtk_window_is_active(GTK_WINDOW(window_)); }
+
+bool GtkAppWindow::is_visible() const { return gtk_widget_is_visible(window_); }
+
+bool GtkAppWindow::is_decorated() const { return gtk_window_get_decorated(GTK_WINDOW(window_)); }
+
+std::pair<int, int> GtkAppWindow::inner_size() const {
+  int w = 0, h = 0;
+  gtk_window_get_size(GTK_WINDOW(window_), &w, &h);
+  return {w, h};
+}
+
+std::pair<int, int> GtkAppWindow::outer_position() const {
+  int x = 0, y = 0;
+  gtk_window_get_position(GTK_WINDOW(window_), &x, &y);
+  return {x, y};
+}
+
+double GtkAppWindow::scale_factor() const { return gtk_widget_get_scale_factor(window_); }
+
+}  // namespace vek_platform
