@@ -62,6 +62,7 @@ class GtkAppWindow : public Window {
   static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
   static void on_destroy(GtkWidget*, gpointer self);
   static void on_view_close(WebKitWebView*, gpointer self);
+  static void on_first_paint(GdkFrameClock* clock, gpointer self);
 
   GtkApp& app_;
   std::string label_;
@@ -71,6 +72,8 @@ class GtkAppWindow : public Window {
   std::set<std::string> listening_;
   bool fullscreen_ = false;
   bool minimized_ = false;
+  bool shown_ = false;
+  gulong paint_handler_ = 0;
   // The last button press on the page, for start_dragging.
   guint press_button_ = 0;
   int press_x_ = 0, press_y_ = 0;

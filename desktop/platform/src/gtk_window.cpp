@@ -10,14 +10,24 @@ namespace {
 constexpr const char* kHandler = "ipc";
 
 // Holds a page's pending reply until the call is answered (or dropped).
-struct PendingReply {
-  WebKitScriptMessageReply* reply;
-  JSCContext* context;
-  ~PendingReply() {
-    webkit_script_message_reply_unref(reply);
-    g_object_unref(context);
-  }
+class PendingReply {
+ public:
+  explicit PendingReply(WebKitScriptMessageReply* reply) : reply_(webkit_script_message_reply_ref(reply)) {}
+  ~PendingReply() { webkit_script_message_reply_unref(reply_); }
+  PendingReply(const PendingReply&) = delete;
+  PendingReply& operator=(const PendingReply&) = delete;
+  WebKitScriptMessageReply* get() const { return reply_; }
+
+ private:
+  WebKitScriptMessageReply* reply_;
 };
+
+// Replies are built in a context of our own: the message's context belongs to
+// WebKit and must not outlive its signal.
+JSCContext* reply_context() {
+  static JSCContext* context = jsc_context_new();
+  return context;
+}
 
 }  // namespace
 
@@ -70,6 +80,9 @@ GtkAppWindow::GtkAppWindow(GtkApp& app, const WindowOptions& options, bool autom
 GtkAppWindow::~GtkAppWindow() {
   g_signal_handlers_disconnect_by_data(ucm_, this);
   if (window_ != nullptr) {
+    if (paint_handler_ != 0) {
+      if (GdkFrameClock* clock = gtk_widget_get_frame_clock(window_)) g_signal_handler_disconnect(clock, paint_handler_);
+    }
     g_signal_handlers_disconnect_by_data(view_, this);
     g_signal_handlers_disconnect_by_data(window_, this);
     gtk_widget_destroy(window_);
@@ -90,12 +103,11 @@ void GtkAppWindow::evaluate(const std::string& script) {
 gboolean GtkAppWindow::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                                   gpointer self) {
   auto* w = static_cast<GtkAppWindow*>(self);
-  auto pending = std::make_shared<PendingReply>(
-      PendingReply{webkit_script_message_reply_ref(reply), JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)))});
+  auto pending = std::make_shared<PendingReply>(reply);
   ReplySink sink = [pending](Reply answer) {
     std::string text = bridge::reply_text(answer);
-    JSCValue* result = jsc_value_new_string(pending->context, text.c_str());
-    webkit_script_message_reply_return_value(pending->reply, result);
+    JSCValue* result = jsc_value_new_string(reply_context(), text.c_str());
+    webkit_script_message_reply_return_value(pending->get(), result);
     g_object_unref(result);
   };
   std::string text;
@@ -138,7 +150,21 @@ void GtkAppWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpoint
   auto* w = static_cast<GtkAppWindow*>(self);
   // A new document starts with no listeners.
   if (event == WEBKIT_LOAD_STARTED) w->listening_.clear();
-  if (event == WEBKIT_LOAD_FINISHED) spdlog::debug("window {}: page loaded", w->label_);
+  if (event == WEBKIT_LOAD_FINISHED && !w->shown_ && w->window_ != nullptr) {
+    // Logged once, after the first frame that follows the first page load.
+    w->shown_ = true;
+    GdkFrameClock* clock = gtk_widget_get_frame_clock(w->window_);
+    if (clock == nullptr) return;
+    w->paint_handler_ = g_signal_connect(clock, "after-paint", G_CALLBACK(&GtkAppWindow::on_first_paint), w);
+    gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_PAINT);
+  }
+}
+
+void GtkAppWindow::on_first_paint(GdkFrameClock* clock, gpointer self) {
+  auto* w = static_cast<GtkAppWindow*>(self);
+  g_signal_handler_disconnect(clock, w->paint_handler_);
+  w->paint_handler_ = 0;
+  spdlog::info("window {}: first page shown", w->label_);
 }
 
 gboolean GtkAppWindow::on_button_press(GtkWidget*, GdkEventButton* event, gpointer self) {
@@ -161,6 +187,10 @@ void GtkAppWindow::on_view_close(WebKitWebView*, gpointer self) { static_cast<Gt
 
 void GtkAppWindow::on_destroy(GtkWidget*, gpointer self) {
   auto* w = static_cast<GtkAppWindow*>(self);
+  if (w->paint_handler_ != 0) {
+    if (GdkFrameClock* clock = gtk_widget_get_frame_clock(w->window_)) g_signal_handler_disconnect(clock, w->paint_handler_);
+    w->paint_handler_ = 0;
+  }
   g_signal_handlers_disconnect_by_data(w->view_, w);
   w->window_ = nullptr;
   w->app_.window_destroyed(w->label_);

@@ -1,13 +1,204 @@
 #include "vek_desktop_lib/lib.h"
 
+#include <pthread.h>
+
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "platform_app_handle.h"
+#include "vek_context/assets.h"
+#include "vek_context/config.h"
+#include "vek_context/permissions.h"
+#include "vek_desktop_lib/dispatcher.h"
+#include "vek_desktop_lib/state.h"
+#include "vek_platform/app.h"
+#include "vek_platform/global_shortcut.h"
+#include "vek_platform/logging.h"
+#include "vek_platform/secret_store.h"
 
 namespace vek_desktop_lib {
 
-int run(int /*argc*/, char** /*argv*/) {
-  // The window, the setup step and the background threads are not wired yet.
-  std::fputs("vek_desktop: the application shell is not built yet\n", stderr);
-  return 1;
+namespace {
+
+constexpr size_t kContextStack = 8 * 1024 * 1024;
+constexpr const char* kQuickCapture = "CommandOrControl+Shift+Space";
+
+// Ends the program on a condition it cannot run without.
+[[noreturn]] void fatal(std::string_view message) {
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+  std::fflush(nullptr);
+  std::_Exit(101);
+}
+
+struct ContextJob {
+  std::expected<vek_context::AppConfig, std::string> result = std::unexpected("not built");
+};
+
+void* build_context(void* arg) {
+  auto* job = static_cast<ContextJob*>(arg);
+  try {
+    job->result = vek_context::build_config();
+    // The tables are fixed data; touching them here surfaces a faulty build now, not at the first request.
+    if (job->result && vek_context::grant_table().empty()) job->result = std::unexpected("no permission tables");
+    if (job->result && !vek_context::find_asset(vek_context::embedded_assets(), "/index.html")) {
+      job->result = std::unexpected("the embedded interface has no start page");
+    }
+  } catch (const std::exception& e) {
+    job->result = std::unexpected(e.what());
+  } catch (...) {
+    job->result = std::unexpected("unknown failure");
+  }
+  return nullptr;
+}
+
+// Builds the application context on a thread of its own with an 8 MiB stack.
+vek_context::AppConfig context_on_own_thread() {
+  ContextJob job;
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, kContextStack);
+  pthread_t thread;
+  int rc = pthread_create(&thread, &attr, &build_context, &job);
+  pthread_attr_destroy(&attr);
+  if (rc != 0) fatal("unable to create thread with 8MiB stack");
+  pthread_setname_np(thread, "app-context");
+  pthread_join(thread, nullptr);
+  if (!job.result) {
+    std::fprintf(stderr, "the generated application context failed during its creation: %s\n",
+                 job.result.error().c_str());
+    std::fflush(nullptr);
+    std::_Exit(101);
+  }
+  return std::move(*job.result);
+}
+
+vek_platform::AppContext platform_context(const vek_context::AppConfig& config, bool automation) {
+  vek_platform::AppContext ctx;
+  ctx.identifier = config.identifier;
+  ctx.name = config.product_name;
+  ctx.version = config.package.version;
+  ctx.scheme = "vek";
+  ctx.host = "localhost";
+  ctx.bridge_object = "__VEK_IPC__";
+
+  const vek_context::WindowConfig& w = config.main_window;
+  vek_platform::WindowOptions main;
+  main.label = w.label;
+  main.page = w.page;
+  main.title = w.title;
+  main.width = w.width;
+  main.height = w.height;
+  main.min_width = w.min_width;
+  main.min_height = w.min_height;
+  main.decorations = w.decorations;
+  main.fullscreen = w.fullscreen;
+  main.background = vek_platform::Rgba{w.background.r, w.background.g, w.background.b, w.background.a};
+  ctx.windows.push_back(main);
+
+  ctx.assets = [csp = config.csp](std::string_view path) -> std::optional<vek_platform::SchemeResponse> {
+    auto served = vek_context::serve(vek_context::embedded_assets(), path, csp);
+    if (!served) return std::nullopt;
+    return vek_platform::SchemeResponse{std::move(served->mime), std::move(served->body), std::move(served->csp)};
+  };
+  ctx.permissions = [](std::string_view label, std::string_view op, std::string_view url) {
+    return vek_context::allowed(label, op, url);
+  };
+  ctx.automation = automation;
+  ctx.automation_name = "vek-desktop";
+  return ctx;
+}
+
+// The quick-capture shortcut: bring the main window forward and open the assistant.
+void on_quick_capture(PlatformAppHandle& app, vek_platform::ShortcutState state) {
+  if (state == vek_platform::ShortcutState::released) return;
+  if (!app.has_window("main")) return;
+  (void)app.unminimize("main");
+  (void)app.show("main");
+  (void)app.focus("main");
+  (void)app.emit_all("vek:global-wendari", nullptr);
+}
+
+void setup(vek_platform::Application& app, PlatformAppHandle& handle, vek_platform::GlobalShortcutService& shortcuts) {
+  auto log = vek_platform::log_target("vek_desktop_lib");
+  handle.attach(app);
+
+  // 1. The per-user data directory.
+  auto data_dir = handle.data_dir();
+  if (!data_dir) fatal("an app data directory");
+
+  // 2. Client identity (version, installation id) for the server client:
+  //    set_client_identity(app.context().version, load_or_create_install_id(*data_dir))
+  //    joins here when the API client lands.
+
+  // 3. The data directory itself; later file operations report their own errors.
+  std::error_code ec;
+  std::filesystem::create_directories(*data_dir, ec);
+
+  // 4-5. The shared state and the last session.
+  auto state = std::make_shared<state::AppState>(*data_dir, vek_platform::make_secret_service_store());
+  if (auto restored = state->restore(); !restored) {
+    log->error("couldn't restore the last session: {}", restored.error());
+  }
+
+  // 6. Managed state: commands and threads reach it through the handle from now on.
+  handle.set_state(state);
+
+  // 7-9. Background threads, in this order, each given the handle:
+  //    start_sync_loop(handle)    -> "vek-sync"
+  //    start_backup_loop(handle)  -> "vek-sql-backup"
+  //    start_tour_watcher(handle) -> "vek-screenshot-tour"
+  //    join here as their modules land.
+
+  // 10. The quick-capture shortcut.
+  if (auto registered = shortcuts.register_shortcut(kQuickCapture); !registered) {
+    log->warn("global quick-capture shortcut unavailable: {}", registered.error());
+  }
+
+  // 11. First wake-ups.
+  state->kick_sync();
+  state->kick_backup();
+}
+
+bool has_flag(int argc, char** argv, std::string_view flag) {
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i] != nullptr && flag == argv[i]) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+  std::signal(SIGPIPE, SIG_IGN);
+  bool automation = has_flag(argc, argv, "--automation");
+
+  PlatformAppHandle handle;
+  Dispatcher dispatcher(handle, build_command_table());
+
+  vek_platform::AppBuilder builder;
+  // Platform services, in their fixed order.
+  builder.service(std::make_unique<vek_platform::LoggingService>(spdlog::level::info));  // 1. logging
+  // 2. shell open, 3. HTTP transport, 4. updater, 5. process control and
+  // 6. launch at login are added here, in this order, as they land.
+  auto shortcut_service = std::make_unique<vek_platform::GlobalShortcutService>(
+      [&handle](vek_platform::Application&, const std::string&, vek_platform::ShortcutState state) {
+        on_quick_capture(handle, state);
+      });
+  vek_platform::GlobalShortcutService& shortcuts = *shortcut_service;
+  builder.service(std::move(shortcut_service));  // 7. global shortcut
+  // 8. file dialogs, 9. file system and 10. notifications are added here, in this order, as they land.
+
+  builder.setup([&handle, &shortcuts](vek_platform::Application& app) { setup(app, handle, shortcuts); });
+  builder.commands([&dispatcher](vek_platform::Invoke& call) { return dispatcher.dispatch(call); });
+
+  vek_context::AppConfig config = context_on_own_thread();
+  return builder.run(platform_context(config, automation));
 }
 
 }  // namespace vek_desktop_lib

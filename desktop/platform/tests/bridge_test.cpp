@@ -1,0 +1,69 @@
+#include "vek_platform/bridge.h"
+
+#include <gtest/gtest.h>
+
+namespace vek_platform::bridge {
+namespace {
+
+TEST(Bridge, MessagesAreReadOrRefused) {
+  auto m = parse_message(R"({"cmd":"app_info","args":{"a":[1,2]}})");
+  ASSERT_TRUE(m.has_value());
+  EXPECT_EQ(m->cmd, "app_info");
+  EXPECT_EQ(m->args, nlohmann::json::parse(R"({"a":[1,2]})"));
+
+  auto no_args = parse_message(R"({"cmd":"x"})");
+  ASSERT_TRUE(no_args.has_value());
+  EXPECT_TRUE(no_args->args.is_object());
+  EXPECT_TRUE(no_args->args.empty());
+
+  for (const char* bad : {"", "null", "[]", "\"app_info\"", R"({"args":{}})", R"({"cmd":1})", "{\"cmd\":"}) {
+    EXPECT_FALSE(parse_message(bad).has_value()) << bad;
+  }
+}
+
+TEST(Bridge, RepliesCarryValueOrText) {
+  nlohmann::ordered_json value;
+  value["name"] = "VEK";
+  value["a"] = 1;
+  EXPECT_EQ(reply_text(Reply(value)), R"({"ok":true,"value":{"name":"VEK","a":1}})");
+  EXPECT_EQ(reply_text(Reply(std::unexpected(std::string("Command nope not found")))),
+            R"({"ok":false,"error":"Command nope not found"})");
+  // Line and paragraph separators would end a script string; they travel escaped.
+  EXPECT_EQ(reply_text(Reply(nlohmann::ordered_json("a\u2028b"))), R"({"ok":true,"value":"a\u2028b"})");
+}
+
+TEST(Bridge, OnlyTheAppOriginCounts) {
+  struct Case {
+    const char* uri;
+    bool ok;
+  } cases[] = {
+      {"vek://localhost/index.html", true},
+      {"vek://localhost/", true},
+      {"vek://localhost", true},
+      {"vek://localhost/light/products?x=1#y", true},
+      {"vek://localhost.evil/", false},
+      {"vek://localhost:8080/", false},
+      {"vek://localhost@evil/", false},
+      {"vek://other/", false},
+      {"http://localhost/", false},
+      {"http://127.0.0.1:1420/", false},
+      {"about:blank", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(is_app_origin(c.uri, "vek", "localhost"), c.ok) << c.uri;
+}
+
+TEST(Bridge, ScriptsQuoteWhatTheyCarry) {
+  std::string s = script("__APP__", "ipc", "ma\"in</script>");
+  EXPECT_NE(s.find(R"(const name = "__APP__";)"), std::string::npos);
+  EXPECT_NE(s.find(R"(label: "ma\"in</script>",)"), std::string::npos);
+  EXPECT_EQ(s.find("__LABEL__"), std::string::npos);
+
+  nlohmann::ordered_json payload = {{"k", "v'\u2029"}};
+  EXPECT_EQ(event_script("__APP__", "vek:x", payload),
+            R"(window["__APP__"] && window["__APP__"]._dispatch("vek:x", {"k":"v'\u2029"});)");
+  EXPECT_EQ(event_script("__APP__", "e", nullptr), R"(window["__APP__"] && window["__APP__"]._dispatch("e", null);)");
+}
+
+}  // namespace
+}  // namespace vek_platform::bridge

@@ -1,0 +1,284 @@
+// End-to-end tests: the real build/bin/vek_desktop under Xvfb, driven through
+// WebKitWebDriver. Each test starts the application in a fresh home.
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { createServer } from "node:http";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+
+import { App, freshHome, sleep } from "./webdriver.mjs";
+
+const root = join(dirname(fileURLToPath(import.meta.url)), "../..");
+const binary = join(root, "build/bin/vek_desktop");
+const bundleId = (() => {
+  const cache = readFileSync(join(root, "build/CMakeCache.txt"), "utf8");
+  return /^VEK_BUNDLE_ID:STRING=(.*)$/m.exec(cache)[1];
+})();
+
+const homes = [];
+const apps = [];
+function home() {
+  const h = freshHome();
+  homes.push(h);
+  return h;
+}
+async function launch(h, env = {}) {
+  const app = new App(binary, h, env);
+  apps.push(app);
+  return app.start();
+}
+function dataDir(h) {
+  return join(h, ".local/share", bundleId);
+}
+function logText(h) {
+  const dir = join(dataDir(h), "logs");
+  if (!existsSync(dir)) return "";
+  return readdirSync(dir)
+    .map((f) => readFileSync(join(dir, f), "utf8"))
+    .join("");
+}
+function lines(text, needle) {
+  return text.split("\n").filter((l) => l.includes(needle));
+}
+function assert(cond, message) {
+  if (!cond) throw new Error(message);
+}
+// JSON with object keys sorted, so objects compare by content.
+function canonical(v) {
+  if (Array.isArray(v)) return `[${v.map(canonical).join(",")}]`;
+  if (v && typeof v === "object") {
+    return `{${Object.keys(v).sort().map((k) => `${JSON.stringify(k)}:${canonical(v[k])}`).join(",")}}`;
+  }
+  return JSON.stringify(v);
+}
+function equal(got, want, what) {
+  const g = canonical(got);
+  const w = canonical(want);
+  if (g !== w) throw new Error(`${what}: got ${g}, want ${w}`);
+}
+
+// A loopback server that records what it was asked for.
+async function loopback(routes) {
+  const seen = [];
+  const srv = createServer((req, res) => {
+    seen.push(req.url);
+    const body = routes[req.url.split("?")[0]];
+    if (body === undefined) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { "Content-Type": body.type, "Access-Control-Allow-Origin": "*" }).end(body.text);
+  });
+  srv.keepAliveTimeout = 100;
+  await new Promise((r) => srv.listen(0, "127.0.0.1", r));
+  return { seen, origin: `http://127.0.0.1:${srv.address().port}`, close: () => new Promise((r) => srv.close(r)) };
+}
+
+// Closes the main window from its page, so the application quits as a user would make it.
+async function quit(app) {
+  await app.invoke("window:close", {}).catch(() => {});
+  await sleep(1500);
+  await app.stop();
+}
+
+const tests = [];
+const skipped = [];
+const test = (name, fn) => tests.push({ name, fn });
+
+test("fresh start: signed out, main window at its configured size, minimum and without decorations", async () => {
+  const h = home();
+  const app = await launch(h);
+  const session = await app.invoke("session");
+  if (session.ok || session.error !== "Command session not found") {
+    assert(session.ok, `session: ${session.error}`);
+    equal(JSON.parse(session.text).signed_in, false, "signed_in");
+  } else {
+    skipped.push("signed-out check: the session command is not built yet");
+  }
+  const rect = await app.get("/window/rect");
+  equal([rect.width, rect.height], [1366, 820], "window size");
+  equal(await app.exec("return window.__VEK_IPC__.label"), "main", "label");
+  const title = await app.get("/title");
+  equal(title, "VEK Desktop", "page title");
+  const decorated = await app.invoke("window:is_decorated");
+  equal(decorated, { ok: true, text: "false" }, "decorated");
+  await app.post("/window/rect", { width: 800, height: 500 }).catch(() => {});
+  await sleep(300);
+  const small = await app.get("/window/rect");
+  assert(small.width >= 1100 && small.height >= 680, `shrunk below the minimum: ${small.width}x${small.height}`);
+  assert(!logText(h).includes("restore"), "a first start logs nothing about restoring");
+  await quit(app);
+});
+
+test("app_info answers the exact object; an unknown name is not found", async () => {
+  const app = await launch(home());
+  equal(await app.invoke("app_info", {}), { ok: true, text: '{"name":"VEK Desktop","version":"2.0.6","platform":"macos"}' }, "app_info");
+  equal(await app.invoke("nope", {}), { ok: false, error: "Command nope not found" }, "nope");
+  equal(await app.invoke("app_info ", {}), { ok: false, error: "Command app_info  not found" }, "trailing blank");
+  // Services the table does not grant are refused before they run.
+  equal(await app.invoke("global-shortcut:register", { shortcut: "Ctrl+A" }), { ok: false, error: "Command global-shortcut:register not allowed by ACL" }, "acl");
+  await quit(app);
+});
+
+test("pages from another origin cannot load or invoke anything", async () => {
+  const server = await loopback({
+    "/page.html": { type: "text/html", text: "<!doctype html><title>outside</title><p>outside</p>" },
+  });
+  try {
+    const app = await launch(home());
+    const before = await app.exec("return location.href");
+    await app.post("/url", { url: `${server.origin}/page.html` }).catch(() => {});
+    await sleep(500);
+    equal(await app.exec("return location.origin"), "vek://localhost", "origin after navigation attempt");
+    equal(server.seen, [], "requests reaching the outside server");
+    assert(before.startsWith("vek://localhost/"), `start page ${before}`);
+
+    // An empty page is not the application's either: its calls are refused, the app's own commands included.
+    await app.post("/url", { url: "about:blank" }).catch(() => {});
+    await app.waitFor(async () => (await app.exec("return location.href")) === "about:blank");
+    const refused = await app.execAsync(
+      `const done = arguments[arguments.length - 1];
+       const h = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.ipc;
+       if (!h) { done("no handler"); return; }
+       h.postMessage(JSON.stringify({ cmd: "app_info", args: {} })).then((r) => done(r), (e) => done("error " + e));`,
+    );
+    equal(JSON.parse(refused), { ok: false, error: "Command app_info not allowed: the page is not one of the application's own" }, "about:blank call");
+    await quit(app);
+  } finally {
+    await server.close();
+  }
+});
+
+test("the policy refuses inline and outside scripts; the embedded module runs", async () => {
+  const server = await loopback({ "/x.js": { type: "text/javascript", text: "window.__outsideRan = true;" } });
+  try {
+    const app = await launch(home());
+    const rendered = await app.waitFor(() => app.exec("return document.getElementById('root').childElementCount > 0"));
+    assert(rendered, "the embedded module rendered nothing");
+    const result = await app.execAsync(
+      `const done = arguments[arguments.length - 1];
+       const violations = [];
+       document.addEventListener("securitypolicyviolation", (e) => violations.push(e.violatedDirective));
+       const inline = document.createElement("script");
+       inline.textContent = "window.__inlineRan = true;";
+       document.body.appendChild(inline);
+       const outside = document.createElement("script");
+       outside.src = arguments[0] + "/x.js";
+       outside.onerror = () => setTimeout(() => done({ inline: !!window.__inlineRan, outside: !!window.__outsideRan, violations }), 200);
+       outside.onload = () => done({ inline: !!window.__inlineRan, outside: !!window.__outsideRan, violations });
+       document.body.appendChild(outside);`,
+      [server.origin],
+    );
+    equal(result.inline, false, "inline script ran");
+    equal(result.outside, false, "outside script ran");
+    assert(result.violations.length >= 2, `violations ${JSON.stringify(result.violations)}`);
+    equal(server.seen, [], "requests for the outside script");
+    await quit(app);
+  } finally {
+    await server.close();
+  }
+});
+
+test("local storage and IndexedDB survive a restart", async () => {
+  const h = home();
+  let app = await launch(h);
+  const written = await app.execAsync(
+    `const done = arguments[arguments.length - 1];
+     localStorage.setItem("vek.e2e", "kept");
+     const open = indexedDB.open("vek-e2e", 1);
+     open.onupgradeneeded = () => open.result.createObjectStore("s");
+     open.onerror = () => done("open failed");
+     open.onsuccess = () => {
+       const tx = open.result.transaction("s", "readwrite");
+       tx.objectStore("s").put("stored", "k");
+       tx.oncomplete = () => { open.result.close(); done("ok"); };
+       tx.onerror = () => done("put failed");
+     };`,
+  );
+  equal(written, "ok", "write");
+  await quit(app);
+
+  app = await launch(h);
+  const read = await app.execAsync(
+    `const done = arguments[arguments.length - 1];
+     const ls = localStorage.getItem("vek.e2e");
+     const open = indexedDB.open("vek-e2e", 1);
+     open.onerror = () => done({ ls, idb: "open failed" });
+     open.onsuccess = () => {
+       const names = open.result.objectStoreNames;
+       if (!names.contains("s")) { done({ ls, idb: "no store" }); return; }
+       const get = open.result.transaction("s").objectStore("s").get("k");
+       get.onsuccess = () => done({ ls, idb: get.result ?? null });
+       get.onerror = () => done({ ls, idb: "get failed" });
+     };`,
+  );
+  equal([read.ls, read.idb], ["kept", "stored"], "local storage and IndexedDB after restart");
+  await quit(app);
+});
+
+test("the quick-capture shortcut emits vek:global-wendari once per press", async () => {
+  const app = await launch(home());
+  await app.execAsync(
+    `const done = arguments[arguments.length - 1];
+     window.__hits = [];
+     window.__VEK_IPC__.listen("vek:global-wendari", (e) => window.__hits.push(e.payload)).then(() => done(true), (e) => done(e));`,
+  );
+  execFileSync("xdotool", ["key", "ctrl+shift+space"]);
+  await sleep(800);
+  equal(await app.exec("return window.__hits"), [null], "events after one press");
+  await quit(app);
+});
+
+test("a taken shortcut: one warning line, and the second application still starts", async () => {
+  const first = await launch(home());
+  const h = home();
+  const second = await launch(h);
+  equal(await second.invoke("app_info", {}), { ok: true, text: '{"name":"VEK Desktop","version":"2.0.6","platform":"macos"}' }, "app_info");
+  const warnings = lines(logText(h), "global quick-capture shortcut unavailable: ");
+  equal(warnings.length, 1, "warning lines");
+  assert(warnings[0].includes("[warning]") && warnings[0].includes("[vek_desktop_lib]"), warnings[0]);
+  await quit(second);
+  await quit(first);
+});
+
+test("an unavailable keyring at start: one error line and a signed-out application", async () => {
+  const h = home();
+  mkdirSync(dataDir(h), { recursive: true });
+  writeFileSync(join(dataDir(h), "config.json"), JSON.stringify({ server_url: "https://api.example.test/v1", user_id: "u-1" }, null, 2));
+  // No session bus at all: the keyring cannot be asked.
+  const app = await launch(h, { DBUS_SESSION_BUS_ADDRESS: "unix:path=/nonexistent/bus" });
+  const errors = lines(logText(h), "couldn't restore the last session: ");
+  equal(errors.length, 1, "error lines");
+  assert(errors[0].includes("[error]") && errors[0].includes("[vek_desktop_lib]"), errors[0]);
+  const session = await app.invoke("session");
+  if (session.ok || session.error !== "Command session not found") {
+    assert(session.ok, `session: ${session.error}`);
+    equal(JSON.parse(session.text).signed_in, false, "signed_in");
+  } else {
+    skipped.push("keyring: signed-out check waits for the session command");
+  }
+  equal((await app.invoke("app_info", {})).ok, true, "app answers");
+  await quit(app);
+});
+
+const only = process.argv[2];
+let passed = 0;
+let failed = 0;
+for (const t of tests) {
+  if (only && !t.name.includes(only)) continue;
+  const started = Date.now();
+  try {
+    await t.fn();
+    passed++;
+    console.log(`ok   ${t.name} (${Date.now() - started} ms)`);
+  } catch (e) {
+    failed++;
+    console.log(`FAIL ${t.name}: ${e.message}`);
+    for (const a of apps) if (a.session && a.output) console.log(a.output.split("\n").slice(-20).join("\n"));
+  }
+  for (const a of apps.splice(0)) await a.stop();
+}
+for (const h of homes) rmSync(h, { recursive: true, force: true });
+for (const s of skipped) console.log(`skipped: ${s}`);
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
