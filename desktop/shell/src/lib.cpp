@@ -15,7 +15,9 @@
 #include "vek_context/assets.h"
 #include "vek_context/config.h"
 #include "vek_context/permissions.h"
+#include "vek_core/api.h"
 #include "vek_desktop_lib/dispatcher.h"
+#include "vek_desktop_lib/screenshot.h"
 #include "vek_desktop_lib/state.h"
 #include "vek_platform/app.h"
 #include "vek_platform/global_shortcut.h"
@@ -132,9 +134,8 @@ void setup(vek_platform::Application& app, PlatformAppHandle& handle, vek_platfo
   auto data_dir = handle.data_dir();
   if (!data_dir) fatal("an app data directory");
 
-  // 2. Client identity (version, installation id) for the server client:
-  //    set_client_identity(app.context().version, load_or_create_install_id(*data_dir))
-  //    joins here when the API client lands.
+  // 2. Client identity, before the folder exists: the install id creates it when it writes.
+  vek_core::api::set_client_identity(app.context().version, vek_core::api::load_or_create_install_id(*data_dir));
 
   // 3. The data directory itself; later file operations report their own errors.
   std::error_code ec;
@@ -150,10 +151,9 @@ void setup(vek_platform::Application& app, PlatformAppHandle& handle, vek_platfo
   handle.set_state(state);
 
   // 7-9. Background threads, in this order, each given the handle:
-  //    start_sync_loop(handle)    -> "vek-sync"
-  //    start_backup_loop(handle)  -> "vek-sql-backup"
-  //    start_tour_watcher(handle) -> "vek-screenshot-tour"
-  //    join here as their modules land.
+  //    7. start_sync_loop(handle)   -> "vek-sync"       (joins here when the sync loop lands)
+  //    8. start_backup_loop(handle) -> "vek-sql-backup" (joins here when the backup thread lands)
+  screenshot::start_tour_watcher(handle);  // 9. "vek-screenshot-tour"
 
   // 10. The quick-capture shortcut.
   if (auto registered = shortcuts.register_shortcut(kQuickCapture); !registered) {
