@@ -179,6 +179,51 @@ test("the policy refuses inline and outside scripts; the embedded module runs", 
   }
 });
 
+test("a display window may only listen, close and go full screen; every app command answers it", async () => {
+  const app = await launch(home());
+  equal(
+    await app.invoke("window:create", { label: "display", url: "index.html", title: "Display", width: 800, height: 600 }),
+    { ok: true, text: "null" },
+    "create the display window",
+  );
+  equal(await app.invoke("window:create", { label: "outside", url: "http://127.0.0.1:9/" }), { ok: false, error: "windows show the application's own pages only" }, "outside page");
+  const main = await app.get("/window");
+  const handles = await app.waitFor(async () => {
+    const h = await app.get("/window/handles");
+    return h.length === 2 && h;
+  });
+  await app.post("/window", { handle: handles.find((h) => h !== main) });
+  await app.waitFor(() => app.exec("return document.readyState === 'complete' && !!window.__VEK_IPC__"));
+  equal(await app.exec("return window.__VEK_IPC__.label"), "display", "label");
+  equal(await app.invoke("app_info", {}), { ok: true, text: '{"name":"VEK Desktop","version":"2.0.6","platform":"macos"}' }, "app_info from display");
+  for (const [op, args] of [
+    ["http:fetch", { url: "https://api.example.test/v1" }],
+    ["dialog:open", {}],
+    ["window:create", { label: "x" }],
+    ["event:emit", { event: "e" }],
+    ["window:set_title", { value: "t" }],
+  ]) {
+    equal(await app.invoke(op, args), { ok: false, error: `Command ${op} not allowed by ACL` }, op);
+  }
+  const listening = await app.execAsync(
+    `const done = arguments[arguments.length - 1];
+     window.__got = [];
+     window.__VEK_IPC__.listen("display:state", (e) => window.__got.push(e.payload)).then(() => done(true), (e) => done(e));`,
+  );
+  equal(listening, true, "listen");
+  const display = handles.find((h) => h !== main);
+  await app.post("/window", { handle: main });
+  equal(await app.invoke("event:emit_to", { target: "display", event: "display:state", payload: { n: 1 } }), { ok: true, text: "null" }, "emit_to");
+  equal(await app.invoke("event:emit_to", { target: "main", event: "display:state", payload: { n: 2 } }), { ok: true, text: "null" }, "emit_to main");
+  await app.post("/window", { handle: display });
+  await app.waitFor(() => app.exec("return window.__got.length > 0"));
+  equal(await app.exec("return window.__got"), [{ n: 1 }], "events the display received");
+  await app.post("/window", { handle: main });
+  equal(await app.invoke("window:close", { label: "display" }), { ok: true, text: "null" }, "close display");
+  await app.waitFor(async () => (await app.get("/window/handles")).length === 1);
+  await quit(app);
+});
+
 test("local storage and IndexedDB survive a restart", async () => {
   const h = home();
   let app = await launch(h);
