@@ -217,6 +217,9 @@ void FakeServer::start() {
   // A write to a connection the client has already closed must not end the test.
   std::signal(SIGPIPE, SIG_IGN);
   server_->set_keep_alive_timeout(1);
+  // Headers and body go out as separate writes; without this each answer waits
+  // for the client's delayed ACK.
+  server_->set_tcp_nodelay(true);
   server_->set_keep_alive_max_count(1000000);
   auto handler = [this](const httplib::Request& hreq, httplib::Response& res) {
     RecordedRequest req;
