@@ -12,8 +12,9 @@
 
 // The outbox: every write waiting for the server, of every kind and business,
 // in the `outbox` table. Each function works on a connection the caller has
-// locked, opens no network connection, and (but `mark_synced`) opens no
-// transaction of its own, so it joins a transaction the caller has begun.
+// locked and opens no network connection. None begins a transaction of its own
+// (`mark_synced` uses a savepoint), so each joins a transaction the caller has
+// begun: the till queues its sale in the same transaction as the sale itself.
 namespace vek_core::sync {
 
 // An outbox row as the push reads and sends it.
