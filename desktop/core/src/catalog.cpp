@@ -90,18 +90,30 @@ db::Result<Product> row_product(const db::Statement& row) {
   return p;
 }
 
-db::Result<std::optional<Product>> product(db::Connection& conn, std::string_view business_id,
-                                           std::string_view product_id) {
+db::Result<ProductLookup> ProductLookup::prepare(db::Connection& conn) {
   auto st = conn.prepare(std::string("SELECT ") + kProductColumns +
                          " FROM products WHERE business_id = ?1 AND id = ?2 AND is_active = 1");
   if (!st) return std::unexpected(st.error());
-  st->bind(1, business_id).bind(2, product_id);
-  auto row = st->step();
+  return ProductLookup(std::move(*st));
+}
+
+db::Result<std::optional<Product>> ProductLookup::find(std::string_view business_id, std::string_view product_id) {
+  st_.reset();
+  st_.bind(1, business_id).bind(2, product_id);
+  auto row = st_.step();
   if (!row) return std::unexpected(row.error());
   if (!*row) return std::optional<Product>();
-  auto p = row_product(*st);
+  auto p = row_product(st_);
+  st_.reset();
   if (!p) return std::unexpected(p.error());
   return std::optional<Product>(std::move(*p));
+}
+
+db::Result<std::optional<Product>> product(db::Connection& conn, std::string_view business_id,
+                                           std::string_view product_id) {
+  auto lookup = ProductLookup::prepare(conn);
+  if (!lookup) return std::unexpected(lookup.error());
+  return lookup->find(business_id, product_id);
 }
 
 db::Result<std::vector<Product>> products(db::Connection& conn, std::string_view business_id) {

@@ -64,12 +64,14 @@ struct Priced {
 // currency; the first failing check is the one reported.
 std::expected<Priced, TillError> price_groups(db::Connection& conn, std::string_view business_id,
                                               const std::vector<Group>& groups) {
+  auto lookup = catalog::ProductLookup::prepare(conn);
+  if (!lookup) return std::unexpected(TillError::db(lookup.error().text()));
   Priced out;
   std::map<std::string, int64_t> running;
   bool have_currency = false;
   __int128 total = 0;
   for (const Group& g : groups) {
-    auto found = catalog::product(conn, business_id, g.product_id);
+    auto found = lookup->find(business_id, g.product_id);
     if (!found) return std::unexpected(TillError::db(found.error().text()));
     if (!*found) return std::unexpected(TillError::unknown_product(g.product_id));
     const catalog::Product& p = **found;

@@ -28,12 +28,14 @@ std::expected<HeldSale, TillError> hold(db::Connection& conn, std::string_view b
                                         const std::optional<std::string>& customer_name,
                                         const std::vector<CartLine>& lines, std::string_view now) {
   if (lines.empty()) return std::unexpected(TillError::empty());
+  auto lookup = catalog::ProductLookup::prepare(conn);
+  if (!lookup) return std::unexpected(TillError::db(lookup.error().text()));
   HeldSale held;
   __int128 total = 0;
   bool first = true;
   // Parking only prices the lines; the charge checks them in full later.
   for (const CartLine& line : lines) {
-    auto found = catalog::product(conn, business_id, line.product_id);
+    auto found = lookup->find(business_id, line.product_id);
     if (!found) return std::unexpected(TillError::db(found.error().text()));
     if (!*found) return std::unexpected(TillError::unknown_product(line.product_id));
     const catalog::Product& p = **found;

@@ -74,6 +74,18 @@ db::Result<Product> row_product(const db::Statement& row);
 db::Result<std::optional<Product>> product(db::Connection& conn, std::string_view business_id,
                                            std::string_view product_id);
 
+// The `product` query prepared once, for callers that look up many ids in a
+// row. `conn` must outlive it.
+class ProductLookup {
+ public:
+  static db::Result<ProductLookup> prepare(db::Connection& conn);
+  db::Result<std::optional<Product>> find(std::string_view business_id, std::string_view product_id);
+
+ private:
+  explicit ProductLookup(db::Statement st) : st_(std::move(st)) {}
+  db::Statement st_;
+};
+
 // Active products, uncategorised first, then by ASCII-folded category and name.
 db::Result<std::vector<Product>> products(db::Connection& conn, std::string_view business_id);
 
