@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "vek_core/api.h"
 #include "vek_core/db.h"
 #include "vek_core/json.h"
 
@@ -117,6 +118,12 @@ struct Snapshot {
   std::vector<json::Json> locations;
   std::vector<json::Json> customers;
 };
+
+// Pulls the catalog with three GETs: "/products" (must be a list; any error
+// ends the pull), "/businesses/balances" (its "locations" list; any error ends
+// the pull) and "/customers" (any error or non-list answer gives no customers).
+// Network work only: call without holding the database lock.
+std::expected<Snapshot, api::ApiError> fetch(api::Api& api);
 
 // Replaces the three catalog tables with `snap` in one transaction, lays the
 // local overrides and the queued till sales over it and records
