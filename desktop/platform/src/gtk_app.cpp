@@ -28,6 +28,11 @@ AppBuilder& AppBuilder::commands(CommandHandler handler) {
   return *this;
 }
 
+AppBuilder& AppBuilder::on_exit(std::function<void()> hook) {
+  on_exit_ = std::move(hook);
+  return *this;
+}
+
 int AppBuilder::run(AppContext context) {
   if (!gtk_init_check(nullptr, nullptr)) {
     std::fputs("error while running the application: no display to open windows on\n", stderr);
@@ -41,7 +46,9 @@ int AppBuilder::run(AppContext context) {
   std::error_code ec;
   std::filesystem::create_directories(paths->data, ec);
   GtkApp app(std::move(context), *paths, std::move(services_), std::move(setup_), std::move(commands_));
-  return app.run();
+  int status = app.run();
+  if (on_exit_) on_exit_();
+  return status;
 }
 
 GtkApp::GtkApp(AppContext context, AppPaths paths, std::vector<std::unique_ptr<Service>> services, SetupHook setup,

@@ -197,8 +197,15 @@ int run(int argc, char** argv) {
   builder.setup([&handle, &shortcuts](vek_platform::Application& app) { setup(app, handle, shortcuts); });
   builder.commands([&dispatcher](vek_platform::Invoke& call) { return dispatcher.dispatch(call); });
 
+  builder.on_exit([&handle] { handle.detach(); });
+
   vek_context::AppConfig config = context_on_own_thread();
-  return builder.run(platform_context(config, automation));
+  int status = builder.run(platform_context(config, automation));
+  // Background threads are never joined: end the process here rather than run
+  // static destructors under their feet.
+  spdlog::default_logger()->flush();
+  std::fflush(nullptr);
+  std::_Exit(status);
 }
 
 }  // namespace vek_desktop_lib

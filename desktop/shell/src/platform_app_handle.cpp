@@ -7,6 +7,11 @@ namespace vek_desktop_lib {
 
 void PlatformAppHandle::attach(vek_platform::Application& app) { app_ = &app; }
 
+void PlatformAppHandle::detach() {
+  std::lock_guard lock(app_mutex_);
+  detached_ = true;
+}
+
 void PlatformAppHandle::set_state(AppStatePtr state) {
   std::lock_guard lock(state_mutex_);
   state_ = std::move(state);
@@ -19,16 +24,23 @@ AppStatePtr PlatformAppHandle::state() const {
 
 vek_platform::Runtime& PlatformAppHandle::runtime() { return app_->runtime(); }
 
-void PlatformAppHandle::run_on_main(std::move_only_function<void()> fn) { app_->main_loop().post(std::move(fn)); }
+void PlatformAppHandle::run_on_main(std::move_only_function<void()> fn) {
+  std::lock_guard lock(app_mutex_);
+  if (!detached_) app_->main_loop().post(std::move(fn));
+}
 
 std::expected<void, std::string> PlatformAppHandle::emit_all(const std::string& event,
                                                              const nlohmann::ordered_json& payload) {
+  std::lock_guard lock(app_mutex_);
+  if (detached_) return std::unexpected("the application is closing");
   app_->emit(event, payload);
   return {};
 }
 
 std::expected<void, std::string> PlatformAppHandle::emit_to(const std::string& label, const std::string& event,
                                                             const nlohmann::ordered_json& payload) {
+  std::lock_guard lock(app_mutex_);
+  if (detached_) return std::unexpected("the application is closing");
   app_->emit_to(label, event, payload);
   return {};
 }

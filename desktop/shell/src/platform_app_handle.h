@@ -18,6 +18,9 @@ class PlatformAppHandle : public AppHandle {
 
   // Main loop, once. `app` must outlive every use of the handle.
   void attach(vek_platform::Application& app);
+  // Main loop, when the event loop has ended: events and posts from other
+  // threads are dropped from now on, since the application is going away.
+  void detach();
   // Registers the shared state that `state()` answers from now on.
   void set_state(AppStatePtr state);
 
@@ -43,6 +46,9 @@ class PlatformAppHandle : public AppHandle {
   std::expected<vek_platform::Window*, std::string> find(const std::string& label) const;
 
   vek_platform::Application* app_ = nullptr;
+  // Guards the use of `app_` from other threads against `detach`.
+  mutable std::mutex app_mutex_;
+  bool detached_ = false;
   mutable std::mutex state_mutex_;
   AppStatePtr state_;
 };

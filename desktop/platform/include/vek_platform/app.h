@@ -104,6 +104,9 @@ class AppBuilder {
   AppBuilder& service(std::unique_ptr<Service> service);
   AppBuilder& setup(SetupHook hook);
   AppBuilder& commands(CommandHandler handler);
+  // Runs on the main thread once the event loop has ended, while the application
+  // still exists: the place to stop handing it to other threads.
+  AppBuilder& on_exit(std::function<void()> hook);
 
   // Initialises GTK, builds the application from `context` and runs the event
   // loop until the last window closes. Returns the process status; a failure to
@@ -114,6 +117,7 @@ class AppBuilder {
   std::vector<std::unique_ptr<Service>> services_;
   SetupHook setup_;
   CommandHandler commands_;
+  std::function<void()> on_exit_;
 };
 
 // The running application. Main loop only, except where noted.
