@@ -1,12 +1,9 @@
 #include "vek_desktop_lib/lib.h"
 
-#include <pthread.h>
-
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -16,6 +13,7 @@
 #include "vek_context/config.h"
 #include "vek_context/permissions.h"
 #include "vek_core/api.h"
+#include "vek_desktop_lib/context_thread.h"
 #include "vek_desktop_lib/dispatcher.h"
 #include "vek_desktop_lib/screenshot.h"
 #include "vek_desktop_lib/state.h"
@@ -28,7 +26,6 @@ namespace vek_desktop_lib {
 
 namespace {
 
-constexpr size_t kContextStack = 8 * 1024 * 1024;
 constexpr const char* kQuickCapture = "CommandOrControl+Shift+Space";
 
 // Ends the program on a condition it cannot run without.
@@ -36,48 +33,6 @@ constexpr const char* kQuickCapture = "CommandOrControl+Shift+Space";
   std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
   std::fflush(nullptr);
   std::_Exit(101);
-}
-
-struct ContextJob {
-  std::expected<vek_context::AppConfig, std::string> result = std::unexpected("not built");
-};
-
-void* build_context(void* arg) {
-  auto* job = static_cast<ContextJob*>(arg);
-  try {
-    job->result = vek_context::build_config();
-    // The tables are fixed data; touching them here surfaces a faulty build now, not at the first request.
-    if (job->result && vek_context::grant_table().empty()) job->result = std::unexpected("no permission tables");
-    if (job->result && !vek_context::find_asset(vek_context::embedded_assets(), "/index.html")) {
-      job->result = std::unexpected("the embedded interface has no start page");
-    }
-  } catch (const std::exception& e) {
-    job->result = std::unexpected(e.what());
-  } catch (...) {
-    job->result = std::unexpected("unknown failure");
-  }
-  return nullptr;
-}
-
-// Builds the application context on a thread of its own with an 8 MiB stack.
-vek_context::AppConfig context_on_own_thread() {
-  ContextJob job;
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, kContextStack);
-  pthread_t thread;
-  int rc = pthread_create(&thread, &attr, &build_context, &job);
-  pthread_attr_destroy(&attr);
-  if (rc != 0) fatal("unable to create thread with 8MiB stack");
-  pthread_setname_np(thread, "app-context");
-  pthread_join(thread, nullptr);
-  if (!job.result) {
-    std::fprintf(stderr, "the generated application context failed during its creation: %s\n",
-                 job.result.error().c_str());
-    std::fflush(nullptr);
-    std::_Exit(101);
-  }
-  return std::move(*job.result);
 }
 
 vek_platform::AppContext platform_context(const vek_context::AppConfig& config, bool automation) {
@@ -199,7 +154,7 @@ int run(int argc, char** argv) {
 
   builder.on_exit([&handle] { handle.detach(); });
 
-  vek_context::AppConfig config = context_on_own_thread();
+  vek_context::AppConfig config = build_context_on_own_thread(&build_app_context);
   int status = builder.run(platform_context(config, automation));
   // Background threads are never joined: end the process here rather than run
   // static destructors under their feet.
