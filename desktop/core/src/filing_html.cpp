@@ -5,6 +5,7 @@
 
 #include "vek_core/filing.h"
 #include "vek_core/money.h"
+#include "vek_core/till_records.h"
 #include "vek_core/unicode.h"
 
 namespace vek_core::filing {
@@ -167,6 +168,27 @@ std::string render_sale_receipt_html(const ReceiptSale& sale, std::string_view b
   page += fmt::format("<div class=\"center small\" style=\"margin-top:12px\">{}</div>\n", closing);
   page += kPageEnd;
   return page;
+}
+
+std::string render_sale_receipt_html(const till::LocalSale& sale, std::string_view business_name,
+                                     std::string_view printed_at, const std::optional<std::string>& header,
+                                     const std::optional<std::string>& footer) {
+  ReceiptSale page;
+  page.receipt_no = sale.receipt_no;
+  page.provisional_no = sale.provisional_no;
+  page.money_location_label = sale.money_location_label;
+  page.customer_name = sale.customer_name;
+  page.currency = sale.currency;
+  page.total_minor = sale.total_minor;
+  page.tendered_minor = sale.tendered_minor;
+  page.change_minor = sale.change_minor;
+  for (const till::SaleLine& l : sale.lines) {
+    page.lines.push_back({l.name, l.qty, l.unit_price_minor, l.line_total_minor, l.note, l.unit, l.unit_scale});
+  }
+  if (!sale.fiscal.is_null()) page.fiscal = sale.fiscal;
+  page.returned_at = sale.returned_at;
+  page.rounding_minor = sale.rounding_minor;
+  return render_sale_receipt_html(page, business_name, printed_at, header, footer);
 }
 
 std::string render_shift_report_html(const ShiftReportPage& r) {

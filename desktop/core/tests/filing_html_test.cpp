@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "vek_core/filing.h"
+#include "vek_core/till_records.h"
 
 namespace {
 
@@ -147,6 +148,24 @@ TEST(FilingHtml, ReceiptFiscalBlock) {
     for (const std::string& w : c.want) EXPECT_TRUE(has(page, w)) << c.fiscal << " wants " << w;
     for (const std::string& a : c.absent) EXPECT_FALSE(has(page, a)) << c.fiscal << " has " << a;
   }
+}
+
+TEST(FilingHtml, TillSaleRecordRendersTheSamePage) {
+  vek_core::till::LocalSale sale;
+  sale.client_ref = "dsk-1";
+  sale.provisional_no = "P-0003";
+  sale.money_location_label = "Cash";
+  sale.currency = "UGX";
+  sale.total_minor = 3000;
+  sale.created_at = "2025-03-14T09:30:00.000Z";
+  sale.lines.push_back({"p1", "Sugar", 1500, 2000, 3000, std::nullopt, std::nullopt, "kg", 1000});
+  std::string page = render_sale_receipt_html(sale, "Duka", sale.created_at, std::nullopt, std::nullopt);
+  EXPECT_TRUE(has(page, "<title>Receipt P-0003</title>"));
+  EXPECT_TRUE(has(page, "<tr><td>Sugar<div class=\"sub\">1.5 kg</div></td><td class=\"num\">3,000</td></tr>"));
+  EXPECT_FALSE(has(page, "URA"));  // a null fiscal value is no fiscal data
+  sale.fiscal = Json::object();
+  EXPECT_TRUE(has(render_sale_receipt_html(sale, "Duka", sale.created_at, std::nullopt, std::nullopt),
+                  "Not yet fiscalised with URA"));
 }
 
 ShiftReportPage shift(std::string kind) {

@@ -12,6 +12,10 @@
 
 #include "vek_core/json.h"
 
+namespace vek_core::till {
+struct LocalSale;
+}
+
 // Document filing rules: the activities, the user's filing settings, the folder
 // tree (root / business / activity / month), safe names, writing one document
 // without ever replacing another, and the HTML pages of receipts and shift
@@ -208,6 +212,11 @@ struct ReceiptSale {
 // A standalone 80 mm receipt page. `header`/`footer` replace the business name
 // and "Thank you!" when they hold more than white space. Never fails.
 std::string render_sale_receipt_html(const ReceiptSale& sale, std::string_view business_name,
+                                     std::string_view printed_at, const std::optional<std::string>& header,
+                                     const std::optional<std::string>& footer);
+
+// The same page for a till sale record (a null `fiscal` counts as absent).
+std::string render_sale_receipt_html(const till::LocalSale& sale, std::string_view business_name,
                                      std::string_view printed_at, const std::optional<std::string>& header,
                                      const std::optional<std::string>& footer);
 
