@@ -73,7 +73,9 @@ TEST(FilingOpen, MissingActivityFolderIsCreatedThenOpened) {
 TEST(FilingOpen, ChosenRootAndLauncherFailures) {
   FilingFixture f;
   const fs::path root = f.dir / "Shop files";
-  ASSERT_TRUE(write_settings(*f.state, FilingSettings{.root_dir = " " + root.string() + " "}));
+  FilingSettings chosen;
+  chosen.root_dir = " " + root.string() + " ";
+  ASSERT_TRUE(write_settings(*f.state, chosen));
   ASSERT_TRUE(open(f, root / "Tax & EFRIS"));
   ASSERT_TRUE(open(f, f.default_root()));  // the default root stays allowed
 

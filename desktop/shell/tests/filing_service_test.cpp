@@ -270,7 +270,9 @@ TEST(FilingCommands, SaveSettingsAndFolders) {
 TEST(FilingCommands, EnsureFoldersIgnoresAutoSave) {
   FilingFixture f;
   f.sign_in("Duka");
-  ASSERT_TRUE(write_settings(*f.state, FilingSettings{.auto_save = false}));
+  FilingSettings off;
+  off.auto_save = false;
+  ASSERT_TRUE(write_settings(*f.state, off));
   auto view = f.call("filing_ensure_folders");
   ASSERT_TRUE(view) << view.error();
   EXPECT_EQ((*view)["business_name"], "Duka");
