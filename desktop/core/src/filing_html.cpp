@@ -5,6 +5,7 @@
 
 #include "vek_core/filing.h"
 #include "vek_core/money.h"
+#include "vek_core/print/documents.h"
 #include "vek_core/till_records.h"
 #include "vek_core/unicode.h"
 
@@ -71,7 +72,7 @@ std::string row(std::string_view label, std::string_view value, bool strong = fa
                      value);
 }
 
-std::string quantity_text(const ReceiptLine& line, std::string_view currency) {
+std::string quantity_text(const till::SaleLine& line, std::string_view currency) {
   if (line.unit && line.unit_scale && *line.unit_scale > 1) {
     std::string qty = fmt::format("{:.3f}", static_cast<double>(line.qty) / static_cast<double>(*line.unit_scale));
     while (qty.ends_with('0')) qty.pop_back();
@@ -121,7 +122,7 @@ std::string esc_html(std::string_view text) {
   return out;
 }
 
-std::string render_sale_receipt_html(const ReceiptSale& sale, std::string_view business_name,
+std::string render_sale_receipt_html(const till::LocalSale& sale, std::string_view business_name,
                                      std::string_view printed_at, const std::optional<std::string>& header,
                                      const std::optional<std::string>& footer) {
   const std::string& cur = sale.currency;
@@ -143,7 +144,7 @@ std::string render_sale_receipt_html(const ReceiptSale& sale, std::string_view b
 
   page += kRule;
   page += "<table>\n";
-  for (const ReceiptLine& line : sale.lines) {
+  for (const till::SaleLine& line : sale.lines) {
     std::string label = esc_html(line.name);
     if (!blank(line.note)) label += fmt::format(" <span class=\"muted\">\u00b7 {}</span>", esc_html(*line.note));
     label += fmt::format("<div class=\"sub\">{}</div>", esc_html(quantity_text(line, cur)));
@@ -164,34 +165,13 @@ std::string render_sale_receipt_html(const ReceiptSale& sale, std::string_view b
   if (sale.change_minor && *sale.change_minor > 0) page += row("Change", amount(*sale.change_minor, cur), true);
   page += "</table>\n";
 
-  if (sale.fiscal) page += fiscal_block(*sale.fiscal);
+  if (!sale.fiscal.is_null()) page += fiscal_block(sale.fiscal);
   page += fmt::format("<div class=\"center small\" style=\"margin-top:12px\">{}</div>\n", closing);
   page += kPageEnd;
   return page;
 }
 
-std::string render_sale_receipt_html(const till::LocalSale& sale, std::string_view business_name,
-                                     std::string_view printed_at, const std::optional<std::string>& header,
-                                     const std::optional<std::string>& footer) {
-  ReceiptSale page;
-  page.receipt_no = sale.receipt_no;
-  page.provisional_no = sale.provisional_no;
-  page.money_location_label = sale.money_location_label;
-  page.customer_name = sale.customer_name;
-  page.currency = sale.currency;
-  page.total_minor = sale.total_minor;
-  page.tendered_minor = sale.tendered_minor;
-  page.change_minor = sale.change_minor;
-  for (const till::SaleLine& l : sale.lines) {
-    page.lines.push_back({l.name, l.qty, l.unit_price_minor, l.line_total_minor, l.note, l.unit, l.unit_scale});
-  }
-  if (!sale.fiscal.is_null()) page.fiscal = sale.fiscal;
-  page.returned_at = sale.returned_at;
-  page.rounding_minor = sale.rounding_minor;
-  return render_sale_receipt_html(page, business_name, printed_at, header, footer);
-}
-
-std::string render_shift_report_html(const ShiftReportPage& r) {
+std::string render_shift_report_html(const print::documents::ShiftReport& r) {
   const bool z = r.kind == "z" || r.kind == "Z";
   const std::string& cur = r.currency;
   const std::string printed = esc_html(r.printed_at);
@@ -214,7 +194,7 @@ std::string render_shift_report_html(const ShiftReportPage& r) {
   page += kRule;
   page += "<table>\n";
   page += row("Sales", std::to_string(r.sales_count), true);
-  for (const ShiftTender& t : r.by_tender) {
+  for (const print::documents::TenderTotal& t : r.by_tender) {
     page += row(fmt::format("{} \u00d7 {}", esc_html(t.label), t.count), amount(t.amount_minor, cur));
   }
   page += row(fmt::format("Gross ({})", esc_html(cur)), amount(r.gross_minor, cur));
@@ -226,7 +206,7 @@ std::string render_shift_report_html(const ShiftReportPage& r) {
   if (!r.cash_movements.empty()) {
     page += kRule;
     page += "<table>\n<tr class=\"strong\"><td colspan=\"2\">Drawer movements</td></tr>\n";
-    for (const ShiftMovement& m : r.cash_movements) {
+    for (const print::documents::CashMovement& m : r.cash_movements) {
       std::string_view label = m.kind == "drop" ? "Banked" : m.kind == "payout" ? "Paid out" : "Cash in";
       page += row(fmt::format("{}: {}", label, esc_html(m.reason.value_or(""))), amount(m.amount_minor, cur));
     }

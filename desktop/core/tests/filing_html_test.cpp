@@ -1,22 +1,26 @@
 #include <gtest/gtest.h>
 
 #include "vek_core/filing.h"
+#include "vek_core/print/documents.h"
 #include "vek_core/till_records.h"
 
 namespace {
 
 using namespace vek_core::filing;
 using vek_core::json::Json;
+using vek_core::print::documents::ShiftReport;
+using vek_core::till::LocalSale;
+using vek_core::till::SaleLine;
 
 bool has(const std::string& page, const std::string& part) { return page.find(part) != std::string::npos; }
 
-ReceiptSale ugx_sale() {
-  ReceiptSale s;
+LocalSale ugx_sale() {
+  LocalSale s;
   s.provisional_no = "P-0007";
   s.money_location_label = "Cash";
   s.currency = "UGX";
   s.total_minor = 1020;
-  ReceiptLine tea;
+  SaleLine tea;
   tea.name = "Tea & Scones <large>";
   tea.qty = 3;
   tea.unit_price_minor = 250000;
@@ -26,7 +30,7 @@ ReceiptSale ugx_sale() {
   return s;
 }
 
-std::string render(const ReceiptSale& s, std::optional<std::string> header = std::nullopt,
+std::string render(const LocalSale& s, std::optional<std::string> header = std::nullopt,
                    std::optional<std::string> footer = std::nullopt) {
   return render_sale_receipt_html(s, "Duka ya Mama", "2025-03-14T09:30:00.000Z", header, footer);
 }
@@ -36,7 +40,7 @@ TEST(FilingHtml, EscapesAllFiveCharacters) {
 }
 
 TEST(FilingHtml, ReceiptHeadingNumberAndLines) {
-  ReceiptSale s = ugx_sale();
+  LocalSale s = ugx_sale();
   std::string page = render(s, std::string("   "));
   EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\n<html lang=\"en\">"));
   EXPECT_TRUE(has(page, "<meta charset=\"utf-8\">"));
@@ -82,7 +86,7 @@ TEST(FilingHtml, ReceiptQuantities) {
       {"UGX", 5, 4000, std::nullopt, 1000, "5 \u00d7 4,000"},
   };
   for (const Case& c : cases) {
-    ReceiptSale s = ugx_sale();
+    LocalSale s = ugx_sale();
     s.currency = c.currency;
     s.lines[0].qty = c.qty;
     s.lines[0].unit_price_minor = c.price;
@@ -93,7 +97,7 @@ TEST(FilingHtml, ReceiptQuantities) {
 }
 
 TEST(FilingHtml, ReceiptBanners) {
-  ReceiptSale s = ugx_sale();
+  LocalSale s = ugx_sale();
   s.money_location_label = "On account (credit)";
   std::string page = render(s);
   EXPECT_TRUE(has(page, "<div class=\"banner\">NOT PAID \u2014 ON ACCOUNT</div>"));
@@ -107,7 +111,7 @@ TEST(FilingHtml, ReceiptBanners) {
 }
 
 TEST(FilingHtml, ReceiptRoundingTenderedChange) {
-  ReceiptSale s = ugx_sale();
+  LocalSale s = ugx_sale();
   s.rounding_minor = -20;
   s.tendered_minor = 2000;
   s.change_minor = 1000;
@@ -140,9 +144,10 @@ TEST(FilingHtml, ReceiptFiscalBlock) {
       {R"({"fiscal_number":"","status":"Paused"})", {"Not yet fiscalised with URA"}, {"paused"}},
       {R"({"fiscal_number":42})", {"Not yet fiscalised with URA"}, {"FDN"}},
       {R"("broken")", {"Not yet fiscalised with URA"}, {"FDN"}},
+      {"null", {}, {"URA", "FDN"}},
   };
   for (const Case& c : cases) {
-    ReceiptSale s = ugx_sale();
+    LocalSale s = ugx_sale();
     s.fiscal = Json::parse(c.fiscal);
     std::string page = render(s);
     for (const std::string& w : c.want) EXPECT_TRUE(has(page, w)) << c.fiscal << " wants " << w;
@@ -150,26 +155,8 @@ TEST(FilingHtml, ReceiptFiscalBlock) {
   }
 }
 
-TEST(FilingHtml, TillSaleRecordRendersTheSamePage) {
-  vek_core::till::LocalSale sale;
-  sale.client_ref = "dsk-1";
-  sale.provisional_no = "P-0003";
-  sale.money_location_label = "Cash";
-  sale.currency = "UGX";
-  sale.total_minor = 3000;
-  sale.created_at = "2025-03-14T09:30:00.000Z";
-  sale.lines.push_back({"p1", "Sugar", 1500, 2000, 3000, std::nullopt, std::nullopt, "kg", 1000});
-  std::string page = render_sale_receipt_html(sale, "Duka", sale.created_at, std::nullopt, std::nullopt);
-  EXPECT_TRUE(has(page, "<title>Receipt P-0003</title>"));
-  EXPECT_TRUE(has(page, "<tr><td>Sugar<div class=\"sub\">1.5 kg</div></td><td class=\"num\">3,000</td></tr>"));
-  EXPECT_FALSE(has(page, "URA"));  // a null fiscal value is no fiscal data
-  sale.fiscal = Json::object();
-  EXPECT_TRUE(has(render_sale_receipt_html(sale, "Duka", sale.created_at, std::nullopt, std::nullopt),
-                  "Not yet fiscalised with URA"));
-}
-
-ShiftReportPage shift(std::string kind) {
-  ShiftReportPage r;
+ShiftReport shift(std::string kind) {
+  ShiftReport r;
   r.kind = std::move(kind);
   r.business_name = "Duka & Sons";
   r.till_label = "Till 1";
@@ -201,11 +188,11 @@ TEST(FilingHtml, ShiftReportKinds) {
 }
 
 TEST(FilingHtml, ShiftReportRows) {
-  ShiftReportPage r = shift("Z");
+  ShiftReport r = shift("Z");
   r.closed_at = "14 Mar 2025, 18:00";
   r.returned_count = 1;
   r.returned_minor = 20000;
-  r.cash_movements = {{"payout", 2000, std::nullopt}, {"drop", 50000, "bank <run>"}, {"float", 1000, "top up"}};
+  r.cash_movements = {{"payout", std::nullopt, 2000}, {"drop", "bank <run>", 50000}, {"float", "top up", 1000}};
   r.payouts_total_minor = 2000;
   r.drops_total_minor = 50000;
   r.cash_in_total_minor = 1000;
@@ -246,7 +233,7 @@ TEST(FilingHtml, ShiftReportRows) {
 }
 
 TEST(FilingHtml, ShiftReportLeavesOutEmptyRows) {
-  ShiftReportPage r = shift("X");
+  ShiftReport r = shift("X");
   r.business_name.reset();
   r.closed_at = "";
   std::string page = render_shift_report_html(r);

@@ -15,6 +15,9 @@
 namespace vek_core::till {
 struct LocalSale;
 }
+namespace vek_core::print::documents {
+struct ShiftReport;
+}
 
 // Document filing rules: the activities, the user's filing settings, the folder
 // tree (root / business / activity / month), safe names, writing one document
@@ -183,81 +186,14 @@ ActivityKind classify_activity(const std::optional<std::string>& activity, const
 // Text safe inside HTML elements and quoted attributes (& < > " ').
 std::string esc_html(std::string_view text);
 
-// What a receipt page shows of a till sale (same field names as the sale record).
-struct ReceiptLine {
-  std::string name;
-  int64_t qty = 0;
-  int64_t unit_price_minor = 0;
-  int64_t line_total_minor = 0;
-  std::optional<std::string> note;
-  std::optional<std::string> unit;
-  std::optional<int64_t> unit_scale;
-};
-
-struct ReceiptSale {
-  std::optional<std::string> receipt_no;
-  std::string provisional_no;
-  std::string money_location_label;
-  std::optional<std::string> customer_name;
-  std::string currency;
-  int64_t total_minor = 0;
-  std::optional<int64_t> tendered_minor;
-  std::optional<int64_t> change_minor;
-  std::vector<ReceiptLine> lines;
-  std::optional<json::Json> fiscal;
-  std::optional<std::string> returned_at;
-  int64_t rounding_minor = 0;
-};
-
-// A standalone 80 mm receipt page. `header`/`footer` replace the business name
-// and "Thank you!" when they hold more than white space. Never fails.
-std::string render_sale_receipt_html(const ReceiptSale& sale, std::string_view business_name,
-                                     std::string_view printed_at, const std::optional<std::string>& header,
-                                     const std::optional<std::string>& footer);
-
-// The same page for a till sale record (a null `fiscal` counts as absent).
+// A standalone 80 mm receipt page of a till sale. `header`/`footer` replace the
+// business name and "Thank you!" when they hold more than white space; a null
+// `fiscal` means no fiscal data. Never fails.
 std::string render_sale_receipt_html(const till::LocalSale& sale, std::string_view business_name,
                                      std::string_view printed_at, const std::optional<std::string>& header,
                                      const std::optional<std::string>& footer);
 
-// What a shift-report page shows (same field names as the shift report record).
-struct ShiftTender {
-  std::string label;
-  int64_t count = 0;
-  int64_t amount_minor = 0;
-};
-
-struct ShiftMovement {
-  std::string kind;
-  int64_t amount_minor = 0;
-  std::optional<std::string> reason;
-};
-
-struct ShiftReportPage {
-  std::string kind;
-  std::optional<std::string> business_name;
-  std::optional<std::string> till_label;
-  std::string currency;
-  std::string printed_at;
-  std::string opened_at;
-  std::optional<std::string> closed_at;
-  int64_t sales_count = 0;
-  std::vector<ShiftTender> by_tender;
-  int64_t gross_minor = 0;
-  int64_t returned_count = 0;
-  int64_t returned_minor = 0;
-  std::vector<ShiftMovement> cash_movements;
-  int64_t opening_float_minor = 0;
-  int64_t payouts_total_minor = 0;
-  int64_t drops_total_minor = 0;
-  int64_t cash_in_total_minor = 0;
-  int64_t expected_cash_minor = 0;
-  std::optional<int64_t> counted_cash_minor;
-  std::optional<int64_t> variance_minor;
-  std::optional<std::string> variance_reason;
-};
-
 // A standalone 80 mm X or Z report page ("z"/"Z" alone makes a Z report). Never fails.
-std::string render_shift_report_html(const ShiftReportPage& report);
+std::string render_shift_report_html(const print::documents::ShiftReport& report);
 
 }  // namespace vek_core::filing
