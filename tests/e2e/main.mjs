@@ -282,6 +282,9 @@ test("a taken shortcut: one warning line, and the second application still start
   const warnings = lines(logText(h), "global quick-capture shortcut unavailable: ");
   equal(warnings.length, 1, "warning lines");
   assert(warnings[0].includes("[warning]") && warnings[0].includes("[vek_desktop_lib]"), warnings[0]);
+  // Standard output and error carry the same one line and nothing else about it.
+  equal(lines(second.output, "shortcut unavailable").length, 1, "lines on the console");
+  equal(lines(second.output, "Binding").length, 0, "keybinder's own warning");
   await quit(second);
   await quit(first);
 });

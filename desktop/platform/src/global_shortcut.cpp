@@ -26,7 +26,12 @@ std::expected<void, std::string> GlobalShortcutService::register_shortcut(const 
   auto keystring = gtk_accelerator(accelerator);
   if (!keystring) return std::unexpected(keystring.error());
   Binding& b = bindings_.emplace_back(Binding{this, accelerator, *keystring});
-  if (!keybinder_bind(b.keystring.c_str(), &GlobalShortcutService::on_key, &b)) {
+  // keybinder prints its own warning when the grab fails; the caller reports the error once.
+  guint quiet = g_log_set_handler(nullptr, G_LOG_LEVEL_WARNING, [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {},
+                                  nullptr);
+  gboolean bound = keybinder_bind(b.keystring.c_str(), &GlobalShortcutService::on_key, &b);
+  g_log_remove_handler(nullptr, quiet);
+  if (!bound) {
     bindings_.pop_back();
     return std::unexpected(fmt::format("{} is taken by another application", accelerator));
   }
