@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include "after_effects.h"
+
 namespace vek_desktop_lib {
 
 namespace {
@@ -143,10 +145,11 @@ bool Dispatcher::dispatch(vek_platform::Invoke& call) {
 
   // The task keeps the table alive, so a dispatcher that goes first does not
   // pull the handler away from a running task.
-  app_.runtime().spawn([&app = app_, table = table_, handler,
+  app_.runtime().spawn([&app = app_, table = table_, handler, effects = info->effects,
                         call = std::move(call)]() mutable {
     Args args(call.command(), call.args(), call.window());
     CommandResult result = run_handler(*handler, app, args);
+    after_effects(app, effects, result.has_value());
     std::move(call).answer(std::move(result));
   });
   return true;
@@ -159,6 +162,29 @@ CommandResult blocking(AppHandle& app, std::function<CommandResult(AppHandle&)> 
   auto ran = app.runtime().run_blocking([&] { result = work(app); });
   if (!ran) return std::unexpected(fmt::format("internal error: {}", ran.error()));
   return result;
+}
+
+}  // namespace vek_desktop_lib
+
+namespace vek_desktop_lib {
+
+// ---- session and database -----------------------------------------------------
+
+std::expected<state::Live, std::string> require_session(AppHandle& app) {
+  AppStatePtr state = app.state();
+  std::optional<state::Live> live = state ? state->live() : std::nullopt;
+  if (!live || !live->db) return std::unexpected(std::string("You're signed out."));
+  return std::move(*live);
+}
+
+std::expected<vek_core::api::ActiveBusiness, std::string> require_business(const state::Live& live) {
+  if (!live.business) return std::unexpected(std::string("Pick a business first."));
+  return *live.business;
+}
+
+CommandResult with_db(const state::Live& live, const std::function<CommandResult(vek_core::db::Connection&)>& work) {
+  auto conn = live.db->lock();
+  return work(*conn);
 }
 
 }  // namespace vek_desktop_lib

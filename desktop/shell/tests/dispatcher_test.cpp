@@ -70,15 +70,25 @@ TEST(CommandTable, RefusesNamesOutsideTheCatalogAndSecondHandlers) {
 
 TEST(Dispatcher, UnknownNamesAreNotFoundAndAppInfoIsExact) {
   FakeAppHandle app;
-  Dispatcher dispatcher(app, vek_desktop_lib::build_command_table());
+  CommandTable table;
+  vek_desktop_lib::commands::register_app_info_commands(table);
+  Dispatcher dispatcher(app, std::move(table));
   for (const char* name : {"app_info ", "APP_INFO", "App_info", "app", " app_info", "app_info\n", "", "x",
                            "capture_workspace_screenshot_", "device_setting_get"}) {
-    // A name of the table whose module is not registered here is as unknown as any other.
+    // A command whose handler is not in the table is as unknown as any other name.
     auto reply = app.call(dispatcher, name);
     ASSERT_FALSE(reply.has_value()) << name;
     EXPECT_EQ(reply.error(), fmt::format("Command {} not found", name));
   }
   auto info = app.call(dispatcher, "app_info", {{"unused", 1}});
+  ASSERT_TRUE(info.has_value());
+  EXPECT_EQ(info->dump(), R"({"name":"VEK Desktop","version":"2.0.6","platform":"macos"})");
+}
+
+TEST(Dispatcher, TheApplicationTableAnswersAppInfo) {
+  FakeAppHandle app;
+  Dispatcher dispatcher(app, vek_desktop_lib::build_command_table());
+  auto info = app.call(dispatcher, "app_info");
   ASSERT_TRUE(info.has_value());
   EXPECT_EQ(info->dump(), R"({"name":"VEK Desktop","version":"2.0.6","platform":"macos"})");
 }

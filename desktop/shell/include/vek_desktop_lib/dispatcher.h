@@ -11,8 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "vek_core/api_records.h"
+#include "vek_core/db.h"
 #include "vek_core/json.h"
 #include "vek_desktop_lib/app_handle.h"
+#include "vek_desktop_lib/state.h"
 #include "vek_platform/invoke.h"
 
 // The command dispatcher: the table of the application's named commands, how a
@@ -136,6 +139,17 @@ class Dispatcher {
 // task, never from the main loop. A worker that fails to finish (it threw or
 // was cancelled) gives "internal error: {}" with the failure's description.
 CommandResult blocking(AppHandle& app, std::function<CommandResult(AppHandle&)> work);
+
+// A copy of the signed-in session from the application state (its connection
+// shared), or "You're signed out.". Takes the session lock only to copy.
+std::expected<state::Live, std::string> require_session(AppHandle& app);
+
+// The session's active business, or "Pick a business first.".
+std::expected<vek_core::api::ActiveBusiness, std::string> require_business(const state::Live& live);
+
+// Runs `work` with the session's database locked for the work only. Never
+// start a network call, file-system work or an event inside it.
+CommandResult with_db(const state::Live& live, const std::function<CommandResult(vek_core::db::Connection&)>& work);
 
 // The answer of a command without result.
 inline OrderedJson null_result() { return OrderedJson(nullptr); }

@@ -2,9 +2,11 @@
 // itself here with one line. A command without a handler answers
 // "Command {} not found".
 #include "vek_desktop_lib/commands/app_info.h"
+#include "vek_desktop_lib/commands/device_settings.h"
 #include "vek_desktop_lib/dispatcher.h"
 #include "vek_desktop_lib/filing.h"
 #include "vek_desktop_lib/screenshot.h"
+#include "vek_desktop_lib/lock.h"
 
 namespace vek_desktop_lib {
 
@@ -13,6 +15,8 @@ CommandTable build_command_table() {
   commands::register_app_info_commands(table);
   filing::register_filing_commands(table);
   screenshot::register_screenshot_commands(table);
+  commands::register_device_settings_commands(table);
+  lock::register_lock_commands(table);
   return table;
 }
 

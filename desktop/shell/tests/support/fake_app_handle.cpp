@@ -175,4 +175,49 @@ vek_platform::Reply FakeAppHandle::call(vek_desktop_lib::Dispatcher& dispatcher,
   return wait(start(dispatcher, command, std::move(args), window));
 }
 
+// ---- TestApp -------------------------------------------------------------------
+
+TestApp::TestApp() : TestApp(vek_desktop_lib::build_command_table()) {}
+
+TestApp::TestApp(vek_desktop_lib::CommandTable table)
+    : secrets_(std::make_shared<MemorySecretStore>()),
+      state_(std::make_shared<vek_desktop_lib::state::AppState>(dir_.path(), secrets_)),
+      handle_(std::make_unique<FakeAppHandle>(dir_.path())),
+      dispatcher_(std::make_unique<vek_desktop_lib::Dispatcher>(*handle_, std::move(table))) {
+  handle_->set_state(state_);
+  handle_->add_window("main");
+}
+
+void TestApp::sign_in(const std::string& user_id, const std::string& business_id) {
+  auto db = state_->open_db(user_id);
+  if (!db) throw std::runtime_error("test sign-in: " + db.error());
+  vek_desktop_lib::state::Live live;
+  live.server_url = "https://shop.example/v1";
+  live.token = "token-" + user_id;
+  live.user.id = user_id;
+  live.user.email = user_id + "@shop.example";
+  if (!business_id.empty()) {
+    vek_core::api::ActiveBusiness b;
+    b.id = business_id;
+    b.name = "Shop " + business_id;
+    b.business_type = "retail";
+    b.country_code = "UG";
+    b.base_currency = "UGX";
+    b.timezone = "Africa/Kampala";
+    b.membership_role = "owner";
+    live.business = b;
+  }
+  live.db = *db;
+  state_->set_live(std::move(live));
+}
+
+void TestApp::sign_out() {
+  state_->set_live(std::nullopt);
+}
+
+vek_core::db::SharedDb TestApp::db() const {
+  auto live = state_->live();
+  return live ? live->db : nullptr;
+}
+
 }  // namespace vek_test

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "support/memory_secret_store.h"
+#include "temp_dir.h"
 #include "vek_desktop_lib/app_handle.h"
 #include "vek_desktop_lib/dispatcher.h"
+#include "vek_desktop_lib/state.h"
 #include "vek_platform/invoke.h"
 #include "vek_platform/runtime.h"
 
@@ -96,6 +99,38 @@ class FakeAppHandle : public vek_desktop_lib::AppHandle {
   bool fail_emits_ = false;
   // Last, so it is destroyed first: its tasks use everything above.
   std::unique_ptr<vek_platform::Runtime> runtime_;
+};
+
+// A whole application for command tests: a temporary data directory, the state
+// with an in-memory keyring, the fake handle holding it and a dispatcher with
+// every registered command. `sign_in` opens the user's real encrypted database.
+class TestApp {
+ public:
+  TestApp();
+  explicit TestApp(vek_desktop_lib::CommandTable table);
+
+  FakeAppHandle& handle() { return *handle_; }
+  vek_desktop_lib::state::AppState& state() { return *state_; }
+  MemorySecretStore& secrets() { return *secrets_; }
+  const std::filesystem::path& data_dir() const { return dir_.path(); }
+
+  // Signs `user_id` in, with the active business `business_id` (none when empty).
+  void sign_in(const std::string& user_id = "u1", const std::string& business_id = "b1");
+  void sign_out();
+  // The signed-in user's shared connection (null when signed out).
+  vek_core::db::SharedDb db() const;
+
+  vek_platform::Reply call(const std::string& command, nlohmann::json args = nlohmann::json::object()) {
+    return handle_->call(*dispatcher_, command, std::move(args));
+  }
+  vek_desktop_lib::Dispatcher& dispatcher() { return *dispatcher_; }
+
+ private:
+  TempDir dir_;
+  std::shared_ptr<MemorySecretStore> secrets_;
+  std::shared_ptr<vek_desktop_lib::state::AppState> state_;
+  std::unique_ptr<FakeAppHandle> handle_;
+  std::unique_ptr<vek_desktop_lib::Dispatcher> dispatcher_;
 };
 
 }  // namespace vek_test

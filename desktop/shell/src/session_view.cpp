@@ -1,0 +1,96 @@
+#include "vek_desktop_lib/session_view.h"
+
+#include "vek_core/db.h"
+#include "vek_core/unicode.h"
+
+namespace vek_desktop_lib::session_view {
+
+namespace {
+
+using vek_core::json::OrderedJson;
+
+// A meta text as stored; a read error or NULL gives none.
+std::optional<std::string> meta_or_none(vek_core::db::Connection& conn, std::string_view key) {
+  auto value = vek_core::db::get_meta(conn, key);
+  if (!value) return std::nullopt;
+  return std::move(*value);
+}
+
+// The outbox counts of one business: queued, failed, and the oldest queued time.
+// Moves to the outbox module's `counts` once that lands.
+vek_core::db::Result<Queue> queue_counts(vek_core::db::Connection& conn, const std::string& business_id) {
+  auto st = conn.prepare(
+      "SELECT COALESCE(SUM(status = 'queued'), 0), COALESCE(SUM(status = 'failed'), 0), "
+      "MIN(CASE WHEN status = 'queued' THEN created_at END) FROM outbox WHERE business_id = ?1");
+  if (!st) return std::unexpected(st.error());
+  st->bind(1, business_id);
+  auto row = st->step();
+  if (!row) return std::unexpected(row.error());
+  return Queue{st->int64(0), st->int64(1), st->opt_text(2)};
+}
+
+OrderedJson text_or_null(const std::optional<std::string>& text) {
+  return text ? OrderedJson(*text) : OrderedJson(nullptr);
+}
+
+}  // namespace
+
+SessionView view(const state::AppState& state) {
+  SessionView out;
+  out.data_dir = vek_core::unicode::make_valid_utf8(state.data_dir().string());
+
+  std::optional<state::Live> live = state.live();
+  if (!live || !live->db) {
+    out.server_url = state.server_url();
+    return out;
+  }
+
+  const std::string business_id = live->business ? live->business->id : std::string();
+  {
+    // One lock for all four reads; the session lock is no longer held.
+    auto conn = live->db->lock();
+    if (!business_id.empty()) {
+      auto catalog = meta_or_none(*conn, "catalog_business_id");
+      out.catalog_ready = catalog && *catalog == business_id;
+    }
+    out.last_sync_at = meta_or_none(*conn, "last_sync_at");
+    out.last_sync_error = meta_or_none(*conn, "last_sync_error");
+    if (auto counts = queue_counts(*conn, business_id)) out.queue = std::move(*counts);
+  }
+
+  out.signed_in = true;
+  out.server_url = live->server_url;
+  out.user = live->user;
+  out.business = live->business;
+  out.auth_expired = live->auth_expired;
+  return out;
+}
+
+OrderedJson to_json(const SessionView& v) {
+  OrderedJson queue = OrderedJson::object();
+  queue["queued"] = v.queue.queued;
+  queue["failed"] = v.queue.failed;
+  queue["oldest_queued_at"] = text_or_null(v.queue.oldest_queued_at);
+
+  OrderedJson out = OrderedJson::object();
+  out["signed_in"] = v.signed_in;
+  out["server_url"] = v.server_url;
+  out["user"] = v.user ? vek_core::api::to_json(*v.user) : OrderedJson(nullptr);
+  out["business"] = v.business ? vek_core::api::to_json(*v.business) : OrderedJson(nullptr);
+  out["auth_expired"] = v.auth_expired;
+  out["catalog_ready"] = v.catalog_ready;
+  out["last_sync_at"] = text_or_null(v.last_sync_at);
+  out["last_sync_error"] = text_or_null(v.last_sync_error);
+  out["queue"] = std::move(queue);
+  out["data_dir"] = v.data_dir;
+  return out;
+}
+
+void announce(AppHandle& app) {
+  AppStatePtr state = app.state();
+  if (!state) return;
+  // Nobody to tell when no window takes it; the next announcement corrects it.
+  (void)app.emit_all("session", to_json(view(*state)));
+}
+
+}  // namespace vek_desktop_lib::session_view

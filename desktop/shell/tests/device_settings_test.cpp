@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "support/fake_app_handle.h"
+#include "vek_core/db.h"
+
+using vek_test::TestApp;
+
+namespace {
+
+std::optional<std::string> stored(TestApp& app, const std::string& key) {
+  auto conn = app.db()->lock();
+  auto v = vek_core::db::get_meta(*conn, key);
+  EXPECT_TRUE(v.has_value());
+  return v ? *v : std::nullopt;
+}
+
+}  // namespace
+
+TEST(DeviceSettings, SetSortsMembersAndGetReadsThemBack) {
+  TestApp app;
+  app.sign_in("u1", "");  // no business needed
+  auto sent = nlohmann::json::parse(R"({"target":{"kind":"tcp","port":9100},"paper":"mm80","header":"Hi"})");
+  ASSERT_EQ(app.call("device_setting_set", {{"key", "printer"}, {"value", sent}}).value(), nullptr);
+  EXPECT_EQ(stored(app, "device:printer"), R"({"header":"Hi","paper":"mm80","target":{"kind":"tcp","port":9100}})");
+  auto back = app.call("device_setting_get", {{"key", "printer"}});
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->dump(), R"({"header":"Hi","paper":"mm80","target":{"kind":"tcp","port":9100}})");
+
+  // Writing again replaces; the key is used unchanged, the empty one included.
+  ASSERT_TRUE(app.call("device_setting_set", {{"key", "printer"}, {"value", 7}}).has_value());
+  EXPECT_EQ(app.call("device_setting_get", {{"key", "printer"}}).value(), 7);
+  ASSERT_TRUE(app.call("device_setting_set", {{"key", ""}, {"value", "x"}}).has_value());
+  EXPECT_EQ(stored(app, "device:"), R"("x")");
+  ASSERT_TRUE(app.call("device_setting_set", {{"key", " a "}, {"value", true}}).has_value());
+  EXPECT_EQ(stored(app, "device: a "), "true");
+}
+
+TEST(DeviceSettings, UnsetNullAndUnreadableValuesReadAsNull) {
+  TestApp app;
+  app.sign_in();
+  {
+    auto conn = app.db()->lock();
+    ASSERT_TRUE(vek_core::db::set_meta(*conn, "device:broken", std::string("{not json")).has_value());
+    ASSERT_TRUE(vek_core::db::set_meta(*conn, "device:nulled", std::nullopt).has_value());
+  }
+  ASSERT_TRUE(app.call("device_setting_set", {{"key", "json_null"}, {"value", nullptr}}).has_value());
+  for (const char* key : {"never", "broken", "nulled", "json_null"}) {
+    auto got = app.call("device_setting_get", {{"key", key}});
+    ASSERT_TRUE(got.has_value()) << key;
+    EXPECT_TRUE(got->is_null()) << key;
+  }
+  EXPECT_EQ(stored(app, "device:broken"), "{not json");  // the bad text stays
+}
+
+TEST(DeviceSettings, ArgumentsAreCheckedBeforeTheSession) {
+  TestApp app;
+  EXPECT_EQ(app.call("device_setting_set", {{"key", "printer"}}).error(),
+            "invalid args `value` for command `device_setting_set`: command device_setting_set missing required key "
+            "value");
+  EXPECT_EQ(app.call("device_setting_get", {{"key", 3}}).error(),
+            "invalid args `key` for command `device_setting_get`: invalid type: an integer, expected a string");
+}
+
+TEST(DeviceSettings, ADatabaseFailureIsItsText) {
+  TestApp app;
+  app.sign_in();
+  {
+    auto conn = app.db()->lock();
+    ASSERT_TRUE(conn->exec("DROP TABLE meta").has_value());
+  }
+  auto got = app.call("device_setting_get", {{"key", "printer"}});
+  ASSERT_FALSE(got.has_value());
+  EXPECT_EQ(got.error(), "local database: no such table: meta");
+  EXPECT_EQ(app.call("device_setting_set", {{"key", "printer"}, {"value", 1}}).error(),
+            "local database: no such table: meta");
+  EXPECT_TRUE(app.handle().events().empty());
+}
