@@ -1,6 +1,7 @@
 #include "vek_desktop_lib/session_view.h"
 
 #include "vek_core/db.h"
+#include "vek_core/outbox.h"
 #include "vek_core/unicode.h"
 
 namespace vek_desktop_lib::session_view {
@@ -14,19 +15,6 @@ std::optional<std::string> meta_or_none(vek_core::db::Connection& conn, std::str
   auto value = vek_core::db::get_meta(conn, key);
   if (!value) return std::nullopt;
   return std::move(*value);
-}
-
-// The outbox counts of one business: queued, failed, and the oldest queued time.
-// Moves to the outbox module's `counts` once that lands.
-vek_core::db::Result<Queue> queue_counts(vek_core::db::Connection& conn, const std::string& business_id) {
-  auto st = conn.prepare(
-      "SELECT COALESCE(SUM(status = 'queued'), 0), COALESCE(SUM(status = 'failed'), 0), "
-      "MIN(CASE WHEN status = 'queued' THEN created_at END) FROM outbox WHERE business_id = ?1");
-  if (!st) return std::unexpected(st.error());
-  st->bind(1, business_id);
-  auto row = st->step();
-  if (!row) return std::unexpected(row.error());
-  return Queue{st->int64(0), st->int64(1), st->opt_text(2)};
 }
 
 OrderedJson text_or_null(const std::optional<std::string>& text) {
@@ -55,7 +43,7 @@ SessionView view(const state::AppState& state) {
     }
     out.last_sync_at = meta_or_none(*conn, "last_sync_at");
     out.last_sync_error = meta_or_none(*conn, "last_sync_error");
-    if (auto counts = queue_counts(*conn, business_id)) out.queue = std::move(*counts);
+    if (auto counts = vek_core::sync::counts(*conn, business_id)) out.queue = std::move(*counts);
   }
 
   out.signed_in = true;
@@ -67,11 +55,6 @@ SessionView view(const state::AppState& state) {
 }
 
 OrderedJson to_json(const SessionView& v) {
-  OrderedJson queue = OrderedJson::object();
-  queue["queued"] = v.queue.queued;
-  queue["failed"] = v.queue.failed;
-  queue["oldest_queued_at"] = text_or_null(v.queue.oldest_queued_at);
-
   OrderedJson out = OrderedJson::object();
   out["signed_in"] = v.signed_in;
   out["server_url"] = v.server_url;
@@ -81,7 +64,7 @@ OrderedJson to_json(const SessionView& v) {
   out["catalog_ready"] = v.catalog_ready;
   out["last_sync_at"] = text_or_null(v.last_sync_at);
   out["last_sync_error"] = text_or_null(v.last_sync_error);
-  out["queue"] = std::move(queue);
+  out["queue"] = vek_core::sync::to_json(v.queue);
   out["data_dir"] = v.data_dir;
   return out;
 }

@@ -6,19 +6,13 @@
 
 #include "vek_core/api_records.h"
 #include "vek_core/json.h"
+#include "vek_core/outbox.h"
 #include "vek_desktop_lib/app_handle.h"
 #include "vek_desktop_lib/state.h"
 
 // What the interface knows of the session: one record, answered by the session
 // commands and pushed to every window as the "session" event.
 namespace vek_desktop_lib::session_view {
-
-// The outbox counts of the active business.
-struct Queue {
-  int64_t queued = 0;
-  int64_t failed = 0;
-  std::optional<std::string> oldest_queued_at;
-};
 
 struct SessionView {
   bool signed_in = false;
@@ -29,7 +23,7 @@ struct SessionView {
   bool catalog_ready = false;
   std::optional<std::string> last_sync_at;
   std::optional<std::string> last_sync_error;
-  Queue queue;
+  vek_core::sync::QueueCounts queue;  // of the active business
   std::string data_dir;
 };
 
