@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fake_app_handle.h"
+#include "fake_server.h"
 #include "vek_core/catalog.h"
 #include "vek_core/core.h"
 #include "vek_core/till.h"
@@ -84,7 +85,13 @@ class TillCommands : public ::testing::Test {
     return out;
   }
 
-  // Rings a ticket up in the core, as the charge command would.
+  json charge(int64_t qty = 2) {
+    auto reply = app.call("charge", {{"request", ticket(qty)}});
+    EXPECT_TRUE(reply.has_value()) << (reply ? "" : reply.error());
+    return reply ? json::parse(reply->dump()) : json();
+  }
+
+  // Rings a ticket up in the core, without the command's filing.
   json sell(int64_t qty = 1) {
     auto request = vek_core::till::read_charge_request(ticket(qty));
     EXPECT_TRUE(request);
@@ -100,6 +107,13 @@ class TillCommands : public ::testing::Test {
 };
 
 
+std::string read_text(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
 // ---- session and business checks ----
 
 TEST_F(TillCommands, EveryCommandRefusesWithoutSessionThenWithoutBusiness) {
@@ -113,6 +127,8 @@ TEST_F(TillCommands, EveryCommandRefusesWithoutSessionThenWithoutBusiness) {
       {"holds", json::object()},
       {"hold_save", {{"label", "T1"}, {"lines", json::array()}}},
       {"hold_take", {{"id", "hold-x"}}},
+      {"charge", {{"request", ticket()}}},
+      {"sale_return", {{"clientRef", "dsk-x"}, {"reason", "torn"}}},
       {"cash_rounding", json::object()},
   };
   app.sign_out();
@@ -245,6 +261,162 @@ TEST_F(TillCommands, HoldsWakeOnlyTheBackupThread) {
   EXPECT_TRUE(again->is_null());
   EXPECT_EQ(wakes(), (std::pair<size_t, size_t>{0, 2}));  // the null answer wakes it too
   EXPECT_EQ(session_events(), 0u);
+}
+
+// ---- charge ----
+
+TEST_F(TillCommands, ChargeStoresQueuesFilesQuietlyAndWakesBothThreads) {
+  json sale = charge();
+  EXPECT_EQ(sale["status"], "queued");
+  EXPECT_EQ(sale["provisional_no"], "P-0001");
+  EXPECT_EQ(wakes(), (std::pair<size_t, size_t>{1, 1}));
+  EXPECT_EQ(session_events(), 1u);
+  EXPECT_TRUE(app.handle().events_named("vek:file-saved").empty());
+
+  auto files = filed();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].filename(), "Receipt-P-0001.html");
+  std::string html = read_text(files[0]);
+  EXPECT_NE(html.find("Shop b1"), std::string::npos);  // no printer header: the business name
+  EXPECT_NE(html.find("Thank you!"), std::string::npos);
+
+  auto again = app.call("sale", {{"clientRef", sale["client_ref"]}});
+  ASSERT_TRUE(again.has_value());
+  EXPECT_EQ((*again)["client_ref"], sale["client_ref"]);
+  EXPECT_EQ(app.call("pending_money")->size(), 1u);
+}
+
+TEST_F(TillCommands, ChargeUsesPrinterTextsOnlyFromAWholeRecord) {
+  struct Case {
+    const char* stored;
+    const char* heading;
+    const char* closing;
+  };
+  const Case cases[] = {
+      {R"({"header":"Mama Rose Shop","footer":"Karibu tena"})", "Mama Rose Shop", "Karibu tena"},
+      {R"({"header":"Mama Rose Shop","target":{"kind":"carrier-pigeon"}})", "Shop b1", "Thank you!"},
+      {R"({"header":"Mama Rose Shop")", "Shop b1", "Thank you!"},
+  };
+  for (const auto& c : cases) {
+    set_meta("device:printer", c.stored);
+    for (const auto& f : filed()) std::filesystem::remove(f);
+    charge(1);
+    auto files = filed();
+    ASSERT_EQ(files.size(), 1u) << c.stored;
+    std::string html = read_text(files[0]);
+    EXPECT_NE(html.find(c.heading), std::string::npos) << c.stored;
+    EXPECT_NE(html.find(c.closing), std::string::npos) << c.stored;
+  }
+}
+
+TEST_F(TillCommands, ChargeFilesOnlyWhenBothFlagsAreOn) {
+  set_filing(json{{"root_dir", (app.data_dir() / "Filed").string()}, {"save_till_receipts", false}});
+  charge(1);
+  set_filing(json{{"root_dir", (app.data_dir() / "Filed").string()}, {"auto_save", false}});
+  charge(1);
+  EXPECT_TRUE(filed().empty());
+}
+
+TEST_F(TillCommands, AFilingFailureNeverFailsTheCharge) {
+  // The root is a file, so no folder can be made under it.
+  vek_test::write_file(app.data_dir() / "Filed", "not a folder");
+  json sale = charge(1);
+  EXPECT_EQ(sale["status"], "queued");
+  EXPECT_EQ(wakes(), (std::pair<size_t, size_t>{1, 1}));
+  EXPECT_EQ(session_events(), 1u);
+}
+
+TEST_F(TillCommands, ARefusedChargeLeavesNothingAndWakesNothing) {
+  auto reply = app.call("charge", {{"request", json{{"lines", json::array()}, {"money_location_id", "cash"}}}});
+  ASSERT_FALSE(reply.has_value());
+  EXPECT_EQ(reply.error(), "The ticket is empty.");
+  reply = app.call("charge", {{"request", ticket(11)}});  // 10 in stock
+  ASSERT_FALSE(reply.has_value());
+  EXPECT_EQ(wakes(), (std::pair<size_t, size_t>{0, 0}));
+  EXPECT_EQ(session_events(), 0u);
+  EXPECT_TRUE(filed().empty());
+  EXPECT_EQ(app.call("recent_sales")->size(), 0u);
+}
+
+// ---- sale_return ----
+
+class SaleReturn : public TillCommands {
+ protected:
+  void SetUp() override {
+    TillCommands::SetUp();
+    app.state().update_live([this](vek_desktop_lib::state::Live& l) { l.server_url = server.base_url(); });
+  }
+  vek_test::FakeServer server;
+};
+
+TEST_F(SaleReturn, RefusalsComeInTheirOrder) {
+  json sale = charge(1);
+  std::string ref = sale["client_ref"];
+  wakes();
+
+  // The reason is checked before the session.
+  app.sign_out();
+  EXPECT_EQ(app.call("sale_return", {{"clientRef", ref}, {"reason", " \t\n"}}).error(), "Say why it's coming back.");
+  EXPECT_EQ(app.call("sale_return", {{"clientRef", ref}, {"reason", "torn"}}).error(), "You're signed out.");
+  app.sign_in("u1", "");
+  EXPECT_EQ(app.call("sale_return", {{"clientRef", ref}, {"reason", "torn"}}).error(), "Pick a business first.");
+  app.sign_in("u1", "b2");
+  EXPECT_EQ(app.call("sale_return", {{"clientRef", ref}, {"reason", "torn"}}).error(),
+            "That sale isn't on this till.");
+  app.sign_in("u1", "b1");
+  app.state().update_live([this](vek_desktop_lib::state::Live& l) { l.server_url = server.base_url(); });
+  EXPECT_EQ(app.call("sale_return", {{"clientRef", ref}, {"reason", "torn"}}).error(),
+            "This sale hasn't reached the server yet. Sync first, then return it.");
+  // Returned already wins over the missing transaction id.
+  sql("UPDATE sales SET returned_at = '2026-01-01T00:00:00.000Z' WHERE client_ref = '" + ref + "'");
+  EXPECT_EQ(app.call("sale_return", {{"clientRef", ref}, {"reason", "torn"}}).error(),
+            "This sale was already returned.");
+  EXPECT_EQ(server.request_count(), 0u);
+  EXPECT_EQ(wakes(), (std::pair<size_t, size_t>{0, 0}));
+}
+
+TEST_F(SaleReturn, TheServerTakesItFirstThenTheSaleIsMarked) {
+  json sale = charge(1);
+  std::string ref = sale["client_ref"];
+  sql("UPDATE sales SET transaction_id = 'tx/../9' WHERE client_ref = '" + ref + "'");
+  wakes();
+  size_t events = session_events();
+
+  server.push("POST", "/pos/sales/*", vek_test::Reply::detail(409, "Already returned on the server."));
+  auto refused = app.call("sale_return", {{"clientRef", ref}, {"reason", "torn"}});
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error(), "Already returned on the server.");
+  EXPECT_TRUE((*app.call("sale", {{"clientRef", ref}}))["returned_at"].is_null());
+  EXPECT_EQ(wakes(), (std::pair<size_t, size_t>{0, 0}));
+  EXPECT_EQ(session_events(), events);
+
+  server.on("POST", "/pos/sales/*", vek_test::Reply::json(200, {{"ok", true}}));
+  auto returned = app.call("sale_return", {{"clientRef", ref}, {"reason", "  torn wrapper \n"}});
+  ASSERT_TRUE(returned.has_value()) << returned.error();
+  EXPECT_EQ((*returned)["return_reason"], "torn wrapper");
+  EXPECT_TRUE((*returned)["returned_at"].is_string());
+  EXPECT_EQ(wakes(), (std::pair<size_t, size_t>{1, 1}));
+  EXPECT_EQ(session_events(), events + 1);
+
+  auto sent = server.requests();
+  ASSERT_EQ(sent.size(), 2u);
+  // The server's id can only name one path segment.
+  EXPECT_EQ(sent[1].target, "/pos/sales/tx%2F..%2F9/return");
+  EXPECT_EQ(sent[1].json(), json({{"reason", "torn wrapper"}}));
+  EXPECT_FALSE(sent[1].header("Idempotency-Key").has_value());
+  EXPECT_EQ(sent[1].header("Authorization"), "Bearer token-u1");
+
+  EXPECT_EQ(app.call("sale_return", {{"clientRef", ref}, {"reason", "again"}}).error(),
+            "This sale was already returned.");
+}
+
+TEST(PathSegment, KeepsUnreservedAndEncodesTheRest) {
+  using vek_desktop_lib::commands::path_segment;
+  EXPECT_EQ(path_segment("9f1c-A_b.~"), "9f1c-A_b.~");
+  EXPECT_EQ(path_segment("a/b?c#d e"), "a%2Fb%3Fc%23d%20e");
+  EXPECT_EQ(path_segment(".."), "%2E%2E");
+  EXPECT_EQ(path_segment("."), "%2E");
+  EXPECT_EQ(path_segment("é"), "%C3%A9");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // "Command {} not found".
 #include "vek_desktop_lib/commands/app_info.h"
 #include "vek_desktop_lib/commands/device_settings.h"
+#include "vek_desktop_lib/commands/session_commands.h"
 #include "vek_desktop_lib/commands/till_commands.h"
 #include "vek_desktop_lib/dispatcher.h"
 #include "vek_desktop_lib/filing.h"
@@ -19,6 +20,7 @@ CommandTable build_command_table() {
   commands::register_device_settings_commands(table);
   lock::register_lock_commands(table);
   commands::register_till_commands(table);
+  commands::register_session_commands(table);
   return table;
 }
 

@@ -199,6 +199,8 @@ void register_till_commands(CommandTable& table) {
   table.add("holds", holds);
   table.add("hold_save", hold_save);
   table.add("hold_take", hold_take);
+  table.add("charge", charge_command);
+  table.add("sale_return", sale_return_command);
 }
 
 }  // namespace vek_desktop_lib::commands
