@@ -4,6 +4,7 @@
 #include "vek_desktop_lib/commands/app_info.h"
 #include "vek_desktop_lib/commands/device_settings.h"
 #include "vek_desktop_lib/commands/session_commands.h"
+#include "vek_desktop_lib/commands/sync.h"
 #include "vek_desktop_lib/commands/till_commands.h"
 #include "vek_desktop_lib/dispatcher.h"
 #include "vek_desktop_lib/filing.h"
@@ -21,6 +22,7 @@ CommandTable build_command_table() {
   lock::register_lock_commands(table);
   commands::register_till_commands(table);
   commands::register_session_commands(table);
+  commands::register_sync_commands(table);
   return table;
 }
 

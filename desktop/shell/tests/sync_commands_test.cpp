@@ -1,0 +1,174 @@
+// The sync, outbox and session commands through the dispatcher, against the
+// scripted loopback shop server.
+#include "vek_desktop_lib/commands/sync.h"
+
+#include <gtest/gtest.h>
+
+#include "shop_server.h"
+#include "support/fake_app_handle.h"
+#include "vek_core/db.h"
+#include "vek_desktop_lib/channel.h"
+
+namespace {
+
+using nlohmann::json;
+using vek_test::Reply;
+using vek_test::TestApp;
+
+json ticket() {
+  return json{{"lines", json::array({json{{"product_id", "pen"}, {"qty", 2}}})}, {"money_location_id", "cash"}};
+}
+
+class SyncCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto [stx, srx] = vek_desktop_lib::channel::wake_channel();
+    auto [btx, brx] = vek_desktop_lib::channel::wake_channel();
+    app.state().set_sync_tx(std::move(stx));
+    app.state().set_backup_tx(std::move(btx));
+    sync_rx = std::move(srx);
+    backup_rx = std::move(brx);
+  }
+
+  json ok(const std::string& command, json args = json::object()) {
+    auto reply = app.call(command, std::move(args));
+    EXPECT_TRUE(reply.has_value()) << command << ": " << (reply ? "" : reply.error());
+    return reply ? json::parse(reply->dump()) : json();
+  }
+
+  std::string refused(const std::string& command, json args = json::object()) {
+    auto reply = app.call(command, std::move(args));
+    EXPECT_FALSE(reply.has_value()) << command;
+    return reply ? "" : reply.error();
+  }
+
+  size_t session_events() { return app.handle().events_named("session").size(); }
+  std::pair<size_t, size_t> wakes() { return {sync_rx.drain(), backup_rx.drain()}; }
+
+  // Signs in through the command against the shop server.
+  void sign_in() {
+    json view = ok("sign_in", {{"email", "amina@shop.example"}, {"password", "pw"}, {"serverUrl", shop.base_url()}});
+    ASSERT_EQ(view["signed_in"], true);
+  }
+
+  vek_test::ShopServer shop;
+  TestApp app;
+  vek_desktop_lib::channel::WakeReceiver sync_rx;
+  vek_desktop_lib::channel::WakeReceiver backup_rx;
+};
+
+TEST_F(SyncCommands, ASaleRungUpOfflineReachesTheServerOnSyncNow) {
+  sign_in();
+  EXPECT_EQ(wakes(), (std::pair<size_t, size_t>{1, 1}));
+  json first = ok("sync_now");  // brings the catalog
+  EXPECT_EQ(first["pulled"], true);
+
+  shop.set_down(true);
+  json sale = ok("charge", {{"request", ticket()}});
+  std::string ref = sale["client_ref"];
+  EXPECT_EQ(sale["status"], "queued");
+  json offline = ok("sync_now");
+  EXPECT_EQ(offline["push"]["pushed"], 0);
+  EXPECT_TRUE(offline["error"].get<std::string>().starts_with("can't reach the server: ")) << offline.dump();
+  EXPECT_EQ(ok("outbox_pending").size(), 1u);
+
+  shop.set_down(false);
+  size_t before = session_events();
+  auto raw = app.call("sync_now");
+  ASSERT_TRUE(raw.has_value()) << raw.error();
+  EXPECT_EQ(session_events(), before + 1);
+  // The report in its own key order.
+  EXPECT_TRUE(raw->dump().starts_with(
+      R"({"push":{"pushed":1,"failed":0,"stopped":null,"auth_expired":false},"pulled":true,"error":null,"at":")"))
+      << raw->dump();
+  json report = json::parse(raw->dump());
+
+  json synced = ok("sale", {{"clientRef", ref}});
+  json answer = shop.answer_for(ref);
+  EXPECT_EQ(synced["receipt_no"], answer["receipt_number"]);
+  EXPECT_EQ(synced["transaction_id"], answer["transaction_id"]);
+  EXPECT_EQ(synced["fiscal"], answer["fiscal"]);
+  EXPECT_EQ(ok("outbox_pending").size(), 0u);
+  EXPECT_EQ(ok("pending_money").size(), 0u);
+
+  json log = ok("sync_log");
+  ASSERT_GE(log["runs"].size(), 2u);
+  EXPECT_EQ(log["runs"][0]["pushed"], 1);
+  EXPECT_EQ(log["runs"][0]["at"], report["at"]);
+  ASSERT_EQ(log["sent"].size(), 1u);
+  EXPECT_EQ(log["sent"][0]["client_ref"], ref);
+  EXPECT_EQ(log["sent"][0]["attempts"], 2);
+}
+
+TEST_F(SyncCommands, SyncNowAnnouncesWhateverTheOutcome) {
+  EXPECT_EQ(refused("sync_now"), "You're signed out.");
+  EXPECT_EQ(session_events(), 1u);
+
+  sign_in();
+  size_t before = session_events();
+  shop.server().push("GET", "/auth/me", Reply::detail(401, "Not authenticated"));
+  EXPECT_EQ(refused("sync_now"),
+            "Your session has ended. Sign in again to keep syncing. Sales are safe on this computer.");
+  EXPECT_EQ(session_events(), before + 1);
+  auto events = app.handle().events_named("session");
+  EXPECT_EQ(events.back().payload["auth_expired"], true);
+  EXPECT_EQ(wakes(), (std::pair<size_t, size_t>{1, 1}));  // those of the sign-in only
+}
+
+TEST_F(SyncCommands, OutboxEnqueuePendingAndRetry) {
+  EXPECT_EQ(refused("outbox_pending"), "You're signed out.");
+  sign_in();
+  wakes();
+  std::string path = "/pos/shifts/s1/cash-movements";
+  json ref = ok("outbox_enqueue", {{"kind", "cash_movement"}, {"path", path}, {"payload", nullptr}});
+  ASSERT_TRUE(ref.is_string());
+  EXPECT_TRUE(ref.get<std::string>().starts_with("dsk-"));
+  EXPECT_EQ(wakes(), (std::pair<size_t, size_t>{1, 1}));
+  json pending = ok("outbox_pending");
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0]["status"], "queued");
+
+  size_t before = session_events();
+  EXPECT_EQ(refused("outbox_enqueue", {{"kind", "pos_sale"}, {"path", path}, {"payload", json::object()}}),
+            "pos_sale can't be queued to " + path);
+  EXPECT_EQ(refused("outbox_enqueue", {{"kind", "cash_movement"}, {"path", "/pos/shifts/../x"}, {"payload", 1}}),
+            "cash_movement can't be queued to /pos/shifts/../x");
+  EXPECT_EQ(session_events(), before);
+  EXPECT_EQ(wakes(), (std::pair<size_t, size_t>{0, 0}));
+  EXPECT_EQ(ok("outbox_pending").size(), 1u);
+
+  // The server refuses it for good; retry puts it back, once.
+  shop.server().on("POST", "/pos/shifts/*", Reply::detail(409, "Shift is closed."));
+  json report = ok("sync_now");
+  EXPECT_EQ(report["push"]["failed"], 1);
+  EXPECT_EQ(ok("outbox_pending")[0]["error"], "Shift is closed.");
+  wakes();
+  before = session_events();
+  EXPECT_EQ(ok("outbox_retry", {{"clientRef", ref}}), true);
+  EXPECT_EQ(ok("outbox_retry", {{"clientRef", ref}}), false);
+  EXPECT_EQ(ok("outbox_retry", {{"clientRef", "dsk-nobody"}}), false);
+  EXPECT_EQ(session_events(), before + 3);
+  EXPECT_EQ(wakes(), (std::pair<size_t, size_t>{3, 0}));
+  EXPECT_EQ(ok("outbox_pending")[0]["status"], "queued");
+}
+
+TEST_F(SyncCommands, SyncLogLimits) {
+  sign_in();
+  // Distinct runs: alternate a good pull and a failing one.
+  for (int i = 0; i < 6; ++i) {
+    if (i % 2 == 1) shop.server().push("GET", "/products", Reply::detail(500, "busy"));
+    ok("sync_now");
+  }
+  const std::pair<json, size_t> cases[] = {
+      {json::object(), 6}, {{{"limit", nullptr}}, 6}, {{{"limit", 0}}, 1}, {{{"limit", -3}}, 1}, {{{"limit", 4}}, 4},
+  };
+  for (const auto& [args, n] : cases) {
+    json log = ok("sync_log", args);
+    EXPECT_EQ(log["runs"].size(), n) << args.dump();
+    EXPECT_TRUE(log["sent"].is_array());
+  }
+  app.sign_out();
+  EXPECT_EQ(refused("sync_log"), "You're signed out.");
+}
+
+}  // namespace

@@ -1,0 +1,309 @@
+// The sync run against the scripted loopback shop server, on a real encrypted store.
+#include <atomic>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "shop_server.h"
+#include "support/fake_app_handle.h"
+#include "vek_core/api.h"
+#include "vek_core/catalog.h"
+#include "vek_core/core.h"
+#include "vek_core/db.h"
+#include "vek_core/sync_run.h"
+#include "vek_core/till.h"
+#include "vek_desktop_lib/channel.h"
+#include "vek_desktop_lib/commands/sync.h"
+
+namespace {
+
+using nlohmann::json;
+using vek_desktop_lib::commands::run_sync;
+using vek_test::Reply;
+
+constexpr const char* kLongRefusal =
+    "Your session has ended. Sign in again to keep syncing. Sales are safe on this computer.";
+
+class SyncRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app.sign_in("u1", "b1");
+    app.state().update_live([this](vek_desktop_lib::state::Live& l) { l.server_url = shop.base_url(); });
+    auto [btx, brx] = vek_desktop_lib::channel::wake_channel();
+    app.state().set_backup_tx(std::move(btx));
+    backup_rx = std::move(brx);
+    vek_core::catalog::Snapshot snap;
+    for (auto& p : json::parse(vek_test::ShopServer::products_json())) snap.products.push_back(p);
+    for (auto& l : json::parse(vek_test::ShopServer::locations_json())) snap.locations.push_back(l);
+    auto conn = app.db()->lock();
+    ASSERT_TRUE(vek_core::catalog::apply(*conn, "b1", snap, "2026-01-01T00:00:00.000Z"));
+  }
+
+  // Rings up one sale and answers its client reference.
+  std::string sell(int64_t qty = 1) {
+    vek_core::till::ChargeRequest req;
+    vek_core::till::CartLine line;
+  line.product_id = "pen";
+  line.qty = qty;
+  req.lines.push_back(line);
+    req.money_location_id = "cash";
+    auto conn = app.db()->lock();
+    auto sale = vek_core::till::charge(*conn, "b1", req, vek_core::now_utc());
+    EXPECT_TRUE(sale) << (sale ? "" : sale.error().text());
+    return sale ? sale->client_ref : "";
+  }
+
+  void sql(const std::string& text) {
+    auto conn = app.db()->lock();
+    auto done = conn->exec(text);
+    ASSERT_TRUE(done) << done.error().text();
+  }
+
+  std::string text(const std::string& query) {
+    auto conn = app.db()->lock();
+    auto st = conn->prepare(query);
+    if (!st) return "<error>";
+    auto row = st->step();
+    if (!row || !*row) return "<none>";
+    return st->is_null(0) ? "<null>" : st->text(0);
+  }
+
+  std::string outbox(const std::string& ref, const std::string& column) {
+    return text("SELECT " + column + " FROM outbox WHERE client_ref = '" + ref + "'");
+  }
+
+  std::string meta(const std::string& key) { return text("SELECT value FROM meta WHERE key = '" + key + "'"); }
+
+  bool session_flag() { return app.state().live()->auth_expired; }
+
+  vek_test::ShopServer shop;
+  vek_test::TestApp app;
+  vek_desktop_lib::channel::WakeReceiver backup_rx;
+};
+
+TEST_F(SyncRun, AnEmptyQueuePullsAndRecordsTheRun) {
+  auto report = run_sync(app.state());
+  ASSERT_TRUE(report) << report.error();
+  EXPECT_EQ(report->push.pushed, 0u);
+  EXPECT_EQ(report->push.failed, 0u);
+  EXPECT_FALSE(report->push.stopped);
+  EXPECT_TRUE(report->pulled);
+  EXPECT_FALSE(report->error);
+  EXPECT_EQ(meta("last_sync_at"), report->at);
+  EXPECT_EQ(meta("last_sync_error"), "<null>");
+  EXPECT_EQ(meta("cash_rounding_minor"), "50");
+  EXPECT_EQ(backup_rx.drain(), 1u);
+  EXPECT_EQ(text("SELECT count(*) FROM sync_log WHERE business_id = 'b1' AND pulled = 1"), "1");
+  // The account check stored the server's answer and kept the business.
+  EXPECT_NE(meta("session_json"), "<none>");
+  EXPECT_EQ(app.state().live()->business->name, "Mama Rose Shop");
+}
+
+TEST_F(SyncRun, ARefusedRowFailsWithTheJoinedDetailAndThePushGoesOn) {
+  std::string a = sell(), b = sell(), c = sell();
+  shop.server().push("POST", "/pos/sales", Reply::json(201, {{"receipt_number", "R-A"}, {"transaction_id", "tx-a"}}));
+  shop.server().push("POST", "/pos/sales", Reply::detail_list(422, {"qty is too big", "Value error, no such till"}));
+  auto report = run_sync(app.state());
+  ASSERT_TRUE(report) << report.error();
+  EXPECT_EQ(report->push.pushed, 2u);
+  EXPECT_EQ(report->push.failed, 1u);
+  EXPECT_FALSE(report->push.stopped);
+  EXPECT_TRUE(report->pulled);
+  EXPECT_EQ(outbox(a, "status"), "synced");
+  EXPECT_EQ(outbox(b, "status"), "failed");
+  EXPECT_EQ(outbox(b, "error"), "qty is too big; no such till");
+  EXPECT_EQ(outbox(c, "status"), "synced");
+  for (const auto& ref : {a, b, c}) EXPECT_EQ(outbox(ref, "attempts"), "1");
+  // The synced sales carry the server's numbers.
+  EXPECT_EQ(text("SELECT receipt_no FROM sales WHERE client_ref = '" + a + "'"), "R-A");
+  EXPECT_EQ(text("SELECT transaction_id FROM sales WHERE client_ref = '" + c + "'"), "tx-1");
+  EXPECT_EQ(text("SELECT receipt_no FROM sales WHERE client_ref = '" + b + "'"), "<null>");
+}
+
+TEST_F(SyncRun, AFailedRowErrorKeepsFiveHundredCharacters) {
+  std::string a = sell();
+  std::string long_text;
+  for (int i = 0; i < 600; ++i) long_text += "é";
+  shop.server().push("POST", "/pos/sales", Reply::detail(400, long_text));
+  ASSERT_TRUE(run_sync(app.state()));
+  std::string stored = outbox(a, "error");
+  EXPECT_EQ(stored.size(), 1000u);  // 500 two-byte characters
+}
+
+TEST_F(SyncRun, ANoConnectionStopsThePushAndKeepsTheRowQueued) {
+  std::string a = sell(), b = sell();
+  shop.server().push("POST", "/pos/sales", Reply::dropped());
+  shop.server().push("POST", "/pos/sales", Reply::dropped());  // libcurl may resend once on a cut connection
+  auto report = run_sync(app.state());
+  ASSERT_TRUE(report) << report.error();
+  ASSERT_TRUE(report->push.stopped);
+  EXPECT_EQ(report->error, report->push.stopped);
+  EXPECT_TRUE(report->push.stopped->starts_with("can't reach the server: ")) << *report->push.stopped;
+  EXPECT_FALSE(report->pulled);
+  EXPECT_EQ(outbox(a, "status"), "queued");
+  EXPECT_EQ(outbox(a, "attempts"), "1");
+  EXPECT_EQ(outbox(a, "error"), *report->push.stopped);
+  EXPECT_EQ(outbox(b, "attempts"), "0");
+  EXPECT_EQ(meta("last_sync_error"), *report->error);
+  EXPECT_EQ(backup_rx.drain(), 0u);
+}
+
+TEST_F(SyncRun, A401OnTheSecondRowStopsThePushAndFlagsTheSession) {
+  std::string a = sell(), b = sell();
+  auto n = std::make_shared<std::atomic<int>>(0);
+  shop.server().on("POST", "/pos/sales", [n](const vek_test::RecordedRequest&) {
+    return ++*n == 1 ? Reply::json(200, {{"receipt_number", "R-9"}}) : Reply::detail(401, "token expired");
+  });
+  auto report = run_sync(app.state());
+  ASSERT_TRUE(report) << report.error();
+  EXPECT_EQ(report->push.pushed, 1u);
+  EXPECT_EQ(report->push.stopped, "Your session has ended. Sign in again to send queued sales.");
+  EXPECT_TRUE(report->push.auth_expired);
+  EXPECT_FALSE(report->pulled);
+  EXPECT_TRUE(session_flag());
+  EXPECT_EQ(outbox(a, "status"), "synced");
+  EXPECT_EQ(outbox(b, "status"), "queued");
+  EXPECT_EQ(outbox(b, "attempts"), "1");
+  EXPECT_TRUE(shop.server().requests_to("/products").empty());
+
+  // The next good account check clears the flag (with nothing left to refuse).
+  sql("UPDATE outbox SET status = 'synced' WHERE client_ref = '" + b + "'");
+  ASSERT_TRUE(run_sync(app.state()));
+  EXPECT_FALSE(session_flag());
+}
+
+TEST_F(SyncRun, ARefusedAccountCheckFailsTheRunAndLogsIt) {
+  sell();
+  shop.server().push("GET", "/auth/me", Reply::detail(401, "Not authenticated"));
+  auto report = run_sync(app.state());
+  ASSERT_FALSE(report);
+  EXPECT_EQ(report.error(), kLongRefusal);
+  EXPECT_TRUE(session_flag());
+  EXPECT_EQ(meta("last_sync_at"), "<none>");
+  EXPECT_EQ(text("SELECT error FROM sync_log WHERE business_id = 'b1'"), kLongRefusal);
+  EXPECT_TRUE(shop.server().requests_to("/pos/sales").empty());
+}
+
+TEST_F(SyncRun, SignedOutAndNoBusinessFailWithTheirTexts) {
+  shop.server().push("GET", "/auth/me", Reply::json(200, {{"user", {{"id", "u1"}}}, {"active_business", nullptr}}));
+  auto report = run_sync(app.state());
+  ASSERT_FALSE(report);
+  EXPECT_EQ(report.error(), "Pick a business first.");
+  EXPECT_FALSE(app.state().live()->business);  // the server's answer holds
+
+  app.sign_out();
+  report = run_sync(app.state());
+  ASSERT_FALSE(report);
+  EXPECT_EQ(report.error(), "You're signed out.");
+}
+
+TEST_F(SyncRun, AnAccountCheckThatCannotConnectIsIgnored) {
+  std::string a = sell();
+  shop.server().push("GET", "/auth/me", Reply::detail(503, "maintenance"));
+  auto report = run_sync(app.state());
+  ASSERT_TRUE(report) << report.error();
+  EXPECT_EQ(report->push.pushed, 1u);
+  EXPECT_EQ(outbox(a, "status"), "synced");
+}
+
+TEST_F(SyncRun, RowsAreSentAsStoredWithFallbacks) {
+  sql("INSERT INTO outbox (client_ref, business_id, kind, method, path, payload_json, created_at) VALUES "
+      "('dsk-bad-json', 'b1', 'cash_movement', '', '/pos/shifts/s1/cash-movements', '{not json', "
+      "'2026-01-01T00:00:00.000Z'),"
+      "('dsk-put', 'b1', 'cash_movement', 'PUT', '/pos/shifts/s1/cash-movements', '{\"amount_minor\":5}', "
+      "'2026-01-01T00:00:00.000Z'),"
+      "('dsk-other', 'b2', 'cash_movement', 'POST', '/pos/shifts/s9/cash-movements', '{}', "
+      "'2026-01-01T00:00:00.000Z')");
+  shop.server().on("POST", "/pos/shifts/*", Reply::text(204, "", "application/json"));
+  shop.server().on("PUT", "/pos/shifts/*", Reply::json(200, {{"ok", true}}));
+  auto report = run_sync(app.state());
+  ASSERT_TRUE(report) << report.error();
+  EXPECT_EQ(report->push.pushed, 2u);
+  auto sent = shop.server().requests_to("/pos/shifts/s1/cash-movements");
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].method, "POST");
+  EXPECT_EQ(sent[0].body, "null");
+  EXPECT_EQ(sent[0].header("Idempotency-Key"), "dsk-bad-json");
+  EXPECT_EQ(sent[1].method, "PUT");
+  EXPECT_EQ(sent[1].json(), json({{"amount_minor", 5}}));
+  EXPECT_EQ(outbox("dsk-bad-json", "result_json"), "null");
+  // Another business's row waits for that business.
+  EXPECT_EQ(outbox("dsk-other", "status"), "queued");
+}
+
+TEST_F(SyncRun, AnUnmappedProvisionalIdStopsThePushUntouched) {
+  sql("INSERT INTO outbox (client_ref, business_id, kind, method, path, payload_json, created_at) VALUES "
+      "('dsk-stock', 'b1', 'stock_move', 'POST', '/products/local-product-1234/stock-receipts', '{}', "
+      "'2026-01-01T00:00:00.000Z')");
+  std::string later = sell();
+  auto report = run_sync(app.state());
+  ASSERT_TRUE(report) << report.error();
+  EXPECT_EQ(report->push.stopped, "Waiting for offline item (local-product-1234) to finish syncing first.");
+  EXPECT_EQ(outbox("dsk-stock", "attempts"), "0");
+  EXPECT_EQ(outbox(later, "attempts"), "0");
+  EXPECT_FALSE(report->pulled);
+}
+
+TEST_F(SyncRun, ACatalogFetchRefusedWith401FlagsTheSession) {
+  shop.server().push("GET", "/products", Reply::detail(401, "expired"));
+  auto report = run_sync(app.state());
+  ASSERT_TRUE(report) << report.error();
+  EXPECT_EQ(report->error, "Your session has ended. Sign in again.");
+  EXPECT_TRUE(report->push.auth_expired);
+  EXPECT_FALSE(report->pulled);
+  EXPECT_TRUE(session_flag());
+  EXPECT_EQ(backup_rx.drain(), 0u);
+}
+
+TEST_F(SyncRun, ADatabaseFailureMidPushRecordsNothing) {
+  std::string a = sell();
+  sell();
+  // While the first row is on the wire, the outbox goes away under the run.
+  shop.server().on("POST", "/pos/sales", [this](const vek_test::RecordedRequest&) {
+    sql("ALTER TABLE outbox RENAME TO outbox_gone");
+    return Reply::json(200, json::object());
+  });
+  auto report = run_sync(app.state());
+  ASSERT_TRUE(report) << report.error();
+  ASSERT_TRUE(report->error);
+  EXPECT_TRUE(report->error->starts_with("local database: ")) << *report->error;
+  EXPECT_EQ(report->push.pushed, 0u);
+  EXPECT_FALSE(report->push.stopped);
+  EXPECT_FALSE(report->pulled);
+  EXPECT_EQ(meta("last_sync_at"), "<none>");
+  EXPECT_EQ(text("SELECT count(*) FROM sync_log"), "0");
+  EXPECT_EQ(backup_rx.drain(), 0u);
+}
+
+TEST_F(SyncRun, CashRoundingIsAskedAgainOnlyAfterTenMinutes) {
+  auto db = app.db();
+  vek_core::api::Api client(shop.base_url(), std::string("token-u1"));
+  const int64_t now = 1'800'000'000;
+  struct Case {
+    std::optional<std::string> checked;
+    bool asks;
+  };
+  const Case cases[] = {
+      {std::to_string(now - 599), false}, {std::to_string(now - 600), true}, {std::nullopt, true},
+      {"+" + std::to_string(now - 10), false}, {"soon", true}, {std::to_string(now + 5000), false},
+  };
+  for (const auto& c : cases) {
+    {
+      auto conn = db->lock();
+      ASSERT_TRUE(vek_core::db::set_meta(*conn, "cash_rounding_checked", c.checked));
+    }
+    shop.server().clear_requests();
+    vek_core::sync::refresh_cash_rounding_at(db, client, now);
+    EXPECT_EQ(shop.server().requests_to("/pos/workspace").size(), c.asks ? 1u : 0u) << c.checked.value_or("none");
+  }
+  // An answer without the member stores 0; a failure stores nothing.
+  shop.server().push("GET", "/pos/workspace", Reply::json(200, json::object()));
+  vek_core::sync::refresh_cash_rounding_at(db, client, now + 100000);
+  EXPECT_EQ(meta("cash_rounding_minor"), "0");
+  EXPECT_EQ(meta("cash_rounding_checked"), std::to_string(now + 100000));
+  shop.server().push("GET", "/pos/workspace", Reply::detail(500, "down"));
+  vek_core::sync::refresh_cash_rounding_at(db, client, now + 200000);
+  EXPECT_EQ(meta("cash_rounding_checked"), std::to_string(now + 100000));
+}
+
+}  // namespace
