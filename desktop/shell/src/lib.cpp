@@ -17,6 +17,7 @@
 #include "vek_desktop_lib/dispatcher.h"
 #include "vek_desktop_lib/screenshot.h"
 #include "vek_desktop_lib/state.h"
+#include "vek_desktop_lib/sync_thread.h"
 #include "vek_platform/app.h"
 #include "vek_platform/global_shortcut.h"
 #include "vek_platform/logging.h"
@@ -106,7 +107,7 @@ void setup(vek_platform::Application& app, PlatformAppHandle& handle, vek_platfo
   handle.set_state(state);
 
   // 7-9. Background threads, in this order, each given the handle:
-  //    7. start_sync_loop(handle)   -> "vek-sync"       (joins here when the sync loop lands)
+  start_sync_loop(handle);  // 7. "vek-sync"
   //    8. start_backup_loop(handle) -> "vek-sql-backup" (joins here when the backup thread lands)
   screenshot::start_tour_watcher(handle);  // 9. "vek-screenshot-tour"
 

@@ -1,6 +1,7 @@
 // The sync run against the scripted loopback shop server, on a real encrypted store.
 #include <atomic>
 #include <memory>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,11 @@ TEST_F(SyncRun, ARefusedRowFailsWithTheJoinedDetailAndThePushGoesOn) {
   EXPECT_EQ(text("SELECT receipt_no FROM sales WHERE client_ref = '" + a + "'"), "R-A");
   EXPECT_EQ(text("SELECT transaction_id FROM sales WHERE client_ref = '" + c + "'"), "tx-1");
   EXPECT_EQ(text("SELECT receipt_no FROM sales WHERE client_ref = '" + b + "'"), "<null>");
+  // The whole run, account check to cash rounding, goes over one connection.
+  std::set<int> ports;
+  for (const auto& req : shop.server().requests()) ports.insert(req.remote_port);
+  EXPECT_EQ(shop.server().request_count(), 8u);
+  EXPECT_EQ(ports.size(), 1u);
 }
 
 TEST_F(SyncRun, AFailedRowErrorKeepsFiveHundredCharacters) {

@@ -15,34 +15,6 @@ namespace {
 
 using vek_core::till::LocalSale;
 
-// What the receipt page shows of a sale.
-vek_core::filing::ReceiptSale receipt_of(const LocalSale& sale) {
-  vek_core::filing::ReceiptSale out;
-  out.receipt_no = sale.receipt_no;
-  out.provisional_no = sale.provisional_no;
-  out.money_location_label = sale.money_location_label;
-  out.customer_name = sale.customer_name;
-  out.currency = sale.currency;
-  out.total_minor = sale.total_minor;
-  out.tendered_minor = sale.tendered_minor;
-  out.change_minor = sale.change_minor;
-  for (const auto& line : sale.lines) {
-    out.lines.push_back(vek_core::filing::ReceiptLine{
-        .name = line.name,
-        .qty = line.qty,
-        .unit_price_minor = line.unit_price_minor,
-        .line_total_minor = line.line_total_minor,
-        .note = line.note,
-        .unit = line.unit,
-        .unit_scale = line.unit_scale,
-    });
-  }
-  if (!sale.fiscal.is_null()) out.fiscal = sale.fiscal;
-  out.returned_at = sale.returned_at;
-  out.rounding_minor = sale.rounding_minor;
-  return out;
-}
-
 struct PrinterTexts {
   std::optional<std::string> header;
   std::optional<std::string> footer;
@@ -67,7 +39,7 @@ void file_receipt(AppHandle& app, const LocalSale& sale, const std::string& busi
   auto settings = filing::read_settings(*state);
   if (!settings.auto_save || !settings.save_till_receipts) return;
   const std::string& number = sale.receipt_no ? *sale.receipt_no : sale.provisional_no;
-  std::string html = vek_core::filing::render_sale_receipt_html(receipt_of(sale), business_name, sale.created_at,
+  std::string html = vek_core::filing::render_sale_receipt_html(sale, business_name, sale.created_at,
                                                                 texts.header, texts.footer);
   (void)filing::save_and_record(app, *state, html, fmt::format("Receipt-{}.html", number), "html",
                                 std::string("receipts"), std::string("/till"), fmt::format("Receipt {}", number),
