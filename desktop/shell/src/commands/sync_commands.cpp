@@ -2,6 +2,7 @@
 // queue a drawer movement, send a failed write again, read the sync log.
 #include <vector>
 
+#include "business_work.h"
 #include "vek_core/core.h"
 #include "vek_core/outbox.h"
 #include "vek_core/sync_log.h"
@@ -20,18 +21,6 @@ OrderedJson list_json(const std::vector<T>& items) {
   return out;
 }
 
-// Session, business, then `work` under the database lock.
-CommandResult with_business(AppHandle& app, std::function<CommandResult(Connection&, const std::string&)> work) {
-  return blocking(app, [work = std::move(work)](AppHandle& a) -> CommandResult {
-    auto live = require_session(a);
-    if (!live) return std::unexpected(live.error());
-    auto business = require_business(*live);
-    if (!business) return std::unexpected(business.error());
-    std::string business_id = business->id;
-    return with_db(*live, [&](Connection& conn) { return work(conn, business_id); });
-  });
-}
-
 // The dispatcher emits "session" after it whatever the outcome.
 CommandResult sync_now(AppHandle& app, const Args&) {
   return blocking(app, [](AppHandle& a) -> CommandResult {
@@ -44,7 +33,7 @@ CommandResult sync_now(AppHandle& app, const Args&) {
 }
 
 CommandResult outbox_pending(AppHandle& app, const Args&) {
-  return with_business(app, [](Connection& conn, const std::string& business) -> CommandResult {
+  return business_command(app, [](Connection& conn, const std::string& business) -> CommandResult {
     auto rows = vek_core::sync::pending(conn, business);
     if (!rows) return std::unexpected(rows.error().text());
     return list_json(*rows);
@@ -58,7 +47,7 @@ CommandResult outbox_enqueue(AppHandle& app, const Args& args) {
   if (!path) return std::unexpected(path.error());
   auto payload = args.value("payload");
   if (!payload) return std::unexpected(payload.error());
-  return with_business(app, [kind = *kind, path = *path, payload = *payload](
+  return business_command(app, [kind = *kind, path = *path, payload = *payload](
                                 Connection& conn, const std::string& business) -> CommandResult {
     std::string now = vek_core::now_utc();
     auto client_ref = vek_core::sync::enqueue(conn, business, kind, path, payload, now);
@@ -70,7 +59,7 @@ CommandResult outbox_enqueue(AppHandle& app, const Args& args) {
 CommandResult outbox_retry(AppHandle& app, const Args& args) {
   auto client_ref = args.text("clientRef");
   if (!client_ref) return std::unexpected(client_ref.error());
-  return with_business(app, [ref = *client_ref](Connection& conn, const std::string& business) -> CommandResult {
+  return business_command(app, [ref = *client_ref](Connection& conn, const std::string& business) -> CommandResult {
     auto changed = vek_core::sync::retry(conn, business, ref);
     if (!changed) return std::unexpected(changed.error().text());
     return OrderedJson(*changed);
@@ -82,7 +71,7 @@ CommandResult sync_log(AppHandle& app, const Args& args) {
   auto limit_arg = args.opt_int64("limit");
   if (!limit_arg) return std::unexpected(limit_arg.error());
   int64_t limit = limit_arg->value_or(200);
-  return with_business(app, [limit](Connection& conn, const std::string& business) -> CommandResult {
+  return business_command(app, [limit](Connection& conn, const std::string& business) -> CommandResult {
     auto runs = vek_core::sync::runs(conn, business, limit);
     if (!runs) return std::unexpected(runs.error().text());
     auto sent = vek_core::sync::sent(conn, business, limit);

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <vector>
 
+#include "business_work.h"
 #include "till_commands_internal.h"
 #include "vek_core/catalog.h"
 #include "vek_core/core.h"
@@ -38,20 +39,6 @@ CommandResult answer_opt(const Result<std::optional<T>>& got) {
   if (!got) return std::unexpected(got.error().text());
   if (!*got) return null_result();
   return to_json(**got);
-}
-
-// The common body: session, business, then `work` under the database lock.
-using BusinessWork = std::function<CommandResult(Connection&, const std::string& business_id)>;
-
-CommandResult business_command(AppHandle& app, BusinessWork work) {
-  return blocking(app, [work = std::move(work)](AppHandle& a) -> CommandResult {
-    auto live = require_session(a);
-    if (!live) return std::unexpected(live.error());
-    auto business = require_business(*live);
-    if (!business) return std::unexpected(business.error());
-    std::string business_id = business->id;
-    return with_db(*live, [&](Connection& conn) { return work(conn, business_id); });
-  });
 }
 
 // `lines`: a list of ticket lines, each read by the till's own reader.
