@@ -40,10 +40,8 @@ void start_sync_loop(AppHandle& app) {
   auto [tx, rx] = channel::wake_channel();
   if (state) state->set_sync_tx(std::move(tx));
   try {
-    std::thread thread([&app, rx = std::move(rx)]() mutable {
-      pthread_setname_np(pthread_self(), "vek-sync");
-      sync_loop(app, std::move(rx));
-    });
+    std::thread thread([&app, rx = std::move(rx)]() mutable { sync_loop(app, std::move(rx)); });
+    pthread_setname_np(thread.native_handle(), "vek-sync");
     thread.detach();
   } catch (const std::system_error&) {
     // The same stop as every other fatal start-up failure.

@@ -3,6 +3,9 @@
 #include "vek_desktop_lib/sync_thread.h"
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -128,6 +131,29 @@ TEST_F(SyncThread, AFailedRunIsLoggedAsAWarningAndStillAnnounced) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].level, spdlog::level::warn);
   EXPECT_EQ(std::string(lines[0].payload.begin(), lines[0].payload.end()), "sync: Pick a business first.");
+}
+
+// Threads of this process named `name`.
+int threads_named(const std::string& name) {
+  int n = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string line;
+    if (std::getline(comm, line) && line == name) ++n;
+  }
+  return n;
+}
+
+TEST_F(SyncThread, StartInstallsTheSenderAndTheNamedThreadEndsWithIt) {
+  int before = threads_named("vek-sync");
+  vek_desktop_lib::start_sync_loop(app.handle());
+  EXPECT_EQ(threads_named("vek-sync"), before + 1);
+  app.state().kick_sync();
+  ASSERT_TRUE(eventually([&] { return session_events() == 1; }));
+  EXPECT_EQ(runs(), 1u);
+  // Dropping the state's sender closes the channel: the thread ends.
+  app.state().set_sync_tx(WakeSender());
+  EXPECT_TRUE(eventually([&] { return threads_named("vek-sync") == before; }));
 }
 
 }  // namespace
