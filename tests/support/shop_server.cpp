@@ -19,19 +19,17 @@ const char* ShopServer::locations_json() {
 
 ShopServer::ShopServer(std::string business_id) : business_id_(std::move(business_id)) {
   server_.on("POST", "/auth/login-email", [this](const RecordedRequest&) {
-    return when_up(Reply::json(200, {{"access_token", "token-u1"}, {"user", session_json()["user"]}}));
+    return Reply::json(200, {{"access_token", "token-u1"}, {"user", session_json()["user"]}});
   });
-  server_.on("GET", "/auth/me", [this](const RecordedRequest&) { return when_up(Reply::json(200, session_json())); });
+  server_.on("GET", "/auth/me", [this](const RecordedRequest&) { return Reply::json(200, session_json()); });
   server_.on("GET", "/products",
-             [this](const RecordedRequest&) { return when_up(Reply::json(200, json::parse(products_json()))); });
-  server_.on("GET", "/businesses/balances", [this](const RecordedRequest&) {
-    return when_up(Reply::json(200, json{{"locations", json::parse(locations_json())}}));
+             [](const RecordedRequest&) { return Reply::json(200, json::parse(products_json())); });
+  server_.on("GET", "/businesses/balances", [](const RecordedRequest&) {
+    return Reply::json(200, json{{"locations", json::parse(locations_json())}});
   });
-  server_.on("GET", "/customers", [this](const RecordedRequest&) { return when_up(Reply::json(200, json::array())); });
-  server_.on("GET", "/pos/workspace",
-             [this](const RecordedRequest&) { return when_up(Reply::json(200, json{{"cash_rounding_minor", 50}})); });
+  server_.on("GET", "/customers", Reply::json(200, json::array()));
+  server_.on("GET", "/pos/workspace", Reply::json(200, json{{"cash_rounding_minor", 50}}));
   server_.on("POST", "/pos/sales", [this](const RecordedRequest& req) {
-    if (down_) return Reply::dropped();
     std::string key = req.header("Idempotency-Key").value_or("");
     std::lock_guard lock(mu_);
     accepted_.push_back(key);
@@ -55,10 +53,6 @@ json ShopServer::session_json() const {
                 {"timezone", "Africa/Kampala"},
                 {"membership_role", "owner"},
                 {"modules", json::array()}}}};
-}
-
-Reply ShopServer::when_up(Reply reply) const {
-  return down_ ? Reply::dropped() : reply;
 }
 
 std::vector<std::string> ShopServer::accepted() const {

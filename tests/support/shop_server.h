@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -27,9 +26,6 @@ class ShopServer {
   // The account answer of "/auth/me" for user "u1" and the active business.
   nlohmann::json session_json() const;
 
-  // Down: every connection is cut without an answer, and nothing is recorded as accepted.
-  void set_down(bool down) { down_ = down; }
-
   // Client references (Idempotency-Key) of the sales taken, in order; a
   // reference appears twice only if the server took it twice.
   std::vector<std::string> accepted() const;
@@ -40,11 +36,8 @@ class ShopServer {
   static const char* locations_json();
 
  private:
-  Reply when_up(Reply reply) const;
-
   FakeServer server_;
   std::string business_id_;
-  std::atomic<bool> down_{false};
   mutable std::mutex mu_;
   std::vector<std::string> accepted_;
   std::map<std::string, nlohmann::json> answers_;

@@ -6,6 +6,7 @@
 
 #include "shop_server.h"
 #include "support/fake_app_handle.h"
+#include "support/loopback_relay.h"
 #include "vek_core/db.h"
 #include "vek_desktop_lib/channel.h"
 
@@ -58,21 +59,24 @@ class SyncCommands : public ::testing::Test {
 };
 
 TEST_F(SyncCommands, ASaleRungUpOfflineReachesTheServerOnSyncNow) {
-  sign_in();
+  // The till talks to the server through a relay that can go off the network.
+  vek_test::LoopbackRelay relay(shop.server().port());
+  json view = ok("sign_in", {{"email", "amina@shop.example"}, {"password", "pw"}, {"serverUrl", relay.base_url()}});
+  ASSERT_EQ(view["signed_in"], true);
   EXPECT_EQ(wakes(), (std::pair<size_t, size_t>{1, 1}));
   json first = ok("sync_now");  // brings the catalog
   EXPECT_EQ(first["pulled"], true);
 
-  shop.set_down(true);
+  relay.down();
   json sale = ok("charge", {{"request", ticket()}});
   std::string ref = sale["client_ref"];
   EXPECT_EQ(sale["status"], "queued");
   json offline = ok("sync_now");
   EXPECT_EQ(offline["push"]["pushed"], 0);
-  EXPECT_TRUE(offline["error"].get<std::string>().starts_with("can't reach the server: ")) << offline.dump();
+  EXPECT_EQ(offline["error"], "can't reach the server: no connection");
   EXPECT_EQ(ok("outbox_pending").size(), 1u);
 
-  shop.set_down(false);
+  ASSERT_TRUE(relay.up());
   size_t before = session_events();
   auto raw = app.call("sync_now");
   ASSERT_TRUE(raw.has_value()) << raw.error();
