@@ -284,6 +284,10 @@ TEST_F(TillCommands, ChargeStoresQueuesFilesQuietlyAndWakesBothThreads) {
   ASSERT_TRUE(again.has_value());
   EXPECT_EQ((*again)["client_ref"], sale["client_ref"]);
   EXPECT_EQ(app.call("pending_money")->size(), 1u);
+
+  // Another business's till does not see it.
+  app.sign_in("u1", "b2");
+  EXPECT_TRUE(app.call("sale", {{"clientRef", sale["client_ref"]}})->is_null());
 }
 
 TEST_F(TillCommands, ChargeUsesPrinterTextsOnlyFromAWholeRecord) {
