@@ -72,8 +72,12 @@ OrderedJson to_json(const SessionView& v) {
 void announce(AppHandle& app) {
   AppStatePtr state = app.state();
   if (!state) return;
-  // Nobody to tell when no window takes it; the next announcement corrects it.
-  (void)app.emit_all("session", to_json(view(*state)));
+  // Announcing never fails its caller: a command has already succeeded, and
+  // the next announcement corrects a missed one.
+  try {
+    (void)app.emit_all("session", to_json(view(*state)));
+  } catch (const std::exception&) {
+  }
 }
 
 }  // namespace vek_desktop_lib::session_view

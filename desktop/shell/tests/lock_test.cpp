@@ -211,3 +211,15 @@ TEST(Lock, NeitherThePinNorItsHashOrSaltReachTheLog) {
   }
   spdlog::set_default_logger(previous);
 }
+
+TEST(LockUnlock, TwoAttemptsTogetherAreBothCheckedAndCounted) {
+  Throttle throttle;
+  auto app = app_with(throttle);
+  ASSERT_TRUE(app->call("lock_set_pin", {{"pin", "1357"}}).has_value());
+  auto& h = app->handle();
+  auto a = h.start(app->dispatcher(), "lock_unlock", {{"pin", "0000"}});
+  auto b = h.start(app->dispatcher(), "lock_unlock", {{"pin", "1111"}});
+  EXPECT_EQ(h.wait(a).error(), "That's not the PIN.");
+  EXPECT_EQ(h.wait(b).error(), "That's not the PIN.");
+  EXPECT_EQ(throttle.fails(), 2u);
+}
