@@ -125,7 +125,7 @@ bool GtkApp::handle_builtin(GtkAppWindow& from, std::string_view op, Invoke& cal
     std::move(call).resolve(context_.identifier);
     return true;
   }
-  if (op == "window:get_all_windows") {
+  if (op == "window:get_all_windows" || op == "webview:get_all_webviews") {
     std::move(call).resolve(window_labels());
     return true;
   }
@@ -145,7 +145,7 @@ bool GtkApp::handle_builtin(GtkAppWindow& from, std::string_view op, Invoke& cal
     }
     return true;
   }
-  if (op == "window:create") {
+  if (op == "window:create" || op == "webview:create_webview_window") {
     WindowOptions o;
     auto label = text_arg(call, "label");
     if (!label) {
