@@ -13,6 +13,7 @@
 #include "vek_context/config.h"
 #include "vek_context/permissions.h"
 #include "vek_core/api.h"
+#include "vek_desktop_lib/backup.h"
 #include "vek_desktop_lib/context_thread.h"
 #include "vek_desktop_lib/dispatcher.h"
 #include "vek_desktop_lib/screenshot.h"
@@ -108,7 +109,7 @@ void setup(vek_platform::Application& app, PlatformAppHandle& handle, vek_platfo
 
   // 7-9. Background threads, in this order, each given the handle:
   start_sync_loop(handle);  // 7. "vek-sync"
-  //    8. start_backup_loop(handle) -> "vek-sql-backup" (joins here when the backup thread lands)
+  backup::start_backup_loop(handle);  // 8. "vek-sql-backup"
   screenshot::start_tour_watcher(handle);  // 9. "vek-screenshot-tour"
 
   // 10. The quick-capture shortcut.

@@ -1,0 +1,290 @@
+// The backup thread and the backup, export and import commands.
+#include "vek_desktop_lib/backup.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include <fmt/core.h>
+#include <spdlog/spdlog.h>
+
+#include "backup_internal.h"
+#include "vek_core/catalog.h"
+#include "vek_core/core.h"
+#include "vek_core/filing.h"
+#include "vek_core/unicode.h"
+#include "vek_desktop_lib/filing.h"
+#include "vek_desktop_lib/session_view.h"
+
+namespace vek_desktop_lib::backup {
+namespace fs = std::filesystem;
+namespace core_backup = vek_core::backup;
+
+namespace {
+
+constexpr const char* kSignInFirst = "Sign in first to create a local SQL backup.";
+constexpr const char* kSignedOut = "You're signed out.";
+
+spdlog::logger& log() {
+  static std::shared_ptr<spdlog::logger> logger = spdlog::default_logger()->clone("vek_desktop_lib::backup");
+  return *logger;
+}
+
+fs::path backup_dir(const state::AppState& state) { return state.data_dir() / "sql_backups"; }
+
+std::string live_file_name(const BackupMeta& meta) {
+  return fmt::format("vek-{}-live.sql", core_backup::business_slug(meta));
+}
+
+// Writes the export straight to the chosen file, streamed; a failure part-way
+// removes the partial file so no truncated script is left where the user looks.
+std::expected<uint64_t, std::string> write_export(vek_core::db::Connection& conn, const BackupMeta& meta,
+                                                  const fs::path& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return std::unexpected(fmt::format("Couldn't write {}: {}", core_backup::path_text(path), std::strerror(errno)));
+  auto written = core_backup::export_sql(conn, meta, [&](std::string_view chunk) -> std::expected<void, std::string> {
+    while (!chunk.empty()) {
+      ssize_t n = ::write(fd, chunk.data(), chunk.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        return std::unexpected(fmt::format("Couldn't write {}: {}", core_backup::path_text(path), std::strerror(errno)));
+      }
+      chunk.remove_prefix(static_cast<size_t>(n));
+    }
+    return {};
+  });
+  if (written && ::close(fd) != 0) {
+    written = std::unexpected(fmt::format("Couldn't write {}: {}", core_backup::path_text(path), std::strerror(errno)));
+  } else if (!written) {
+    ::close(fd);
+  }
+  if (!written) ::unlink(path.c_str());
+  return written;
+}
+
+// The whole file as UTF-8 text, or the reason it cannot be read.
+std::expected<std::string, std::string> read_utf8(const fs::path& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::unexpected(std::string(std::strerror(errno)));
+  std::string text;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      ::close(fd);
+      return std::unexpected(std::string(std::strerror(err)));
+    }
+    if (n == 0) break;
+    text.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  if (vek_core::unicode::make_valid_utf8(text) != text) {
+    return std::unexpected(std::string("stream did not contain valid UTF-8"));
+  }
+  return text;
+}
+
+CommandResult status_json(const std::expected<BackupStatus, std::string>& st) {
+  if (!st) return std::unexpected(st.error());
+  return core_backup::to_json(*st);
+}
+
+CommandResult backup_run_now(AppHandle& app, const Args&) {
+  return blocking(app, [](AppHandle& app) -> CommandResult {
+    auto state = app.state();
+    if (!state) return std::unexpected(std::string(kSignInFirst));
+    return status_json(run_live_backup(app, *state));
+  });
+}
+
+CommandResult backup_status(AppHandle& app, const Args&) {
+  return blocking(app, [](AppHandle& app) -> CommandResult {
+    auto state = app.state();
+    auto live = state ? state->live() : std::nullopt;
+    if (!live) return std::unexpected(std::string(kSignedOut));
+    const BackupMeta meta = build_backup_meta(*state);
+    std::optional<fs::path> mirror_file;
+    if (auto dir = mirror_sql_dir(*state, meta.business_name)) {
+      fs::path file = *dir / live_file_name(meta);
+      std::error_code ec;
+      (void)fs::status(file, ec);
+      if (!ec && fs::exists(file, ec)) mirror_file = std::move(file);
+    }
+    std::expected<BackupStatus, std::string> st;
+    {
+      auto conn = live->db->lock();
+      st = core_backup::status(*conn, backup_dir(*state), mirror_file, meta);
+    }
+    if (!st) return std::unexpected(st.error());
+    if (st->live_bytes != 0) return core_backup::to_json(*st);
+    return status_json(run_live_backup(app, *state));
+  });
+}
+
+CommandResult backup_export_sql(AppHandle& app, const Args& args) {
+  auto path_arg = args.text("path");
+  if (!path_arg) return std::unexpected(path_arg.error());
+  return blocking(app, [raw = *path_arg](AppHandle& app) -> CommandResult {
+    const std::string trimmed(vek_core::unicode::trim(raw));
+    if (trimmed.empty()) return std::unexpected(std::string("Choose where to save the SQL export first."));
+    auto state = app.state();
+    auto live = state ? state->live() : std::nullopt;
+    if (!live) return std::unexpected(std::string(kSignedOut));
+    const BackupMeta meta = build_backup_meta(*state);
+    const fs::path path(trimmed);
+    if (path.has_parent_path()) {
+      std::error_code ec;
+      fs::create_directories(path.parent_path(), ec);
+      if (ec) return std::unexpected(fmt::format("Couldn't create folder: {}", ec.message()));
+    }
+    std::expected<uint64_t, std::string> bytes;
+    {
+      auto conn = live->db->lock();
+      bytes = write_export(*conn, meta, path);
+    }
+    if (!bytes) return std::unexpected(bytes.error());
+
+    vek_core::filing::SavedEntry entry;
+    entry.path = core_backup::path_text(path);
+    entry.folder = path.has_parent_path() ? core_backup::path_text(path.parent_path()) : std::string();
+    entry.filename = path.has_filename() ? core_backup::path_text(path.filename()) : std::string("vek-backup.sql");
+    entry.activity = "documents";
+    entry.activity_folder = "SQL Backups";
+    entry.bytes = *bytes;
+    entry.saved_at = meta.exported_at;
+    filing::push_recent(*state, entry);
+    (void)app.emit_all("vek:file-saved", vek_core::filing::to_json(entry));
+    return vek_core::filing::to_json(entry);
+  });
+}
+
+CommandResult backup_import_sql(AppHandle& app, const Args& args) {
+  auto path_arg = args.text("path");
+  if (!path_arg) return std::unexpected(path_arg.error());
+  auto result = blocking(app, [raw = *path_arg](AppHandle& app) -> CommandResult {
+    const std::string trimmed(vek_core::unicode::trim(raw));
+    auto text = read_utf8(fs::path(trimmed));
+    if (!text) return std::unexpected(fmt::format("Couldn't read {}: {}", trimmed, text.error()));
+    auto state = app.state();
+    auto live = state ? state->live() : std::nullopt;
+    if (!live) return std::unexpected(std::string(kSignedOut));
+    std::optional<std::string> active;
+    if (live->business) active = live->business->id;
+
+    OrderedJson answer;
+    {
+      auto conn = live->db->lock();
+      auto report = core_backup::import_sql_str(*conn, *text, active);
+      if (!report) return std::unexpected(report.error());
+      OrderedJson snaps = OrderedJson::array();
+      const std::optional<std::string> business = active ? active : report->business_id;
+      if (business) {
+        if (auto rows = vek_core::catalog::snapshots(*conn, *business)) {
+          for (auto& [key, data] : *rows) snaps.push_back(OrderedJson::array({key, OrderedJson(data)}));
+        }
+      }
+      answer = OrderedJson::object();
+      answer["report"] = core_backup::to_json(*report);
+      answer["snapshots"] = std::move(snaps);
+    }
+    state->kick_backup();
+    state->kick_sync();
+    return answer;
+  });
+  if (result) session_view::announce(app);
+  return result;
+}
+
+}  // namespace
+
+BackupMeta build_backup_meta(const state::AppState& state) {
+  BackupMeta meta;
+  meta.app_version = VEK_APP_VERSION;
+  meta.exported_at = vek_core::now_utc();
+  if (auto live = state.live()) {
+    meta.user_id = live->user.id;
+    meta.user_email = live->user.email;
+    if (live->business) {
+      meta.business_id = live->business->id;
+      meta.business_name = live->business->name;
+      meta.base_currency = live->business->base_currency;
+    }
+  }
+  return meta;
+}
+
+std::optional<fs::path> mirror_sql_dir(const state::AppState& state, const std::optional<std::string>& business_name) {
+  const auto settings = filing::read_settings(state);
+  if (!settings.auto_save) return std::nullopt;
+  fs::path dir = vek_core::filing::resolve_root(settings, filing::default_docs_dir(state));
+  if (business_name && settings.group_by_business) {
+    std::string segment = vek_core::filing::sanitize_segment(*business_name);
+    if (!segment.empty()) dir /= segment;
+  }
+  return dir / "SQL Backups";
+}
+
+std::expected<BackupStatus, std::string> run_live_backup(AppHandle& app, const state::AppState& state) {
+  auto live = state.live();
+  if (!live) return std::unexpected(std::string(kSignInFirst));
+  const BackupMeta meta = build_backup_meta(state);
+  const auto mirror = mirror_sql_dir(state, meta.business_name);
+  std::expected<BackupStatus, std::string> st;
+  {
+    auto conn = live->db->lock();
+    st = core_backup::write_live_backup(*conn, backup_dir(state), mirror, meta);
+  }
+  if (st) (void)app.emit_all("vek:sql-backup", core_backup::to_json(*st));
+  return st;
+}
+
+void run_backup_loop(AppHandle& app, channel::WakeReceiver rx) {
+  using Got = channel::WakeReceiver::Got;
+  while (rx.recv() != Got::Closed) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    rx.drain();
+    auto state = app.state();
+    if (!state || !state->live()) continue;
+    auto st = run_live_backup(app, *state);
+    if (!st) log().warn("live sql backup: {}", st.error());
+  }
+}
+
+void start_backup_loop(AppHandle& app) {
+  auto state = app.state();
+  if (!state) {
+    spdlog::critical("spawn sql backup thread: the application state is not registered");
+    std::abort();
+  }
+  auto [tx, rx] = channel::wake_channel();
+  state->set_backup_tx(std::move(tx));
+  try {
+    std::thread thread([&app, rx = std::move(rx)]() mutable {
+      pthread_setname_np(pthread_self(), "vek-sql-backup");
+      run_backup_loop(app, std::move(rx));
+    });
+    thread.detach();
+  } catch (const std::system_error& e) {
+    spdlog::critical("spawn sql backup thread: {}", e.what());
+    std::abort();
+  }
+}
+
+void register_backup_commands(CommandTable& table) {
+  table.add("backup_run_now", backup_run_now);
+  table.add("backup_status", backup_status);
+  table.add("backup_export_sql", backup_export_sql);
+  table.add("backup_import_sql", backup_import_sql);
+  register_mirror_commands(table);
+}
+
+}  // namespace vek_desktop_lib::backup

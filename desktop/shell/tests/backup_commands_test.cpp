@@ -1,0 +1,153 @@
+// The backup thread and the backup, export and import commands, through the
+// dispatcher on a signed-in desktop with a real store.
+#include "vek_desktop_lib/backup.h"
+
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "support/backup_env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vek_test::BackupEnv;
+
+void add_product(const vek_core::db::SharedDb& db, const std::string& id, const std::string& business) {
+  auto c = db->lock();
+  ASSERT_TRUE(c->exec("INSERT INTO products (id, business_id, name, currency) VALUES ('" + id + "', '" + business +
+                      "', 'Tea', 'UGX')"));
+}
+
+TEST(BackupThread, ABurstOfWakeUpsGivesOneBackupAndSignedOutGivesNone) {
+  BackupEnv env;
+  auto [tx, rx] = vek_desktop_lib::channel::wake_channel();
+  std::thread loop([&env, rx = std::move(rx)]() mutable { vek_desktop_lib::backup::run_backup_loop(env.app, std::move(rx)); });
+
+  for (int i = 0; i < 5; ++i) tx.send();  // signed out: taken and dropped
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_EQ(env.events("vek:sql-backup"), 0u);
+
+  env.sign_in("u1", "b1");
+  for (int i = 0; i < 5; ++i) {
+    tx.send();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  EXPECT_EQ(env.events("vek:sql-backup"), 1u);
+  EXPECT_TRUE(fs::exists(env.dir / "data" / "sql_backups" / "vek-shop-b1-live.sql"));
+
+  tx = vek_desktop_lib::channel::WakeSender();  // the last sender gone ends the thread
+  loop.join();
+}
+
+TEST(BackupCommands, RunNowAndStatus) {
+  BackupEnv env;
+  EXPECT_EQ(env.call("backup_run_now").error(), "Sign in first to create a local SQL backup.");
+  EXPECT_EQ(env.call("backup_status").error(), "You're signed out.");
+
+  auto db = env.sign_in("u1", "b1");
+  add_product(db, "p1", "b1");
+  // No live file yet: the status writes one first.
+  auto st = env.call("backup_status");
+  ASSERT_TRUE(st) << st.error();
+  EXPECT_EQ(env.events("vek:sql-backup"), 1u);
+  EXPECT_EQ((*st)["counts"]["products"], 1);
+  EXPECT_GT((*st)["live_bytes"].get<uint64_t>(), 0u);
+  EXPECT_EQ((*st)["live_path"], (env.dir / "data" / "sql_backups" / "vek-shop-b1-live.sql").string());
+
+  // With a live file the status only reads.
+  st = env.call("backup_status");
+  ASSERT_TRUE(st);
+  EXPECT_EQ(env.events("vek:sql-backup"), 1u);
+  EXPECT_TRUE((*st)["mirror_path"].is_null());
+
+  auto now = env.call("backup_run_now");
+  ASSERT_TRUE(now) << now.error();
+  EXPECT_EQ(env.events("vek:sql-backup"), 2u);
+  EXPECT_EQ(env.app.events_named("vek:sql-backup").back().payload, *now);
+  EXPECT_EQ(env.backups() + env.syncs(), 0u);  // these commands wake nothing
+}
+
+TEST(BackupCommands, MirrorCopyInTheFilingTree) {
+  BackupEnv env;
+  env.sign_in("u1", "b1", /*auto_save=*/true);
+  auto now = env.call("backup_run_now");
+  ASSERT_TRUE(now) << now.error();
+  const fs::path mirror = env.dir / "Filed" / "Shop b1" / "SQL Backups" / "vek-shop-b1-live.sql";
+  EXPECT_EQ((*now)["mirror_path"], mirror.string());
+  EXPECT_TRUE(fs::exists(mirror));
+  auto st = env.call("backup_status");
+  ASSERT_TRUE(st);
+  EXPECT_EQ((*st)["mirror_path"], mirror.string());
+}
+
+TEST(BackupCommands, ExportWritesTheChosenFile) {
+  BackupEnv env;
+  EXPECT_EQ(env.call("backup_export_sql", {{"path", "   "}}).error(), "Choose where to save the SQL export first.");
+  EXPECT_EQ(env.call("backup_export_sql", {{"path", "/tmp/x.sql"}}).error(), "You're signed out.");
+  EXPECT_FALSE(env.call("backup_export_sql", nlohmann::json::object()).has_value());
+
+  auto db = env.sign_in("u1", "b1");
+  add_product(db, "p1", "b1");
+  const fs::path target = env.dir / "exports" / "new folder" / "shop.sql";
+  auto saved = env.call("backup_export_sql", {{"path", "  " + target.string() + " "}});
+  ASSERT_TRUE(saved) << saved.error();
+  const std::string text = vek_test::read_file(target);
+  EXPECT_EQ(saved->dump(), nlohmann::ordered_json({{"path", target.string()},
+                                                   {"folder", target.parent_path().string()},
+                                                   {"filename", "shop.sql"},
+                                                   {"activity", "documents"},
+                                                   {"activity_folder", "SQL Backups"},
+                                                   {"bytes", text.size()},
+                                                   {"saved_at", (*saved)["saved_at"]}})
+                               .dump());
+  EXPECT_NE(text.find("INSERT OR REPLACE INTO products"), std::string::npos);
+  ASSERT_EQ(env.events("vek:file-saved"), 1u);
+  EXPECT_EQ(env.app.events_named("vek:file-saved")[0].payload, *saved);
+  EXPECT_NE(vek_test::scalar(db, "SELECT value FROM meta WHERE key = 'device:recent_saves'").find(target.string()),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(env.dir / "data" / "sql_backups"));  // the export touches no backup file
+
+  vek_test::write_file(env.dir / "blocker", "x");
+  EXPECT_EQ(env.call("backup_export_sql", {{"path", (env.dir / "blocker" / "x.sql").string()}}).error(),
+            "Couldn't create folder: Not a directory");
+}
+
+TEST(BackupCommands, ImportRestoresAnExportAndWakesBothThreads) {
+  BackupEnv env;
+  auto db = env.sign_in("u1", "b1");
+  add_product(db, "p1", "b1");
+  {
+    auto c = db->lock();
+    ASSERT_TRUE(c->exec("INSERT INTO api_snapshots VALUES ('b1', '/settings', '{\"a\":1}', 't')"));
+  }
+  const fs::path file = env.dir / "shop.sql";
+  ASSERT_TRUE(env.call("backup_export_sql", {{"path", file.string()}}));
+
+  EXPECT_EQ(env.call("backup_import_sql", {{"path", (env.dir / "missing.sql").string()}}).error(),
+            "Couldn't read " + (env.dir / "missing.sql").string() + ": No such file or directory");
+  EXPECT_EQ(env.call("backup_import_sql", {{"path", ""}}).error(), "Couldn't read : No such file or directory");
+
+  auto other = env.sign_in("u2", "b1");
+  env.app.clear_records();
+  env.backups();
+  env.syncs();
+  auto result = env.call("backup_import_sql", {{"path", " " + file.string() + " "}});
+  ASSERT_TRUE(result) << result.error();
+  EXPECT_EQ((*result)["report"]["business_id"], "b1");
+  EXPECT_EQ((*result)["report"]["counts"]["products"], 1);
+  EXPECT_EQ((*result)["snapshots"].dump(), R"([["/settings",{"a":1}]])");
+  EXPECT_EQ(vek_test::scalar(other, "SELECT name FROM products WHERE id = 'p1'"), "Tea");
+  EXPECT_EQ(env.backups(), 1u);
+  EXPECT_EQ(env.syncs(), 1u);
+  EXPECT_EQ(env.events("session"), 1u);
+
+  env.app.clear_records();
+  vek_test::write_file(env.dir / "evil.sql", "INSERT INTO meta (key, value) VALUES ('a', 'b'); DROP TABLE sales;");
+  EXPECT_EQ(env.call("backup_import_sql", {{"path", (env.dir / "evil.sql").string()}}).error(),
+            "Refused unsafe SQL statement in backup file: DROP TABLE sales");
+  EXPECT_EQ(env.backups() + env.syncs() + env.events("session"), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// The commands that mirror the web pages' writes, cached answers, new ids and
+// drained queue into the local store, with their wake-ups and "session" events.
+#include <gtest/gtest.h>
+
+#include "support/backup_env.h"
+
+namespace {
+
+using nlohmann::json;
+using vek_test::BackupEnv;
+using vek_test::scalar;
+
+struct Outcome {
+  size_t backups;
+  size_t syncs;
+  size_t sessions;
+  bool operator==(const Outcome&) const = default;
+};
+
+Outcome outcome(BackupEnv& env) {
+  Outcome o{env.backups(), env.syncs(), env.events("session")};
+  env.app.clear_records();
+  return o;
+}
+
+TEST(MirrorCommands, WritesAreRoutedToTheCatalogOrKeptAsSnapshots) {
+  BackupEnv env;
+  auto db = env.sign_in("u1", "b1");
+  struct Case {
+    const char* name;
+    json event;
+    Outcome want;
+    const char* check_sql;
+    const char* check_value;
+  } cases[] = {
+      {"offline product write with a query",
+       {{"method", "post"}, {"path", "/products?tab=new"},
+        {"result", {{"id", "p9"}, {"name", "Tea"}, {"price_minor", 100}, {"currency", "UGX"}}}, {"isOffline", true}},
+       {1, 0, 1},
+       "SELECT name || ' ' || (SELECT op FROM local_overrides WHERE entity_id = 'p9') FROM products WHERE id = 'p9'",
+       "Tea upsert"},
+      {"online write of the same product clears its override",
+       {{"method", "PATCH"}, {"path", "/products/p9"}, {"result", {{"id", "p9"}, {"name", "Chai"}, {"currency", "UGX"}}}},
+       {1, 0, 1},
+       "SELECT name || ' ' || (SELECT count(*) FROM local_overrides WHERE entity_id = 'p9') FROM products WHERE id = 'p9'",
+       "Chai 0"},
+      {"settings write kept as a snapshot without its query",
+       {{"method", "PUT"}, {"path", "/settings/tax?x=1"}, {"result", {{"a", 1}}}},
+       {1, 0, 0},
+       "SELECT data_json FROM api_snapshots WHERE path = 'mutation:PUT:/settings/tax'",
+       R"({"a":1})"},
+      {"a product sub-path without a result stores nothing but still wakes the backup",
+       {{"method", "DELETE"}, {"path", "/products/p9/images"}},
+       {1, 0, 0},
+       "SELECT count(*) FROM api_snapshots WHERE path LIKE 'mutation:DELETE%'",
+       "0"},
+      {"categories are not products",
+       {{"method", "POST"}, {"path", "/products/categories"}, {"result", {{"id", "cat1"}}}},
+       {1, 0, 0},
+       "SELECT (SELECT count(*) FROM products WHERE id = 'cat1') || ' ' || data_json FROM api_snapshots "
+       "WHERE path = 'mutation:POST:/products/categories'",
+       R"(0 {"id":"cat1"})"},
+      {"offline customer delete",
+       {{"method", "delete"}, {"path", "/customers/c1"}, {"isOffline", true}},
+       {1, 0, 1},
+       "SELECT op FROM local_overrides WHERE entity_kind = 'customer' AND entity_id = 'c1'",
+       "delete"},
+      {"customer credit is not a customer",
+       {{"method", "POST"}, {"path", "/customers/credit"}, {"result", {{"id", "x"}}}},
+       {1, 0, 0},
+       "SELECT count(*) FROM customers WHERE id = 'x'",
+       "0"},
+      {"a product post without a result still counts as mirrored",
+       {{"method", "POST"}, {"path", "/products"}},
+       {1, 0, 1},
+       "SELECT count(*) FROM products",
+       "1"},
+      {"product delete makes it inactive",
+       {{"method", "DELETE"}, {"path", "/products/p9"}},
+       {1, 0, 1},
+       "SELECT is_active FROM products WHERE id = 'p9'",
+       "0"},
+  };
+  for (const auto& c : cases) {
+    auto r = env.call("local_apply_mutation", {{"event", c.event}});
+    ASSERT_TRUE(r) << c.name << ": " << r.error();
+    EXPECT_TRUE(r->is_null()) << c.name;
+    EXPECT_EQ(outcome(env), c.want) << c.name;
+    EXPECT_EQ(scalar(db, c.check_sql), c.check_value) << c.name;
+  }
+
+  EXPECT_FALSE(env.call("local_apply_mutation", {{"event", {{"method", "POST"}}}}).has_value());
+  EXPECT_FALSE(env.call("local_apply_mutation", {{"event", {{"method", "POST"}, {"path", "/x"}, {"isOffline", nullptr}}}})
+                   .has_value());
+  EXPECT_TRUE(env.call("local_apply_mutation", {{"event", json::array({"POST", "/x", nullptr, {{"k", 1}}})}}));
+  EXPECT_EQ(scalar(db, "SELECT data_json FROM api_snapshots WHERE path = 'mutation:POST:/x'"), R"({"k":1})");
+}
+
+TEST(MirrorCommands, CachedAnswersRemapAndDrainedQueue) {
+  BackupEnv env;
+  auto db = env.sign_in("u1", "b1");
+
+  auto r = env.call("local_cache_snapshot",
+                    {{"path", "/products?page=1"},
+                     {"data", json::array({{{"id", "local-prod-1"}, {"name", "Offline"}, {"currency", "UGX"}},
+                                           {{"id", "p2"}, {"name", "Server"}, {"currency", "UGX"}}})}});
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(outcome(env), (Outcome{1, 0, 1}));
+  EXPECT_EQ(scalar(db, "SELECT group_concat(entity_id) FROM local_overrides"), "local-prod-1");
+  EXPECT_NE(scalar(db, "SELECT data_json FROM api_snapshots WHERE path = '/products?page=1'"), "");
+
+  ASSERT_TRUE(env.call("local_cache_snapshot", {{"path", "/products"}, {"data", {{"not", "a list"}}}}));
+  EXPECT_EQ(outcome(env), (Outcome{1, 0, 0}));
+  for (const char* path : {"", "?x=1", "/auth/me", "/auth/me?x"}) {
+    ASSERT_TRUE(env.call("local_cache_snapshot", {{"path", path}, {"data", json::object()}}));
+    EXPECT_EQ(outcome(env), (Outcome{0, 0, 0})) << path;
+  }
+  EXPECT_FALSE(env.call("local_cache_snapshot", {{"path", "/x"}}).has_value());  // "data" is required
+
+  // The server's id replaces the provisional one everywhere.
+  {
+    auto c = db->lock();
+    ASSERT_TRUE(c->exec("INSERT INTO outbox (client_ref, business_id, kind, method, path, payload_json, created_at) "
+                        "VALUES ('r1', 'b1', 'stock_move', 'POST', '/products/local-prod-1/stock-receipts', '{}', 't')"));
+  }
+  ASSERT_TRUE(env.call("local_remap_id", {{"oldId", "local-prod-1"}, {"newId", "p77"}}));
+  EXPECT_EQ(outcome(env), (Outcome{1, 1, 1}));
+  EXPECT_EQ(scalar(db, "SELECT path FROM outbox WHERE client_ref = 'r1'"), "/products/p77/stock-receipts");
+  EXPECT_EQ(scalar(db, "SELECT count(*) FROM products WHERE id = 'p77'"), "1");
+  ASSERT_TRUE(env.call("local_remap_id", {{"oldId", "a"}, {"newId", "a"}, {"entity", nullptr}}));
+  EXPECT_EQ(outcome(env), (Outcome{1, 1, 1}));
+
+  // A drained queue drops the overrides of server ids of this business only.
+  {
+    auto c = db->lock();
+    ASSERT_TRUE(c->exec("INSERT INTO local_overrides VALUES ('b1', 'product', 'p2', 'upsert', NULL, 't'),"
+                        "('b1', 'customer', 'local-cust-1', 'upsert', NULL, 't'), ('b2', 'product', 'p3', 'delete', NULL, 't')"));
+  }
+  ASSERT_TRUE(env.call("local_queue_drained"));
+  EXPECT_EQ(outcome(env), (Outcome{1, 1, 0}));
+  EXPECT_EQ(scalar(db, "SELECT group_concat(business_id || ':' || entity_id, ' ') FROM "
+                       "(SELECT * FROM local_overrides ORDER BY business_id, entity_id)"),
+            "b1:local-cust-1 b2:p3");
+}
+
+TEST(MirrorCommands, WithoutSessionOrBusinessNothingIsTouched) {
+  BackupEnv env;
+  const json event = {{"method", "POST"}, {"path", "/products"}, {"result", {{"id", "p1"}}}};
+  EXPECT_TRUE(env.call("local_apply_mutation", {{"event", event}}));
+  EXPECT_TRUE(env.call("local_cache_snapshot", {{"path", "/products"}, {"data", json::array()}}));
+  EXPECT_TRUE(env.call("local_queue_drained"));
+  EXPECT_EQ(outcome(env), (Outcome{0, 0, 0}));
+  EXPECT_TRUE(env.call("local_remap_id", {{"oldId", "a"}, {"newId", "b"}}));
+  EXPECT_EQ(outcome(env), (Outcome{0, 0, 1}));  // the remap still announces
+
+  auto db = env.sign_in("u1", std::nullopt);
+  EXPECT_TRUE(env.call("local_apply_mutation", {{"event", event}}));
+  EXPECT_EQ(outcome(env), (Outcome{0, 0, 0}));
+  EXPECT_EQ(scalar(db, "SELECT count(*) FROM products"), "0");
+}
+
+}  // namespace
