@@ -82,19 +82,14 @@ async function quit(app) {
 }
 
 const tests = [];
-const skipped = [];
 const test = (name, fn) => tests.push({ name, fn });
 
 test("fresh start: signed out, main window at its configured size, minimum and without decorations", async () => {
   const h = home();
   const app = await launch(h);
   const session = await app.invoke("session");
-  if (session.ok || session.error !== "Command session not found") {
-    assert(session.ok, `session: ${session.error}`);
-    equal(JSON.parse(session.text).signed_in, false, "signed_in");
-  } else {
-    skipped.push("signed-out check: the session command is not built yet");
-  }
+  assert(session.ok, `session: ${session.error}`);
+  equal(JSON.parse(session.text).signed_in, false, "signed_in");
   const rect = await app.get("/window/rect");
   equal([rect.width, rect.height], [1366, 820], "window size");
   equal(await app.exec("return window.__VEK_IPC__.label"), "main", "label");
@@ -299,12 +294,8 @@ test("an unavailable keyring at start: one error line and a signed-out applicati
   equal(errors.length, 1, "error lines");
   assert(errors[0].includes("[error]") && errors[0].includes("[vek_desktop_lib]"), errors[0]);
   const session = await app.invoke("session");
-  if (session.ok || session.error !== "Command session not found") {
-    assert(session.ok, `session: ${session.error}`);
-    equal(JSON.parse(session.text).signed_in, false, "signed_in");
-  } else {
-    skipped.push("keyring: signed-out check waits for the session command");
-  }
+  assert(session.ok, `session: ${session.error}`);
+  equal(JSON.parse(session.text).signed_in, false, "signed_in");
   equal((await app.invoke("app_info", {})).ok, true, "app answers");
   await quit(app);
 });
@@ -327,6 +318,5 @@ for (const t of tests) {
   for (const a of apps.splice(0)) await a.stop();
 }
 for (const h of homes) rmSync(h, { recursive: true, force: true });
-for (const s of skipped) console.log(`skipped: ${s}`);
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed === 0 ? 0 : 1);
