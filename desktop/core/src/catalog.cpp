@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "catalog_rows.h"
+#include "row_reader.h"
 
 namespace vek_core::catalog {
 namespace {
@@ -73,20 +74,22 @@ OrderedJson to_json(const MoneyLocation& m) {
 }
 
 db::Result<Product> row_product(const db::Statement& row) {
+  strict::RowReader r(row);
   Product p;
-  p.id = row.text(0);
-  p.name = row.text(1);
-  p.category = row.opt_text(2);
-  p.price_minor = row.int64(3);
-  p.currency = row.text(4);
-  p.sku = row.opt_text(5);
-  p.barcode = row.opt_text(6);
-  p.unit_label = row.opt_text(7);
-  p.track_stock = row.int64(8) != 0;
-  p.available_qty = row.int64(9);
-  p.image_thumb_url = row.opt_text(10);
-  p.unit = row.text(11);
-  p.unit_scale = row.int64(12);
+  p.id = r.text(0);
+  p.name = r.text(1);
+  p.category = r.opt_text(2);
+  p.price_minor = r.int64(3);
+  p.currency = r.text(4);
+  p.sku = r.opt_text(5);
+  p.barcode = r.opt_text(6);
+  p.unit_label = r.opt_text(7);
+  p.track_stock = r.int64(8) != 0;
+  p.available_qty = r.int64(9);
+  p.image_thumb_url = r.opt_text(10);
+  p.unit = r.text(11);
+  p.unit_scale = r.int64(12);
+  if (auto done = r.finish(); !done) return std::unexpected(done.error());
   return p;
 }
 
@@ -131,7 +134,10 @@ db::Result<std::vector<Customer>> customers(db::Connection& conn, std::string_vi
   if (!st) return std::unexpected(st.error());
   st->bind(1, business_id);
   return collect<Customer>(*st, [](const db::Statement& row) -> db::Result<Customer> {
-    return Customer{row.text(0), row.text(1), row.opt_text(2), row.int64(3)};
+    strict::RowReader r(row);
+    Customer c{r.text(0), r.text(1), r.opt_text(2), r.int64(3)};
+    if (auto done = r.finish(); !done) return std::unexpected(done.error());
+    return c;
   });
 }
 
@@ -142,7 +148,10 @@ db::Result<std::vector<MoneyLocation>> locations(db::Connection& conn, std::stri
   if (!st) return std::unexpected(st.error());
   st->bind(1, business_id);
   return collect<MoneyLocation>(*st, [](const db::Statement& row) -> db::Result<MoneyLocation> {
-    return MoneyLocation{row.text(0), row.text(1), row.text(2), row.text(3), row.int64(4)};
+    strict::RowReader r(row);
+    MoneyLocation m{r.text(0), r.text(1), r.text(2), r.text(3), r.int64(4)};
+    if (auto done = r.finish(); !done) return std::unexpected(done.error());
+    return m;
   });
 }
 
@@ -153,8 +162,12 @@ db::Result<std::vector<std::pair<std::string, Json>>> snapshots(db::Connection& 
   st->bind(1, business_id);
   using Entry = std::pair<std::string, Json>;
   return collect<Entry>(*st, [](const db::Statement& row) -> db::Result<Entry> {
-    auto value = json::parse_strict(row.text(1));
-    return Entry{row.text(0), value ? std::move(*value) : Json(nullptr)};
+    strict::RowReader r(row);
+    std::string path = r.text(0);
+    std::string data = r.text(1);
+    if (auto done = r.finish(); !done) return std::unexpected(done.error());
+    auto value = json::parse_strict(data);
+    return Entry{std::move(path), value ? std::move(*value) : Json(nullptr)};
   });
 }
 

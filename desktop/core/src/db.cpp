@@ -116,6 +116,8 @@ void Statement::clear_bindings() {
 
 bool Statement::is_null(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
+int Statement::type(int column) const { return sqlite3_column_type(stmt_, column); }
+
 std::string Statement::text(int column) const {
   const unsigned char* p = sqlite3_column_text(stmt_, column);
   if (p == nullptr) return {};

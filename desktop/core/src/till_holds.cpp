@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "row_reader.h"
 #include "vek_core/catalog.h"
 #include "vek_core/random.h"
 #include "vek_core/till.h"
@@ -11,14 +12,17 @@ namespace {
 constexpr size_t kLabelChars = 60;
 
 db::Result<HeldSale> row_held(const db::Statement& row) {
+  strict::RowReader r(row);
   HeldSale held;
-  held.id = row.text(0);
-  held.label = row.text(1);
-  held.customer_name = row.opt_text(2);
-  held.lines = read_cart_lines_text(row.text(3));
-  held.total_minor = row.int64(4);
-  held.currency = row.text(5);
-  held.created_at = row.text(6);
+  held.id = r.text(0);
+  held.label = r.text(1);
+  held.customer_name = r.opt_text(2);
+  std::string lines = r.text(3);
+  held.total_minor = r.int64(4);
+  held.currency = r.text(5);
+  held.created_at = r.text(6);
+  if (auto done = r.finish(); !done) return std::unexpected(done.error());
+  held.lines = read_cart_lines_text(lines);
   return held;
 }
 

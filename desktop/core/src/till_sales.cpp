@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "row_reader.h"
 #include "vek_core/till.h"
 
 namespace vek_core::till {
@@ -23,25 +24,30 @@ Json parse_or_null(const std::optional<std::string>& text) {
 }  // namespace
 
 db::Result<LocalSale> row_sale(const db::Statement& row) {
+  strict::RowReader r(row);
   LocalSale sale;
-  sale.client_ref = row.text(0);
-  sale.provisional_no = row.text(1);
-  sale.receipt_no = row.opt_text(2);
-  sale.status = row.text(3);
-  sale.error = row.opt_text(4);
-  sale.money_location_id = row.text(5);
-  sale.money_location_label = row.text(6);
-  sale.customer_name = row.opt_text(7);
-  sale.currency = row.text(8);
-  sale.total_minor = row.int64(9);
-  sale.tendered_minor = row.opt_int64(10);
-  sale.lines = read_sale_lines_text(row.text(11));
-  sale.fiscal = parse_or_null(row.opt_text(12));
-  sale.created_at = row.text(13);
-  sale.transaction_id = row.opt_text(14);
-  sale.returned_at = row.opt_text(15);
-  sale.return_reason = row.opt_text(16);
-  sale.rounding_minor = row.int64(17);
+  sale.client_ref = r.text(0);
+  sale.provisional_no = r.text(1);
+  sale.receipt_no = r.opt_text(2);
+  sale.status = r.text(3);
+  sale.error = r.opt_text(4);
+  sale.money_location_id = r.text(5);
+  sale.money_location_label = r.text(6);
+  sale.customer_name = r.opt_text(7);
+  sale.currency = r.text(8);
+  sale.total_minor = r.int64(9);
+  sale.tendered_minor = r.opt_int64(10);
+  std::string lines = r.text(11);
+  std::optional<std::string> fiscal = r.opt_text(12);
+  sale.created_at = r.text(13);
+  sale.transaction_id = r.opt_text(14);
+  sale.returned_at = r.opt_text(15);
+  sale.return_reason = r.opt_text(16);
+  if (auto done = r.finish(); !done) return std::unexpected(done.error());
+  // Unreadable stored JSON is never an error, and neither is an odd rounding.
+  sale.lines = read_sale_lines_text(lines);
+  sale.fiscal = parse_or_null(fiscal);
+  sale.rounding_minor = row.type(17) == SQLITE_INTEGER ? row.int64(17) : 0;
   if (sale.tendered_minor) {
     __int128 change = static_cast<__int128>(*sale.tendered_minor) - sale.total_minor - sale.rounding_minor;
     sale.change_minor = saturate(change);
@@ -102,17 +108,21 @@ db::Result<std::vector<PendingMoney>> pending_money(db::Connection& conn, std::s
     auto row = st->step();
     if (!row) return std::unexpected(row.error());
     if (!*row) return out;
-    std::string client_ref = st->text(0);
-    std::string provisional_no = st->text(1);
-    std::string location = st->text(2);
-    std::optional<std::string> customer_name = st->opt_text(3);
-    std::string currency = st->text(4);
-    int64_t total = st->int64(5);
-    int64_t rounding = st->int64(6);
-    std::vector<SaleLine> lines = read_sale_lines_text(st->text(7));
-    std::string created_at = st->text(8);
-    std::string status = st->text(9);
-    Json payload = parse_or_null(st->opt_text(10));
+    strict::RowReader r(*st);
+    std::string client_ref = r.text(0);
+    std::string provisional_no = r.text(1);
+    std::string location = r.text(2);
+    std::optional<std::string> customer_name = r.opt_text(3);
+    std::string currency = r.text(4);
+    int64_t total = r.int64(5);
+    int64_t rounding = r.int64(6);
+    std::string lines_text = r.text(7);
+    std::string created_at = r.text(8);
+    std::string status = r.text(9);
+    std::string payload_text = r.text(10);
+    if (auto done = r.finish(); !done) return std::unexpected(done.error());
+    std::vector<SaleLine> lines = read_sale_lines_text(lines_text);
+    Json payload = parse_or_null(payload_text);
 
     auto on_account = payload.is_object() ? payload.find("on_account") : payload.end();
     if (payload.is_object() && on_account != payload.end() && on_account->is_boolean() && on_account->get<bool>()) {

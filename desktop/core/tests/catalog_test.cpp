@@ -59,6 +59,18 @@ TEST(CatalogQueries, FilterByBusinessAndActiveAndSortByFoldedAsciiOnly) {
   EXPECT_TRUE(customers(store.conn, "b2")->empty());
 }
 
+TEST(CatalogQueries, AValueOfTheWrongTypeFailsTheWholeList) {
+  vek_test::Store store;
+  store.catalog(R"([{"id":"a","name":"A","price_minor":5},{"id":"b","name":"B","price_minor":7}])");
+  store.sql("UPDATE products SET price_minor = 'five' WHERE id = 'b'");
+  auto list = products(store.conn, "b1");
+  ASSERT_FALSE(list);
+  EXPECT_EQ(list.error().text(), "local database: column 3 holds text where an integer belongs");
+  auto one = product(store.conn, "b1", "b");
+  ASSERT_FALSE(one);
+  ASSERT_TRUE(product(store.conn, "b1", "a"));
+}
+
 TEST(CatalogQueries, SnapshotsKeepUnreadableAnswersAsNull) {
   vek_test::Store store;
   ASSERT_TRUE(upsert_snapshot(store.conn, "b1", "/sales", parse(R"({"b":1,"a":[2]})"), "t1"));

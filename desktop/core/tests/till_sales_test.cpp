@@ -102,6 +102,18 @@ TEST_F(Sales, UnreadableStoredJsonKeepsTheRestOfTheRecord) {
   ASSERT_EQ(get("ok").lines.size(), 1u);
 }
 
+TEST_F(Sales, AColumnOfTheWrongTypeIsAnErrorButAnOddRoundingIsZero) {
+  add({.ref = "a", .tendered = "1500"});
+  store.sql("UPDATE sales SET rounding_minor = 'x' WHERE client_ref = 'a'");
+  EXPECT_EQ(get("a").rounding_minor, 0);
+  EXPECT_EQ(get("a").change_minor, 500);
+  store.sql("UPDATE sales SET total_minor = 'lots' WHERE client_ref = 'a'");
+  auto got = sale(store.conn, "b1", "a");
+  ASSERT_FALSE(got);
+  EXPECT_EQ(got.error().text(), "local database: column 9 holds text where an integer belongs");
+  EXPECT_FALSE(recent_sales(store.conn, "b1", std::nullopt, 10));
+}
+
 TEST_F(Sales, RecentSalesNewestFirstSinceInclusive) {
   add({.ref = "1", .created_at = "2026-01-01T10:00:00.000Z"});
   add({.ref = "2", .created_at = "2026-01-02T10:00:00.000Z"});

@@ -70,6 +70,9 @@ class Statement {
   void clear_bindings();
 
   bool is_null(int column) const;
+  // The storage class of the column's value in the current row (SQLITE_INTEGER,
+  // SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL), for strict readers.
+  int type(int column) const;
   std::string text(int column) const;                  // NULL reads as ""
   std::optional<std::string> opt_text(int column) const;
   int64_t int64(int column) const;                     // NULL reads as 0
