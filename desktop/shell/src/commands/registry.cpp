@@ -10,6 +10,7 @@
 #include "vek_desktop_lib/commands/till_commands.h"
 #include "vek_desktop_lib/dispatcher.h"
 #include "vek_desktop_lib/filing.h"
+#include "vek_desktop_lib/print.h"
 #include "vek_desktop_lib/screenshot.h"
 #include "vek_desktop_lib/lock.h"
 
@@ -19,6 +20,7 @@ CommandTable build_command_table() {
   CommandTable table;
   commands::register_app_info_commands(table);
   filing::register_filing_commands(table);
+  print::register_print_commands(table);
   screenshot::register_screenshot_commands(table);
   commands::register_device_settings_commands(table);
   lock::register_lock_commands(table);

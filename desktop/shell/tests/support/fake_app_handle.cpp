@@ -58,6 +58,7 @@ std::expected<void, std::string> FakeAppHandle::request(std::string line, const 
 std::expected<void, std::string> FakeAppHandle::create_window(const vek_desktop_lib::WindowSpec& spec) {
   std::lock_guard lock(mutex_);
   requests_.push_back(fmt::format("create {} {}", spec.label, spec.route));
+  created_.push_back(spec);
   if (fail_text_) return std::unexpected(*fail_text_);
   if (windows_.contains(spec.label)) return std::unexpected(fmt::format("a window labelled {} already exists", spec.label));
   windows_.insert(spec.label);
@@ -150,6 +151,12 @@ void FakeAppHandle::clear_records() {
   std::lock_guard lock(mutex_);
   events_.clear();
   requests_.clear();
+  created_.clear();
+}
+
+std::vector<vek_desktop_lib::WindowSpec> FakeAppHandle::created_windows() const {
+  std::lock_guard lock(mutex_);
+  return created_;
 }
 
 std::shared_ptr<std::optional<vek_platform::Reply>> FakeAppHandle::start(vek_desktop_lib::Dispatcher& dispatcher,

@@ -67,6 +67,8 @@ class FakeAppHandle : public vek_desktop_lib::AppHandle {
   std::vector<EmittedEvent> events_named(const std::string& event) const;
   // Window requests in order, e.g. "create print /print", "show main", "title print VEK Desktop · x".
   std::vector<std::string> window_requests() const;
+  // Every window the fake was asked to create, with its full spec, in order.
+  std::vector<vek_desktop_lib::WindowSpec> created_windows() const;
   void clear_records();
 
   vek_platform::QueueLoop& loop() { return loop_; }
@@ -95,6 +97,7 @@ class FakeAppHandle : public vek_desktop_lib::AppHandle {
   std::set<std::string> windows_;
   std::vector<EmittedEvent> events_;
   std::vector<std::string> requests_;
+  std::vector<vek_desktop_lib::WindowSpec> created_;
   std::optional<std::string> fail_text_;
   bool fail_emits_ = false;
   // Last, so it is destroyed first: its tasks use everything above.
