@@ -34,34 +34,6 @@ std::string measured(double value) {
   return text;
 }
 
-filing_core::ShiftReportPage shift_page(const documents::ShiftReport& r) {
-  filing_core::ShiftReportPage p;
-  p.kind = r.kind;
-  p.business_name = r.business_name;
-  p.till_label = r.till_label;
-  p.currency = r.currency;
-  p.printed_at = r.printed_at;
-  p.opened_at = r.opened_at;
-  p.closed_at = r.closed_at;
-  p.sales_count = r.sales_count;
-  for (const documents::TenderTotal& t : r.by_tender) p.by_tender.push_back({t.label, t.count, t.amount_minor});
-  p.gross_minor = r.gross_minor;
-  p.returned_count = r.returned_count;
-  p.returned_minor = r.returned_minor;
-  for (const documents::CashMovement& m : r.cash_movements) {
-    p.cash_movements.push_back({m.kind, m.amount_minor, m.reason});
-  }
-  p.opening_float_minor = r.opening_float_minor;
-  p.payouts_total_minor = r.payouts_total_minor;
-  p.drops_total_minor = r.drops_total_minor;
-  p.cash_in_total_minor = r.cash_in_total_minor;
-  p.expected_cash_minor = r.expected_cash_minor;
-  p.counted_cash_minor = r.counted_cash_minor;
-  p.variance_minor = r.variance_minor;
-  p.variance_reason = r.variance_reason;
-  return p;
-}
-
 std::string ascii_case(std::string text, bool upper) {
   for (char& c : text) {
     if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -195,7 +167,7 @@ CommandResult print_shift_report(AppHandle& app, const Args& args) {
     paper = *read;
   }
 
-  const std::string html = filing_core::render_shift_report_html(shift_page(*report));
+  const std::string html = filing_core::render_shift_report_html(*report);
   const std::string title = fmt::format("{} Report \u00b7 {}", ascii_case(report->kind, true), report->printed_at);
   const std::string now = vek_core::now_utc();
   const std::string date = now.size() >= 10 ? now.substr(0, 10) : std::string("today");
