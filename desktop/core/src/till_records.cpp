@@ -14,28 +14,6 @@ OrderedJson opt(const std::optional<T>& v) {
   return v ? OrderedJson(*v) : OrderedJson(nullptr);
 }
 
-// Reads a required list member element by element with `read`.
-template <class T, class Read>
-std::vector<T> list_of(RecordReader& r, std::string_view key, Read read) {
-  const Json* m = r.required(key);
-  if (m == nullptr) return {};
-  if (!m->is_array()) {
-    r.fail(fmt::format("invalid type for `{}` in {}: {}, expected a list", key, r.record(), json::type_name(*m)));
-    return {};
-  }
-  std::vector<T> out;
-  out.reserve(m->size());
-  for (const Json& item : *m) {
-    auto got = read(item);
-    if (!got) {
-      r.fail(got.error());
-      return {};
-    }
-    out.push_back(std::move(*got));
-  }
-  return out;
-}
-
 template <class T, class Read>
 std::vector<T> list_text(std::string_view text, Read read) {
   auto parsed = json::parse_strict(text);
@@ -114,12 +92,12 @@ std::expected<PaymentLeg, std::string> read_payment_leg(const Json& v) {
 std::expected<ChargeRequest, std::string> read_charge_request(const Json& v) {
   RecordReader r(v, "struct ChargeRequest");
   ChargeRequest req;
-  req.lines = list_of<CartLine>(r, "lines", read_cart_line);
+  req.lines = r.records<CartLine>("lines", read_cart_line);
   req.money_location_id = r.text("money_location_id");
   req.customer_id = r.opt_text("customer_id");
   req.customer_name = r.opt_text("customer_name");
   req.tendered_minor = r.opt_int64("tendered_minor");
-  if (r.optional("payments") != nullptr) req.payments = list_of<PaymentLeg>(r, "payments", read_payment_leg);
+  if (r.optional("payments") != nullptr) req.payments = r.records<PaymentLeg>("payments", read_payment_leg);
   // A missing flag means false, but a null one is refused.
   if (r.ok() && v.is_object()) {
     auto it = v.find("on_account");

@@ -52,6 +52,29 @@ class RecordReader {
   // A list of strings; a missing key reads as an empty list, null is refused.
   std::vector<std::string> text_list_or_empty(std::string_view key);
 
+  // A required list of records, each read with `read` (a function from a parsed
+  // value to std::expected<T, std::string>); the first bad element fails the record.
+  template <class T, class Read>
+  std::vector<T> records(std::string_view key, Read read) {
+    const Json* m = required(key);
+    if (m == nullptr) return {};
+    if (!m->is_array()) {
+      wrong_type(key, "a list", *m);
+      return {};
+    }
+    std::vector<T> out;
+    out.reserve(m->size());
+    for (const Json& item : *m) {
+      auto got = read(item);
+      if (!got) {
+        fail(got.error());
+        return {};
+      }
+      out.push_back(std::move(*got));
+    }
+    return out;
+  }
+
   // The raw member: nullptr when missing (required: records a failure) or, for
   // `optional`, also when null.
   const Json* required(std::string_view key);

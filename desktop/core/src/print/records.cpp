@@ -53,32 +53,11 @@ bool bool_or(RecordReader& r, const Json& obj, std::string_view key, bool fallba
   return r.boolean(key);
 }
 
-// A required list of records.
-template <class T, class Read>
-std::vector<T> list(RecordReader& r, std::string_view key, Read read) {
-  const Json* m = r.required(key);
-  if (m == nullptr) return {};
-  if (!m->is_array()) {
-    r.fail(fmt::format("invalid type for `{}` in {}: {}, expected a list", key, r.record(), json::type_name(*m)));
-    return {};
-  }
-  std::vector<T> out;
-  for (const Json& item : *m) {
-    auto one = read(item);
-    if (!one) {
-      r.fail(one.error());
-      return {};
-    }
-    out.push_back(std::move(*one));
-  }
-  return out;
-}
-
 // A list of records with a default: absent is empty, null and non-lists are refused.
 template <class T, class Read>
 std::vector<T> list_or_empty(RecordReader& r, const Json& obj, std::string_view key, Read read) {
   if (!obj.is_object() || !obj.contains(key)) return {};
-  return list<T>(r, key, read);
+  return r.records<T>(key, read);
 }
 
 template <class T>
@@ -140,7 +119,7 @@ std::expected<Receipt, std::string> read_receipt(const Json& value) {
   rc.printed_at = r.text("printed_at");
   rc.customer_name = r.opt_text("customer_name");
   rc.currency = r.text("currency");
-  rc.lines = list<ReceiptLine>(r, "lines", read_receipt_line);
+  rc.lines = r.records<ReceiptLine>("lines", read_receipt_line);
   rc.total_minor = r.int64("total_minor");
   if (const Json* f = r.optional("fiscal")) {
     auto fiscal = read_fiscal(*f);
@@ -231,7 +210,7 @@ std::expected<Docket, std::string> read_docket(const Json& value) {
   d.table_name = r.opt_text("table_name");
   d.printed_at = r.text("printed_at");
   d.cashier = r.opt_text("cashier");
-  d.lines = list<DocketLine>(r, "lines", read_docket_line);
+  d.lines = r.records<DocketLine>("lines", read_docket_line);
   return done(r, std::move(d));
 }
 
