@@ -82,3 +82,46 @@ export function linkMenuTitle(appName: string | null, linkText: string): string 
 export function frameMenuTitle(appName: string | null): string {
   return appName ?? "VEK Desktop";
 }
+
+// Fixed texts of the gate, the page loader and the frame.
+export const SHELL_TEXTS = {
+  notInAppWindow: "Not in the app window",
+  notOnDesktop: "Not on the desktop yet",
+  livesOnWeb: "This page lives on the web for now.",
+  openInBrowser: "Open in the browser",
+  opening: "Opening…",
+  crashed: "This page hit a problem",
+  tryAgain: "Try again",
+  crashLog: "page crashed:",
+} as const;
+
+export const TITLE_BAR_TEXTS = {
+  home: "Home",
+  back: "Back (Alt ←)",
+  wendari: "Wendari",
+  wendariTooltip: "Wendari: ask, or say what happened (Ctrl Shift Space)",
+  search: "Search",
+  searchKeys: "Ctrl K",
+  screenshot: "Take screenshot (Shift J)",
+  lock: "Lock the screen (Ctrl L)",
+  minimise: "Minimise",
+  maximise: "Maximise",
+  close: "Close",
+  pageActionsId: "vek-page-actions",
+} as const;
+
+export const SWITCHER_TEXTS = {
+  heading: "Your businesses",
+  loading: "Loading…",
+  active: "Active",
+  switching: "Switching…",
+  footnote: "Sales rung up under another business wait on this till until you switch back to it.",
+} as const;
+
+export const USER_MENU_TEXTS = {
+  businessSettings: "Business settings",
+  desktopSettings: "Desktop settings",
+  openOnWeb: "Open on the web",
+  signOut: "Sign out",
+  signOutAnyway: "Sign out anyway",
+} as const;
