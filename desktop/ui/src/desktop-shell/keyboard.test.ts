@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { frameKey, type KeyContext, type KeyInput } from "./keyboard";
+import { frameKey, shortcutPrefix, type KeyContext, type KeyInput } from "./keyboard";
 
 const ctx: KeyContext = {
   locked: false,
@@ -100,5 +100,17 @@ describe("frameKey", () => {
       goPendingSince: null,
     });
     expect(frameKey(press("z"), { ...ctx, goPendingSince: 10_000 })).toEqual({ action: null, goPendingSince: null });
+  });
+});
+
+describe("shortcutPrefix", () => {
+  it.each([
+    ["MacIntel", "⌘"],
+    ["iPad", "⌘"],
+    ["Linux x86_64", "Ctrl+"],
+    ["Win32", "Ctrl+"],
+    ["", "Ctrl+"],
+  ])("%s → %s", (platform, prefix) => {
+    expect(shortcutPrefix(platform)).toBe(prefix);
   });
 });

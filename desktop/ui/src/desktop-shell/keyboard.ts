@@ -91,3 +91,8 @@ export function frameKey(e: KeyInput, ctx: KeyContext): KeyOutcome {
   }
   return done(null);
 }
+
+// How menus write the Ctrl modifier: "⌘" on Apple platforms, else "Ctrl+".
+export function shortcutPrefix(platform: string): string {
+  return /Mac|iPhone|iPad|iPod/i.test(platform) ? "⌘" : "Ctrl+";
+}

@@ -205,3 +205,18 @@ export function dockEntries(apps: readonly App[], pins: readonly string[]): Dock
   }
   return shown.map((app, i) => ({ app, hint: i < 9 ? `Alt ${i + 1}` : null }));
 }
+
+// Dock and sidebar behaviour the screens share.
+export const DOCK_SPACE_PX = 92; // kept free at the bottom while the dock shows
+export const DOCK_EDGE_PX = 8; // strip along the bottom that shows a hidden dock
+export const DOCK_HIDE_DELAY_MS = 350;
+export const SIDEBAR_HIDE_DELAY_MS = 280;
+export const NOTIFICATIONS_POLL_MS = 60_000;
+export const LONG_PRESS_MS = 550;
+export const LONG_PRESS_SLOP_PX = 10;
+
+// The document style variable "--dock-space" for the dock's state ("gone" once
+// the sidebar replaced it).
+export function dockSpace(state: "showing" | "hidden" | "gone"): string {
+  return state === "showing" ? `${DOCK_SPACE_PX}px` : "0px";
+}
