@@ -220,3 +220,21 @@ export const LONG_PRESS_SLOP_PX = 10;
 export function dockSpace(state: "showing" | "hidden" | "gone"): string {
   return state === "showing" ? `${DOCK_SPACE_PX}px` : "0px";
 }
+
+// Fixed texts of the dock, sidebar, launcher and notification bell.
+export const LAUNCHER_TEXTS = {
+  home: "Home",
+  homeHint: "G H",
+  allApps: "All apps",
+  allAppsHint: "\\",
+  dockMenuTitle: "Dock",
+  sidebarBrand: "Desktop",
+  sidebarMaker: "Corvessa",
+  search: "Find an app",
+  foot: "Right-click an app to pin it to the dock · Esc to close",
+  bellTooltip: "unread",
+  bellTitle: "Notifications",
+  bellEmpty: "Nothing new.",
+  bellSeeAll: "See all →",
+  bellSeeAllHref: "/light/notifications",
+} as const;

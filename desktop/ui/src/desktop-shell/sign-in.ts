@@ -9,6 +9,7 @@ export const SIGN_IN_TEXTS = {
   subline: "Even when the internet doesn't.",
   pitch:
     "Your products and accounts live on this computer, encrypted. Every sale is recorded here first, then sent to your books the moment there's a line.",
+  closeGlyph: "✕",
   close: "Close",
   eyebrow: "Sign in",
   title: "Welcome back",
