@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { chooseBusiness, endSession, submitSignIn, type WebSession } from "./session-flows";
+import { chooseBusiness, endSession, gateScreen, submitSignIn, type WebSession } from "./session-flows";
 
 type View = { business: string };
 
@@ -131,5 +131,17 @@ describe("endSession", () => {
     const d = deps(true);
     await expect(endSession("https://api.example.com/v1", d.deps)).resolves.toEqual({ ok: false, error: "internal error: x" });
     expect(d.calls).toEqual(["pause", "signOut", "resume"]);
+  });
+});
+
+describe("gateScreen", () => {
+  it.each([
+    [null, null, "waiting"],
+    [null, "Command session not found", "not-in-app"],
+    [{ signed_in: true }, "bridge gone", "not-in-app"],
+    [{ signed_in: false }, null, "sign-in"],
+    [{ signed_in: true }, null, "workspace"],
+  ] as const)("%o with error %s shows %s", (session, error, screen) => {
+    expect(gateScreen(session, error)).toBe(screen);
   });
 });

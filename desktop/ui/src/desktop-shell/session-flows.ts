@@ -4,6 +4,16 @@
 
 import { needsReload, serverUrlArgument } from "./sign-in";
 
+// What the main window's root shows: nothing until the first session view, the
+// "not in the app window" card when the bridge failed, else sign-in or workspace.
+export type GateScreen = "waiting" | "not-in-app" | "sign-in" | "workspace";
+
+export function gateScreen(session: { signed_in: boolean } | null, bridgeError: string | null): GateScreen {
+  if (bridgeError !== null) return "not-in-app";
+  if (session === null) return "waiting";
+  return session.signed_in ? "workspace" : "sign-in";
+}
+
 export interface WebSession {
   token: string | null;
   server_url: string;
