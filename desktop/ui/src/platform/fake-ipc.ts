@@ -181,7 +181,11 @@ export function installFakeIpc(config: FakeIpcConfig = {}): FakeIpcControl {
       http.length = 0;
     },
   };
-  for (const [cmd, value] of Object.entries(config.answers ?? {})) control.answer(cmd, value);
+  // The end-to-end harness hands a page its fixture as `window.__VEK_FIXTURE__`:
+  // answers by command, which the config's own answers override.
+  const fixture = w.__VEK_FIXTURE__;
+  const fixtureAnswers = fixture && typeof fixture === "object" && !Array.isArray(fixture) ? fixture : {};
+  for (const [cmd, value] of Object.entries({ ...fixtureAnswers, ...config.answers })) control.answer(cmd, value);
   for (const [cmd, message] of Object.entries(config.errors ?? {})) control.fail(cmd, message);
 
   const invoke = (cmd: string, args: Record<string, unknown> = {}): Promise<unknown> => {

@@ -7,7 +7,7 @@ export * as dialog from "./dialog";
 export type { DialogFilter, OpenDialogOptions, SaveDialogOptions, MessageDialogOptions } from "./dialog";
 export { transportFetch } from "./http";
 export type { TransportOptions } from "./http";
-export { openUrl } from "./shell";
+export { openUrl, openNewWindowLinksWithSystem } from "./shell";
 export * as updater from "./updater";
 export type { UpdateInfo, DownloadEvent, Update } from "./updater";
 export { relaunch } from "./process";

@@ -190,3 +190,44 @@ describe("the fake as an init script", () => {
     expect(window.__VEK_FAKE__!.calls.map((c) => c.cmd)).toEqual(["get_print_job", "nope"]);
   });
 });
+
+describe("links to new windows", () => {
+  it("opens what the user clicks with target _blank in the system, and leaves the rest", async () => {
+    platform.openNewWindowLinksWithSystem();
+    fake.answer("shell:open", null);
+    const seen: boolean[] = [];
+    const outcome = (e: Event) => {
+      seen.push(e.defaultPrevented);
+      e.preventDefault();
+    };
+    document.addEventListener("click", outcome);
+    const links = [
+      ["https://corvessa.com/guide", "_blank"],
+      ["tel:+256700000000", "_blank"],
+      ["https://corvessa.com/guide", ""],
+      ["ftp://files.test/x", "_blank"],
+    ].map(([href, target]) => {
+      const a = document.createElement("a");
+      a.href = href!;
+      a.target = target!;
+      document.body.append(a);
+      return a;
+    });
+    for (const a of links) a.dispatchEvent(new MouseEvent("click", { bubbles: true, cancelable: true }));
+    document.removeEventListener("click", outcome);
+    expect(seen).toEqual([true, true, false, false]);
+    await Promise.resolve();
+    expect(fake.callsOf("shell:open")).toEqual([{ path: "https://corvessa.com/guide" }, { path: "tel:+256700000000" }]);
+  });
+});
+
+describe("the fake's fixture", () => {
+  it("answers from the page's fixture, overridden by its own answers", async () => {
+    removeFakeIpc();
+    (window as unknown as { __VEK_FIXTURE__: unknown }).__VEK_FIXTURE__ = { session: { signed_in: false }, app_info: { v: 1 } };
+    installFakeIpc({ answers: { app_info: { v: 2 } } });
+    expect(await platform.invoke("session")).toEqual({ signed_in: false });
+    expect(await platform.invoke("app_info")).toEqual({ v: 2 });
+    delete (window as unknown as { __VEK_FIXTURE__?: unknown }).__VEK_FIXTURE__;
+  });
+});

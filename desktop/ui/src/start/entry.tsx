@@ -1,7 +1,8 @@
 // The start of every window: the label decides what the window shows.
 import { StrictMode, type ReactNode } from "react";
 import { createRoot } from "react-dom/client";
-import { currentLabel } from "../platform/ipc";
+import { currentLabel, isNative } from "../platform/ipc";
+import { openNewWindowLinksWithSystem } from "../platform/shell";
 import { bridge } from "./bridge";
 import { installWebSession } from "./install-web-session";
 import { DEFAULT_API_BASE } from "./settings";
@@ -55,6 +56,7 @@ export async function startWindow(doc: Document = document): Promise<WindowKind>
   const root = doc.getElementById("root");
   if (!root) throw new Error("#root missing from index.html");
   const kind = windowKind(currentLabel());
+  if (isNative()) openNewWindowLinksWithSystem(doc);
   createRoot(root).render(await rootContent(kind));
   return kind;
 }
