@@ -29,6 +29,28 @@ function calls(o: OpenedInterface, cmd: string): Promise<FakeCall["args"][]> {
   return o.page.evaluate((c) => window.__VEK_FAKE__!.callsOf(c), cmd);
 }
 
+describe("window start in Chromium", () => {
+  it.each([
+    ["print", false],
+    ["display", true],
+  ])("the %s window never reads the web session; main stylesheet: %s", async (label, styled) => {
+    opened = await openInterface({ initScripts: [fakeIpcScript({ label, answers: started.answers })] });
+    const o = opened;
+    await o.page.locator("#root main").waitFor({ state: "attached" });
+    const state = await o.page.evaluate(() => ({
+      calls: window.__VEK_FAKE__!.calls.map((c) => c.cmd),
+      background: getComputedStyle(document.body).backgroundColor,
+      base: (window as unknown as { __VEK_API_BASE__?: string }).__VEK_API_BASE__ ?? null,
+      print: window.print.toString().includes("[native code]"),
+    }));
+    expect(state.calls).toEqual([]);
+    expect(state.base).toBeNull();
+    expect(state.print).toBe(true);
+    expect(state.background === "rgb(247, 243, 237)").toBe(styled);
+    expect(o.errors).toEqual([]);
+  });
+});
+
 describe("pop-up printing in Chromium", () => {
   it("three writes of one script turn make one preview, without scripts, printing itself", async () => {
     const o = await open({ ...started, answers: { ...started.answers, open_print_preview: null } });
