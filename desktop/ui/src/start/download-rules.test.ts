@@ -65,6 +65,12 @@ describe("preview HTML", () => {
     expect(p.preparing).toBe(false);
   });
 
+  it("strips a script put together from the pieces around a removed one", () => {
+    const p = prepareHtml("<p>x</p><scr<script></script>ipt>window.print()</script>", site);
+    expect(p.html).toBe("<p>x</p>");
+    expect(p.scriptPrinted).toBe(true);
+  });
+
   it("strips a script that is never closed", () => {
     const p = prepareHtml("<p>Invoice</p><script>steal()", site);
     expect(p.html).toBe("<p>Invoice</p>");

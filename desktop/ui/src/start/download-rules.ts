@@ -72,14 +72,20 @@ const ROOTED_IMG = /(<img\b[^>]*?\ssrc\s*=\s*)(["'])(\/[^"']*)\2/gi;
 // short placeholder.
 export function prepareHtml(html: string, site: string): PreparedHtml {
   let scriptPrinted = false;
-  let out = html.replace(SCRIPT, (_all, body: string) => {
-    if (PRINT_CALL.test(body)) scriptPrinted = true;
-    return "";
-  });
-  out = out.replace(OPEN_SCRIPT, (rest) => {
-    if (PRINT_CALL.test(rest)) scriptPrinted = true;
-    return "";
-  });
+  // Until nothing changes: removing one script must not join the text around
+  // it into another ("<scr<script></script>ipt>").
+  let out = html;
+  for (let before = ""; before !== out; ) {
+    before = out;
+    out = out.replace(SCRIPT, (_all, body: string) => {
+      if (PRINT_CALL.test(body)) scriptPrinted = true;
+      return "";
+    });
+    out = out.replace(OPEN_SCRIPT, (rest) => {
+      if (PRINT_CALL.test(rest)) scriptPrinted = true;
+      return "";
+    });
+  }
   out = out.replace(ROOTED_IMG, (_all, head: string, quote: string, path: string) => `${head}${quote}${site}${path}${quote}`);
   const lower = out.toLowerCase();
   const preparing = !lower.includes("<style") && !lower.includes("<table") && out.length < 400;
