@@ -217,27 +217,30 @@ export function subscribeToOfflineSyncState(listener: (state: OfflineSyncState) 
 // ---- connectivity -----------------------------------------------------------------------
 
 let downUntil = 0;
+let markedDown = false;
 
 export function isDeviceOffline(): boolean {
   return !env.browserOnline() || env.now() < downUntil;
 }
 
 export function markConnectionDown(): void {
-  const wasUp = downUntil === 0;
+  const wasUp = !markedDown;
   downUntil = env.now() + DOWN_MS;
+  markedDown = true;
   patchOfflineSyncState({ isOnline: false });
   if (wasUp) fireWindowEvent("vek:network-down");
 }
 
 export function markConnectionUp(): void {
-  if (downUntil === 0) return;
+  if (!markedDown) return;
   downUntil = 0;
+  markedDown = false;
   patchOfflineSyncState({ isOnline: true });
   fireWindowEvent("vek:network-up");
 }
 
 export function connectionMarkedDown(): boolean {
-  return downUntil !== 0;
+  return markedDown;
 }
 
 // The browser's "online" ends the quiet period after a failed request at once.
@@ -249,6 +252,7 @@ if (typeof window !== "undefined") {
 
 export function resetConnectivityForTests(): void {
   downUntil = 0;
+  markedDown = false;
   parsedRaw = null;
   parsedItems = [];
 }
