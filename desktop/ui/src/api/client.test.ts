@@ -283,6 +283,37 @@ describe("drain", () => {
     expect(readOfflineSyncQueue()).toEqual([]);
   });
 
+  it("sends a queued photo as form data with only the bearer; a lost photo is refused on the spot", async () => {
+    writeCachedApiData("tok", "/products", [{ id: "p1", image_thumb_url: null }]);
+    page.online.value = false;
+    const form = () => {
+      const f = new FormData();
+      f.append("file", new File([new Uint8Array([7, 8])], "shelf.png", { type: "image/png" }));
+      return f;
+    };
+    await apiRequest("/products/p1/image", { method: "POST", body: form() });
+    await apiRequest("/products/p1/image", { method: "POST", body: form() });
+    expect(pending()).toHaveLength(1);
+    expect(readCachedApiData("tok", "/products")).toMatchObject([{ image_thumb_url: "data:image/png;base64,Bwg=" }]);
+    page.online.value = true;
+    route({ "POST /products/p1/image": { status: 200, json: { id: "p1", image_thumb_url: "https://cdn/x.png" } } });
+    await drainOfflineQueue();
+    const [sent] = page.server.writes();
+    expect(sent!.headers).toEqual({ Authorization: "Bearer tok" });
+    const file = (sent!.body as FormData).get("file") as File;
+    expect(file.name).toBe("shelf.png");
+    expect([...new Uint8Array(await file.arrayBuffer())]).toEqual([7, 8]);
+    expect(readCachedApiData("tok", "/products")).toMatchObject([{ image_thumb_url: "https://cdn/x.png" }]);
+
+    localStorage.setItem(
+      QUEUE_KEY,
+      JSON.stringify([{ id: "queue-gone", label: "Product photo", path: "/products/p1/image", method: "POST", body: {}, status: "pending", blobKey: "vek:offline-blob:queue-gone", owner: "u1:b1" }]),
+    );
+    await drainOfflineQueue();
+    expect(readOfflineSyncQueue()[0]).toMatchObject({ status: "failed", lastError: "Queued image file is missing on this device." });
+    expect(readOfflineSyncState().lastError).toBe("Product photo needs attention: Queued image file is missing on this device.");
+  });
+
   it("stops when the connection drops during the run", async () => {
     page.online.value = false;
     await apiRequest("/notes/a", { method: "PATCH", body: {} });

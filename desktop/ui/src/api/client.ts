@@ -59,12 +59,12 @@ declare global {
   var __VEK_API_BASE__: string | undefined;
 }
 
-// The base the pages' requests go to, as set by the start code before this
-// module loads ("/v1" outside the desktop).
-const loadedBase = typeof globalThis.__VEK_API_BASE__ === "string" ? globalThis.__VEK_API_BASE__ : "/v1";
-
+// The base the pages' requests go to, as the start code set it from the native
+// session ("/v1" outside the desktop). Read at each call, so the order in which
+// the start code imports this module does not matter.
 export function apiBase(): string {
-  return loadedBase;
+  const base = globalThis.__VEK_API_BASE__;
+  return typeof base === "string" ? base : "/v1";
 }
 
 export interface ApiRequestOptions {
@@ -137,7 +137,7 @@ export function enqueueWrite(
   const owner = sessionOwner(token);
   const digest = owner === null && token ? tokenDigest(token) : null;
   let queue = readOfflineSyncQueue();
-  if (isProductPhotoPath(path) && extras.blobKey !== undefined) {
+  if (isProductPhotoPath(path)) {
     const stale = queue.filter((i) => i.path === path && i.status === "pending");
     for (const i of stale) if (i.blobKey) dropOfflinePhoto(i.id);
     queue = queue.filter((i) => !stale.includes(i));
