@@ -36,6 +36,20 @@ describe("requests", () => {
     expect(post!.headers["Idempotency-Key"]).toMatch(/^[0-9a-f-]{36}$/);
   });
 
+  it("hands every cached read to the native mirror, as laid over with the queue", async () => {
+    const invoke = vi.fn(async (_cmd: string, _args: Record<string, unknown>) => null);
+    setLocalMirror(nativeMirror(invoke));
+    writeCachedApiData("tok", "/customers", []);
+    page.online.value = false;
+    const c = await apiRequest<{ id: string }>("/customers", { method: "POST", body: { name: "Jo" } });
+    page.online.value = true;
+    route({ "GET /customers": { status: 200, json: [{ id: "c1", name: "Al" }] } });
+    await apiRequest("/customers");
+    await new Promise((r) => setTimeout(r, 0));
+    const snap = invoke.mock.calls.find((call) => call[0] === "local_cache_snapshot");
+    expect(snap![1]).toEqual({ path: "/customers", data: [expect.objectContaining({ id: c.id, name: "Jo" }), { id: "c1", name: "Al" }] });
+  });
+
   it("returns nothing for 204 and the server's detail for an error", async () => {
     route({
       "DELETE /notes/1": { status: 204 },

@@ -52,3 +52,5 @@ export { warmOfflineCache } from "./warm";
 export { configureApiEnv } from "./env";
 export type { ApiEnv, FetchLike } from "./env";
 export { getWebToken, setWebToken, onWebTokenChange } from "./web-token";
+export { accountSource } from "./account-source";
+export type { WebApiAccountSource } from "./account-source";
