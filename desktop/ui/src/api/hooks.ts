@@ -23,8 +23,9 @@ export function usePendingItems(token: string | null): { items: PendingItem[]; d
   useEffect(() => {
     const reread = () => {
       const items = pendingItems(token);
-      setView((v) => ({ items, drained: items.length < last.current ? v.drained + 1 : v.drained }));
+      const shrank = items.length < last.current;
       last.current = items.length;
+      setView((v) => ({ items, drained: shrank ? v.drained + 1 : v.drained }));
     };
     reread();
     const a = subscribeToOfflineSyncState(reread);
