@@ -35,7 +35,6 @@ let ownerMap: Record<string, string> | null = null;
 let sizeIndex: Map<string, { len: number; updatedAt: string }> | null = null;
 let sizeTotal = 0;
 let flushTimer: ReturnType<typeof setTimeout> | null = null;
-let flushWaiters: Array<() => void> = [];
 let loading: Promise<void> | null = null;
 let store: CacheStore | null | undefined;
 let channel: CacheChannel | null | undefined;
@@ -56,7 +55,6 @@ export function resetOfflineCacheMemory(): void {
   sizeTotal = 0;
   if (flushTimer !== null) clearTimeout(flushTimer);
   flushTimer = null;
-  flushWaiters = [];
   loading = null;
   store = undefined;
   channel = undefined;
@@ -154,9 +152,6 @@ export async function flushOfflineCache(): Promise<void> {
     }
   }
   await Promise.all(jobs);
-  const waiters = flushWaiters;
-  flushWaiters = [];
-  for (const w of waiters) w();
 }
 
 function buildSizeIndex(ls: Storage): Map<string, { len: number; updatedAt: string }> {
