@@ -14,6 +14,7 @@ import {
   writeCachedApiData,
   markWanted,
   wantedPaths,
+  jsonLongerThan,
 } from "./cache";
 import { freshPage, signIn, type Page } from "./test-support";
 import { sha256Hex } from "./sha256";
@@ -183,5 +184,23 @@ describe("changes", () => {
     expect(list).toHaveLength(300);
     expect(list[list.length - 1]).toBe("/p/10");
     expect(list).not.toContain("/p/4");
+  });
+});
+
+describe("size bound", () => {
+  const values: unknown[] = [
+    "a",
+    [1, 2, 3],
+    { a: "x", b: [true, null, 12345], c: undefined, d: { e: "é\n\"" } },
+    Array.from({ length: 50 }, (_, i) => ({ id: `p${i}`, n: i, s: "x".repeat(i) })),
+  ];
+  it.each(values.map((v) => [JSON.stringify(v).slice(0, 30), v]))("never passes the real JSON length: %s", (_t, value) => {
+    expect(jsonLongerThan(value, JSON.stringify(value).length)).toBe(false);
+  });
+
+  it("refuses a large list early", () => {
+    const big = Array.from({ length: 20_000 }, (_, i) => ({ id: `p${i}`, name: "x".repeat(40) }));
+    expect(jsonLongerThan(big, 120_000)).toBe(true);
+    expect(jsonLongerThan([{ id: "p1" }], 120_000)).toBe(false);
   });
 });

@@ -193,9 +193,41 @@ function removeLocal(key: string): void {
   forgetSize(key);
 }
 
+// True when the JSON text of `v` is certainly longer than `limit`: sums a lower
+// bound of its length and stops as soon as the bound passes the limit, so a
+// large list is refused without being serialised.
+export function jsonLongerThan(v: unknown, limit: number): boolean {
+  let total = 0;
+  const stack: unknown[] = [v];
+  while (stack.length > 0) {
+    const x = stack.pop();
+    if (typeof x === "string") total += x.length + 2;
+    else if (typeof x === "number") total += 1;
+    else if (typeof x === "boolean") total += 4;
+    else if (x === null) total += 4;
+    else if (Array.isArray(x)) {
+      total += 1 + x.length; // brackets and commas: 2 + (n - 1)
+      for (const e of x) stack.push(e);
+    } else if (typeof x === "object" && typeof (x as { toJSON?: unknown }).toJSON !== "function") {
+      total += 1; // braces and the commas between members: 2 + (n - 1)
+      for (const [k, e] of Object.entries(x as Record<string, unknown>)) {
+        if (e === undefined || typeof e === "function" || typeof e === "symbol") continue;
+        total += k.length + 4;
+        stack.push(e);
+      }
+    }
+    if (total > limit) return true;
+  }
+  return false;
+}
+
 function writeLocal(key: string, entry: CacheEntry): void {
   const ls = localStore();
   if (!ls) return;
+  if (jsonLongerThan(entry.data, ENTRY_LIMIT)) {
+    removeLocal(key);
+    return;
+  }
   let text: string;
   try {
     text = JSON.stringify(entry);
