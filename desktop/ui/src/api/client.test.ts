@@ -328,6 +328,21 @@ describe("drain", () => {
     expect(readOfflineSyncState().lastError).toBe("Product photo needs attention: Queued image file is missing on this device.");
   });
 
+  it("ties a write made before the account was known to its session's token, never to another", async () => {
+    setWebToken("early");
+    page.online.value = false;
+    await apiRequest("/customers/c1", { method: "PATCH", body: { phone: "1" } });
+    expect(pending()[0]).toMatchObject({ owner: null, tokenDigest: expect.stringMatching(/^[0-9a-f]{64}$/) });
+    page.online.value = true;
+    route({ "PATCH /customers/c1": { status: 200, json: {} } });
+    signIn("someone-else");
+    await drainOfflineQueue();
+    expect(page.server.writes()).toEqual([]);
+    setWebToken("early");
+    await drainOfflineQueue();
+    expect(page.server.writes().map((w) => w.headers.Authorization)).toEqual(["Bearer early"]);
+  });
+
   it("stops when the connection drops during the run", async () => {
     page.online.value = false;
     await apiRequest("/notes/a", { method: "PATCH", body: {} });
