@@ -8,6 +8,8 @@ export interface SeedOptions {
   password?: string;
   // The demo clock; the shift opens two hours before it.
   now?: () => Date;
+  // The owner's business at the first sign-in; none by default, so the user picks one.
+  activeBusiness?: string | null;
 }
 
 export const DEMO_EMAIL = "owner@demo.vek.test";
@@ -137,7 +139,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     display_name: "Amina Nakato",
     phone_number: "+256 772 000 111",
     memberships: { [SHOP_ID]: "owner", [CAFE_ID]: "owner" },
-    active_business_id: SHOP_ID,
+    active_business_id: opts.activeBusiness ?? null,
   };
   const businesses: Business[] = [
     {

@@ -14,6 +14,9 @@ test("sign-in, who am I, the business list and switching to the café", () =>
     assert.equal(login.body.user.id, "usr-demo-owner");
     const token = login.body.access_token as string;
 
+    const none = await call(s, "GET", "/auth/me", { token });
+    assert.equal(none.body.active_business, null);
+    await call(s, "POST", "/businesses/active", { token, body: { business_id: SHOP_ID } });
     const me = await call(s, "GET", "/auth/me", { token });
     assert.deepEqual(
       [me.body.active_business.id, me.body.active_business.base_currency, me.body.active_business.membership_role],

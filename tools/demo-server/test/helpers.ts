@@ -1,5 +1,5 @@
 // A small client for the tests: JSON in and out, with the token and key headers.
-import { startDemoServer, type DemoServer, type DemoServerOptions } from "../src/index.js";
+import { SHOP_ID, startDemoServer, type DemoServer, type DemoServerOptions } from "../src/index.js";
 
 export interface Answer {
   status: number;
@@ -33,12 +33,15 @@ export async function call(
   return { status: res.status, body, text, headers: res.headers };
 }
 
+// Signs the owner in and makes the shop the active business.
 export async function signIn(server: DemoServer): Promise<string> {
   const r = await call(server, "POST", "/auth/login-email", {
     body: { device_name: "tests", email: server.credentials.email, password: server.credentials.password },
   });
   if (r.status !== 200) throw new Error(`sign-in: ${r.status} ${r.text}`);
-  return r.body.access_token as string;
+  const token = r.body.access_token as string;
+  await call(server, "POST", "/businesses/active", { token, body: { business_id: SHOP_ID } });
+  return token;
 }
 
 // A server for one test, closed when the test ends.

@@ -74,7 +74,7 @@ test("the request log keeps method, path, query, headers, JSON bodies and multip
     form.append("file", new Blob([new Uint8Array([1, 2, 3, 4])], { type: "image/png" }), "photo.png");
     await fetch(`${s.url}/products/kla-001/image`, { method: "POST", headers: { Authorization: `Bearer ${token}` }, body: form });
 
-    const [login, products, upload] = s.log;
+    const [login, , products, upload] = s.log;
     assert.deepEqual(login!.json, { device_name: "tests", email: s.credentials.email, password: s.credentials.password });
     assert.deepEqual([products!.method, products!.path, products!.query], ["GET", "/v1/products", { include_inactive: "false", page: "2" }]);
     assert.equal(products!.headers["x-vek-platform"], "linux-x86_64");
