@@ -68,7 +68,7 @@ test("demo: sign in with the printed owner, pick the UGX shop, and the catalog i
   }
 });
 
-test("demo: a refused sale push shows the server's words; retried, it is booked once and can be returned", async () => {
+test("demo: a refused sale push shows the server's words; retried, it is booked once; a drawer movement goes up; the sale is returned", async () => {
   const server = await startDemoServer();
   try {
     const app = await appAgainst(server);
@@ -100,6 +100,16 @@ test("demo: a refused sale push shows the server's words; retried, it is booked 
     assert(typeof synced.fiscal?.fiscal_number === "string", "fiscal data copied");
     const keys = server.log.filter((e) => e.path === "/v1/pos/sales").map((e) => e.headers["idempotency-key"]);
     equal(keys, [sale.client_ref, sale.client_ref], "both sends carry the sale's key");
+
+    // A drawer movement queued on the open shift goes up with the next sync.
+    const shift = server.state.shifts[0];
+    await call(app, "outbox_enqueue", {
+      kind: "cash_movement",
+      path: `/pos/shifts/${shift.id}/cash-movements`,
+      payload: { kind: "payout", amount_minor: 1500, reason: "Boda" },
+    });
+    await app.waitFor(() => shift.cash_movements.length === 1, 15000);
+    equal([shift.cash_movements[0].kind, shift.cash_movements[0].amount_minor], ["payout", 1500], "drawer movement");
 
     const back = await call(app, "sale_return", { clientRef: sale.client_ref, reason: "  Wrong soda  " });
     equal(back.return_reason, "Wrong soda", "returned");

@@ -66,6 +66,14 @@ function compile(routes: Route[]): Compiled[] {
   return routes.map((route) => ({ route, segments: route.pattern.split("/").slice(1) }));
 }
 
+function decodeSegment(segment: string): string | null {
+  try {
+    return decodeURIComponent(segment);
+  } catch {
+    return null;
+  }
+}
+
 function match(compiled: Compiled[], method: string, path: string) {
   const segments = path.split("/").slice(1);
   let pathMatched = false;
@@ -77,8 +85,9 @@ function match(compiled: Compiled[], method: string, path: string) {
       const want = c.segments[i]!;
       const got = segments[i]!;
       if (want.startsWith(":")) {
-        if (got === "") ok = false;
-        else params[want.slice(1)] = decodeURIComponent(got);
+        const value = decodeSegment(got);
+        if (value === null || value === "") ok = false;
+        else params[want.slice(1)] = value;
       } else if (want !== got) ok = false;
     }
     if (!ok) continue;
@@ -161,7 +170,9 @@ export async function startDemoServer(opts: DemoServerOptions = {}): Promise<Dem
     const method = (req.method ?? "GET").toUpperCase();
     const url = new URL(req.url ?? "/", "http://demo.invalid");
     if (method === "OPTIONS") {
-      send(res, { status: 204 });
+      // A preflight may ask for headers beyond the usual ones; the demo allows what is asked.
+      const asked = req.headers["access-control-request-headers"];
+      send(res, { status: 204 }, typeof asked === "string" && asked !== "" ? { "Access-Control-Allow-Headers": asked } : {});
       return;
     }
     const headers = headerRecord(req);

@@ -50,12 +50,18 @@ test("CORS preflight, unknown paths and methods, unreadable JSON", () =>
     });
     assert.equal(pre.status, 204);
     assert.equal(pre.headers.get("access-control-allow-origin"), "*");
-    assert.match(pre.headers.get("access-control-allow-headers") ?? "", /Idempotency-Key/);
+    assert.equal(pre.headers.get("access-control-allow-headers"), "authorization,idempotency-key");
+    const plain = await fetch(`${s.url}/pos/sales`, { method: "OPTIONS" });
+    assert.match(plain.headers.get("access-control-allow-headers") ?? "", /Idempotency-Key/);
 
     const token = await signIn(s);
     assert.deepEqual(
-      [(await call(s, "GET", "/nope", { token })).status, (await call(s, "DELETE", "/products", { token })).status],
-      [404, 405],
+      [
+        (await call(s, "GET", "/nope", { token })).status,
+        (await call(s, "DELETE", "/products", { token })).status,
+        (await call(s, "GET", "/pos/shifts/%E0%A4%A/report", { token })).status,
+      ],
+      [404, 405, 404],
     );
     const res = await fetch(`${s.url}/pos/sales`, {
       method: "POST",
