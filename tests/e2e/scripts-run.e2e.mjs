@@ -46,10 +46,9 @@ test("scripts/run: demo server, config.json naming it, the printed sign-in works
   run.stderr.on("data", (d) => (out += d));
   const exited = new Promise((r) => run.once("exit", r));
   try {
-    await until(() => /password\s+\S+/.test(out), 300_000, `the banner (${out.slice(-400)})`);
-    const url = /server\s+(\S+)/.exec(out)[1];
-    const email = /sign in\s+(\S+)/.exec(out)[1];
-    const password = /password\s+(\S+)/.exec(out)[1];
+    const banner = (word) => new RegExp(`^ +${word} +(\\S+)$`, "m").exec(out)?.[1];
+    await until(() => banner("password"), 300_000, `the banner (${out.slice(-400)})`);
+    const [url, email, password] = [banner("server"), banner("sign in"), banner("password")];
     const config = JSON.parse(readFileSync(join(demo, "data", bundleId, "config.json"), "utf8"));
     equal(config, { server_url: url, user_id: null }, "config.json");
 
@@ -66,12 +65,15 @@ test("scripts/run: demo server, config.json naming it, the printed sign-in works
     process.kill(app, "SIGTERM");
     await Promise.race([exited, sleep(10_000)]);
     assert(run.exitCode !== null, "scripts/run ended with the application");
-    await fetch(`${url}/auth/me`).then(
-      () => assert(false, "the demo server still answers"),
-      () => {},
-    );
+    const gone = () => fetch(`${url}/auth/me`).then(() => false, () => true);
+    await until(gone, 5000, "the demo server to stop");
   } finally {
-    if (run.exitCode === null) run.kill("SIGTERM");
+    // Whatever failed, nothing of this run may outlive it (the application holds the global shortcut).
+    if (run.exitCode === null) {
+      for (const pid of childPids(run.pid)) process.kill(pid, "SIGTERM");
+      run.kill("SIGTERM");
+      await Promise.race([exited, sleep(5000)]);
+    }
   }
 });
 
