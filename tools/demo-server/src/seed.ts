@@ -1,7 +1,7 @@
 // The demo's starting data: one owner with a Kampala shop (UGX, cash rounded
 // to 50) and a Nairobi café (KES), their catalogs, customers, money locations
 // and an open shift at the shop.
-import type { Business, Customer, DemoState, MoneyLocation, Product, Shift, User } from "./state.js";
+import { newShift, type Business, type Customer, type DemoState, type MoneyLocation, type Product, type User } from "./state.js";
 
 export interface SeedOptions {
   email?: string;
@@ -168,22 +168,15 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     },
   ];
   const shopCash = "loc-kla-cash";
-  const openedAt = new Date(now().getTime() - 2 * 3600_000).toISOString();
-  const shift: Shift = {
+  const shift = newShift({
     id: "shf-kla-0001",
     business_id: SHOP_ID,
     money_location_id: shopCash,
     currency: "UGX",
-    opened_at: openedAt,
+    opened_at: new Date(now().getTime() - 2 * 3600_000).toISOString(),
     opened_by: owner.display_name,
     opening_float_minor: 50_000,
-    closed_at: null,
-    counted_cash_minor: null,
-    variance_minor: null,
-    variance_reason: null,
-    closed_expected_cash_minor: null,
-    cash_movements: [],
-  };
+  });
   return {
     users: [owner],
     businesses,

@@ -189,6 +189,21 @@ export function nowText(state: DemoState): string {
   return state.now().toISOString();
 }
 
+// A shift just opened: nothing counted, moved or closed yet.
+export function newShift(
+  open: Pick<Shift, "id" | "business_id" | "money_location_id" | "currency" | "opened_at" | "opened_by" | "opening_float_minor">,
+): Shift {
+  return {
+    ...open,
+    closed_at: null,
+    counted_cash_minor: null,
+    variance_minor: null,
+    variance_reason: null,
+    closed_expected_cash_minor: null,
+    cash_movements: [],
+  };
+}
+
 export function businessOf(state: DemoState, id: string): Business | undefined {
   return state.businesses.find((b) => b.id === id);
 }

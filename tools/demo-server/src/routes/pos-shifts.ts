@@ -1,6 +1,6 @@
 // The till workspace, shifts, drawer movements and shift reports.
 import { ApiFail, bodyObject, intField, invalid, notFound, ok, textField, type Context, type Route } from "../http.js";
-import { activeShift, locationOf, nextId, nowText, type DemoState, type Sale, type Shift } from "../state.js";
+import { activeShift, locationOf, newShift, nextId, nowText, type DemoState, type Sale, type Shift } from "../state.js";
 import { activeBusiness } from "./common.js";
 
 const MOVEMENT_KINDS = ["payout", "drop", "cash_in"] as const;
@@ -139,7 +139,7 @@ function openShift(ctx: Context) {
   if (!where) throw invalid([["body", "money_location_id"], `Unknown money location ${locationId}`]);
   if (where.type === "receivable") throw invalid([["body", "money_location_id"], `${where.label} isn't a drawer`]);
   if (activeShift(state, business.id)) throw new ApiFail(409, "A shift is already open. Close it before opening another.");
-  const shift: Shift = {
+  const shift = newShift({
     id: nextId(state, "shf"),
     business_id: business.id,
     money_location_id: where.id,
@@ -147,13 +147,7 @@ function openShift(ctx: Context) {
     opened_at: nowText(state),
     opened_by: ctx.user?.display_name ?? "",
     opening_float_minor: float,
-    closed_at: null,
-    counted_cash_minor: null,
-    variance_minor: null,
-    variance_reason: null,
-    closed_expected_cash_minor: null,
-    cash_movements: [],
-  };
+  });
   state.shifts.push(shift);
   return ok(shiftRecord(state, shift), 201);
 }
