@@ -58,6 +58,7 @@ test("scripts/run: demo server, config.json naming it, the printed sign-in works
       body: JSON.stringify({ email, password, device_name: "test" }),
     });
     equal(login.status, 200, "the printed sign-in");
+    assert(existsSync(join(demo, "server-state.json")), "the demo keeps its data in its folder");
 
     // The application writes its log in the demo folder, not the test home.
     await until(() => demoLog(demo).includes("first page shown"), 20_000, "the application's first page");

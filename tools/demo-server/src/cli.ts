@@ -5,18 +5,20 @@ import { readFileSync, writeFileSync } from "node:fs";
 
 import { startDemoServer } from "./server.js";
 
-const USAGE = `usage: node tools/demo-server [--port N] [--secret-file PATH]
+const USAGE = `usage: node tools/demo-server [--port N] [--secret-file PATH] [--state-file PATH]
   --port N            port on 127.0.0.1 (0, the default, picks a free one)
+  --state-file PATH   keep the demo's data in this file between runs
   --secret-file PATH  key that signs bearer tokens, so they outlive a restart
                       (read from the file; made there with 32 random bytes when missing)`;
 
 interface CliOptions {
   port: number;
   secretFile: string | null;
+  stateFile: string | null;
 }
 
 function parseArgs(argv: string[]): CliOptions {
-  const out: CliOptions = { port: 0, secretFile: null };
+  const out: CliOptions = { port: 0, secretFile: null, stateFile: null };
   for (let i = 0; i < argv.length; i++) {
     const arg = argv[i]!;
     const value = () => {
@@ -29,6 +31,7 @@ function parseArgs(argv: string[]): CliOptions {
       if (!/^\d+$/.test(v) || Number(v) > 65535) throw new Error(`--port: not a port: ${v}`);
       out.port = Number(v);
     } else if (arg === "--secret-file") out.secretFile = value();
+    else if (arg === "--state-file") out.stateFile = value();
     else throw new Error(`unknown argument ${arg}`);
   }
   return out;
@@ -55,7 +58,7 @@ async function main(argv: string[]): Promise<void> {
     process.exit(2);
   }
   const secret = opts.secretFile ? readSecret(opts.secretFile) : undefined;
-  const server = await startDemoServer({ port: opts.port, secret });
+  const server = await startDemoServer({ port: opts.port, secret, stateFile: opts.stateFile ?? undefined });
   process.stdout.write(`${server.url}\n`);
   const stop = () => {
     void server.close().then(() => process.exit(0));

@@ -7,6 +7,7 @@ import type { AddressInfo } from "node:net";
 import { Faults } from "./faults.js";
 import { ApiFail, type Context, type Json, type Part, type Reply, type Route } from "./http.js";
 import { parseMultipart } from "./multipart.js";
+import { buildShape, loadState, saveState } from "./persist.js";
 import { allRoutes } from "./routes/index.js";
 import { seedState, type SeedOptions } from "./seed.js";
 import type { DemoState } from "./state.js";
@@ -37,6 +38,8 @@ export interface DemoServerOptions {
   secret?: Buffer;
   // Extra route modules (for later features or tests), matched after the built-in ones.
   routes?: Route[];
+  // Keeps the data in this file between runs (read at start, rewritten after each write).
+  stateFile?: string;
 }
 
 export interface DemoServer {
@@ -155,6 +158,8 @@ export async function startDemoServer(opts: DemoServerOptions = {}): Promise<Dem
   const log: LogEntry[] = [];
   const compiled = compile([...allRoutes(secret), ...(opts.routes ?? [])]);
   const replays = new Map<string, Stored>();
+  const shape = opts.stateFile ? buildShape() : null;
+  if (opts.stateFile && shape) loadState(opts.stateFile, state, replays, shape);
   const timers = new Set<NodeJS.Timeout>();
 
   const delay = (ms: number) =>
@@ -299,6 +304,9 @@ export async function startDemoServer(opts: DemoServerOptions = {}): Promise<Dem
     // Refusals of the token or the role may pass once the user signs in again, so they are not kept.
     if (replayKey && reply.status < 500 && reply.status !== 401 && reply.status !== 403) {
       replays.set(replayKey, { method, path: inside, reply });
+    }
+    if (opts.stateFile && shape && method !== "GET" && reply.status < 300) {
+      saveState(opts.stateFile, state, replays, shape);
     }
     answer(reply);
   }

@@ -1,9 +1,12 @@
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { test } from "node:test";
 import { fileURLToPath } from "node:url";
 
+import { SHOP_ID } from "../src/index.js";
 import { call, signIn, withServer } from "./helpers.js";
 
 test("scripted faults: each status and detail form, raw bodies, a dropped connection, a late answer, a count", () =>
@@ -109,4 +112,39 @@ test("run as a program it prints its base URL and answers there; a bad argument 
   }
   const bad = spawn(process.execPath, [dir, "--port", "x"], { stdio: "ignore" });
   assert.equal(await new Promise((r) => bad.once("exit", r)), 2);
+});
+
+test("with a state file a restarted demo keeps the active business, the sales and the first answers of keys", async () => {
+  const dir = mkdtempSync(join(tmpdir(), "demo-state-"));
+  const stateFile = join(dir, "state.json");
+  const secret = Buffer.alloc(32, 3);
+  try {
+    const body = { lines: [{ product_id: "kla-016", qty: 1 }], money_location_id: "loc-kla-cash" };
+    const { token, first } = await withServer(
+      async (s) => {
+        const token = await signIn(s);
+        const first = await call(s, "POST", "/pos/sales", { token, key: "dsk-kept", body });
+        return { token, first };
+      },
+      { secret, stateFile },
+    );
+    await withServer(
+      async (s) => {
+        assert.equal((await call(s, "GET", "/auth/me", { token })).body.active_business.id, SHOP_ID);
+        const again = await call(s, "POST", "/pos/sales", { token, key: "dsk-kept", body });
+        assert.equal(again.text, first.text);
+        assert.equal(s.state.sales.length, 1);
+        assert.equal(s.state.products.find((p) => p.id === "kla-016")!.stock_qty, 47);
+      },
+      { secret, stateFile },
+    );
+
+    // Data of another build (or a damaged file) is not read: the demo starts from its seed.
+    writeFileSync(stateFile, JSON.stringify({ shape: "another build", state: {}, replays: [] }));
+    await withServer(async (s) => assert.equal(s.state.sales.length, 0), { secret, stateFile });
+    writeFileSync(stateFile, "{");
+    await withServer(async (s) => assert.equal(s.state.sales.length, 0), { secret, stateFile });
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
 });
