@@ -260,7 +260,8 @@ void GtkApp::handle_message(GtkAppWindow& from, const std::string& text, ReplySi
     }
     Admission admission = context_.permissions ? context_.permissions(from.label(), cmd, url) : Admission::not_granted;
     if (admission == Admission::out_of_scope) {
-      std::move(call).reject(url_not_allowed_text(url));
+      std::move(call).reject(url.empty() ? invalid_args_text("url", cmd, missing_key_reason(cmd, "url"))
+                                         : url_not_allowed_text(url));
       return;
     }
     if (admission != Admission::allowed) {
