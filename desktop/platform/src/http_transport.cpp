@@ -275,6 +275,7 @@ curl_mime* form_body(CURL* curl, const http::Body& body) {
 // Runs the whole request on the calling (blocking) thread, hop by hop.
 void run_transfer(Request& r, HttpTransport::Table& table) {
   curl_once();
+  char detail[CURL_ERROR_SIZE];  // declared first: the handle points here until it is cleaned up
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
   if (!curl) return fail(r, table, "http request failed: the HTTP client could not start");
   Transfer t;
@@ -287,7 +288,7 @@ void run_transfer(Request& r, HttpTransport::Table& table) {
   for (;;) {
     CURL* c = curl.get();
     curl_easy_reset(c);
-    char detail[CURL_ERROR_SIZE] = {};
+    detail[0] = '\0';
     curl_slist* headers = request_headers(req);
     curl_mime* mime = nullptr;
     curl_easy_setopt(c, CURLOPT_URL, req.url.c_str());
