@@ -299,6 +299,8 @@ std::optional<std::string> base64_decode(std::string_view text) {
       v[k] = value(c);
       if (v[k] < 0) return std::nullopt;
     }
+    // Bits below the last whole byte must be zero: one text for each byte string.
+    if ((pad == 1 && (v[2] & 3) != 0) || (pad == 2 && (v[1] & 15) != 0)) return std::nullopt;
     uint32_t n = (uint32_t(v[0]) << 18) | (uint32_t(v[1]) << 12) | (uint32_t(v[2]) << 6) | uint32_t(v[3]);
     out += static_cast<char>((n >> 16) & 0xff);
     if (pad < 2) out += static_cast<char>((n >> 8) & 0xff);

@@ -143,7 +143,7 @@ TEST(HttpFetch, Base64RoundTripsEveryByte) {
     EXPECT_EQ(base64_decode(base64_encode(bytes)), bytes) << n;
   }
   EXPECT_EQ(base64_encode("foob"), "Zm9vYg==");
-  for (const char* bad : {"Zm9", "Zm9vY===", "Zm=v", "Zm9v\n", "Zm9 "}) {
+  for (const char* bad : {"Zm9", "Zm9vY===", "Zm=v", "Zm9v\n", "Zm9 ", "/61=", "Zm9vYh=="}) {
     EXPECT_FALSE(base64_decode(bad).has_value()) << bad;
   }
 }
