@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 #include <fmt/format.h>
+#include <spdlog/spdlog.h>
 
 #include <array>
 #include <atomic>
@@ -358,6 +359,8 @@ void run_transfer(Request& r, HttpTransport::Table& table) {
       // Every hop passes the same check as the first address, before anything is asked of it.
       auto canonical = canonical_url(target);
       if (!canonical || !r.allow(*canonical)) {
+        // The origin only: the rest of an address may carry a signed token.
+        spdlog::warn("window {}: refused a redirect to {}", r.window, http::origin_of(target));
         return fail(r, table, fmt::format("redirect refused: {} is outside the allowed addresses", target));
       }
       req = http::redirected(req, t.status, *canonical);
