@@ -20,7 +20,11 @@ class Server {
  public:
   Server() {
     srv_.set_keep_alive_timeout(1);
-    srv_.set_logger([this](const httplib::Request&, const httplib::Response&) { ++hits; });
+    // Counted before the answer goes out, so a client that has its answer sees the count.
+    srv_.set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
+      ++hits;
+      return httplib::Server::HandlerResponse::Unhandled;
+    });
     port_ = srv_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { srv_.listen_after_bind(); });
   }
