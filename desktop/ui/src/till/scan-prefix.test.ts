@@ -58,7 +58,7 @@ describe("filterProducts", () => {
 
 describe("resolveScan", () => {
   const ctx = (text: string, lines = true, hasAccount = true) => ({
-    products: catalog,
+    index,
     filtered: filterProducts(index, null, splitPrefix(text).term),
     ticketHasLines: lines,
     hasAccount,
@@ -74,6 +74,20 @@ describe("resolveScan", () => {
     ["nothing matches", "tea", ctx("tea"), { kind: "refused", message: "Nothing matches “tea”." }],
   ])("%s", (_, text, c, result) => {
     expect(resolveScan(text, c)).toEqual(result);
+  });
+});
+
+describe("exact matches", () => {
+  it("take the first product in catalog order, by barcode or SKU", () => {
+    const a = product({ id: "a", sku: "X-1" });
+    const b = product({ id: "b", barcode: "X-1" });
+    const c = product({ id: "c", barcode: "x-1" });
+    const find = (list: ReturnType<typeof product>[], text: string) => {
+      const idx = buildSearchIndex(list);
+      const r = resolveScan(text, { index: idx, filtered: [], ticketHasLines: true, hasAccount: true });
+      return r.kind === "found" ? r.product.id : r.kind;
+    };
+    expect([find([a, b], "X-1"), find([b, a], "X-1"), find([c, a], "X-1"), find([c, b], "x-1"), find([c], "X-1")]).toEqual(["a", "b", "a", "c", "refused"]);
   });
 });
 

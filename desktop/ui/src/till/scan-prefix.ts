@@ -28,13 +28,31 @@ export function qtyBadge(qty: number): string | null {
 export interface SearchIndex {
   products: readonly Product[];
   haystacks: readonly string[];
+  // Catalog position of the first product with a barcode, and with a
+  // lower-cased SKU, so a scan needs no pass over the catalog.
+  byBarcode: ReadonlyMap<string, number>;
+  bySku: ReadonlyMap<string, number>;
 }
 
 export function buildSearchIndex(products: readonly Product[]): SearchIndex {
-  const haystacks = products.map((p) =>
-    [p.name, p.sku ?? "", p.barcode ?? "", p.category ?? ""].map((f) => f.toLowerCase()).join("\u0000"),
-  );
-  return { products, haystacks };
+  const byBarcode = new Map<string, number>();
+  const bySku = new Map<string, number>();
+  const haystacks = products.map((p, i) => {
+    if (p.barcode !== null && !byBarcode.has(p.barcode)) byBarcode.set(p.barcode, i);
+    const sku = p.sku?.toLowerCase();
+    if (sku !== undefined && !bySku.has(sku)) bySku.set(sku, i);
+    return [p.name, p.sku ?? "", p.barcode ?? "", p.category ?? ""].map((f) => f.toLowerCase()).join("\u0000");
+  });
+  return { products, haystacks, byBarcode, bySku };
+}
+
+// The first product whose barcode equals the term exactly or whose SKU equals
+// it ignoring case.
+export function exactMatch(index: SearchIndex, term: string): Product | undefined {
+  const a = index.byBarcode.get(term);
+  const b = index.bySku.get(term.toLowerCase());
+  const at = a === undefined ? b : b === undefined ? a : Math.min(a, b);
+  return at === undefined ? undefined : index.products[at];
 }
 
 // Products of the chosen category (exact) whose name, SKU, barcode or category
@@ -59,7 +77,7 @@ export type ScanResult =
   | { kind: "refused"; message: string };
 
 export interface ScanContext {
-  products: readonly Product[];
+  index: SearchIndex;
   filtered: readonly Product[];
   ticketHasLines: boolean;
   hasAccount: boolean;
@@ -70,9 +88,7 @@ export interface ScanContext {
 export function resolveScan(text: string, ctx: ScanContext): ScanResult {
   const { qty, term } = splitPrefix(text);
   if (term.trim() === "") return ctx.ticketHasLines && ctx.hasAccount ? { kind: "pay" } : { kind: "nothing" };
-  const lower = term.toLowerCase();
-  const exact = ctx.products.find((p) => p.barcode === term || (p.sku !== null && p.sku.toLowerCase() === lower));
-  const product = exact ?? (ctx.filtered.length === 1 ? ctx.filtered[0] : undefined);
+  const product = exactMatch(ctx.index, term) ?? (ctx.filtered.length === 1 ? ctx.filtered[0] : undefined);
   if (product) return { kind: "found", product, qty };
   const message =
     ctx.filtered.length > 0 ? `${ctx.filtered.length} products match “${term}”. Pick one.` : `Nothing matches “${term}”.`;
