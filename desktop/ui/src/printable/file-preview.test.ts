@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { blobType, noneSentence, previewKind, previewSubtitle, sizeText, tablePreview, textPreview } from "./file-preview";
+import { blobType, loadPreview, noneSentence, previewAddress, previewKind, previewSubtitle, sizeText, tablePreview, textPreview } from "./file-preview";
 
 describe("previewKind and blobType", () => {
   it.each([
@@ -60,5 +60,40 @@ describe("texts", () => {
       "HEIC photos don't display in browsers — download it to view.",
       "This format can't be shown in the browser.",
     ]);
+  });
+});
+
+describe("loadPreview", () => {
+  function server(status: number, body: string, seen: string[] = []) {
+    const fetch = async (url: string, init: { headers: Record<string, string> }) => {
+      seen.push(`${url} ${init.headers.Authorization ?? "-"}`);
+      return { ok: status < 300, text: async () => body, arrayBuffer: async () => new TextEncoder().encode(body).buffer as ArrayBuffer };
+    };
+    return { fetch, seen };
+  }
+  const base = { apiBase: "http://127.0.0.1:8100/api", token: "tok" };
+
+  it("gives images a type from the kind, not from the server", async () => {
+    const { fetch, seen } = server(200, "<svg onload=alert(1)>");
+    const out = await loadPreview({ url: "/files/7/download", fileName: "photo.png", mimeType: "text/html" }, { ...base, fetch });
+    expect(out.kind).toBe("image");
+    expect(out.kind === "image" && out.blob.type).toBe("image/png");
+    expect(seen).toEqual(["http://127.0.0.1:8100/api/files/7/download Bearer tok"]);
+  });
+
+  it("reads text and tables as text, and reports failures", async () => {
+    expect(await loadPreview({ url: "/f", fileName: "a.csv" }, { ...base, fetch: server(200, "a,b\n1,2").fetch })).toEqual({
+      kind: "table",
+      preview: { header: ["a", "b"], rows: [["1", "2"]], note: null },
+    });
+    expect(await loadPreview({ url: "/f", fileName: "a.txt" }, { ...base, fetch: server(404, "").fetch })).toEqual({ kind: "error", message: "Could not open that file" });
+    expect(await loadPreview({ url: "/f", fileName: "a.docx" }, { ...base, fetch: server(200, "").fetch })).toEqual({ kind: "none" });
+  });
+
+  it.each(["https://evil.example/x", "//evil.example/x", "@evil.example/x", "/\\evil.example", "files/7"])("never sends the token for %s", async (url) => {
+    const { fetch, seen } = server(200, "x");
+    expect(await loadPreview({ url, fileName: "a.txt" }, { ...base, fetch })).toEqual({ kind: "error", message: "Could not open that file" });
+    expect(seen).toEqual([]);
+    expect(previewAddress("http://127.0.0.1:8100", "/ok")).toBe("http://127.0.0.1:8100/ok");
   });
 });

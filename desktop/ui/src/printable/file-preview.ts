@@ -120,3 +120,61 @@ export function previewSubtitle(fileName: string, bytes: number | null | undefin
 
 export const OPEN_FAILED = "Could not open that file";
 export const DOWNLOAD_FAILED = "Could not download that file";
+
+export interface PreviewTarget {
+  url: string;
+  fileName: string;
+  mimeType?: string | null;
+  title?: string | null;
+  sizeBytes?: number | null;
+}
+
+export type PreviewContent =
+  | { kind: "none" }
+  | { kind: "text"; preview: TextPreview }
+  | { kind: "table"; preview: TablePreview }
+  | { kind: "image" | "pdf"; blob: Blob }
+  | { kind: "error"; message: string };
+
+export interface PreviewFetchResponse {
+  ok: boolean;
+  text(): Promise<string>;
+  arrayBuffer(): Promise<ArrayBuffer>;
+}
+
+export type PreviewFetch = (url: string, init: { headers: Record<string, string> }) => Promise<PreviewFetchResponse>;
+
+// The API base followed by the file's path. The path must be one of the API's
+// own ("/…", not "//host" or a full address), and the result must stay on the
+// API's origin, so the bearer token never leaves for another host.
+export function previewAddress(apiBase: string, path: string): string | null {
+  if (!path.startsWith("/") || path.startsWith("//") || path.startsWith("/\\")) return null;
+  const joined = apiBase.replace(/\/+$/, "") + path;
+  try {
+    return new URL(joined).origin === new URL(apiBase).origin ? joined : null;
+  } catch {
+    return null;
+  }
+}
+
+// Fetches the file for its kind: text and tables as text, images and PDFs as a
+// Blob whose type comes from the kind, whatever the server said.
+export async function loadPreview(
+  target: PreviewTarget,
+  o: { apiBase: string; token: string | null; fetch: PreviewFetch },
+): Promise<PreviewContent> {
+  const kind = previewKind(target.fileName, target.mimeType);
+  if (kind === "none") return { kind: "none" };
+  const address = previewAddress(o.apiBase, target.url);
+  if (!address) return { kind: "error", message: OPEN_FAILED };
+  try {
+    const headers: Record<string, string> = o.token ? { Authorization: `Bearer ${o.token}` } : {};
+    const res = await o.fetch(address, { headers });
+    if (!res.ok) return { kind: "error", message: OPEN_FAILED };
+    if (kind === "text") return { kind, preview: textPreview(await res.text()) };
+    if (kind === "table") return { kind, preview: tablePreview(await res.text()) };
+    return { kind, blob: new Blob([await res.arrayBuffer()], { type: blobType(kind, target.fileName) }) };
+  } catch {
+    return { kind: "error", message: OPEN_FAILED };
+  }
+}
