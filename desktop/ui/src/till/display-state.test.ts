@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { displayState, displayWindowOptions, readDisplayState, shownLines, targetMonitor, toPayLabel } from "./display-state";
+import { displayState, displayWindowPlan, readDisplayState, shownLines, targetMonitor, toPayLabel } from "./display-state";
 import { formats, product, sale } from "./test-fixtures";
 import { EMPTY_TICKET, type Ticket } from "./ticket";
 
@@ -68,15 +68,9 @@ describe("display window placement", () => {
 
   it("opens decorated at the default place with one monitor", () => {
     expect(targetMonitor([primary], primary)).toBeNull();
-    expect(displayWindowOptions(null)).toMatchObject({
+    expect(displayWindowPlan(null)).toEqual({
       label: "display",
-      url: "/display",
-      title: "VEK Desktop · customer display",
-      width: 1024,
-      height: 640,
-      backgroundColor: "#0b2622",
-      position: null,
-      decorations: true,
+      options: { url: "/display", title: "VEK Desktop · customer display", width: 1024, height: 640, backgroundColor: "#0b2622", decorations: true },
       fullscreen: false,
     });
   });
@@ -84,6 +78,6 @@ describe("display window placement", () => {
   it("opens borderless 40 logical pixels inside the second monitor, then full screen", () => {
     const target = targetMonitor([primary, second], primary);
     expect(target).toBe(second);
-    expect(displayWindowOptions(target)).toMatchObject({ position: { x: 1960, y: 140 }, decorations: false, fullscreen: true });
+    expect(displayWindowPlan(target)).toMatchObject({ options: { x: 1960, y: 140, decorations: false }, fullscreen: true });
   });
 });

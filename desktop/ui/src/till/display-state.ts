@@ -85,15 +85,21 @@ export interface Monitor {
 }
 
 export interface DisplayWindowOptions {
-  label: string;
   url: string;
   title: string;
   width: number;
   height: number;
   backgroundColor: string;
   // With a second monitor: its corner plus 40 logical pixels, borderless.
-  position: { x: number; y: number } | null;
+  x?: number;
+  y?: number;
   decorations: boolean;
+}
+
+export interface DisplayWindowPlan {
+  label: string;
+  options: DisplayWindowOptions;
+  // Switched to full screen once created (on a second monitor only).
   fullscreen: boolean;
 }
 
@@ -102,21 +108,13 @@ export function targetMonitor(monitors: readonly Monitor[], primary: Monitor | n
   return monitors.find((m) => m.name !== (primary?.name ?? null)) ?? null;
 }
 
-export function displayWindowOptions(target: Monitor | null): DisplayWindowOptions {
-  const base = {
-    label: DISPLAY_LABEL,
-    url: "/display",
-    title: "VEK Desktop · customer display",
-    width: 1024,
-    height: 640,
-    backgroundColor: "#0b2622",
-  };
-  if (!target) return { ...base, position: null, decorations: true, fullscreen: false };
+export function displayWindowPlan(target: Monitor | null): DisplayWindowPlan {
+  const base = { url: "/display", title: "VEK Desktop · customer display", width: 1024, height: 640, backgroundColor: "#0b2622" };
+  if (!target) return { label: DISPLAY_LABEL, options: { ...base, decorations: true }, fullscreen: false };
   const scale = target.scaleFactor || 1;
   return {
-    ...base,
-    position: { x: target.position.x / scale + 40, y: target.position.y / scale + 40 },
-    decorations: false,
+    label: DISPLAY_LABEL,
+    options: { ...base, x: target.position.x / scale + 40, y: target.position.y / scale + 40, decorations: false },
     fullscreen: true,
   };
 }
