@@ -13,6 +13,7 @@ import {
   removePart,
   roundingText,
   singleCashChoice,
+  singleDue,
   splitAllowsCharge,
   splitCashPartAmount,
   splitChoice,
@@ -36,6 +37,10 @@ describe("cashDue", () => {
     [12340, 100, 12300],
   ])("%i with step %i is %i", (total, step, due) => {
     expect(cashDue(total, step)).toBe(due);
+  });
+
+  it("rounds only cash accounts", () => {
+    expect([singleDue(account("c", "cash"), 12340, 50), singleDue(account("m", "mobile_money"), 12340, 50)]).toEqual([12350, 12340]);
   });
 
   it("shows the rounding with its sign", () => {

@@ -30,6 +30,12 @@ export function cashDue(total: number, step: number): number {
   return Number(floorDiv(BigInt(total) + r / 2n, r) * r);
 }
 
+// What a single account is charged: cash accounts round to the step (as the
+// native charge does for type "cash" only), every other account the total.
+export function singleDue(account: MoneyLocation, total: number, step: number): number {
+  return account.type === "cash" ? cashDue(total, step) : total;
+}
+
 // "(+10)" or "(−10)" beside "To pay in cash, rounded"; null when not rounded.
 export function roundingText(total: number, due: number, currency: string, amount: Amount): string | null {
   if (due === total) return null;
