@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { todayFigures } from "./today";
 import { sale } from "./test-fixtures";
-import { addFromQuery, tillKey, type TillKeyEvent } from "./till-keys";
+import { addFromQuery, moveAmongProducts, tillKey, type TillKeyEvent } from "./till-keys";
 
 const ev = (key: string, change: Partial<TillKeyEvent> = {}): TillKeyEvent => ({
   key,
@@ -52,5 +52,20 @@ describe("todayFigures", () => {
       sale({ created_at: "2026-01-04T20:59:59Z", total_minor: 16000 }),
     ];
     expect(todayFigures(sales, "UGX", "2026-01-04T21:00:00.000Z")).toEqual({ total: 3000, count: 2, last: "2026-01-05T15:00:00Z" });
+  });
+});
+
+describe("moveAmongProducts", () => {
+  it.each([
+    ["down a row", 1, "ArrowDown", "grid", 5],
+    ["down past the end stays", 8, "ArrowDown", "grid", 8],
+    ["up from the first row to the search", 2, "ArrowUp", "grid", "search"],
+    ["left from the first tile stays", 0, "ArrowLeft", "grid", 0],
+    ["right", 3, "ArrowRight", "grid", 4],
+    ["list moves by one", 3, "ArrowDown", "list", 4],
+    ["list ignores left and right", 3, "ArrowRight", "list", 3],
+    ["list up from the first", 0, "ArrowUp", "list", "search"],
+  ] as const)("%s", (_, index, key, view, next) => {
+    expect(moveAmongProducts(index, key, 10, 4, view)).toBe(next);
   });
 });

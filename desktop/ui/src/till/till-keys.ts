@@ -39,3 +39,23 @@ export function addFromQuery<T extends { id: string }>(search: string, products:
   if (id === null) return null;
   return { product: products.find((p) => p.id === id) ?? null, replaceWith: "/till" };
 }
+
+// Arrow keys among product tiles (rows of `perRow`) or list rows (one per
+// row): the next index, "search" when moving above the first, or the same
+// index at an edge.
+export function moveAmongProducts(
+  index: number,
+  key: string,
+  count: number,
+  perRow: number,
+  view: "grid" | "list",
+): number | "search" {
+  const step = view === "list" ? 1 : Math.max(1, perRow);
+  let next = index;
+  if (key === "ArrowDown") next = index + step;
+  else if (key === "ArrowUp") next = index - step;
+  else if (key === "ArrowRight" && view === "grid") next = index + 1;
+  else if (key === "ArrowLeft" && view === "grid") next = index - 1;
+  if (next < 0) return key === "ArrowUp" ? "search" : index;
+  return next < count ? next : index;
+}
