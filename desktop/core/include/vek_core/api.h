@@ -109,7 +109,9 @@ class Api {
 
   // Sends `method` to base + `path` (path begins with "/") with the identity
   // headers, the optional idempotency key, the bearer token and the optional
-  // JSON body. A 2xx answer decodes as any JSON value (blank = null).
+  // JSON body. A 2xx answer decodes as any JSON value (blank = null): large
+  // integers are kept and a repeated key keeps its last value. The account
+  // endpoints below read their records strictly instead.
   std::expected<json::Json, ApiError> send_keyed(std::string_view method, std::string_view path,
                                                  const std::optional<json::Json>& body,
                                                  const std::optional<std::string>& idempotency_key);
