@@ -76,6 +76,12 @@ class Service {
   virtual bool handle(Application& /*app*/, std::string_view /*op*/, Invoke& /*call*/) { return false; }
 };
 
+// Where the updater looks for updates and the key their packages are signed with.
+struct UpdaterSettings {
+  std::vector<std::string> endpoints;  // manifest addresses, tried in order
+  std::string pubkey;                  // Base64 of a minisign public key file
+};
+
 // Everything the application is built from.
 struct AppContext {
   std::string identifier;  // names the data folders
@@ -87,6 +93,9 @@ struct AppContext {
   std::vector<WindowOptions> windows;  // created at start
   AssetHandler assets;
   PermissionCheck permissions;
+  UpdaterSettings updater;
+  // PNG files of the application icon in several sizes: every window's icon.
+  std::vector<std::string> icons;
   // Allow WebKit automation and create the first configured window only when
   // an automation session asks for a web view, named `automation_name`.
   bool automation = false;
