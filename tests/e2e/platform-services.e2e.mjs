@@ -23,9 +23,16 @@ async function openWindow(app, label) {
   return main;
 }
 
+// The icon sizes the X window titled `title` carries.
+function iconSizes(title) {
+  const ids = execFileSync("xdotool", ["search", "--name", `^${title}$`], { encoding: "utf8" }).trim().split("\n");
+  const props = execFileSync("xprop", ["-id", ids[ids.length - 1], "_NET_WM_ICON"], { encoding: "utf8" });
+  return [...props.matchAll(/Icon \((\d+) x (\d+)\)/g)].map((m) => `${m[1]}x${m[2]}`);
+}
+
 const refused = (op) => ({ ok: false, error: `Command ${op} not allowed by ACL` });
 
-test("the display window is refused dialogs; the print window is refused the file system", async () => {
+test("windows carry the icon; the display window is refused dialogs; the print window is refused the file system", async () => {
   const h = home();
   const app = await launch(h);
   // The main window may read its own folders and nothing else.
@@ -33,6 +40,11 @@ test("the display window is refused dialogs; the print window is refused the fil
   equal(await app.invoke("fs:exists", { path: "/etc/passwd" }), { ok: false, error: "path not allowed on the configured scope: /etc/passwd" }, "outside the scope");
 
   let main = await openWindow(app, "display");
+  // Every window carries the application icon (X takes the sizes that fit one property).
+  for (const title of ["VEK Desktop", "display"]) {
+    const sizes = iconSizes(title);
+    assert(sizes.includes("32x32") && sizes.includes("128x128"), `${title} window icon sizes: ${sizes}`);
+  }
   for (const [op, args] of [
     ["dialog:open", {}],
     ["dialog:save", { defaultPath: "x.sql" }],
