@@ -52,59 +52,52 @@ fs::path resolve_path(const fs::path& path) {
 
 FileSystemService::FileSystemService(PathScope scope) : scope_(std::move(scope)) {}
 
-bool FileSystemService::handle(Application& app, std::string_view op, Invoke& call) {
-  if (!op.starts_with("fs:")) return false;
-  auto answer = [&call](Reply r) { std::move(call).answer(std::move(r)); };
-
-  if (op == "fs:read_text_file_lines_next") {
-    auto rid = args::id(call, "rid");
-    if (!rid) return answer(std::unexpected(rid.error())), true;
-    std::shared_ptr<LineReader> reader;
-    {
-      std::lock_guard lock(mu_);
-      auto it = readers_.find(*rid);
-      if (it != readers_.end() && it->second->window == call.window()) reader = it->second;
-    }
-    if (!reader) return answer(std::unexpected(fmt::format("no open line reader {} in this window", *rid))), true;
-    std::string line;
-    if (!std::getline(reader->in, line)) {
-      std::lock_guard lock(mu_);
-      readers_.erase(*rid);
-      return answer(OJson(nullptr)), true;
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return answer(OJson(valid_utf8(line))), true;
-  }
-
-  const bool known = op == "fs:exists" || op == "fs:mkdir" || op == "fs:read_dir" || op == "fs:read_file" ||
-                     op == "fs:read_text_file" || op == "fs:read_text_file_lines";
-  if (!known) return false;
-
-  auto path_arg = args::text(call, "path");
-  if (!path_arg) return answer(std::unexpected(path_arg.error())), true;
-  const std::string& shown = *path_arg;
-  const fs::path given(shown);
+std::expected<fs::path, std::string> FileSystemService::scoped_path(Application& app, const Invoke& call) const {
+  auto given = args::text(call, "path");
+  if (!given) return std::unexpected(given.error());
   AppPaths folders = app.paths();
   for (fs::path* f : {&folders.data, &folders.config, &folders.cache, &folders.log}) *f = resolve_path(*f);
-  const fs::path path = given.is_absolute() ? resolve_path(given) : fs::path();
+  const fs::path path = fs::path(*given).is_absolute() ? resolve_path(*given) : fs::path();
   if (path.empty() || !scope_ || !scope_(path, folders)) {
-    return answer(std::unexpected(fmt::format("path not allowed on the configured scope: {}", shown))), true;
+    return std::unexpected(fmt::format("path not allowed on the configured scope: {}", *given));
   }
+  return path;
+}
 
-  std::error_code ec;
-  if (op == "fs:exists") {
-    return answer(OJson(fs::exists(path, ec))), true;
+Reply FileSystemService::next_line(const Invoke& call) {
+  auto rid = args::id(call, "rid");
+  if (!rid) return std::unexpected(rid.error());
+  std::shared_ptr<LineReader> reader;
+  {
+    std::lock_guard lock(mu_);
+    auto it = readers_.find(*rid);
+    if (it != readers_.end() && it->second->window == call.window()) reader = it->second;
   }
+  if (!reader) return std::unexpected(fmt::format("no open line reader {} in this window", *rid));
+  std::string line;
+  if (!std::getline(reader->in, line)) {
+    std::lock_guard lock(mu_);
+    readers_.erase(*rid);
+    return OJson(nullptr);
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return OJson(valid_utf8(line));
+}
+
+Reply FileSystemService::run(std::string_view op, const fs::path& path, const Invoke& call) {
+  const std::string& shown = call.args()["path"].get_ref<const std::string&>();
+  std::error_code ec;
+  if (op == "fs:exists") return OJson(fs::exists(path, ec));
   if (op == "fs:mkdir") {
     auto recursive = args::flag(call, "recursive", false);
-    if (!recursive) return answer(std::unexpected(recursive.error())), true;
+    if (!recursive) return std::unexpected(recursive.error());
     if (*recursive) {
       fs::create_directories(path, ec);
     } else if (!fs::create_directory(path, ec) && !ec) {
       ec = std::make_error_code(std::errc::file_exists);
     }
-    if (ec) return answer(std::unexpected(fmt::format("failed to create folder {}: {}", shown, ec.message()))), true;
-    return answer(OJson(nullptr)), true;
+    if (ec) return std::unexpected(fmt::format("failed to create folder {}: {}", shown, ec.message()));
+    return OJson(nullptr);
   }
   if (op == "fs:read_dir") {
     OJson entries = OJson::array();
@@ -115,25 +108,43 @@ bool FileSystemService::handle(Application& app, std::string_view op, Invoke& ca
                          {"isFile", it->is_regular_file(e)},
                          {"isSymlink", it->is_symlink(e)}});
     }
-    if (ec) return answer(std::unexpected(fmt::format("failed to read {}: {}", shown, ec.message()))), true;
-    return answer(std::move(entries)), true;
+    if (ec) return std::unexpected(fmt::format("failed to read {}: {}", shown, ec.message()));
+    return entries;
   }
-  if (op == "fs:read_text_file_lines") {
-    auto reader = std::make_shared<LineReader>();
-    reader->window = call.window();
-    if (fs::is_directory(path, ec)) return answer(std::unexpected(fmt::format("failed to read {}: it is a folder", shown))), true;
-    reader->in.open(path, std::ios::binary);
-    if (!reader->in) return answer(std::unexpected(fmt::format("failed to read {}: {}", shown, std::strerror(errno)))), true;
-    std::lock_guard lock(mu_);
-    uint64_t rid = next_rid_++;
-    readers_.emplace(rid, std::move(reader));
-    return answer(OJson{{"rid", rid}}), true;
-  }
+  // fs:read_text_file_lines
+  auto reader = std::make_shared<LineReader>();
+  reader->window = call.window();
+  if (fs::is_directory(path, ec)) return std::unexpected(fmt::format("failed to read {}: it is a folder", shown));
+  reader->in.open(path, std::ios::binary);
+  if (!reader->in) return std::unexpected(fmt::format("failed to read {}: {}", shown, std::strerror(errno)));
+  std::lock_guard lock(mu_);
+  uint64_t rid = next_rid_++;
+  readers_.emplace(rid, std::move(reader));
+  return OJson{{"rid", rid}};
+}
 
+bool FileSystemService::handle(Application& app, std::string_view op, Invoke& call) {
+  if (op == "fs:read_text_file_lines_next") {
+    std::move(call).answer(next_line(call));
+    return true;
+  }
+  const bool whole_file = op == "fs:read_file" || op == "fs:read_text_file";
+  const bool known = whole_file || op == "fs:exists" || op == "fs:mkdir" || op == "fs:read_dir" ||
+                     op == "fs:read_text_file_lines";
+  if (!known) return false;
+  auto path = scoped_path(app, call);
+  if (!path) {
+    std::move(call).reject(path.error());
+    return true;
+  }
+  if (!whole_file) {
+    std::move(call).answer(run(op, *path, call));
+    return true;
+  }
   // Whole files are read off the main loop.
   const bool text = op == "fs:read_text_file";
-  app.runtime().spawn([path, shown, text, call = std::move(call)]() mutable {
-    auto bytes = read_whole(path, shown);
+  app.runtime().spawn([path = *path, text, call = std::move(call)]() mutable {
+    auto bytes = read_whole(path, call.args()["path"].get<std::string>());
     if (!bytes) return std::move(call).reject(bytes.error());
     std::move(call).resolve(text ? OJson(valid_utf8(*bytes)) : OJson(base64(*bytes)));
   });

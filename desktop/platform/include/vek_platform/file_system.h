@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -35,6 +36,11 @@ class FileSystemService : public Service {
     std::string window;
     std::ifstream in;
   };
+
+  // The resolved "path" argument when it is inside the scope; else the page's text.
+  std::expected<std::filesystem::path, std::string> scoped_path(Application& app, const Invoke& call) const;
+  Reply next_line(const Invoke& call);
+  Reply run(std::string_view op, const std::filesystem::path& path, const Invoke& call);
 
   PathScope scope_;
   std::mutex mu_;
