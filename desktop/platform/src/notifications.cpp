@@ -8,6 +8,7 @@
 #include <fmt/core.h>
 
 #include "service_args.h"
+#include "vek_platform/autostart.h"
 
 namespace vek_platform {
 
@@ -114,6 +115,14 @@ void NotificationService::notify(Application& app, Invoke call) {
   GDBusConnection* conn = bus(error);
   if (conn == nullptr) return std::move(call).reject(error);
 
+  // Without an icon of their own, notifications show the application's.
+  if (!default_icon_) {
+    auto file = install_icon_file(app);
+    default_icon_ = file ? file->string() : std::string();
+  }
+  for (Item& item : items) {
+    if (item.icon.empty()) item.icon = *default_icon_;
+  }
   auto* request = new Request{this, app.context().name, std::move(items), {}, many, std::move(call)};
   // Sends the next notification; answers once all are shown or one fails.
   struct Step {

@@ -144,6 +144,8 @@ TEST(Notifications, ShownThroughTheDesktopServiceAndTracked) {
   {
     vek_test::TempDir dir;
     FakeApp app(dir.path());
+    app.mutable_context().icons = {"png"};
+    const std::string icon = (app.paths().data / "icon.png").string();
     NotificationService service;
 
     // No notification server on the bus yet.
@@ -154,8 +156,9 @@ TEST(Notifications, ShownThroughTheDesktopServiceAndTracked) {
     EXPECT_EQ(json(app.call(service, "notification:batch",
                             {{"notifications", {{{"title", "A"}}, {{"title", "B"}, {"icon", "dialog-information"}}}}})),
               "[42,43]");
-    EXPECT_EQ(server.log(), (std::vector<std::string>{"Notify Example App||Sale synced|P-0001",
-                                                      "Notify Example App||A|", "Notify Example App|dialog-information|B|"}));
+    EXPECT_EQ(server.log(), (std::vector<std::string>{"Notify Example App|" + icon + "|Sale synced|P-0001",
+                                                      "Notify Example App|" + icon + "|A|",
+                                                      "Notify Example App|dialog-information|B|"}));
     EXPECT_EQ(json(app.call(service, "notification:get_active")),
               R"([{"id":41,"title":"Sale synced","body":"P-0001"},{"id":42,"title":"A","body":""},{"id":43,"title":"B","body":""}])");
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "vek_platform/app.h"
@@ -41,6 +42,7 @@ class NotificationService : public Service {
   GDBusConnection* bus_ = nullptr;
   unsigned closed_subscription_ = 0;
   std::map<uint32_t, Shown> active_;
+  std::optional<std::string> default_icon_;
 };
 
 }  // namespace vek_platform
