@@ -292,6 +292,7 @@ void UpdaterService::start(Application& app) {
   settings_ = app.context().updater;
   current_version_ = app.context().version;
   user_agent_ = fmt::format("{}/{}", app.context().name, app.context().version);
+  identifier_ = app.context().identifier;
 }
 
 fs::path UpdaterService::executable() const {
@@ -438,7 +439,7 @@ std::expected<void, std::string> UpdaterService::install() {
 
 std::expected<void, std::string> UpdaterService::install_deb(const std::string& bytes) {
   // A private folder, so no other user can swap the package before dpkg reads it.
-  std::string dir = (fs::temp_directory_path() / "vek-update-XXXXXX").string();
+  std::string dir = (fs::temp_directory_path() / (identifier_ + "-update-XXXXXX")).string();
   if (::mkdtemp(dir.data()) == nullptr) return std::unexpected(fmt::format("couldn't store the update: {}", errno_text()));
   const fs::path package = fs::path(dir) / "update.deb";
   auto cleanup = [&] {

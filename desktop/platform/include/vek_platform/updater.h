@@ -77,6 +77,7 @@ class UpdaterService : public Service {
   UpdaterSettings settings_;
   std::string current_version_;
   std::string user_agent_;
+  std::string identifier_;
 
   std::mutex mu_;
   std::optional<Update> found_;
