@@ -99,7 +99,13 @@ struct Fetch {
   size_t limit = 0;  // 0: no limit
   bool whole_transfer_timeout = true;
   std::function<void(std::string_view, curl_off_t content_length)> on_data;
+  const std::atomic<bool>* stop = nullptr;  // set: the transfer ends
 };
+
+int on_xfer(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* stop = static_cast<const std::atomic<bool>*>(user);
+  return stop != nullptr && stop->load() ? 1 : 0;
+}
 
 struct FetchState {
   const Fetch* fetch;
@@ -151,6 +157,11 @@ std::expected<std::string, std::string> http_get(const Fetch& fetch, curl_off_t*
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &on_write);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &st);
+  if (fetch.stop != nullptr) {
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &on_xfer);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, fetch.stop);
+  }
   CURLcode rc = curl_easy_perform(curl);
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
@@ -295,6 +306,8 @@ void UpdaterService::start(Application& app) {
   identifier_ = app.context().identifier;
 }
 
+void UpdaterService::stop(Application&) { stopping_ = true; }
+
 fs::path UpdaterService::executable() const {
   if (options_.executable) return *options_.executable;
   std::error_code ec;
@@ -347,7 +360,7 @@ std::expected<OJson, std::string> UpdaterService::check(Application&) {
       last_error = fmt::format("update address not allowed: {}", endpoint);
       continue;
     }
-    auto text = http_get(Fetch{endpoint, user_agent_, kManifestLimit, true, nullptr}, nullptr);
+    auto text = http_get(Fetch{endpoint, user_agent_, kManifestLimit, true, nullptr, &stopping_}, nullptr);
     if (!text) {
       last_error = text.error();
       continue;
@@ -396,11 +409,13 @@ std::expected<void, std::string> UpdaterService::download(Application& app, cons
     app.emit_to(label, kProgressEvent, OJson{{"event", "Progress"}, {"data", {{"chunkLength", pending}}}});
     pending = 0;
   };
-  Fetch fetch{update.url, user_agent_, 0, false, [&](std::string_view piece, curl_off_t length) {
+  Fetch fetch{update.url, user_agent_, 0, false,
+              [&](std::string_view piece, curl_off_t length) {
                 if (!started) send_started(length);
                 pending += piece.size();
                 if (pending >= kProgressStep) send_progress();
-              }};
+              },
+              &stopping_};
   curl_off_t length = -1;
   auto bytes = http_get(fetch, &length);
   if (!bytes) return std::unexpected(bytes.error());

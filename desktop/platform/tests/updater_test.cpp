@@ -226,3 +226,24 @@ TEST(Updater, SystemInstallGoesThroughThePrivilegedCommand) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Updater, StoppingEndsADownloadStillRunning) {
+  UpdateWorld w;
+  auto updater = w.service();
+  w.offer("1.0.1", w.signature_of(w.package, w.key));
+  ASSERT_TRUE(*w.app.call(*updater, "updater:check"));
+  w.server.on("GET", "/pkg/app", HttpReply::text(200, w.package).after(std::chrono::seconds(30)));
+  auto reply = w.app.start(*updater, "updater:download");
+  w.app.pump([&] { return !w.server.requests_to("/pkg/app").empty(); }, std::chrono::seconds(5));
+  const auto stopped_at = std::chrono::steady_clock::now();
+  updater->stop(w.app);
+  ASSERT_TRUE(w.app.pump([&] { return reply->has_value(); }, std::chrono::seconds(10)));
+  EXPECT_LT(std::chrono::steady_clock::now() - stopped_at, std::chrono::seconds(10));
+  ASSERT_FALSE(**reply);
+  EXPECT_TRUE((*reply)->error().starts_with("network error: ")) << (*reply)->error();
+  EXPECT_EQ(vek_test::read_file(w.installed), "old build");
+}
+
+}  // namespace

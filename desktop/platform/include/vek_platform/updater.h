@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <expected>
 #include <filesystem>
 #include <mutex>
@@ -64,6 +65,9 @@ class UpdaterService : public Service {
   std::string_view name() const override { return "updater"; }
   void start(Application& app) override;
   bool handle(Application& app, std::string_view op, Invoke& call) override;
+  // Once the event loop has ended: a download still running stops, so the
+  // process does not wait for it to finish.
+  void stop(Application& app);
 
  private:
   std::expected<nlohmann::ordered_json, std::string> check(Application& app);
@@ -84,6 +88,7 @@ class UpdaterService : public Service {
   std::optional<Update> downloaded_update_;
   std::string downloaded_;
   bool downloading_ = false;
+  std::atomic<bool> stopping_{false};
 };
 
 }  // namespace vek_platform
