@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "vek_platform/app.h"
+#include "vek_platform/update_manifest.h"
 
 // The updater: checks a signed update manifest, downloads the package with
 // progress events to the page, checks its minisign signature against the
@@ -17,38 +18,13 @@
 // context (`AppContext::updater`).
 namespace vek_platform {
 
-// One offered update, from the manifest.
-struct Update {
-  std::string version;
-  std::optional<std::string> date;
-  std::optional<std::string> body;
-  std::string url;
-  std::string signature;  // Base64 of the .minisig file
-};
-
 enum class InstallKind { user, system };
-
-// Semantic-version order of `a` and `b` (<0, 0, >0); a leading "v" is allowed.
-std::expected<int, std::string> compare_versions(std::string_view a, std::string_view b);
-
-// The update the manifest offers over `current` for `platform`, none when it
-// offers nothing newer; the error is the failure text.
-std::expected<std::optional<Update>, std::string> read_manifest(std::string_view text, std::string_view current,
-                                                                std::string_view platform);
 
 // A .deb puts the executable under /usr or /opt; anything else is a copy the user owns.
 InstallKind install_kind(const std::filesystem::path& executable);
 
-// True for https addresses and plain http to localhost or 127.0.0.1.
-bool update_address_allowed(std::string_view url);
-
 // Replaces `target` with `bytes` atomically: written beside it, flushed, renamed over it.
 std::expected<void, std::string> replace_file(const std::filesystem::path& target, std::string_view bytes);
-
-// Checks a downloaded package against the Base64 public key file and the
-// manifest's Base64 signature; the error is the failure text.
-std::expected<void, std::string> check_signature(std::string_view pubkey_base64, std::string_view signature_base64,
-                                                 std::string_view package);
 
 class UpdaterService : public Service {
  public:
