@@ -24,7 +24,8 @@ GtkWindow* parent_of(Application& app, const std::string& label) {
 }
 
 // "*.sql" in either letter case, since GTK's patterns are case-sensitive.
-std::string pattern_for(const std::string& extension) {
+std::string pattern_for(std::string_view extension) {
+  if (extension.starts_with('.')) extension.remove_prefix(1);
   if (extension == "*") return "*";
   std::string p = "*.";
   for (char c : extension) {
