@@ -44,6 +44,12 @@ struct WindowOptions {
   std::optional<Rgba> background;
 };
 
+// Where the updater looks for updates and the key their packages are signed with.
+struct UpdaterSettings {
+  std::vector<std::string> endpoints;  // manifest addresses, tried in order
+  std::string pubkey;                  // Base64 of a minisign public key file
+};
+
 // The answer of the application's origin to one request path. Nothing = 404.
 struct SchemeResponse {
   std::string mime;
@@ -74,12 +80,6 @@ class Service {
   virtual void start(Application& /*app*/) {}
   // Main loop. Takes `call` (answering it) when `op` is one of this service's.
   virtual bool handle(Application& /*app*/, std::string_view /*op*/, Invoke& /*call*/) { return false; }
-};
-
-// Where the updater looks for updates and the key their packages are signed with.
-struct UpdaterSettings {
-  std::vector<std::string> endpoints;  // manifest addresses, tried in order
-  std::string pubkey;                  // Base64 of a minisign public key file
 };
 
 // Everything the application is built from.
