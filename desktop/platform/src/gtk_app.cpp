@@ -88,7 +88,30 @@ GtkApp::~GtkApp() {
   if (web_context_ != nullptr) g_object_unref(web_context_);
 }
 
+namespace {
+
+// Every window shows the application icon: the default list applies to windows
+// that set none of their own.
+void set_default_icons(const std::vector<std::string>& pngs) {
+  GList* list = nullptr;
+  for (const std::string& png : pngs) {
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+    if (loader == nullptr) continue;
+    bool ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png.data()), png.size(), nullptr);
+    ok = gdk_pixbuf_loader_close(loader, nullptr) && ok;
+    GdkPixbuf* pixbuf = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+    if (pixbuf != nullptr) list = g_list_append(list, g_object_ref(pixbuf));
+    g_object_unref(loader);
+  }
+  if (list == nullptr) return;
+  gtk_window_set_default_icon_list(list);
+  g_list_free_full(list, g_object_unref);
+}
+
+}  // namespace
+
 int GtkApp::run() {
+  set_default_icons(context_.icons);
   if (!context_.automation) {
     for (const WindowOptions& w : context_.windows) {
       auto created = create_window(w);

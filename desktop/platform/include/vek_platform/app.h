@@ -45,6 +45,12 @@ struct WindowOptions {
   std::optional<Rgba> background;
 };
 
+// Where the updater looks for updates and the key their packages are signed with.
+struct UpdaterSettings {
+  std::vector<std::string> endpoints;  // manifest addresses, tried in order
+  std::string pubkey;                  // Base64 of a minisign public key file
+};
+
 // The answer of the application's origin to one request path. Nothing = 404.
 struct SchemeResponse {
   std::string mime;
@@ -99,6 +105,9 @@ struct AppContext {
   std::vector<WindowOptions> windows;  // created at start
   AssetHandler assets;
   PermissionCheck permissions;
+  UpdaterSettings updater;
+  // PNG files of the application icon in several sizes: every window's icon.
+  std::vector<std::string> icons;
   // Allow WebKit automation and create the first configured window only when
   // an automation session asks for a web view, named `automation_name`.
   bool automation = false;
