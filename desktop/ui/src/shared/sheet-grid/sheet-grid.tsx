@@ -60,6 +60,7 @@ import type {
   SheetSelection,
   SheetSort,
 } from "./types";
+import { GridRow, type ColumnLook, type RowEvents } from "./sheet-grid-row";
 import "./sheet-grid.css";
 
 export interface SheetGridProps<R> {
@@ -220,7 +221,8 @@ export function SheetGrid<R>(props: SheetGridProps<R>) {
     prevRows.current = rows;
     const find = (id: string | null, fallback: Cell): Cell => {
       const i = id === null ? undefined : rowIndex.get(id);
-      return clampCell({ row: i ?? fallback.row, col: fallback.col }, Math.max(1, rows.length), Math.max(1, columns.length));
+      const next = clampCell({ row: i ?? fallback.row, col: fallback.col }, Math.max(1, rows.length), Math.max(1, columns.length));
+      return next.row === fallback.row && next.col === fallback.col ? fallback : next;
     };
     setActive((a) => find(followRef.current.active, a));
     setAnchor((a) => find(followRef.current.anchor, a));
@@ -817,124 +819,90 @@ export function SheetGrid<R>(props: SheetGridProps<R>) {
   const allSelected = props.selection ? nRows > 0 && rows.every((row) => props.selection!.ids.has(rowId(row))) : false;
   const anySelected = props.selection ? props.selection.ids.size > 0 : false;
 
-  const cellClass = (c: number, extra: string) => {
-    const col = columns[c]!;
-    const parts = ["sg-cell", extra];
-    if (col.align === "right") parts.push("sg-right");
-    if (col.align === "center") parts.push("sg-center");
-    if (stickyLefts.lefts[c] !== null) parts.push("sg-sticky");
-    return parts.join(" ");
-  };
-  const cellStyle = (c: number) => {
-    const left = stickyLefts.lefts[c];
-    return { width: columns[c]!.width, ...(left !== null && left !== undefined ? { left } : {}) };
-  };
+  const looks: ColumnLook[] = useMemo(
+    () =>
+      columns.map((col, c) => {
+        const left = stickyLefts.lefts[c];
+        let className = "sg-cell";
+        if (col.align === "right") className += " sg-right";
+        if (col.align === "center") className += " sg-center";
+        if (left !== null && left !== undefined) className += " sg-sticky";
+        return { className, style: left !== null && left !== undefined ? { width: col.width, left } : { width: col.width } };
+      }),
+    [columns, stickyLefts],
+  );
 
+  // Row handlers read the latest state through this ref, so the object
+  // handed to the rows keeps one identity and memoised rows stay put.
+  const latest = useRef({ pressCell, enterCell, secondClick, openMenu, openRow, moveTo, onEditorKeyDown, onEditorBlur });
+  latest.current = { pressCell, enterCell, secondClick, openMenu, openRow, moveTo, onEditorKeyDown, onEditorBlur };
+  const events: RowEvents = useMemo(
+    () => ({
+      press: (e, r, c) => latest.current.pressCell(e, r, c),
+      enter: (r, c) => latest.current.enterCell(r, c),
+      doubleClick: (r, c) => {
+        // A slow double click that the press timing did not catch.
+        if (!editorRef.current && Date.now() - secondAt.current > 1000) latest.current.secondClick(r, c);
+      },
+      menu: (e, r, c) => latest.current.openMenu(e, r, c),
+      pressNumber: (e, r) => {
+        if ((e.target as HTMLElement).tagName === "INPUT") return;
+        e.preventDefault();
+        if (propsRef.current.onOpenRow) latest.current.openRow(r);
+        else latest.current.moveTo({ row: r, col: 0 }, false);
+      },
+      toggle: (id) => {
+        const sel = propsRef.current.selection;
+        if (!sel) return;
+        const next = new Set(sel.ids);
+        if (next.has(id)) next.delete(id);
+        else next.add(id);
+        sel.onChange(next);
+      },
+      editorChange: (text) => {
+        if (!editorRef.current) return;
+        setEditor({ ...editorRef.current, text, error: null });
+        setHighlight(-1);
+      },
+      editorKeyDown: (e) => latest.current.onEditorKeyDown(e),
+      editorBlur: (e) => latest.current.onEditorBlur(e),
+      editorRef: (el) => {
+        editorInputRef.current = el;
+      },
+    }),
+    [setEditor],
+  );
+
+  const multi = anchor.row !== active.row || anchor.col !== active.col;
   const bodyRows: ReactNode[] = [];
   for (let r = first; r < last; r++) {
     const row = rows[r]!;
     const id = rowId(row);
-    const tone = props.rowTone?.(row);
+    const inSel = r >= rect.top && r <= rect.bottom;
     const isActiveRow = r === active.row;
     bodyRows.push(
-      <div
-        key={id}
-        role="row"
-        aria-rowindex={r + 2}
-        className="sg-row"
-        style={tone ? { background: tone } : undefined}
-      >
-        <div
-          role="rowheader"
-          className="sg-cell sg-num sg-sticky"
-          style={{ left: 0 }}
-          title={props.onOpenRow ? `Open (${modifier.mark}Enter)` : undefined}
-          onMouseDown={(e) => {
-            if ((e.target as HTMLElement).tagName === "INPUT") return;
-            e.preventDefault();
-            if (props.onOpenRow) openRow(r);
-            else moveTo({ row: r, col: 0 }, false);
-          }}
-        >
-          {props.selection && (anySelected || isActiveRow) ? (
-            <input
-              type="checkbox"
-              aria-label={`Select row ${r + 1}`}
-              checked={props.selection.ids.has(id)}
-              onChange={() => {
-                const next = new Set(props.selection!.ids);
-                if (next.has(id)) next.delete(id);
-                else next.add(id);
-                props.selection!.onChange(next);
-              }}
-            />
-          ) : (
-            r + 1
-          )}
-        </div>
-        {columns.map((col, c) => {
-          const k = cellKey(id, col.key);
-          const pending = shown.get(k);
-          const text = col.text(row);
-          const err = errors.get(k);
-          const selected = inRect(rect, r, c);
-          const isActive = isActiveRow && c === active.col;
-          const editing = editor && editor.row === r && editor.col === c ? editor : null;
-          const classes = [
-            selected && !(anchor.row === active.row && anchor.col === active.col) ? "sg-selected" : "",
-            isActive ? "sg-active" : "",
-            saving.has(k) ? "sg-saving" : "",
-            err ? "sg-error" : "",
-            pending === undefined && text === null ? "sg-na" : "",
-          ].join(" ");
-          return (
-            <div
-              key={col.key}
-              id={`${gridId}-${r}-${c}`}
-              role="gridcell"
-              aria-colindex={c + 2}
-              aria-selected={selected}
-              aria-readonly={!isEditable(view, r, c)}
-              className={cellClass(c, classes)}
-              style={cellStyle(c)}
-              title={err ? `Not saved: ${err}` : undefined}
-              onMouseDown={(e) => pressCell(e, r, c)}
-              onMouseEnter={() => enterCell(r, c)}
-              onDoubleClick={() => {
-                // A slow double click that the press timing did not catch.
-                if (!editorRef.current && Date.now() - secondAt.current > 1000) secondClick(r, c);
-              }}
-              onContextMenu={(e) => openMenu(e, r, c)}
-            >
-              {editing ? (
-                <input
-                  ref={editorInputRef}
-                  autoFocus
-                  aria-label={`${col.label}, row ${r + 1}`}
-                  aria-invalid={editing.error ? true : undefined}
-                  className={`sg-editor${editing.error ? " sg-editor-error" : ""}`}
-                  value={editing.text}
-                  onChange={(e) => {
-                    setEditor({ ...editing, text: e.target.value, error: null });
-                    setHighlight(-1);
-                  }}
-                  onKeyDown={onEditorKeyDown}
-                  onBlur={onEditorBlur}
-                  onMouseDown={(e) => e.stopPropagation()}
-                />
-              ) : pending !== undefined ? (
-                pending
-              ) : text === null ? (
-                "—"
-              ) : col.display ? (
-                col.display(row)
-              ) : (
-                text
-              )}
-            </div>
-          );
-        })}
-      </div>,
+      <GridRow<R>
+        key={r}
+        gridId={gridId}
+        r={r}
+        row={row}
+        id={id}
+        columns={columns}
+        looks={looks}
+        tone={props.rowTone?.(row)}
+        locked={Boolean(props.rowLock?.(row))}
+        selLeft={inSel ? rect.left : -1}
+        selRight={inSel ? rect.right : -2}
+        multi={multi}
+        activeCol={isActiveRow ? active.col : -1}
+        editor={editor && editor.row === r ? editor : null}
+        shown={shown}
+        saving={saving}
+        errors={errors}
+        numberTitle={props.onOpenRow ? `Open (${modifier.mark}Enter)` : undefined}
+        check={props.selection && (anySelected || isActiveRow) ? props.selection.ids.has(id) : null}
+        events={events}
+      />,
     );
   }
 
@@ -1018,8 +986,8 @@ export function SheetGrid<R>(props: SheetGridProps<R>) {
                 key={col.key}
                 role="columnheader"
                 aria-sort={sorted === "asc" ? "ascending" : sorted === "desc" ? "descending" : undefined}
-                className={cellClass(c, canSort ? "sg-sortable" : "")}
-                style={cellStyle(c)}
+                className={`${looks[c]!.className}${canSort ? " sg-sortable" : ""}`}
+                style={looks[c]!.style}
                 title={col.hint ?? (col.parse ? undefined : "Read-only")}
                 onClick={canSort ? () => props.onSort!(col.key) : undefined}
               >
@@ -1043,7 +1011,7 @@ export function SheetGrid<R>(props: SheetGridProps<R>) {
           <div role="row" className="sg-row sg-foot">
             <div className="sg-cell sg-num sg-sticky" style={{ left: 0 }} />
             {columns.map((col, c) => (
-              <div key={col.key} role="gridcell" className={cellClass(c, "")} style={cellStyle(c)}>
+              <div key={col.key} role="gridcell" className={looks[c]!.className} style={looks[c]!.style}>
                 {props.footer?.[col.key] ?? ""}
               </div>
             ))}
