@@ -229,8 +229,3 @@ export function returnArgs(sale: Pick<ReceiptSale, "client_ref">, reason: string
 export function reprintArgs(sale: Pick<ReceiptSale, "client_ref">, now: Date): { clientRef: string; printedAt: string; openDrawer: boolean } {
   return { clientRef: sale.client_ref, printedAt: formatDateTime(now), openDrawer: false };
 }
-
-// What reloads the list: the business, the last sync and the queued count.
-export function reloadKey(session: { business: { id: string } | null; last_sync_at: string | null; queue: { queued: number } }): string {
-  return `${session.business?.id ?? ""}|${session.last_sync_at ?? ""}|${session.queue.queued}`;
-}
