@@ -108,3 +108,37 @@ describe("print window", () => {
     expect(screen.getByRole("alert").textContent).toBe("No printer dialog available");
   });
 });
+
+describe("filed-document notice", () => {
+  it("shows each filing with its actions and goes to the device settings", async () => {
+    const { FileSavedNotice } = await import("./file-saved-notice");
+    const fake = installFakeIpc({ answers: { filing_open_path: null } });
+    render(<FileSavedNotice />);
+    await flush();
+    expect(screen.queryByRole("status")).toBeNull();
+    const entry = {
+      path: "/home/a/VEK/Duka/Receipts/2026-01/receipt-P-0012.html",
+      folder: "/home/a/VEK/Duka/Receipts/2026-01",
+      filename: "receipt-P-0012.html",
+      activity: "receipts",
+      activity_folder: "Receipts",
+      bytes: 10,
+      saved_at: "2026-01-05T10:00:00Z",
+    };
+    act(() => fake.fire("vek:file-saved", entry));
+    const notice = screen.getByRole("status");
+    expect(notice.hasAttribute("data-screenshot-ignore")).toBe(true);
+    expect(screen.getByText("Saved in Receipts")).toBeTruthy();
+    expect(screen.getByText("receipt-P-0012.html").getAttribute("title")).toBe(entry.path);
+    fireEvent.click(screen.getByRole("button", { name: "Open" }));
+    fireEvent.click(screen.getByRole("button", { name: "Folder" }));
+    await flush();
+    expect(fake.callsOf("filing_open_path")).toEqual([
+      { path: entry.path, reveal: false },
+      { path: entry.path, reveal: true },
+    ]);
+    fireEvent.click(screen.getByRole("button", { name: "Settings" }));
+    expect(screen.queryByRole("status")).toBeNull();
+    expect(window.location.pathname).toBe("/device");
+  });
+});
