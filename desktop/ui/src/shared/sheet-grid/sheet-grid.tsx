@@ -10,7 +10,6 @@ import {
   useMemo,
   useRef,
   useState,
-  type ClipboardEvent,
   type FocusEvent,
   type KeyboardEvent,
   type MouseEvent,
@@ -694,25 +693,56 @@ export function SheetGrid<R>(props: SheetGridProps<R>) {
     }
   };
 
-  const onCopy = (e: ClipboardEvent<HTMLDivElement>) => {
-    if (editorRef.current || nRows === 0) return;
+  const onCopy = (e: ClipboardEvent) => {
+    if (editorRef.current || nRows === 0 || !e.clipboardData) return;
     e.preventDefault();
     e.clipboardData.setData("text/plain", selectionText());
     setNotice(`Copied ${cellsText((rect.bottom - rect.top + 1) * (rect.right - rect.left + 1))}`);
   };
 
-  const onCut = (e: ClipboardEvent<HTMLDivElement>) => {
+  const onCut = (e: ClipboardEvent) => {
     if (editorRef.current || nRows === 0) return;
     onCopy(e);
     clearSelection();
   };
 
-  const onPaste = (e: ClipboardEvent<HTMLDivElement>) => {
-    if (editorRef.current) return;
+  const onPaste = (e: ClipboardEvent) => {
+    if (editorRef.current || !e.clipboardData) return;
     e.preventDefault();
     const text = e.clipboardData.getData("text/plain");
     if (text) void paste(text);
   };
+
+  // Clipboard events go to the selection's element, or to the body when
+  // there is no selection, so they are caught on the document while the grid
+  // has the focus. WebKit offers copy and paste on content that is not
+  // editable only when the "before" event is cancelled.
+  const clipboard = useRef({ onCopy, onCut, onPaste });
+  clipboard.current = { onCopy, onCut, onPaste };
+  useEffect(() => {
+    const focused = () => document.activeElement !== null && document.activeElement === scrollRef.current;
+    const before = (e: Event) => {
+      if (focused() && !editorRef.current) e.preventDefault();
+    };
+    const on = (kind: "onCopy" | "onCut" | "onPaste") => (e: Event) => {
+      if (focused()) clipboard.current[kind](e as ClipboardEvent);
+    };
+    const copy = on("onCopy");
+    const cut = on("onCut");
+    const pasteEvent = on("onPaste");
+    const pairs: [string, (e: Event) => void][] = [
+      ["beforecopy", before],
+      ["beforecut", before],
+      ["beforepaste", before],
+      ["copy", copy],
+      ["cut", cut],
+      ["paste", pasteEvent],
+    ];
+    for (const [name, fn] of pairs) document.addEventListener(name, fn);
+    return () => {
+      for (const [name, fn] of pairs) document.removeEventListener(name, fn);
+    };
+  }, []);
 
   const pressCell = (e: MouseEvent, r: number, c: number) => {
     if (e.button !== 0) return;
@@ -962,9 +992,6 @@ export function SheetGrid<R>(props: SheetGridProps<R>) {
         tabIndex={0}
         style={{ maxHeight }}
         onKeyDown={onGridKeyDown}
-        onCopy={onCopy}
-        onCut={onCut}
-        onPaste={onPaste}
         onScroll={onScroll}
       >
         <div role="row" aria-rowindex={1} className="sg-row sg-head">
