@@ -305,6 +305,68 @@ describe("sheet grid", () => {
     expect(status()).toBe("2000 rows");
   });
 
+  it("offers suggestions while editing and reports an unreadable entry left behind", async () => {
+    const cols: SheetColumn<Item>[] = [{ ...columns[0]!, options: () => ["Sugar 1kg", "Sugar 2kg", "Salt", "Rice"] }, ...columns.slice(1)];
+    const { grid, batches } = setup(items(3), { columns: cols });
+    press(grid, "s");
+    const editor = screen.getByRole("textbox", { name: "Name, row 1" });
+    fireEvent.change(editor, { target: { value: "sug" } });
+    expect(screen.getAllByRole("option").map((o) => o.textContent)).toEqual(["Sugar 1kg", "Sugar 2kg"]);
+    press(editor, "ArrowUp");
+    expect(screen.getByRole("option", { selected: true }).textContent).toBe("Sugar 2kg");
+    press(editor, "Enter");
+    expect(editor).toHaveProperty("value", "Sugar 2kg");
+    press(editor, "Tab");
+    await settle();
+    expect(batches[0]![0]!.changes).toEqual([{ key: "name", before: "Item 1", after: "Sugar 2kg", value: "Sugar 2kg" }]);
+    expect(where()).toBe("Price · 1");
+
+    press(grid, "x");
+    const price = screen.getByRole("textbox", { name: "Price, row 1" });
+    const outside = document.createElement("button");
+    document.body.append(outside);
+    fireEvent.blur(price, { relatedTarget: outside });
+    expect(screen.queryByRole("textbox")).toBeNull();
+    expect(status()).toBe('Not saved — "x" is not an amount. The cell was left as it was.');
+    outside.remove();
+  });
+
+  it("opens rows, toggles row selection with Space and offers a context menu", () => {
+    const opened: string[] = [];
+    let selected = new Set<string>();
+    const onChange = (ids: Set<string>) => (selected = ids);
+    const { grid } = setup(items(4), {
+      onOpenRow: (r) => opened.push(r.id),
+      selection: { ids: selected, onChange },
+      rowMenu: (r) => [{ label: `Print ${r.name}`, onSelect: () => opened.push(`print ${r.id}`) }],
+      rowMenuTitle: (r) => r.name,
+    });
+    press(grid, "ArrowDown");
+    press(grid, "ArrowDown", { shiftKey: true });
+    press(grid, " ");
+    expect([...selected]).toEqual(["p2", "p3"]);
+    press(grid, "Enter", { ctrlKey: true });
+    expect(opened).toEqual(["p3"]);
+    expect(screen.getByRole("checkbox", { name: "Select row 3" })).toBeTruthy();
+    expect(screen.getByRole("checkbox", { name: "Select every row" })).toBeTruthy();
+
+    const cell = screen.getByRole("gridcell", { name: "Item 1" });
+    fireEvent.contextMenu(cell, { clientX: 10, clientY: 10 });
+    const menu = screen.getByRole("menu");
+    expect(within(menu).getAllByRole("menuitem").map((m) => m.textContent)).toEqual([
+      "OpenCtrl+Enter",
+      "Print Item 1",
+      'Edit "Name"Enter',
+      "Copy cellCtrl+C",
+      "Copy row",
+    ]);
+    expect(within(menu).getByText("Item 1")).toBeTruthy();
+    fireEvent.click(within(menu).getByRole("menuitem", { name: "Print Item 1" }));
+    expect(opened).toEqual(["p3", "print p1"]);
+    expect(screen.queryByRole("menu")).toBeNull();
+    expect(where()).toBe("Name · 1");
+  });
+
   it("shows the empty text across the row", () => {
     setup([], { emptyText: "No sales on this till yet." });
     expect(screen.getByText("No sales on this till yet.")).toBeTruthy();
