@@ -198,6 +198,7 @@ export function ShiftPanel() {
               void load();
             }}
             onStart={() => setMessage(null)}
+            onBusy={(on) => setBusy(on ? "move" : null)}
           />
           <CloseForm
             key={`close-${shift.id}`}
@@ -297,7 +298,13 @@ function OpenForm(props: { currency: string; locations: MoneyLocation[]; busy: B
   );
 }
 
-function MoneyForm(props: { shiftId: string; currency: string; onRecorded: (text: string) => void; onStart: () => void }) {
+function MoneyForm(props: {
+  shiftId: string;
+  currency: string;
+  onRecorded: (text: string) => void;
+  onStart: () => void;
+  onBusy: (on: boolean) => void;
+}) {
   const [kind, setKind] = useState<MovementKind>("payout");
   const [amount, setAmount] = useState("");
   const [reason, setReason] = useState("");
@@ -316,6 +323,7 @@ function MoneyForm(props: { shiftId: string; currency: string; onRecorded: (text
     }
     setError(null);
     setBusy(true);
+    props.onBusy(true);
     try {
       await bridge.outboxEnqueue(checked.value);
       setAmount("");
@@ -325,6 +333,7 @@ function MoneyForm(props: { shiftId: string; currency: string; onRecorded: (text
       setError(errorText(err));
     } finally {
       setBusy(false);
+      props.onBusy(false);
     }
   };
 

@@ -337,7 +337,7 @@ export function SheetGrid<R>(props: SheetGridProps<R>) {
         } catch (e) {
           results = failAll(now, e);
         }
-        return settle(now, results ?? []);
+        return settle(now, Array.isArray(results) ? results : []);
       });
       queueRef.current = run.catch(() => undefined);
       const settled = await run;
