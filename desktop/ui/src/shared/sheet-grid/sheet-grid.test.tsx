@@ -230,6 +230,29 @@ describe("sheet grid", () => {
     expect(status()).toBe("Nothing to undo");
   });
 
+  it("saves one batch at a time and shows typed values while a slow save runs", async () => {
+    const releases: (() => void)[] = [];
+    const { grid, batches } = setup(items(3), {}, (batch) =>
+      new Promise((resolve) => releases.push(() => resolve(batch.map((b) => ({ rowId: b.row.id, ok: true }))))),
+    );
+    press(grid, "ArrowRight", { ctrlKey: true });
+    press(grid, "ArrowLeft");
+    for (const digit of ["5", "6"]) {
+      press(grid, digit);
+      press(screen.getByRole("textbox"), "Enter");
+    }
+    await settle();
+    expect(batches).toHaveLength(1);
+    expect(status()).toBe("Saving…");
+    expect(screen.getAllByRole("gridcell", { name: "5" }).length + screen.getAllByRole("gridcell", { name: "6" }).length).toBe(2);
+    releases[0]!();
+    await settle();
+    expect(batches).toHaveLength(2);
+    releases[1]!();
+    await settle();
+    expect(status()).toBe("Saved 1 cell");
+  });
+
   it("fills down, copies and clears a selection", async () => {
     const { grid, batches } = setup(items(4));
     press(grid, "ArrowRight", { ctrlKey: true });
