@@ -17,14 +17,11 @@ import {
 } from "react";
 import { readClipboardText, writeClipboardText } from "./clipboard";
 import {
-  applyNotice,
   cellKey,
   cellsText,
   clampCell,
   createdText,
   currentText,
-  failAll,
-  groupChanges,
   inRect,
   isDangerNotice,
   isEditable,
@@ -33,20 +30,15 @@ import {
   modifierFor,
   planPaste,
   plural,
-  prepareApply,
   proposalText,
   readOnlyText,
   rectOf,
-  saveNotice,
   selectionSummary,
-  settle,
   stepCell,
   suggestionsFor,
-  type AcceptedChange,
   type Cell,
   type Direction,
   type GridView,
-  type PreparedChange,
   type Target,
 } from "./model";
 import type {
@@ -59,7 +51,9 @@ import type {
   SheetSelection,
   SheetSort,
 } from "./types";
+import { ActiveCellBar, BottomBar, EditorPopup, HeaderRow, ProposalBar, RowMenu } from "./sheet-grid-parts";
 import { GridRow, type ColumnLook, type RowEvents } from "./sheet-grid-row";
+import { useSheetSaves } from "./use-sheet-saves";
 import "./sheet-grid.css";
 
 export interface SheetGridProps<R> {
@@ -89,7 +83,6 @@ export const ROW_HEIGHT = 30;
 const NUM_WIDTH = 44;
 const DRAW_STEP = 200;
 const OVERSCAN = 6;
-const UNDO_LIMIT = 100;
 const NOTICE_MS = 4000;
 const SECOND_CLICK_MS = 400;
 
@@ -147,9 +140,6 @@ export function SheetGrid<R>(props: SheetGridProps<R>) {
   const [editor, setEditorState] = useState<Editor | null>(null);
   const [highlight, setHighlight] = useState(-1);
   const [drawn, setDrawn] = useState(DRAW_STEP);
-  const [shown, setShown] = useState<ReadonlyMap<string, string>>(new Map());
-  const [saving, setSaving] = useState<ReadonlySet<string>>(new Set());
-  const [errors, setErrors] = useState<ReadonlyMap<string, string>>(new Map());
   const [notice, setNoticeState] = useState<string | null>(null);
   const [proposal, setProposal] = useState<Record<string, string>[] | null>(null);
   const [adding, setAdding] = useState(false);
@@ -160,14 +150,7 @@ export function SheetGrid<R>(props: SheetGridProps<R>) {
   // Latest values for handlers that run after an await.
   const propsRef = useRef(props);
   propsRef.current = props;
-  const shownRef = useRef(shown);
-  shownRef.current = shown;
-  const savingRef = useRef(saving);
-  savingRef.current = saving;
   const editorRef = useRef<Editor | null>(null);
-  const queueRef = useRef<Promise<unknown>>(Promise.resolve());
-  const undoRef = useRef<AcceptedChange[][]>([]);
-  const redoRef = useRef<AcceptedChange[][]>([]);
   const noticeTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
   const dragRef = useRef(false);
   const lastPress = useRef<{ row: number; col: number; at: number } | null>(null);
@@ -194,11 +177,19 @@ export function SheetGrid<R>(props: SheetGridProps<R>) {
     [],
   );
 
+  const viewRef = useRef<GridView<R> | null>(null);
+  const rowIndexRef = useRef<ReadonlyMap<string, number>>(new Map());
+  const { shown, saving, errors, savingRef, setShown, saveBatch, applyTexts, replay } = useSheetSaves<R>({
+    propsRef,
+    rowIndexRef,
+    viewRef,
+    setNotice,
+  });
+
   const view: GridView<R> = useMemo(
     () => ({ rows, columns, rowId, rowLock: props.rowLock, shown: (id, key) => shown.get(cellKey(id, key)) }),
     [rows, columns, rowId, props.rowLock, shown],
   );
-  const viewRef = useRef(view);
   viewRef.current = view;
 
   const rowIndex = useMemo(() => {
@@ -206,7 +197,6 @@ export function SheetGrid<R>(props: SheetGridProps<R>) {
     rows.forEach((row, i) => m.set(rowId(row), i));
     return m;
   }, [rows, rowId]);
-  const rowIndexRef = useRef(rowIndex);
   rowIndexRef.current = rowIndex;
 
   const nRows = rows.length;
@@ -284,9 +274,9 @@ export function SheetGrid<R>(props: SheetGridProps<R>) {
 
   const moveTo = useCallback(
     (cell: Cell, extend: boolean) => {
-      const n = viewRef.current.rows.length;
+      const n = viewRef.current!.rows.length;
       if (n === 0) return;
-      const next = clampCell(cell, n, viewRef.current.columns.length);
+      const next = clampCell(cell, n, viewRef.current!.columns.length);
       setDrawn((d) => {
         let out = d;
         while (next.row >= out - 5 && out < n) out += DRAW_STEP;
@@ -300,128 +290,9 @@ export function SheetGrid<R>(props: SheetGridProps<R>) {
     [reveal],
   );
 
-  // Saves one batch through the queue; answers how many changes were accepted.
-  const saveBatch = useCallback(
-    async (items: PreparedChange<R>[], record: boolean, label?: string): Promise<number> => {
-      const p = propsRef.current;
-      const lookup = (id: string) => {
-        const i = rowIndexRef.current.get(id);
-        return i === undefined ? undefined : propsRef.current.rows[i];
-      };
-      const batches = groupChanges(items, p.rowId, lookup);
-      if (batches.length === 0) return 0;
-      const keys = batches.flatMap((b) => b.changes.map((c) => cellKey(b.rowId, c.key)));
-      setShown((m) => {
-        const next = new Map(m);
-        for (const b of batches) for (const c of b.changes) next.set(cellKey(b.rowId, c.key), c.after);
-        return next;
-      });
-      setSaving((s) => {
-        const next = new Set(s);
-        for (const k of keys) next.add(k);
-        savingRef.current = next;
-        return next;
-      });
-      setErrors((m) => {
-        const next = new Map(m);
-        for (const k of keys) next.delete(k);
-        return next;
-      });
-      setNotice("Saving…");
-      const run = queueRef.current.then(async () => {
-        const commit = propsRef.current.onCommit;
-        const now = batches.map((b) => ({ ...b, row: lookup(b.rowId) ?? b.row }));
-        let results: SheetCommitResult[] | void;
-        try {
-          results = commit ? await commit(now.map((b) => ({ row: b.row, changes: b.changes }))) : [];
-        } catch (e) {
-          results = failAll(now, e);
-        }
-        return settle(now, Array.isArray(results) ? results : []);
-      });
-      queueRef.current = run.catch(() => undefined);
-      const settled = await run;
-      if (settled.failed.length > 0) {
-        setErrors((m) => {
-          const next = new Map(m);
-          for (const f of settled.failed) next.set(cellKey(f.rowId, f.key), f.error);
-          return next;
-        });
-        setShown((m) => {
-          const next = new Map(m);
-          for (const f of settled.failed) next.delete(cellKey(f.rowId, f.key));
-          return next;
-        });
-      }
-      setSaving((s) => {
-        const next = new Set(s);
-        for (const k of keys) next.delete(k);
-        savingRef.current = next;
-        return next;
-      });
-      if (record && settled.accepted.length > 0) {
-        undoRef.current.push(settled.accepted);
-        if (undoRef.current.length > UNDO_LIMIT) undoRef.current.shift();
-        redoRef.current = [];
-      }
-      setNotice(saveNotice(settled, label));
-      return settled.accepted.length;
-    },
-    [setNotice],
-  );
-
-  const markFailures = useCallback((failures: { row: number; col: number; error: string }[]) => {
-    if (failures.length === 0) return;
-    const v = viewRef.current;
-    setErrors((m) => {
-      const next = new Map(m);
-      for (const f of failures) next.set(cellKey(v.rowId(v.rows[f.row]!), v.columns[f.col]!.key), f.error);
-      return next;
-    });
-  }, []);
-
-  // Texts into cells as one batch, with the skipped and read-only counts.
-  const applyTexts = useCallback(
-    async (targets: Target[], label: string) => {
-      const prepared = prepareApply(viewRef.current, targets);
-      markFailures(prepared.failures);
-      if (prepared.changes.length > 0) await saveBatch(prepared.changes, true, label);
-      const text = applyNotice(label, prepared.changes.length, prepared);
-      if (text) setNotice(text);
-    },
-    [markFailures, saveBatch, setNotice],
-  );
-
-  const replay = useCallback(
-    async (undo: boolean) => {
-      await queueRef.current;
-      const from = undo ? undoRef.current : redoRef.current;
-      const batch = from.pop();
-      if (!batch) {
-        setNotice(undo ? "Nothing to undo" : "Nothing to redo");
-        return;
-      }
-      const v = viewRef.current;
-      const items: PreparedChange<R>[] = [];
-      for (const c of batch) {
-        const r = rowIndexRef.current.get(c.rowId);
-        const ci = v.columns.findIndex((col) => col.key === c.key);
-        if (r === undefined || ci < 0) continue;
-        const row = v.rows[r]!;
-        const text = undo ? c.before : c.after;
-        const parsed = v.columns[ci]!.parse?.(text, row);
-        if (!parsed || !parsed.ok) continue;
-        items.push({ row, change: { key: c.key, before: currentText(v, r, ci) ?? "", after: text, value: parsed.value } });
-      }
-      await saveBatch(items, false, `${undo ? "Undid" : "Redid"} ${cellsText(batch.length)}`);
-      (undo ? redoRef.current : undoRef.current).push(batch);
-    },
-    [saveBatch, setNotice],
-  );
-
   const startEdit = useCallback(
     (cell: Cell, first?: string) => {
-      const v = viewRef.current;
+      const v = viewRef.current!;
       if (!isEditable(v, cell.row, cell.col)) return false;
       const text = currentText(v, cell.row, cell.col) ?? "";
       setEditor({ row: cell.row, col: cell.col, text: first ?? text, initial: text, error: null });
@@ -437,7 +308,7 @@ export function SheetGrid<R>(props: SheetGridProps<R>) {
     (dir: Direction): boolean => {
       const ed = editorRef.current;
       if (!ed) return true;
-      const v = viewRef.current;
+      const v = viewRef.current!;
       const row = v.rows[ed.row];
       const col = v.columns[ed.col];
       if (ed.text !== ed.initial && row !== undefined && col?.parse) {
@@ -471,7 +342,7 @@ export function SheetGrid<R>(props: SheetGridProps<R>) {
   }, []);
 
   const selectionTargets = useCallback((text: string | null, editableOnly: boolean): Target[] => {
-    const v = viewRef.current;
+    const v = viewRef.current!;
     const out: Target[] = [];
     for (let r = rect.top; r <= rect.bottom; r++) {
       for (let c = rect.left; c <= rect.right; c++) {
@@ -489,7 +360,7 @@ export function SheetGrid<R>(props: SheetGridProps<R>) {
 
   const fillDown = useCallback(() => {
     if (rect.bottom === rect.top) return;
-    const v = viewRef.current;
+    const v = viewRef.current!;
     const targets: Target[] = [];
     for (let c = rect.left; c <= rect.right; c++) {
       const top = currentText(v, rect.top, c);
@@ -501,7 +372,7 @@ export function SheetGrid<R>(props: SheetGridProps<R>) {
   }, [applyTexts, rect.bottom, rect.left, rect.right, rect.top]);
 
   const selectionText = useCallback((): string => {
-    const v = viewRef.current;
+    const v = viewRef.current!;
     const out: string[][] = [];
     for (let r = rect.top; r <= rect.bottom; r++) {
       const line: string[] = [];
@@ -514,7 +385,7 @@ export function SheetGrid<R>(props: SheetGridProps<R>) {
   const toggleRows = useCallback(() => {
     const sel = propsRef.current.selection;
     if (!sel) return;
-    const v = viewRef.current;
+    const v = viewRef.current!;
     const ids: string[] = [];
     for (let r = rect.top; r <= rect.bottom; r++) if (v.rows[r] !== undefined) ids.push(v.rowId(v.rows[r]!));
     const next = new Set(sel.ids);
@@ -529,7 +400,7 @@ export function SheetGrid<R>(props: SheetGridProps<R>) {
   const paste = useCallback(
     async (text: string) => {
       const block = readClipboardText(text);
-      const v = viewRef.current;
+      const v = viewRef.current!;
       const plan = planPaste(v, block, active, rect);
       const canCreate = Boolean(propsRef.current.onCreateRows);
       if (plan.kind === "none") return;
@@ -940,46 +811,32 @@ export function SheetGrid<R>(props: SheetGridProps<R>) {
   const suggestions = editor ? editorSuggestions(editor) : [];
   const bottomText = notice ?? summary ?? `${plural(nRows, "row", "rows")}${drawnCount < nRows ? ` · ${drawnCount} shown` : ""}`;
 
+  const barText =
+    activeRow === undefined || !activeCol
+      ? ""
+      : activeErr
+        ? `Not saved: ${activeErr}`
+        : editor
+          ? editor.text
+          : activeText === null
+            ? "Does not apply to this row"
+            : activeText;
+
   return (
     <div className="sg">
-      <div className="sg-bar" aria-label="Active cell">
-        <span className="sg-bar-name">{activeRow !== undefined && activeCol ? `${activeCol.label} · ${active.row + 1}` : "—"}</span>
-        <span className={`sg-bar-text${activeErr ? " sg-bar-error" : ""}`}>
-          {activeRow === undefined || !activeCol
-            ? ""
-            : activeErr
-              ? `Not saved: ${activeErr}`
-              : editor
-                ? editor.text
-                : activeText === null
-                  ? "Does not apply to this row"
-                  : activeText}
-        </span>
-        {editor ? (
-          <>
-            <button type="button" onMouseDown={(e) => e.preventDefault()} onClick={() => finishEdit("stay")}>
-              Save
-            </button>
-            <button type="button" onMouseDown={(e) => e.preventDefault()} onClick={cancelEdit}>
-              Cancel
-            </button>
-          </>
-        ) : activeRow !== undefined && activeCol ? (
-          <>
-            {activeEditable ? (
-              <button type="button" onClick={() => startEdit(active)}>
-                Edit cell
-              </button>
-            ) : null}
-            {props.onOpenRow ? (
-              <button type="button" onClick={() => openRow(active.row)}>
-                Open row
-              </button>
-            ) : null}
-            {!activeEditable ? <span className="sg-tag">{lockText || "read-only"}</span> : null}
-          </>
-        ) : null}
-      </div>
+      <ActiveCellBar
+        name={activeRow !== undefined && activeCol ? `${activeCol.label} · ${active.row + 1}` : null}
+        text={barText}
+        isError={Boolean(activeErr)}
+        editing={editor !== null}
+        editable={activeEditable}
+        canOpen={Boolean(props.onOpenRow)}
+        lockText={lockText}
+        onSave={() => finishEdit("stay")}
+        onCancel={cancelEdit}
+        onEdit={() => startEdit(active)}
+        onOpen={() => openRow(active.row)}
+      />
       <div
         ref={scrollRef}
         className="sg-scroll"
@@ -994,36 +851,14 @@ export function SheetGrid<R>(props: SheetGridProps<R>) {
         onKeyDown={onGridKeyDown}
         onScroll={onScroll}
       >
-        <div role="row" aria-rowindex={1} className="sg-row sg-head">
-          <div role="columnheader" className="sg-cell sg-num sg-sticky" style={{ left: 0 }}>
-            {props.selection ? (
-              <input
-                type="checkbox"
-                aria-label="Select every row"
-                checked={allSelected}
-                onChange={() => props.selection!.onChange(allSelected ? new Set() : new Set(rows.map(rowId)))}
-              />
-            ) : null}
-          </div>
-          {columns.map((col, c) => {
-            const sorted = props.sort?.key === col.key ? props.sort.dir : null;
-            const canSort = Boolean(col.sortable && props.onSort);
-            return (
-              <div
-                key={col.key}
-                role="columnheader"
-                aria-sort={sorted === "asc" ? "ascending" : sorted === "desc" ? "descending" : undefined}
-                className={`${looks[c]!.className}${canSort ? " sg-sortable" : ""}`}
-                style={looks[c]!.style}
-                title={col.hint ?? (col.parse ? undefined : "Read-only")}
-                onClick={canSort ? () => props.onSort!(col.key) : undefined}
-              >
-                {col.label}
-                {sorted ? (sorted === "asc" ? " ▲" : " ▼") : ""}
-              </div>
-            );
-          })}
-        </div>
+        <HeaderRow
+          columns={columns}
+          looks={looks}
+          sort={props.sort}
+          onSort={props.onSort}
+          allSelected={props.selection ? allSelected : null}
+          onSelectAll={() => props.selection?.onChange(allSelected ? new Set() : new Set(rows.map(rowId)))}
+        />
         {nRows === 0 ? (
           <div className="sg-empty" role="row">
             <div role="gridcell">{props.emptyText ?? "Nothing to show."}</div>
@@ -1045,74 +880,38 @@ export function SheetGrid<R>(props: SheetGridProps<R>) {
           </div>
         ) : null}
       </div>
-      {editor && editorBox && (editor.error || suggestions.length > 0) ? (
-        <>
-          {editor.error ? (
-            <div className="sg-under-error" role="alert" style={{ left: editorBox.left, top: editorBox.bottom + 2 }}>
-              {editor.error}
-            </div>
-          ) : (
-            <div className="sg-float" role="listbox" style={{ left: editorBox.left, top: editorBox.bottom + 2 }}>
-              {suggestions.map((s, i) => (
-                <div
-                  key={s}
-                  role="option"
-                  aria-selected={i === highlight}
-                  onMouseDown={(e) => {
-                    e.preventDefault();
-                    setEditor({ ...editor, text: s, error: null });
-                    setHighlight(-1);
-                  }}
-                >
-                  {s}
-                </div>
-              ))}
-            </div>
-          )}
-        </>
+      {editor && editorBox ? (
+        <EditorPopup
+          box={editorBox}
+          error={editor.error}
+          suggestions={suggestions}
+          highlight={highlight}
+          onPick={(text) => {
+            setEditor({ ...editor, text, error: null });
+            setHighlight(-1);
+          }}
+        />
       ) : null}
       {menu ? (
-        <div id={`${gridId}-menu`} className="sg-float" role="menu" style={{ left: menu.x, top: menu.y }}>
-          {props.rowMenuTitle && rows[menu.row] !== undefined ? (
-            <div className="sg-float-title">{props.rowMenuTitle(rows[menu.row]!)}</div>
-          ) : null}
-          {menuItems(menu).map((item, i) =>
-            item === "separator" ? (
-              <hr key={`sep-${i}`} />
-            ) : (
-              <button
-                key={item.label}
-                type="button"
-                role="menuitem"
-                onClick={() => {
-                  setMenu(null);
-                  item.onSelect();
-                }}
-              >
-                <span>{item.label}</span>
-                {item.hint ? <span className="sg-tag">{item.hint}</span> : null}
-              </button>
-            ),
-          )}
-        </div>
+        <RowMenu
+          id={`${gridId}-menu`}
+          x={menu.x}
+          y={menu.y}
+          title={props.rowMenuTitle && rows[menu.row] !== undefined ? props.rowMenuTitle(rows[menu.row]!) : null}
+          items={menuItems(menu)}
+          onClose={() => setMenu(null)}
+        />
       ) : null}
       {proposal ? (
-        <div className="sg-proposal" role="status">
-          <span>{proposalText(proposal, noun, columns[0]?.key)}</span>
-          <button type="button" disabled={adding} onClick={() => void addProposal()}>
-            {adding ? "Adding…" : `Add ${proposal.length}`}
-          </button>
-          <button type="button" disabled={adding} onClick={() => setProposal(null)}>
-            Discard
-          </button>
-        </div>
+        <ProposalBar
+          text={proposalText(proposal, noun, columns[0]?.key)}
+          count={proposal.length}
+          adding={adding}
+          onAdd={() => void addProposal()}
+          onDiscard={() => setProposal(null)}
+        />
       ) : null}
-      <div className="sg-bar sg-bottom">
-        <span role="status" className={`sg-bar-text${notice && isDangerNotice(notice) ? " sg-danger" : ""}`}>
-          {bottomText}
-        </span>
-        <span className="sg-keys">{keysHint(modifier.mark, Boolean(props.onOpenRow))}</span>
-      </div>
+      <BottomBar text={bottomText} danger={Boolean(notice && isDangerNotice(notice))} keys={keysHint(modifier.mark, Boolean(props.onOpenRow))} />
     </div>
   );
 }
