@@ -30,6 +30,8 @@ export interface OpenOptions {
   initScripts?: InitScript[];
   // Handed to the init scripts as `window.__VEK_FIXTURE__` (JSON).
   fixture?: unknown;
+  // Another site than the built interface (a spec's own page build).
+  baseUrl?: string;
 }
 
 export interface OpenedInterface {
@@ -58,6 +60,6 @@ export async function openInterface(opts: OpenOptions = {}): Promise<OpenedInter
   page.on("console", (m) => {
     if (m.type() === "error") errors.push(m.text());
   });
-  await page.goto(interfaceUrl() + (opts.path ?? "/"));
+  await page.goto((opts.baseUrl ?? interfaceUrl()) + (opts.path ?? "/"));
   return { page, context, errors, close: () => context.close() };
 }
