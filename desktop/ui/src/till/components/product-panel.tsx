@@ -1,7 +1,7 @@
 // The till's product side: the search field with its quantity badge, the view
 // switch, quick keys, category chips and the product tiles or rows. Only the
 // first results are drawn, so a large catalog costs one filter pass a keystroke.
-import { memo, useRef, useState, type RefObject } from "react";
+import { memo, useMemo, useRef, useState, type RefObject } from "react";
 import { moveAmongProducts } from "../till-keys";
 import { productMenu } from "../line-editor";
 import { productInitials, productTint, imageAddress } from "../product-face";
@@ -15,7 +15,7 @@ import { tillFormats as F } from "../till-formats";
 import { ContextMenu, type MenuAt } from "./context-menu";
 
 // Tiles drawn at once; typing narrows the rest.
-export const SHOWN_RESULTS = 120;
+export const SHOWN_RESULTS = 60;
 
 export const SEARCH_PLACEHOLDER = "Search or scan…   3* then scan sells three   (F2)";
 
@@ -40,12 +40,15 @@ export interface ProductPanelProps {
 export function ProductPanel(p: ProductPanelProps) {
   const { qty, term } = splitPrefix(p.search);
   const badge = qtyBadge(qty);
-  const chips = categoryChips(p.products);
+  const chips = useMemo(() => categoryChips(p.products), [p.products]);
   const shown = p.filtered.slice(0, SHOWN_RESULTS);
   const onTicket = new Map<string, number>();
   for (const line of p.ticket.lines) onTicket.set(line.product.id, (onTicket.get(line.product.id) ?? 0) + line.qty);
   const listRef = useRef<HTMLDivElement>(null);
   const [menu, setMenu] = useState<MenuAt | null>(null);
+  // Items get stable callbacks that read the latest ones, so an unchanged tile
+  // is not drawn again on a keystroke.
+  const latest = useRef({ pick: p.onPick, key: (_e: React.KeyboardEvent, _i: number) => {}, menu: (_e: React.MouseEvent, _p: Product) => {} });
 
   const items = () => Array.from(listRef.current?.querySelectorAll<HTMLButtonElement>("[data-product]") ?? []);
   const perRow = () => {
@@ -80,6 +83,15 @@ export function ProductPanel(p: ProductPanelProps) {
     });
   };
 
+  latest.current = { pick: p.onPick, key: onTileKey, menu: openMenu };
+  const stable = useMemo(
+    () => ({
+      pick: (product: Product) => latest.current.pick(product),
+      key: (e: React.KeyboardEvent, i: number) => latest.current.key(e, i),
+      menu: (e: React.MouseEvent, product: Product) => latest.current.menu(e, product),
+    }),
+    [],
+  );
   return (
     <section className="till-products">
       <div className="till-search-row">
@@ -141,19 +153,24 @@ export function ProductPanel(p: ProductPanelProps) {
         <p className="till-empty">{emptyResultsText(term.trim(), p.products.length)}</p>
       ) : (
         <div ref={listRef} className={p.view === "grid" ? "till-tiles" : "till-list"}>
-          {shown.map((product, i) => (
-            <ProductItem
-              key={product.id}
-              product={product}
-              view={p.view}
-              onTicket={onTicket.get(product.id) ?? 0}
-              stock={stockLabel(p.ticket, product)}
-              serverUrl={p.serverUrl}
-              onPick={p.onPick}
-              onKey={(e) => onTileKey(e, i)}
-              onMenu={openMenu}
-            />
-          ))}
+          {shown.map((product, i) => {
+            const stock = stockLabel(p.ticket, product);
+            return (
+              <ProductItem
+                key={product.id}
+                index={i}
+                product={product}
+                view={p.view}
+                onTicket={onTicket.get(product.id) ?? 0}
+                stockText={stock?.text ?? null}
+                out={stock?.out ?? false}
+                serverUrl={p.serverUrl}
+                onPick={stable.pick}
+                onKey={stable.key}
+                onMenu={stable.menu}
+              />
+            );
+          })}
         </div>
       )}
       {p.filtered.length > shown.length && (
@@ -165,17 +182,19 @@ export function ProductPanel(p: ProductPanelProps) {
 }
 
 interface ItemProps {
+  index: number;
   product: Product;
   view: "grid" | "list";
   onTicket: number;
-  stock: { text: string; out: boolean } | null;
+  stockText: string | null;
+  out: boolean;
   serverUrl: string;
   onPick: (product: Product) => void;
-  onKey: (e: React.KeyboardEvent) => void;
+  onKey: (e: React.KeyboardEvent, index: number) => void;
   onMenu: (e: React.MouseEvent, product: Product) => void;
 }
 
-const ProductItem = memo(function ProductItem({ product, view, onTicket, stock, serverUrl, onPick, onKey, onMenu }: ItemProps) {
+const ProductItem = memo(function ProductItem({ index, product, view, onTicket, stockText, out, serverUrl, onPick, onKey, onMenu }: ItemProps) {
   const [broken, setBroken] = useState(false);
   const image = broken ? null : imageAddress(product.image_thumb_url, serverUrl);
   const face =
@@ -192,13 +211,13 @@ const ProductItem = memo(function ProductItem({ product, view, onTicket, stock, 
       type="button"
       data-product={product.id}
       className={view === "grid" ? "till-tile" : "till-rowitem"}
-      disabled={stock?.out}
+      disabled={out}
       onClick={() => onPick(product)}
       onKeyDown={(e) => {
         if (e.key === "Enter") {
           e.preventDefault();
           onPick(product);
-        } else onKey(e);
+        } else onKey(e, index);
       }}
       onContextMenu={(e) => onMenu(e, product)}
     >
@@ -207,7 +226,7 @@ const ProductItem = memo(function ProductItem({ product, view, onTicket, stock, 
       <span className="till-name">{product.name}</span>
       {view === "list" && <span className="till-muted">{listRowDetail(product)}</span>}
       {view === "list" && onTicket > 0 && <span className="till-muted">{onTicketText(onTicket)}</span>}
-      {stock && <span className={stock.out ? "till-danger" : "till-muted"}>{stock.text}</span>}
+      {stockText && <span className={out ? "till-danger" : "till-muted"}>{stockText}</span>}
       <span className="till-price">{price}</span>
     </button>
   );
