@@ -329,6 +329,55 @@ describe("after the sale", () => {
   });
 });
 
+describe("discounts, the line editor and the address", () => {
+  it("a 10% ticket discount takes 1,005 to 905, and a line with its own price keeps it", async () => {
+    setUp({ products: [...products, product({ id: "oil", name: "Oil", price_minor: 1005 })] });
+    await mount();
+    scan("oil");
+    scan("BRD-1");
+    fireEvent.click(document.querySelectorAll(".till-line")[1]!);
+    fireEvent.change(screen.getByLabelText("Price"), { target: { value: "3,500" } });
+    fireEvent.keyDown(screen.getByLabelText("Price"), { key: "Enter" });
+    fireEvent.click(screen.getByRole("button", { name: "Discount" }));
+    fireEvent.click(screen.getByRole("menuitem", { name: "10%" }));
+    expect(screen.getByText("− UGX 600")).toBeTruthy();
+    expect(screen.getByTestId("ticket-total").textContent).toBe("4,405");
+    fireEvent.keyDown(searchBox(), { key: "Enter" });
+    fireEvent.click(screen.getByRole("button", { name: "Charge UGX 4,400" }));
+    await flush();
+    expect(charges()[0]!.lines).toEqual([
+      { product_id: "oil", qty: 1, unit_price_minor: 905, note: null },
+      { product_id: "bread", qty: 1, unit_price_minor: 3500, note: null },
+    ]);
+  });
+
+  it("adds the product named by ?add= once the catalog is in, and the address becomes /till", async () => {
+    window.history.replaceState(null, "", "/till?add=bread");
+    setUp();
+    await mount();
+    expect(ticketLines()).toEqual([expect.stringContaining("Bread")]);
+    expect(window.location.pathname + window.location.search).toBe("/till");
+  });
+
+  it("shares the receipt on WhatsApp to the customer's number", async () => {
+    setUp({ "shell:open": null });
+    await mount();
+    scan("BRD-1");
+    fireEvent.click(screen.getByText("Walk-in customer"));
+    fireEvent.click(screen.getByText("Okello Peter"));
+    fireEvent.keyDown(searchBox(), { key: "Enter" });
+    fireEvent.click(screen.getByRole("button", { name: "Charge UGX 4,000" }));
+    await flush();
+    const share = screen.getByRole("button", { name: "WhatsApp" });
+    expect(share.title).toBe("To 0772 123456");
+    fireEvent.click(share);
+    await flush();
+    const path = (fake.callsOf("shell:open")[0] as { path: string }).path;
+    expect(path).toMatch(/^https:\/\/wa\.me\/256772123456\?text=/);
+    expect(decodeURIComponent(path.split("text=")[1]!)).toContain("*Duka*");
+  });
+});
+
 describe("holds", () => {
   it("holds the ticket with F8 and resumes a held one after holding the current", async () => {
     const held = { id: "h1", label: "Okello Peter", customer_name: "Okello Peter", lines: [{ product_id: "bread", qty: 2 }, { product_id: "gone", qty: 1 }], total_minor: 8000, currency: "UGX", created_at: "2026-01-05T10:00:00Z" };

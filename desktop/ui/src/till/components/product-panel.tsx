@@ -98,6 +98,8 @@ export function ProductPanel(p: ProductPanelProps) {
         <div className="till-search">
           <input
             ref={p.searchRef}
+            // The frame recognises the till's scan box by this mark.
+            data-till-scan=""
             className="till-input till-big"
             aria-label="Search or scan"
             placeholder={SEARCH_PLACEHOLDER}
