@@ -4,6 +4,7 @@ import { assistantRoutes } from "./assistant.js";
 import { authRoutes } from "./auth.js";
 import { businessRoutes } from "./businesses.js";
 import { catalogRoutes } from "./catalog.js";
+import { posPaymentRequestRoutes } from "./pos-payment-requests.js";
 import { posSaleRoutes } from "./pos-sales.js";
 import { posShiftRoutes } from "./pos-shifts.js";
 
@@ -14,6 +15,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...catalogRoutes,
     ...posSaleRoutes,
     ...posShiftRoutes,
+    ...posPaymentRequestRoutes,
     ...assistantRoutes,
   ];
 }
