@@ -253,8 +253,16 @@ function LineEditor(p: TicketViewProps & { line: TicketLine; onDone: () => void 
 
 function DiscountChoices({ onPick, onClose }: { onPick: (pct: number) => void; onClose: () => void }) {
   const [other, setOther] = useState("");
+  const box = useRef<HTMLDivElement>(null);
+  const close = useRef(onClose);
+  close.current = onClose;
+  useEffect(() => {
+    const away = (e: MouseEvent) => !box.current?.parentElement?.contains(e.target as Node) && close.current();
+    window.addEventListener("mousedown", away);
+    return () => window.removeEventListener("mousedown", away);
+  }, []);
   return (
-    <div className="till-popover" role="menu" onKeyDown={(e) => e.key === "Escape" && onClose()}>
+    <div ref={box} className="till-popover" role="menu" onKeyDown={(e) => e.key === "Escape" && onClose()}>
       <button type="button" role="menuitem" onClick={() => onPick(0)}>
         None
       </button>
