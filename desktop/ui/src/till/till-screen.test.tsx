@@ -298,6 +298,51 @@ describe("paying", () => {
   });
 });
 
+describe("phone payment requests", () => {
+  it("offers Try again after an expired request and asks again from the form", async () => {
+    const expired: PaymentRequest = { payment_ref: "pr-1", status: "expired", payer_phone_masked: null, correspondent_label: "MTN", failure_reason: null };
+    const sent: unknown[] = [];
+    const api: MobileMoneyApi = {
+      channels: async () => ({ configured: true, channels: [{ is_enabled: true, money_location_id: "momo", correspondent: "MTN_UG", correspondent_label: "MTN" }] }),
+      request: async (body) => {
+        sent.push(body);
+        return expired;
+      },
+      status: async () => expired,
+      cancel: async () => null,
+    };
+    setUp();
+    await mount({ mobileMoney: api });
+    scan("BRD-1");
+    fireEvent.click(screen.getByText("Walk-in customer"));
+    fireEvent.click(screen.getByText("Okello Peter"));
+    fireEvent.click(screen.getByRole("button", { name: "MTN MoMo" }));
+    await flush();
+    const sheet = screen.getByRole("dialog", { name: "Payment" });
+    expect((within(sheet).getByLabelText("Phone") as HTMLInputElement).value).toBe("0772 123456");
+    fireEvent.click(within(sheet).getByRole("button", { name: "Request UGX 4,000" }));
+    await flush();
+    expect(sent).toEqual([{ amount_minor: 4000, correspondent: "MTN_UG", payer_phone: "0772 123456" }]);
+    expect(within(sheet).getByText("The request expired.")).toBeTruthy();
+    fireEvent.click(within(sheet).getByRole("button", { name: "Try again" }));
+    expect(within(sheet).getByRole("button", { name: "Request UGX 4,000" })).toBeTruthy();
+    expect(charges()).toEqual([]);
+  });
+
+  it.each([
+    [{ configured: false, channels: [] }, "Mobile-money requests aren't set up for this business yet (Settings → Payments)."],
+    [{ configured: true, channels: [] }, "No mobile-money network is linked to MTN MoMo yet. Link one under Settings → Payments to ask phones for payment."],
+  ])("says why it cannot ask a phone (%#)", async (answer, text) => {
+    const api: MobileMoneyApi = { channels: async () => answer, request: async () => { throw new Error("unused"); }, status: async () => { throw new Error("unused"); }, cancel: async () => null };
+    setUp();
+    await mount({ mobileMoney: api });
+    scan("BRD-1");
+    fireEvent.click(screen.getByRole("button", { name: "MTN MoMo" }));
+    await flush();
+    expect(screen.getByText(text)).toBeTruthy();
+  });
+});
+
 describe("after the sale", () => {
   it("auto prints with the drawer for cash, and a typed key closes the panel into the next search", async () => {
     setUp({ device_setting_get: { target: { kind: "network", address: "127.0.0.1:9100" }, auto_print: true, kick_drawer: true } });
@@ -439,6 +484,18 @@ describe("the customer display and phones", () => {
     ]);
     expect(fake.callsOf("window:set_fullscreen")).toEqual(fullscreen ? [{ label: "display", value: true }] : []);
     expect(screen.getByRole("button", { name: "Customer screen on" })).toBeTruthy();
+  });
+
+  it("closes the display from the toggle when it is already open", async () => {
+    const windows = ["main", "display"];
+    setUp({ "window:close": null });
+    fake.handle("window:get_all_windows", () => windows);
+    fake.handle("window:close", () => void windows.pop());
+    await mount();
+    fireEvent.click(screen.getByRole("button", { name: "Customer screen on" }));
+    await flush();
+    expect(fake.callsOf("window:close")).toEqual([{ label: "display" }]);
+    expect(screen.getByRole("button", { name: "Customer screen" })).toBeTruthy();
   });
 
   it("lends sell, undo and ticket to phones while mounted", async () => {
