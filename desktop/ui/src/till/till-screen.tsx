@@ -279,7 +279,6 @@ export function TillScreen({ mobileMoney }: TillScreenProps = {}) {
     if (wanted.product) add(wanted.product, 1);
     navigate(wanted.replaceWith, { replace: true, scroll: false });
     // Only a new catalog is a reason to look again.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [products]);
 
   // The customer display follows every change of what it shows.

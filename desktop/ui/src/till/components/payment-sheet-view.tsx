@@ -274,7 +274,6 @@ function MobileMoneyBlock(p: {
     void block.start();
     return () => block.stop();
     // One block per account shown.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [p.account.id]);
 
   const total = F.formatAmount(p.total, p.currency);
