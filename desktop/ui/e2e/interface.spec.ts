@@ -4,7 +4,8 @@ import { startDemoServer, type DemoServer } from "../../../tools/demo-server/dis
 import { interfaceUrl, openInterface, type OpenedInterface } from "./support/harness";
 import { resolveKey } from "./support/static-server";
 
-// A tiny stand-in for the native bridge: answers each command from the fixture.
+// A tiny stand-in for the native bridge: answers each command from the fixture
+// and hears no events.
 const inlineBridge = `
   window.__VEK_IPC__ = {
     label: "main",
@@ -13,6 +14,9 @@ const inlineBridge = `
       this.calls.push(cmd);
       const fixture = window.__VEK_FIXTURE__ || {};
       return cmd in fixture ? Promise.resolve(fixture[cmd]) : Promise.reject("Command " + cmd + " not found");
+    },
+    listen() {
+      return Promise.resolve(() => {});
     },
   };
 `;
