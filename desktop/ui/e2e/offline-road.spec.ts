@@ -211,6 +211,13 @@ describe("the offline road against the demo server", () => {
       event: expect.objectContaining({ method: "POST", path: "/customers", isOffline: true }),
     });
 
+    // The application is closed and opened again before the server returns.
+    await road(o, (r) => r.flush());
+    await o.page.reload();
+    await o.page.waitForFunction(() => window.__ROAD__ !== undefined);
+    expect(await road(o, (r) => r.queue())).toEqual(waiting);
+    expect((await road(o, (r) => r.cached("/customers")) as Customer[]).map((c) => c.id)).toContain(made.id);
+
     // The server is back on the same address with its data and key.
     const second = await serve(port, secret);
     second.faults.set("POST /pos/sales", { kind: "slow", ms: 1500 }, 1);
