@@ -220,7 +220,7 @@ describe("the offline road against the demo server", () => {
 
     // The server is back on the same address with its data and key.
     const second = await serve(port, secret);
-    second.faults.set("POST /pos/sales", { kind: "slow", ms: 1500 }, 1);
+    second.faults.set("POST /pos/sales", { kind: "slow", ms: 3000 }, 1);
     const drained = o.page.evaluate(() => Promise.all([window.__ROAD__!.drain(), window.__ROAD__!.drain()]));
 
     // While the sale is on its way, the queue already names the server's customer.
