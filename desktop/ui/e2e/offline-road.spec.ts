@@ -252,7 +252,7 @@ describe("the offline road against the demo server", () => {
     expect(o.errors).toEqual([]);
   });
 
-  it("a 401 during the drain stops it and asks to sign in again; nothing more is sent", async () => {
+  it("a 401 during the drain stops it and asks to sign in again; after a new sign-in the writes go", async () => {
     const first = await serve(0, randomBytes(32));
     const port = Number(new URL(first.url).port);
     const o = await openRoad(await signIn(first), first.url);
@@ -277,6 +277,26 @@ describe("the offline road against the demo server", () => {
       ["pending", null],
     ]);
     expect(await mirrorCalls(o, "local_queue_drained")).toEqual([]);
+
+    // A new sign-in of the same user and business: the sign-in reload hands the
+    // page the new token, and the waiting writes go with it, under their own keys.
+    const fresh = await signIn(again);
+    await o.context.addInitScript(
+      `window.__VEK_FAKE__.answer("web_session", ${JSON.stringify({ token: fresh, server_url: again.url })});`,
+    );
+    await o.page.reload();
+    await o.page.waitForFunction(() => window.__ROAD__ !== undefined);
+    value(await request(o, "/auth/me"));
+    await road(o, (r) => r.drain());
+    const writes = again.log.filter((e) => e.method === "POST" && e.path === "/v1/customers");
+    expect(writes.map((e) => [e.status, e.headers["idempotency-key"], e.headers.authorization])).toEqual([
+      [401, waiting[0]!.idempotencyKey, expect.any(String)],
+      [201, waiting[0]!.idempotencyKey, `Bearer ${fresh}`],
+      [201, waiting[1]!.idempotencyKey, `Bearer ${fresh}`],
+    ]);
+    expect(await road(o, (r) => r.queue())).toEqual([]);
+    expect(await road(o, (r) => r.state())).toMatchObject({ lastError: null });
+    expect(await mirrorCalls(o, "local_queue_drained")).toHaveLength(1);
     expect(o.errors).toEqual([]);
   });
 });
