@@ -1,6 +1,7 @@
 // The keyboard-first overlays: the app launcher, the command palette, the
 // "Start something" menu and the shortcut list.
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent as ReactKeyboardEvent, type ReactNode } from "react";
+import { flushSync } from "react-dom";
 import { formatAmount } from "../../shared/formats";
 import { navigate } from "../../shared/router";
 import { useSessionData } from "../../shared/session";
@@ -171,7 +172,8 @@ export function Palette() {
   };
 
   const run = (e: PaletteEntry) => {
-    close();
+    // The palette is gone before the entry acts.
+    flushSync(close);
     const r = e.run;
     if (r.kind === "wendari-ask") {
       window.dispatchEvent(new CustomEvent("vek:wendari-ask", { detail: { message: r.message } }));

@@ -128,8 +128,9 @@ function LoadedPage({ route, params, path }: { route: RouteEntry<PageModule>; pa
   }, [route]);
 
   if (failure) throw failure;
-  if (!page || page.path !== route.path) return <Opening />;
-  const { Page } = page;
+  // A module loaded before shows at once.
+  const Page = loaded.get(route.path) ?? (page?.path === route.path ? page.Page : null);
+  if (!Page) return <Opening />;
   return (
     <RouteParamsProvider params={params}>
       <CrashBoundary key={`${path}#${round}`} path={path}>
