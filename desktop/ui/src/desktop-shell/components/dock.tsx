@@ -1,6 +1,7 @@
 // The dock along the bottom and the sidebar on the left: the pinned apps or
 // every app, with badges, menus, hiding and drag-to-reorder.
 import { useEffect, useRef, useState, type PointerEvent as ReactPointerEvent } from "react";
+import { PageLink } from "../../shared/page-link";
 import { navigate } from "../../shared/router";
 import { dockAppMenuEntries, dockMenuEntries, type DockMenuId } from "../frame-menu";
 import {
@@ -50,6 +51,8 @@ export function Dock({ path }: { path: string }) {
   const menu = useContextMenu();
   const [drag, setDrag] = useState<{ href: string; x: number; y: number; moving: boolean } | null>(null);
   const { visible, enter, leave } = useAutoHide(prefs.hideDock, DOCK_HIDE_DELAY_MS, drag?.moving ?? false);
+  // The click that ends a drag opens nothing.
+  const dragEnded = useRef(0);
   const entries = dockEntries(apps, prefs.pins);
   const current = currentApp(apps, path);
 
@@ -70,6 +73,7 @@ export function Dock({ path }: { path: string }) {
     const up = (ev: PointerEvent) => {
       setDrag(null);
       if (!drag.moving) return;
+      dragEnded.current = Date.now();
       const under = document.elementFromPoint?.(ev.clientX, ev.clientY) ?? (ev.target instanceof Element ? ev.target : null);
       if (!under?.closest("[data-dock]")) return;
       const target = under.closest<HTMLElement>("[data-dock-pin]")?.dataset.dockPin ?? null;
@@ -156,7 +160,9 @@ export function Dock({ path }: { path: string }) {
             pin={app.href}
             current={current?.href === app.href}
             dragging={drag?.moving === true && drag.href === app.href}
-            onClick={() => navigate(app.href)}
+            onClick={() => {
+              if (Date.now() - dragEnded.current > 300) navigate(app.href);
+            }}
             onContextMenu={(ev) => appMenu(ev, app, i, entries.length)}
             onPointerDown={(ev) => startDrag(ev, app.href)}
           >
@@ -237,18 +243,11 @@ export function Sidebar({ path }: { path: string }) {
         onMouseEnter={enter}
         onMouseLeave={leave}
       >
-        <a
-          className="vek-brand"
-          href="/light"
-          onClick={(ev) => {
-            ev.preventDefault();
-            navigate("/light");
-          }}
-        >
+        <PageLink className="vek-brand" href="/light">
           <Logo />
           <span className="vek-brand-name">{LAUNCHER_TEXTS.sidebarBrand}</span>
           <span className="vek-brand-maker">{LAUNCHER_TEXTS.sidebarMaker}</span>
-        </a>
+        </PageLink>
         {groupApps(apps).map((g) => (
           <section key={g.group} className="vek-sidebar-group">
             <h2>{g.group}</h2>

@@ -283,3 +283,68 @@ describe("bell", () => {
     await act(async () => {});
   });
 });
+
+describe("launcher", () => {
+  it("finds apps by name, group or detail, opens the first on Enter, and says when none", async () => {
+    await workspace();
+    press(document.body, "\\");
+    const search = screen.getByRole("searchbox", { name: "Find an app" });
+    fireEvent.change(search, { target: { value: "zzqx" } });
+    expect(screen.getByText("No app called “zzqx”.")).toBeTruthy();
+    fireEvent.change(search, { target: { value: "this computer" } });
+    const launcher = screen.getByRole("dialog", { name: "All apps" });
+    expect(within(launcher).getAllByRole("button").map((b) => b.lastElementChild?.textContent)).toEqual([
+      "Till receipts",
+      "Logs",
+      "Desktop settings",
+    ]);
+    fireEvent.keyDown(search, { key: "Enter" });
+    expect(window.location.pathname).toBe("/till/receipts");
+    expect(screen.queryByRole("dialog", { name: "All apps" })).toBeNull();
+  });
+
+  it("EFRIS is an app only for a Ugandan business", async () => {
+    fake.answer("session", sessionView({ business: { id: "b1", name: "Kofi Stores", base_currency: "KES", country_code: "KE", membership_role: "owner" } }));
+    await workspace();
+    press(document.body, "\\");
+    fireEvent.change(screen.getByRole("searchbox", { name: "Find an app" }), { target: { value: "efris" } });
+    expect(screen.getByText("No app called “efris”.")).toBeTruthy();
+  });
+});
+
+describe("dock space and kiosk", () => {
+  it("keeps room for the dock while it shows, none when hidden or gone", async () => {
+    await workspace();
+    const space = () => document.documentElement.style.getPropertyValue("--dock-space");
+    expect(space()).toBe("92px");
+    press(document.body, "b", { ctrlKey: true, shiftKey: true });
+    expect(space()).toBe("0px");
+    press(document.body, "b", { ctrlKey: true, shiftKey: true });
+    expect(space()).toBe("92px");
+    press(document.body, "b", { ctrlKey: true });
+    expect(space()).toBe("0px");
+  });
+
+  it("kiosk mode goes full screen and starts on the till", async () => {
+    window.localStorage.setItem("vek.kiosk", "1");
+    await workspace();
+    expect(fake.callsOf("window:set_fullscreen")).toEqual([{ label: "main", value: true }]);
+    expect(window.location.pathname).toBe("/till");
+  });
+});
+
+describe("notifications poll", () => {
+  it("asks again every minute while a business is active", async () => {
+    vi.useFakeTimers({ toFake: ["setInterval", "clearInterval"] });
+    try {
+      fake.serveHttp(() => ({ status: 200, body: "[]" }));
+      await workspace();
+      const asked = () => fake.http.filter((r) => r.url === "http://127.0.0.1:9/v1/notifications").length;
+      await waitFor(() => expect(asked()).toBe(1));
+      await act(async () => vi.advanceTimersByTime(60_000));
+      await waitFor(() => expect(asked()).toBe(2));
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+});

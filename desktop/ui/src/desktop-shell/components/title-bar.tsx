@@ -3,6 +3,7 @@
 import { useEffect, useRef, useState, type ReactNode } from "react";
 import { AppWindow } from "../../platform/window";
 import { formatDateTime, initials, relativeTime } from "../../shared/formats";
+import { PageLink } from "../../shared/page-link";
 import { navigate } from "../../shared/router";
 import { useSession } from "../../shared/session";
 import { bridge, errorText } from "../../start/bridge";
@@ -323,16 +324,9 @@ export function Bell() {
               </li>
             ))}
           </ul>
-          <button
-            type="button"
-            className="vek-link-button"
-            onClick={() => {
-              close();
-              navigate(LAUNCHER_TEXTS.bellSeeAllHref);
-            }}
-          >
+          <PageLink className="vek-link-button" href={LAUNCHER_TEXTS.bellSeeAllHref} onClick={close}>
             {LAUNCHER_TEXTS.bellSeeAll}
-          </button>
+          </PageLink>
         </div>
       ) : null}
     </div>
@@ -360,7 +354,9 @@ export function TitleBar({ path }: { path: string }) {
       className="vek-titlebar"
       onMouseDown={dragWindow}
       onDoubleClick={(ev) => {
-        if (ev.target === ev.currentTarget) void win().toggleMaximize().catch(ignore);
+        // Only the bar itself, not its controls.
+        const el = ev.target instanceof Element ? ev.target : null;
+        if (!el?.closest("button, a, input, [role=dialog], #" + T.pageActionsId)) void win().toggleMaximize().catch(ignore);
       }}
     >
       {titleBarShowsHome(prefs) ? (
