@@ -5,6 +5,7 @@ import { installFakeIpc, removeFakeIpc } from "../../platform/fake-ipc";
 import { useRouteParams } from "../../shared/router-hooks";
 import { installWebSession } from "../../start/install-web-session";
 import { buildRouteTable } from "../routes";
+import "./test-support";
 import { PageLoader, type PageModule } from "./page-loader";
 
 afterEach(() => {

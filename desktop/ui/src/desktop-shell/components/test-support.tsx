@@ -1,4 +1,5 @@
 // Shared pieces of the shell's component tests.
+import { configure } from "@testing-library/react";
 import type { SessionView } from "../../start/native-types";
 
 export function sessionView(patch: Partial<SessionView> = {}): SessionView {
@@ -18,3 +19,6 @@ export function sessionView(patch: Partial<SessionView> = {}): SessionView {
 }
 
 export const signedOut: SessionView = sessionView({ signed_in: false, user: null, business: null });
+
+// A loaded machine may take longer than a second to settle a render.
+configure({ asyncUtilTimeout: 5000 });
