@@ -4,10 +4,18 @@
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 
-import { SHOP_ID, startDemoServer } from "../../tools/demo-server/dist/src/index.js";
 import { assert, dataDir, equal, home, launch, quit, sleep, test } from "./support.mjs";
 
 const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
+
+// Loaded when a case runs, so the other suites still load where the demo server is not built.
+const DEMO = "../../tools/demo-server/dist/src/index.js";
+async function startDemoServer() {
+  return (await import(DEMO)).startDemoServer();
+}
+async function shopId() {
+  return (await import(DEMO)).SHOP_ID;
+}
 
 async function appAgainst(h, server) {
   mkdirSync(dataDir(h), { recursive: true });
@@ -72,7 +80,7 @@ test("shell: sign in through the form, pick a business, the launcher, G S reache
   try {
     const app = await appAgainst(home(), server);
     await signInAndPick(app, server);
-    equal(JSON.parse((await app.invoke("session")).text).business.id, SHOP_ID, "business picked");
+    equal(JSON.parse((await app.invoke("session")).text).business.id, await shopId(), "business picked");
 
     await keys(app, ["\\"]);
     await find(app, "//*[@role='dialog' and @aria-label='All apps']");
