@@ -348,3 +348,25 @@ describe("notifications poll", () => {
     }
   });
 });
+
+describe("assistant and tour requests", () => {
+  it("Ctrl Shift Space, the page event and the native shortcut open the assistant; both tour events start the tour", async () => {
+    const openAssistant = vi.fn();
+    const screenshotTour = vi.fn();
+    await workspace({ openAssistant, screenshotTour });
+    expect(press(document.body, " ", { ctrlKey: true, shiftKey: true, code: "Space" })).toBe(true);
+    act(() => {
+      window.dispatchEvent(new Event("vek:wendari-open"));
+      fake.fire("vek:global-wendari");
+    });
+    expect(openAssistant).toHaveBeenCalledTimes(3);
+    expect(screen.getByRole("button", { name: "Wendari" }).getAttribute("title")).toBe(
+      "Wendari: ask, or say what happened (Ctrl Shift Space)",
+    );
+    act(() => {
+      window.dispatchEvent(new Event("vek:run-screenshot-tour"));
+      fake.fire("vek:screenshot-tour", { delay_ms: 500, copy_dir: null });
+    });
+    expect(screenshotTour.mock.calls).toEqual([[null], [{ delay_ms: 500, copy_dir: null }]]);
+  });
+});

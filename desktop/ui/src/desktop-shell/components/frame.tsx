@@ -1,7 +1,9 @@
 // The window frame around the route: layout, router rewrite, link clicks,
 // keyboard shortcuts, the right-click menu and kiosk start.
 import { useEffect, useRef, type ReactNode } from "react";
+import { subscribe } from "../../platform/ipc";
 import { openUrl } from "../../platform/shell";
+import { onScreenshotTour } from "../../start/bridge";
 import { AppWindow } from "../../platform/window";
 import { navigate, refreshPages, setRouteRewrite } from "../../shared/router";
 import { frameMenuEntries, type FrameMenuId } from "../frame-menu";
@@ -155,6 +157,22 @@ export function DesktopFrame({ path, children }: { path: string; children?: Reac
       window.removeEventListener("keydown", onKey, true);
       window.removeEventListener("vek:new-menu", onNewMenu);
       window.removeEventListener("vek:open-palette", openPalette);
+    };
+  }, []);
+
+  // The assistant and the screenshot tour, asked for by pages or by the native side.
+  useEffect(() => {
+    const assistant = () => latest.current.features.openAssistant?.();
+    const tour = () => latest.current.features.screenshotTour?.(null);
+    window.addEventListener("vek:wendari-open", assistant);
+    window.addEventListener("vek:run-screenshot-tour", tour);
+    const stopGlobal = subscribe("vek:global-wendari", assistant);
+    const stopTour = onScreenshotTour((request) => latest.current.features.screenshotTour?.(request));
+    return () => {
+      window.removeEventListener("vek:wendari-open", assistant);
+      window.removeEventListener("vek:run-screenshot-tour", tour);
+      stopGlobal();
+      stopTour();
     };
   }, []);
 

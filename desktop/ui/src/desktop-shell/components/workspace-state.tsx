@@ -8,13 +8,14 @@ import { apiBase } from "../../start/web-session";
 import { appBadges, asNotifications, type Badge, type NotificationItem } from "../app-badges";
 import { buildApps, NOTIFICATIONS_POLL_MS, type App } from "../launcher-apps";
 import type { PaletteCustomer, PaletteProduct } from "../palette";
+import type { TourRequest } from "../../start/native-types";
 
 // What later screens plug into the frame (assistant, sync sheet, lock screen,
 // screenshots, phone scanners). A control whose screen is not there is not shown.
 export interface WorkspaceFeatures {
   openAssistant?: () => void;
   screenshot?: () => void;
-  screenshotTour?: () => void;
+  screenshotTour?: (request: TourRequest | null) => void;
   lock?: () => void;
   openSyncSheet?: () => void;
   openScanners?: () => void;
