@@ -56,6 +56,6 @@ export function BadgeMark({ badge }: { badge: Badge | undefined }) {
 export function dragWindow(ev: ReactMouseEvent): void {
   if (ev.button !== 0 || ev.detail > 1) return;
   const el = ev.target instanceof Element ? ev.target : null;
-  if (el?.closest("button, a, input, select, textarea, [role=menu], [data-no-drag]")) return;
+  if (el?.closest("button, a, input, select, textarea, [role=menu], [role=dialog], [data-no-drag]")) return;
   void AppWindow.current().startDragging().catch(() => {});
 }
