@@ -25,10 +25,15 @@ async function appAgainst(h, server) {
 
 // The first element an XPath names, waiting for it to appear.
 async function find(app, xpath, ms = 10000) {
-  return app.waitFor(async () => {
-    const els = await app.post("/elements", { using: "xpath", value: xpath });
-    return els.length > 0 ? els[0][ELEMENT] : null;
-  }, ms);
+  try {
+    return await app.waitFor(async () => {
+      const els = await app.post("/elements", { using: "xpath", value: xpath });
+      return els.length > 0 ? els[0][ELEMENT] : null;
+    }, ms);
+  } catch (e) {
+    const shown = await app.exec("return document.body.innerText").catch(() => "");
+    throw new Error(`${xpath} not found (${e.message}); the window shows: ${shown.slice(0, 400)}`);
+  }
 }
 
 async function gone(app, xpath, ms = 5000) {
@@ -36,6 +41,7 @@ async function gone(app, xpath, ms = 5000) {
 }
 
 const button = (name) => `//button[normalize-space(.)=${JSON.stringify(name)} or @aria-label=${JSON.stringify(name)}]`;
+const switcher = (name) => `//button[contains(@class, 'vek-switcher')][.//span[normalize-space(.)=${JSON.stringify(name)}]]`;
 const field = (label) => `//label[span[normalize-space(.)=${JSON.stringify(label)}]]//input`;
 
 async function click(app, xpath) {
@@ -69,9 +75,9 @@ async function signInAndPick(app, server) {
   await type(app, field("Email"), server.credentials.email);
   await type(app, field("Password"), server.credentials.password);
   await click(app, button("Sign in"));
-  await click(app, button("Pick a business"));
+  await click(app, switcher("Pick a business"));
   await click(app, "//*[@role='dialog']//button[.//span[normalize-space(.)='Nakato General Store']]");
-  await find(app, button("Nakato General Store"), 15000);
+  await find(app, switcher("Nakato General Store"), 15000);
   assert(!(await app.exec("return document.body.innerText")).includes(server.credentials.password), "the password left the page");
 }
 
@@ -129,7 +135,7 @@ test("shell: the dock reorders by drag and keeps the order after a restart", asy
     await sleep(500);
 
     app = await launch(h);
-    await find(app, button("Nakato General Store"), 15000);
+    await find(app, switcher("Nakato General Store"), 15000);
     equal(await dockOrder(app), order, "the order after a restart");
     await quit(app);
   } finally {
@@ -145,7 +151,7 @@ test("shell: Ctrl K opens the palette; Tell Wendari only for three words", async
     await keys(app, ["k"], [CONTROL]);
     const input = "//*[@role='dialog' and @aria-label='Search']//input";
     await type(app, input, "who owes");
-    await find(app, "//*[@role='option']");
+    await find(app, "//p[normalize-space(.)='Nothing matches “who owes”.']");
     const none = await app.post("/elements", { using: "xpath", value: "//*[@role='option'][contains(., 'Tell Wendari')]" });
     equal(none.length, 0, "two words: no assistant line");
     await type(app, input, " me");
