@@ -370,3 +370,27 @@ describe("assistant and tour requests", () => {
     expect(screenshotTour.mock.calls).toEqual([[null], [{ delay_ms: 500, copy_dir: null }]]);
   });
 });
+
+describe("hidden dock", () => {
+  it("shows over its edge strip at once and hides 350 ms after the pointer left", async () => {
+    window.localStorage.setItem("vek.os.prefs:u1", JSON.stringify({ hideDock: true }));
+    selectPrefsUser("u1");
+    await workspace();
+    const dock = screen.getByRole("navigation", { name: "Dock" });
+    expect(dock.classList.contains("is-hidden")).toBe(true);
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+    try {
+      fireEvent.mouseEnter(document.querySelector(".vek-dock-edge") as Element);
+      expect(dock.classList.contains("is-hidden")).toBe(false);
+      expect(document.documentElement.style.getPropertyValue("--dock-space")).toBe("92px");
+      fireEvent.mouseLeave(dock);
+      act(() => vi.advanceTimersByTime(349));
+      expect(dock.classList.contains("is-hidden")).toBe(false);
+      act(() => vi.advanceTimersByTime(1));
+      expect(dock.classList.contains("is-hidden")).toBe(true);
+      expect(document.documentElement.style.getPropertyValue("--dock-space")).toBe("0px");
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+});

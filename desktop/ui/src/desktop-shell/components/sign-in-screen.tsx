@@ -10,7 +10,7 @@ import { DEFAULT_API_BASE, PUBLIC_SITE_URL } from "../../start/settings";
 import { apiBase } from "../../start/web-session";
 import { submitSignIn } from "../session-flows";
 import { connectingLabel, initialServer, SIGN_IN_TEXTS as T, withoutWebScheme } from "../sign-in";
-import { Logo } from "./icons";
+import { dragWindow, Logo } from "./icons";
 
 export function SignInScreen({ reload = () => window.location.reload() }: { reload?: () => void }) {
   const { session, set } = useSession();
@@ -43,7 +43,7 @@ export function SignInScreen({ reload = () => window.location.reload() }: { relo
 
   return (
     <div className="vek-signin">
-      <aside className="vek-signin-side" data-drag-region="">
+      <aside className="vek-signin-side" onMouseDown={dragWindow}>
         <div className="vek-brand">
           <Logo />
           <span className="vek-brand-name">{T.brand}</span>
@@ -55,7 +55,7 @@ export function SignInScreen({ reload = () => window.location.reload() }: { relo
         <p className="vek-signin-foot">{`The same account as on ${withoutWebScheme(PUBLIC_SITE_URL)}.`}</p>
       </aside>
       <main className="vek-signin-main">
-        <div className="vek-signin-strip" data-drag-region="">
+        <div className="vek-signin-strip" onMouseDown={dragWindow}>
           <button
             type="button"
             className="vek-icon-button"
