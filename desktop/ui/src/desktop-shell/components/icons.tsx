@@ -21,7 +21,7 @@ const GLYPHS: Readonly<Record<string, string>> = {
   settings: "⚙",
   device: "▣",
   logs: "≡",
-  "till-receipts": "🧾",
+  "till-receipts": "▤",
 };
 
 export function AppIcon({ icon, name, tint, size = 48 }: { icon: string; name: string; tint: Tint; size?: number }) {
@@ -58,4 +58,20 @@ export function dragWindow(ev: ReactMouseEvent): void {
   const el = ev.target instanceof Element ? ev.target : null;
   if (el?.closest("button, a, input, select, textarea, [role=menu], [role=dialog], [data-no-drag]")) return;
   void AppWindow.current().startDragging().catch(() => {});
+}
+
+// Line drawings for the title bar's icon buttons.
+const PATHS: Readonly<Record<string, string>> = {
+  bell: "M6 16V11a6 6 0 0 1 12 0v5l2 2H4zM10 20a2 2 0 0 0 4 0",
+  lock: "M7 11V8a5 5 0 0 1 10 0v3M5 11h14v10H5z",
+  camera: "M4 8h4l2-3h4l2 3h4v11H4zM12 17a4 4 0 1 0 0-8a4 4 0 0 0 0 8z",
+  panel: "M3 5h18v14H3zM3 15h18",
+};
+
+export function LineIcon({ name, size = 18 }: { name: keyof typeof PATHS | string; size?: number }) {
+  return (
+    <svg width={size} height={size} viewBox="0 0 24 24" aria-hidden="true" fill="none" stroke="currentColor" strokeWidth="1.8" strokeLinejoin="round" strokeLinecap="round">
+      <path d={PATHS[name] ?? ""} />
+    </svg>
+  );
 }

@@ -27,7 +27,7 @@ import { currentApp, LAUNCHER_TEXTS } from "../launcher-apps";
 import { START_MENU_TEXTS } from "../palette";
 import { chooseBusiness, endSession } from "../session-flows";
 import { syncBadge } from "../sync-badge";
-import { AppIcon, dragWindow, Logo } from "./icons";
+import { AppIcon, dragWindow, LineIcon, Logo } from "./icons";
 import { openOnWeb } from "./page-loader";
 import { useLauncherPrefs } from "./prefs-hook";
 import { useFeatures, useOs } from "./workspace-state";
@@ -304,7 +304,7 @@ export function Bell() {
           refreshNotifications();
         }}
       >
-        <span aria-hidden="true">🔔</span>
+        <LineIcon name="bell" />
         {count ? (
           <span className="vek-badge vek-badge-red" title={LAUNCHER_TEXTS.bellTooltip}>
             {count}
@@ -377,7 +377,7 @@ export function TitleBar({ path }: { path: string }) {
       <div id={T.pageActionsId} className="vek-page-actions" />
       <span className="vek-bar-fill" />
       <BarButton label={panelToggleLabel(prefs)} onClick={() => store.toggleHidden()}>
-        ▭
+        <LineIcon name="panel" />
       </BarButton>
       {features.openAssistant ? (
         <button type="button" className="vek-bar-button" title={T.wendariTooltip} onClick={features.openAssistant}>
@@ -399,8 +399,16 @@ export function TitleBar({ path }: { path: string }) {
       </button>
       <SyncBadgeButton />
       <Bell />
-      {features.screenshot ? <BarButton label={T.screenshot} onClick={features.screenshot}>⌖</BarButton> : null}
-      {features.lock ? <BarButton label={T.lock} onClick={features.lock}>🔒</BarButton> : null}
+      {features.screenshot ? (
+        <BarButton label={T.screenshot} onClick={features.screenshot}>
+          <LineIcon name="camera" />
+        </BarButton>
+      ) : null}
+      {features.lock ? (
+        <BarButton label={T.lock} onClick={features.lock}>
+          <LineIcon name="lock" />
+        </BarButton>
+      ) : null}
       <UserMenu />
       <span className="vek-window-buttons">
         <BarButton label={T.minimise} onClick={() => void win().minimize().catch(ignore)}>
