@@ -145,6 +145,15 @@ describe("start something", () => {
     expect(screen.queryByRole("dialog", { name: "Start something" })).toBeNull();
   });
 
+  it("Ctrl N closes it again; other frame keys still work while it is open", async () => {
+    await workspace();
+    press(document.body, "n", { ctrlKey: true });
+    expect(press(document.body, "k", { ctrlKey: true })).toBe(true);
+    expect(screen.getByRole("dialog", { name: "Search" })).toBeTruthy();
+    expect(press(document.body, "n", { ctrlKey: true })).toBe(true);
+    expect(screen.queryByRole("dialog", { name: "Start something" })).toBeNull();
+  });
+
   it("the New button toggles it and Escape closes it", async () => {
     await workspace();
     fireEvent.click(screen.getByRole("button", { name: "New" }));

@@ -12,6 +12,7 @@ import { frameKey, type FrameAction } from "../keyboard";
 import { currentApp, dockEntries } from "../launcher-apps";
 import { isPlainLeftClick, linkClickAction, oldPathMapping } from "../link-mapping";
 import type { MenuEntry } from "../menu-items";
+import { targetForKey } from "../palette";
 import { kioskStartPath } from "../routes";
 import { rewriteRoute } from "../router-rewrite";
 import { Dock, Sidebar } from "./dock";
@@ -130,8 +131,9 @@ export function DesktopFrame({ path, children }: { path: string; children?: Reac
     };
     const onKey = (ev: KeyboardEvent) => {
       const { os } = latest.current;
-      // The "Start something" menu takes its keys first.
-      if (ev.defaultPrevented || os.newMenu) return;
+      if (ev.defaultPrevented) return;
+      // The open "Start something" menu takes its own keys.
+      if (os.newMenu && (ev.key === "Escape" || targetForKey(ev.key, ev))) return;
       const target = ev.target instanceof Element ? ev.target : null;
       const out = frameKey(ev, {
         locked: os.locked,
