@@ -44,9 +44,11 @@ function WorkspaceBody() {
     return () => window.removeEventListener("vek:navigated", top);
   }, []);
 
+  // The root shows the home page, so the frame treats it as the home page.
+  const framePath = workspaceScreen(path) === "home" ? "/light" : path;
   return (
     <>
-      <DesktopFrame path={path}>
+      <DesktopFrame path={framePath}>
         <Route path={path} />
       </DesktopFrame>
       <Overlays />
