@@ -1,7 +1,10 @@
 // The start of every window: the label decides what the window shows.
 import { StrictMode, type ReactNode } from "react";
 import { createRoot } from "react-dom/client";
-import { currentLabel, isNative } from "../platform/ipc";
+import { connectNativeMirror } from "../api/native";
+import { accountSource } from "../api/account-source";
+import { currentLabel, invoke, isNative, subscribe } from "../platform/ipc";
+import { provideAccountSource } from "../shared/auth-session";
 import { openNewWindowLinksWithSystem } from "../platform/shell";
 import { bridge } from "./bridge";
 import { installWebSession } from "./install-web-session";
@@ -27,14 +30,21 @@ export async function startWebSession(): Promise<void> {
   }
 }
 
+// The main window's pages read the account through the cached client and, in
+// the app, mirror their changes into the native store.
+export function connectWebApiClient(): void {
+  provideAccountSource(accountSource);
+  if (isNative()) connectNativeMirror({ invoke: (cmd, args) => invoke(cmd, args), listen: (event, fn) => subscribe(event, fn) });
+}
+
 function loadMainStylesheet(): Promise<unknown> {
   return import("./main.css");
 }
 
 async function rootContent(kind: WindowKind): Promise<ReactNode> {
   if (kind === "print") {
-    const { PrintWindowPlaceholder } = await import("./placeholders");
-    return <PrintWindowPlaceholder />;
+    const { PrintWindow } = await import("../print-window/print-window");
+    return <PrintWindow />;
   }
   await loadMainStylesheet();
   if (kind === "display") {
@@ -42,6 +52,7 @@ async function rootContent(kind: WindowKind): Promise<ReactNode> {
     return <DisplayWindowPlaceholder />;
   }
   await startWebSession();
+  connectWebApiClient();
   const { App } = await import("../app");
   return (
     <StrictMode>

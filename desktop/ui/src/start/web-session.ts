@@ -5,7 +5,6 @@ import { API_BASE_ENV_KEY, DEFAULT_API_BASE, PUBLIC_SITE_URL, defaultServerDomai
 declare global {
   interface Window {
     __VEK_API_BASE__?: string;
-    process?: { env: Record<string, string | undefined> };
   }
 }
 
@@ -21,9 +20,11 @@ export function apiBase(): string {
 export function applyWebSession(serverUrl: string | null | undefined, token: string | null | undefined): void {
   const base = (serverUrl ?? "").replace(/\/$/, "");
   window.__VEK_API_BASE__ = base;
-  if (!window.process) window.process = { env: {} };
-  if (!window.process.env) window.process.env = {};
-  window.process.env[API_BASE_ENV_KEY] = base;
+  // The shared pages read their API base from a process-environment object.
+  const holder = window as unknown as { process?: { env?: Record<string, string | undefined> } };
+  if (!holder.process) holder.process = { env: {} };
+  if (!holder.process.env) holder.process.env = {};
+  holder.process.env[API_BASE_ENV_KEY] = base;
   setWebToken(token ? token : null);
   try {
     window.localStorage.removeItem(LEGACY_TOKEN_KEY);
