@@ -310,6 +310,7 @@ describe("launcher", () => {
     fireEvent.keyDown(search, { key: "Enter" });
     expect(window.location.pathname).toBe("/till/receipts");
     expect(screen.queryByRole("dialog", { name: "All apps" })).toBeNull();
+    expect(screen.getByRole("heading", { name: "Till receipts" })).toBeTruthy();
   });
 
   it("EFRIS is an app only for a Ugandan business", async () => {

@@ -1,6 +1,8 @@
 // The signed-in workspace: the route inside the frame, and the overlays.
 import { useEffect } from "react";
+import { FileSavedNotice } from "../../print-window/file-saved-notice";
 import { useCurrentPath } from "../../shared/router-hooks";
+import { TillReceiptsScreen } from "../../till-receipts/till-receipts-screen";
 import { workspaceScreen } from "../routes";
 import { DesktopFrame } from "./frame";
 import { MenuProvider } from "./menus";
@@ -14,6 +16,7 @@ function Route({ path }: { path: string }) {
   const screen = workspaceScreen(path);
   if (screen === "home") return <PageLoader path="/light" />;
   if (screen === "page") return <PageLoader path={path} />;
+  if (screen === "till-receipts") return <TillReceiptsScreen />;
   return <NotOnDesktop path={path} />;
 }
 
@@ -52,6 +55,7 @@ function WorkspaceBody() {
         <Route path={path} />
       </DesktopFrame>
       <Overlays />
+      <FileSavedNotice />
     </>
   );
 }
