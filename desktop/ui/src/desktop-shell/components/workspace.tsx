@@ -1,5 +1,6 @@
 // The signed-in workspace: the route inside the frame, and the overlays.
 import { useEffect } from "react";
+import { OfflineEngine } from "../../api/offline-engine";
 import { FileSavedNotice } from "../../print-window/file-saved-notice";
 import { useCurrentPath } from "../../shared/router-hooks";
 import { TillReceiptsScreen } from "../../till-receipts/till-receipts-screen";
@@ -55,6 +56,7 @@ function WorkspaceBody() {
         <Route path={path} />
       </DesktopFrame>
       <Overlays />
+      <OfflineEngine />
       <FileSavedNotice />
     </>
   );
