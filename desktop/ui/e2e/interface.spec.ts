@@ -50,7 +50,7 @@ describe("asset paths", () => {
 describe("the built interface in Chromium", () => {
   it("renders the start page with an injected bridge and its fixture", async () => {
     opened = await openInterface({ initScripts: [inlineBridge], fixture: { session: { signed_in: false } } });
-    await opened.page.getByRole("heading", { name: "VEK Desktop" }).waitFor();
+    await opened.page.getByRole("heading", { name: "Welcome back" }).waitFor();
     const session = await opened.page.evaluate(() => (window as unknown as { __VEK_IPC__: { invoke: (c: string) => Promise<unknown> } }).__VEK_IPC__.invoke("session"));
     expect(session).toEqual({ signed_in: false });
     expect(opened.errors).toEqual([]);
@@ -58,7 +58,8 @@ describe("the built interface in Chromium", () => {
 
   it("client routes load the interface; a script key in other letters is not that script", async () => {
     opened = await openInterface({ path: "/light/products" });
-    await opened.page.getByRole("heading", { name: "VEK Desktop" }).waitFor();
+    // Outside the application there is no bridge to ask for the session.
+    await opened.page.getByRole("heading", { name: "Not in the app window" }).waitFor();
     const script = await opened.page.evaluate(() => document.querySelector("script[type=module]")?.getAttribute("src") ?? "");
     expect(script).toMatch(/^\/assets\/index-[\w-]+\.js$/);
     const exact = await fetch(interfaceUrl() + script);

@@ -9,6 +9,7 @@ const started = {
   label: "main",
   answers: {
     web_session: { token: "tok-e2e", server_url: "http://127.0.0.1:9/v1/" },
+    session: { signed_in: false, server_url: "http://127.0.0.1:9/v1", user: null, business: null, queue: { queued: 0, failed: 0, oldest_queued_at: null } },
     "shell:open": null,
   },
 };
@@ -21,7 +22,7 @@ afterEach(async () => {
 
 async function open(config: object = started): Promise<OpenedInterface> {
   opened = await openInterface({ initScripts: [fakeIpcScript(config)] });
-  await opened.page.getByRole("heading", { name: "VEK Desktop" }).waitFor();
+  await opened.page.getByRole("heading", { name: "Welcome back" }).waitFor();
   return opened;
 }
 
