@@ -120,7 +120,7 @@ function answerCharges() {
 }
 
 async function openTill(): Promise<Page> {
-  opened = await openInterface({ baseUrl: site.url, path: "/till", fixture, initScripts: [fakeIpcScript({ label: "main" })] });
+  opened = await openInterface({ site: site.url, path: "/till", fixture, initScripts: [fakeIpcScript({ label: "main" })] });
   const page = opened.page;
   await page.getByText("Item 00000").first().waitFor();
   await page.evaluate(answerCharges);
@@ -291,7 +291,7 @@ describe("the till with a 20,000-product catalog", () => {
 
 describe("the customer display page", () => {
   it("shows the ticket it is sent and then the paid state", async () => {
-    opened = await openInterface({ baseUrl: site.url, path: "/display", initScripts: [fakeIpcScript({ label: "display" })] });
+    opened = await openInterface({ site: site.url, path: "/display", initScripts: [fakeIpcScript({ label: "display" })] });
     const page = opened.page;
     await page.getByText("Karibu").waitFor();
     const fire = (payload: unknown) =>
@@ -306,7 +306,7 @@ describe("the customer display page", () => {
 
 describe("printables in the browser", () => {
   it("a receipt and an A4 document parse, keep hostile text as text, and the QR reads back as the address", async () => {
-    opened = await openInterface({ baseUrl: site.url, path: "/printables", fixture, initScripts: [fakeIpcScript({ label: "main" })] });
+    opened = await openInterface({ site: site.url, path: "/printables", fixture, initScripts: [fakeIpcScript({ label: "main" })] });
     const page = opened.page;
     const result = await page.evaluate(async () => {
       const p = window.__printables!;

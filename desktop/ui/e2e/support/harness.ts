@@ -26,12 +26,12 @@ export type InitScript = string | { path: string };
 export interface OpenOptions {
   // The route to open, e.g. "/light/products"; "/" by default.
   path?: string;
+  // Another site to open the route on (a test-only page a spec built); the built interface by default.
+  site?: string;
   // Run in order before any script of the page, e.g. a fake `window.__VEK_IPC__`.
   initScripts?: InitScript[];
   // Handed to the init scripts as `window.__VEK_FIXTURE__` (JSON).
   fixture?: unknown;
-  // Another site than the built interface (a spec's own page build).
-  baseUrl?: string;
 }
 
 export interface OpenedInterface {
@@ -60,6 +60,6 @@ export async function openInterface(opts: OpenOptions = {}): Promise<OpenedInter
   page.on("console", (m) => {
     if (m.type() === "error") errors.push(m.text());
   });
-  await page.goto((opts.baseUrl ?? interfaceUrl()) + (opts.path ?? "/"));
+  await page.goto((opts.site ?? interfaceUrl()) + (opts.path ?? "/"));
   return { page, context, errors, close: () => context.close() };
 }
