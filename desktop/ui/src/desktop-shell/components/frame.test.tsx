@@ -45,7 +45,7 @@ describe("frame keys", () => {
     expect(press(document.body, "g")).toBe(true);
     expect(press(document.body, "s")).toBe(true);
     expect(window.location.pathname).toBe("/till");
-    expect(screen.getByRole("heading", { name: "Not on the desktop yet" })).toBeTruthy();
+    expect(screen.queryByRole("heading", { name: "Not on the desktop yet" })).toBeNull();
   });
 
   it("Shift J takes a screenshot in the empty scan box but types in a filled one or another field", async () => {

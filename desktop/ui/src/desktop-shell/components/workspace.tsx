@@ -4,6 +4,7 @@ import { OfflineEngine } from "../../api/offline-engine";
 import { FileSavedNotice } from "../../print-window/file-saved-notice";
 import { useCurrentPath } from "../../shared/router-hooks";
 import { TillReceiptsScreen } from "../../till-receipts/till-receipts-screen";
+import { TillScreen } from "../../till/till-screen";
 import { workspaceScreen } from "../routes";
 import { DesktopFrame } from "./frame";
 import { MenuProvider } from "./menus";
@@ -17,6 +18,7 @@ function Route({ path }: { path: string }) {
   const screen = workspaceScreen(path);
   if (screen === "home") return <PageLoader path="/light" />;
   if (screen === "page") return <PageLoader path={path} />;
+  if (screen === "till") return <TillScreen />;
   if (screen === "till-receipts") return <TillReceiptsScreen />;
   return <NotOnDesktop path={path} />;
 }
