@@ -6,6 +6,8 @@ import { businessRoutes } from "./businesses.js";
 import { catalogRoutes } from "./catalog.js";
 import { posSaleRoutes } from "./pos-sales.js";
 import { posShiftRoutes } from "./pos-shifts.js";
+import { productWriteRoutes } from "./product-writes.js";
+import { scannerRoutes } from "./scanners.js";
 
 export function allRoutes(secret: Buffer): Route[] {
   return [
@@ -15,5 +17,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...posSaleRoutes,
     ...posShiftRoutes,
     ...assistantRoutes,
+    ...productWriteRoutes,
+    ...scannerRoutes,
   ];
 }
