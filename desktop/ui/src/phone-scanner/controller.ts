@@ -418,7 +418,7 @@ export function createScanController(deps: ScanDeps): ScanController {
       set({ tray });
       if (event.product) ack(event.seq, true, "In the stock tray at the till");
       else ack(event.seq, false, "Not in the catalogue: add it from the phone");
-      log(event.device_name, `Stock in: ${event.qty} × ${productName(event)}`, true);
+      log(event.device_name, `Stock in: ${event.qty} × ${productName(event)}`, event.product !== null);
       return;
     }
     if (locked || state.paused) {
