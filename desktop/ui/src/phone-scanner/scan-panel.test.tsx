@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { BinaryBitmap, HybridBinarizer, QRCodeReader, RGBLuminanceSource } from "@zxing/library";
-import { describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 
 import { createScanController, type ScanDeps } from "./controller";
 import { QrCode } from "./qr-card";
@@ -129,10 +129,43 @@ describe("panel", () => {
     const { scanner } = controller({});
     scanner.setPanelOpen(true);
     render(<PhoneScannerWidget scanner={scanner} accounts={[]} currency="UGX" now={NOW} />);
-    fireEvent.keyDown(screen.getByRole("dialog"), { key: "Escape" });
+    fireEvent.keyDown(window, { key: "Escape" });
     expect(screen.queryByRole("dialog")).toBeNull();
     act(() => scanner.setPanelOpen(true));
     fireEvent.click(screen.getByTitle("Minimise"));
     expect(screen.queryByRole("dialog")).toBeNull();
+  });
+});
+
+describe("button", () => {
+  afterEach(() => vi.useRealTimers());
+
+  it("shows the newest activity above the closed button for 4 seconds, and counts the tray", async () => {
+    const approved = { ...pendingPhone, status: "approved", can_stock: true };
+    const event = {
+      seq: 1,
+      kind: "scan",
+      device_name: "Grace",
+      barcode: "6009876543210",
+      qty: 2,
+      product: { id: "kla-016", name: "Sugar 1kg" },
+      ticket: null,
+      mode: "stock",
+      at: "2026-12-16T10:00:00Z",
+    };
+    const { scanner } = controller({
+      "GET /pos/scanners/scn-1": { devices: [approved], events: [event] },
+      "POST /pos/scanners": pairing,
+    });
+    await scanner.enable();
+    scanner.setPanelOpen(false);
+    vi.useFakeTimers();
+    render(<PhoneScannerWidget scanner={scanner} accounts={[]} currency="UGX" now={NOW} />);
+    await act(() => scanner.tick());
+    expect(screen.getByText("Grace · Stock in: 2 × Sugar 1kg")).toBeTruthy();
+    const button = screen.getByTitle("Scan & Sell: sell and stock in from phones");
+    expect(button.textContent).toBe("1 phone scanning1");
+    act(() => vi.advanceTimersByTime(4_000));
+    expect(screen.queryByText("Grace · Stock in: 2 × Sugar 1kg")).toBeNull();
   });
 });

@@ -1,6 +1,6 @@
 // The Scan & Sell panel: switch, pause, join code, phones, stock tray,
 // proposed products and activity.
-import { useCallback, useEffect, useState, useSyncExternalStore, type KeyboardEvent } from "react";
+import { useCallback, useEffect, useState, useSyncExternalStore } from "react";
 
 import { formatMoney } from "../shared/formats";
 import { costMinor, type Proposal, type ScanController, type ScanDevice, type ScanState, type TrayItem } from "./controller";
@@ -29,14 +29,15 @@ export function useScanState(scanner: ScanController): ScanState {
 export function ScanPanel({ scanner, accounts, currency, now = Date.now }: ScanPanelProps) {
   const state = useScanState(scanner);
   const close = () => scanner.setPanelOpen(false);
-  const onKey = (e: KeyboardEvent) => {
-    if (e.key === "Escape") {
-      e.stopPropagation();
-      close();
-    }
-  };
+  useEffect(() => {
+    const onKey = (e: globalThis.KeyboardEvent) => {
+      if (e.key === "Escape") scanner.setPanelOpen(false);
+    };
+    window.addEventListener("keydown", onKey);
+    return () => window.removeEventListener("keydown", onKey);
+  }, [scanner]);
   return (
-    <section className="scan-panel" role="dialog" aria-label="Scan & Sell" onKeyDown={onKey} tabIndex={-1}>
+    <section className="scan-panel" role="dialog" aria-label="Scan & Sell">
       <header className="scan-head">
         <div>
           <h2>Scan & Sell</h2>
