@@ -143,3 +143,34 @@ test("stock receipts add to the product's stock; new products join the catalogue
     assert.equal(again.status, 409);
     assert.equal((await call(s, "POST", "/products", { token, body: { name: "C", price_minor: 1 } })).status, 422);
   }));
+
+test("the phone command asks to connect, waits to be allowed, scans and prints the till's answers", () =>
+  withServer(async (s) => {
+    const { spawn } = await import("node:child_process");
+    const token = await signIn(s);
+    const { pairing_id: id, join_url } = (await call(s, "POST", "/pos/scanners", { token })).body;
+    const barcode = await barcodeOf(s, token, "kla-016");
+    const cli = new URL("../src/phone-cli.js", import.meta.url).pathname;
+    const child = spawn(process.execPath, [cli, join_url, "--name", "Counter phone", `${barcode}x2`], { stdio: "pipe" });
+    let out = "";
+    child.stdout.on("data", (d) => (out += d));
+    const exited = new Promise<number | null>((resolve) => child.on("exit", resolve));
+
+    // The till's side: allow the phone, then answer its event the way the controller would.
+    let phone: any;
+    while (!(phone = (await call(s, "GET", `/pos/scanners/${id}`, { token })).body.devices[0])) await new Promise((r) => setTimeout(r, 50));
+    assert.equal(phone.name, "Counter phone");
+    await call(s, "POST", `/pos/scanners/${id}/devices/${phone.id}`, { token, body: { action: "approve", can_sell: true, can_stock: false } });
+    let events: any[] = [];
+    while ((events = (await call(s, "GET", `/pos/scanners/${id}?after=0`, { token })).body.events).length === 0) {
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    assert.deepEqual([events[0].barcode, events[0].qty], [barcode, 2]);
+    await call(s, "POST", `/pos/scanners/${id}/acks`, {
+      token,
+      body: { acks: [{ seq: events[0].seq, ok: true, message: "Added 2 × Sugar" }], ticket: null },
+    });
+    assert.equal(await exited, 0);
+    assert.match(out, /allow it at the till/);
+    assert.match(out, new RegExp(`✓ ${barcode}: Added 2 × Sugar`));
+  }));
