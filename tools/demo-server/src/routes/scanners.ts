@@ -58,6 +58,14 @@ export interface Pairing {
 
 const pairingsOf = new WeakMap<DemoState, Pairing[]>();
 
+// Told each new join address (the standalone demo writes it to its log, so a
+// scripted phone can be pointed at it without a camera).
+let joinListener: ((joinUrl: string) => void) | null = null;
+
+export function onJoinAddress(fn: ((joinUrl: string) => void) | null): void {
+  joinListener = fn;
+}
+
 export function scannerPairings(state: DemoState): Pairing[] {
   let list = pairingsOf.get(state);
   if (!list) {
@@ -72,7 +80,9 @@ function later(state: DemoState, ms: number): string {
 }
 
 function joinUrl(ctx: Context, code: string): string {
-  return `http://${ctx.headers.host ?? "127.0.0.1"}/v1/scan/join/${code}`;
+  const url = `http://${ctx.headers.host ?? "127.0.0.1"}/v1/scan/join/${code}`;
+  joinListener?.(url);
+  return url;
 }
 
 function newCode(): string {
