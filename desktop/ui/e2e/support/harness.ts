@@ -42,6 +42,12 @@ export interface OpenedInterface {
   close: () => Promise<void>;
 }
 
+// A browser of a spec's own, for launch flags the shared one does without (a fake
+// camera, say); the spec closes it.
+export function launchChromium(args: string[]): Promise<Browser> {
+  return chromium.launch({ executablePath: process.env.VEK_CHROMIUM ?? "/usr/bin/chromium", headless: true, args });
+}
+
 export function interfaceUrl(): string {
   return inject("interfaceUrl");
 }

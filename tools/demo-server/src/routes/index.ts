@@ -7,6 +7,8 @@ import { catalogRoutes } from "./catalog.js";
 import { posPaymentRequestRoutes } from "./pos-payment-requests.js";
 import { posSaleRoutes } from "./pos-sales.js";
 import { posShiftRoutes } from "./pos-shifts.js";
+import { productWriteRoutes } from "./product-writes.js";
+import { scannerRoutes } from "./scanners.js";
 
 export function allRoutes(secret: Buffer): Route[] {
   return [
@@ -17,5 +19,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...posShiftRoutes,
     ...posPaymentRequestRoutes,
     ...assistantRoutes,
+    ...productWriteRoutes,
+    ...scannerRoutes,
   ];
 }
