@@ -158,6 +158,43 @@ export interface ManualEntry {
   occurred_at: string;
 }
 
+export interface InvoiceLineRecord {
+  id: string;
+  name: string;
+  description: string | null;
+  qty: number;
+  unit_price_minor: number;
+  line_total_minor: number;
+  line_kind: "goods" | "tax";
+}
+
+export interface InvoicePaymentRecord {
+  id: string;
+  occurred_at: string;
+  note: string | null;
+  currency: string;
+  amount_minor: number;
+  money_location_id: string;
+}
+
+export interface Invoice {
+  id: string;
+  business_id: string;
+  invoice_number: string;
+  customer_id: string | null;
+  customer_name: string;
+  currency: string;
+  issued_at: string;
+  due_at: string | null;
+  note: string | null;
+  // Kept: draft, void; the others follow from payments and the due date.
+  state: "draft" | "issued" | "void";
+  void_reason: string | null;
+  lines: InvoiceLineRecord[];
+  payments: InvoicePaymentRecord[];
+  reminders_sent: number;
+}
+
 export interface DemoState {
   users: User[];
   businesses: Business[];
@@ -169,6 +206,7 @@ export interface DemoState {
   conversations: Conversation[];
   proposals: Map<string, Proposal>;
   manualEntries: ManualEntry[];
+  invoices: Invoice[];
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

@@ -4,6 +4,7 @@ import { assistantRoutes } from "./assistant.js";
 import { authRoutes } from "./auth.js";
 import { businessRoutes } from "./businesses.js";
 import { catalogRoutes } from "./catalog.js";
+import { invoiceRoutes } from "./invoices.js";
 import { posSaleRoutes } from "./pos-sales.js";
 import { posShiftRoutes } from "./pos-shifts.js";
 
@@ -15,5 +16,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...posSaleRoutes,
     ...posShiftRoutes,
     ...assistantRoutes,
+    ...invoiceRoutes,
   ];
 }
