@@ -185,3 +185,31 @@ export function whatsappMessage(inv: Invoice, business: Pick<BusinessRecord, "na
   lines.push("", "Thank you for your business.");
   return joinMessageLines(lines);
 }
+
+export type SortKey = "invoice_number" | "customer_name" | "issued_at" | "due_at" | "total_minor";
+export interface InvoiceSort {
+  key: SortKey;
+  dir: "asc" | "desc";
+}
+export const DEFAULT_SORT: InvoiceSort = { key: "issued_at", dir: "desc" };
+
+// Numbers numerically, texts with numeric collation ("INV-9" before "INV-10").
+export function sortInvoices(rows: readonly Invoice[], sort: InvoiceSort): Invoice[] {
+  const sign = sort.dir === "asc" ? 1 : -1;
+  return rows
+    .map((row, i) => ({ row, i }))
+    .sort((a, b) => {
+      const x = a.row[sort.key];
+      const y = b.row[sort.key];
+      let c: number;
+      if (typeof x === "number" && typeof y === "number") c = x - y;
+      else c = String(x ?? "").localeCompare(String(y ?? ""), "en", { numeric: true });
+      return c * sign || a.i - b.i;
+    })
+    .map((k) => k.row);
+}
+
+// The same column flips; a new column starts ascending.
+export function nextSort(current: InvoiceSort, key: SortKey): InvoiceSort {
+  return current.key === key ? { key, dir: current.dir === "asc" ? "desc" : "asc" } : { key, dir: "asc" };
+}
