@@ -1,6 +1,6 @@
 // Invoices the demo businesses start with: the shop's customers who owe money
 // owe it on these invoices, plus a paid one, a draft and one in dollars.
-import type { Invoice, InvoiceLineRecord } from "./state.js";
+import type { Invoice, InvoiceLineRecord, MoneyIn } from "./state.js";
 
 const DAY = 86_400_000;
 
@@ -92,4 +92,13 @@ export function seedInvoices(shop: string, cafe: string, now: Date): Invoice[] {
     },
   ];
   return drafts.map((d) => build(d, now));
+}
+
+// Money the shop took outside the till that has no receipt yet.
+export function seedMoneyIn(shop: string, now: Date): MoneyIn[] {
+  const ago = (h: number) => new Date(now.getTime() - h * 3600_000).toISOString();
+  return [
+    { transaction_id: "txn-kla-in-001", business_id: shop, counterparty_name: "Okello Catering", note: "Crates of soda for a wedding", money_location_id: "loc-kla-momo", occurred_at: ago(26), currency: "UGX", amount_minor: 135_000 },
+    { transaction_id: "txn-kla-in-002", business_id: shop, counterparty_name: null, note: "Sold old shelving", money_location_id: "loc-kla-cash", occurred_at: ago(50), currency: "UGX", amount_minor: 80_000 },
+  ];
 }

@@ -1,7 +1,7 @@
 // The demo's starting data: one owner with a Kampala shop (UGX, cash rounded
 // to 50) and a Nairobi café (KES), their catalogs, customers, money locations
 // and an open shift at the shop.
-import { seedInvoices } from "./seed-invoices.js";
+import { seedInvoices, seedMoneyIn } from "./seed-invoices.js";
 import { newShift, type Business, type Customer, type DemoState, type MoneyLocation, type Product, type User } from "./state.js";
 
 export interface SeedOptions {
@@ -210,6 +210,8 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     proposals: new Map(),
     manualEntries: [],
     invoices: seedInvoices(SHOP_ID, CAFE_ID, now()),
+    receipts: [],
+    moneyIn: seedMoneyIn(SHOP_ID, now()),
     counters: {},
     now,
   };

@@ -195,6 +195,47 @@ export interface Invoice {
   reminders_sent: number;
 }
 
+export interface IssuedReceipt {
+  id: string;
+  business_id: string;
+  number: string;
+  kind: "till" | "invoices" | "other";
+  status: "issued" | "voided" | "replaced";
+  is_fiscal: boolean;
+  customer_name: string | null;
+  customer_phone: string | null;
+  customer_email: string | null;
+  notes: string | null;
+  currency: string;
+  total_minor: number;
+  issued_at: string;
+  invoice_id: string | null;
+  invoice_number: string | null;
+  source_label: string;
+  transaction_id: string;
+  void_reason: string | null;
+  money_location_id: string;
+  operator_name: string;
+  lines: Array<{ name: string; qty: number; unit_price_minor: number | null; product_id: string | null }>;
+  template_id: string;
+  share_token: string | null;
+  replaced_by_id: string | null;
+  replaces_id: string | null;
+  history: Array<{ what: string; by: string | null; at: string; reason: string | null }>;
+}
+
+// Money in that no receipt covers yet.
+export interface MoneyIn {
+  transaction_id: string;
+  business_id: string;
+  counterparty_name: string | null;
+  note: string | null;
+  money_location_id: string;
+  occurred_at: string;
+  currency: string;
+  amount_minor: number;
+}
+
 export interface DemoState {
   users: User[];
   businesses: Business[];
@@ -207,6 +248,8 @@ export interface DemoState {
   proposals: Map<string, Proposal>;
   manualEntries: ManualEntry[];
   invoices: Invoice[];
+  receipts: IssuedReceipt[];
+  moneyIn: MoneyIn[];
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

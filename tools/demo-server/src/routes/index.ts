@@ -5,6 +5,7 @@ import { authRoutes } from "./auth.js";
 import { businessRoutes } from "./businesses.js";
 import { catalogRoutes } from "./catalog.js";
 import { invoiceRoutes } from "./invoices.js";
+import { incomeCategoryRoutes, receiptRoutes } from "./receipts.js";
 import { posSaleRoutes } from "./pos-sales.js";
 import { posShiftRoutes } from "./pos-shifts.js";
 
@@ -17,5 +18,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...posShiftRoutes,
     ...assistantRoutes,
     ...invoiceRoutes,
+    ...receiptRoutes,
+    ...incomeCategoryRoutes,
   ];
 }
