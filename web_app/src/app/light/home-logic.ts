@@ -131,3 +131,8 @@ export const TILE_GROUPS: ReadonlyArray<{ title: string; tiles: ReadonlyArray<{ 
     ],
   },
 ];
+
+// Hands a question to the assistant panel.
+export function askWendari(message: string): void {
+  window.dispatchEvent(new CustomEvent("vek:wendari-ask", { detail: { message } }));
+}
