@@ -4,6 +4,7 @@ import { assistantRoutes } from "./assistant.js";
 import { authRoutes } from "./auth.js";
 import { businessRoutes } from "./businesses.js";
 import { catalogRoutes } from "./catalog.js";
+import { dashboardRoutes } from "./dashboard.js";
 import { invoiceRoutes } from "./invoices.js";
 import { incomeCategoryRoutes, receiptRoutes } from "./receipts.js";
 import { posSaleRoutes } from "./pos-sales.js";
@@ -20,5 +21,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...invoiceRoutes,
     ...receiptRoutes,
     ...incomeCategoryRoutes,
+    ...dashboardRoutes,
   ];
 }
