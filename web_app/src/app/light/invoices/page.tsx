@@ -8,6 +8,7 @@ import { SheetGrid, readDate, readOptionalText, type SheetColumn, type SheetComm
 import { downloadText } from "@web/lib/csv";
 import { ALL_DATES, type DateRange } from "@web/lib/date-range";
 import { DateRangeFilter } from "@web/lib/date-range-filter";
+import { ImportButton } from "@web/lib/import/import-button";
 import { PageHeader } from "@web/lib/page-frame/frame";
 import { useHandOff } from "@web/lib/page-frame/hand-off-hook";
 import { usePageData } from "@web/lib/page-frame/page-data";
@@ -321,6 +322,7 @@ export default function InvoicesPage() {
             {tab === "overdue" && rows.length > 0 ? (
               <button type="button" disabled={chasing} onClick={() => void chase()}>{chasing ? "Sending…" : "Chase overdue"}</button>
             ) : null}
+            <ImportButton type="invoices" currency={baseCurrency} onImported={page.reload} onError={setError} />
             <button type="button" disabled={rows.length === 0} onClick={exportCsv}>Export CSV</button>
             {currencies.length > 1
               ? currencies.map((c) => (
