@@ -212,6 +212,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     invoices: seedInvoices(SHOP_ID, CAFE_ID, now()),
     receipts: [],
     moneyIn: seedMoneyIn(SHOP_ID, now()),
+    importJobs: [],
     counters: {},
     now,
   };

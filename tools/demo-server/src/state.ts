@@ -236,6 +236,33 @@ export interface MoneyIn {
   amount_minor: number;
 }
 
+export interface StagedImportRow {
+  row_index: number;
+  normalized: Record<string, unknown>;
+  action: "create_new" | "update_existing" | "skip" | "skip_duplicate";
+  issues: Array<{ field: string; level: string; message: string }>;
+  category_match: { status: string; matched_name: string | null; matched_category_id: string | null } | null;
+}
+
+export interface ImportJobRecord {
+  id: string;
+  business_id: string;
+  import_type: string;
+  filename: string;
+  headers: string[];
+  rows: string[][];
+  column_map: Record<string, number | null>;
+  default_money_location_id: string | null;
+  staged: StagedImportRow[];
+  status: "uploaded" | "reconciled" | "completed" | "completed_with_errors";
+  created_at: string;
+  created_count: number;
+  updated_count: number;
+  skipped_count: number;
+  error_count: number;
+  result_rows: Array<Record<string, unknown>>;
+}
+
 export interface DemoState {
   users: User[];
   businesses: Business[];
@@ -250,6 +277,7 @@ export interface DemoState {
   invoices: Invoice[];
   receipts: IssuedReceipt[];
   moneyIn: MoneyIn[];
+  importJobs: ImportJobRecord[];
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

@@ -5,6 +5,7 @@ import { authRoutes } from "./auth.js";
 import { businessRoutes } from "./businesses.js";
 import { catalogRoutes } from "./catalog.js";
 import { dashboardRoutes } from "./dashboard.js";
+import { importRoutes } from "./imports.js";
 import { invoiceRoutes } from "./invoices.js";
 import { incomeCategoryRoutes, receiptRoutes } from "./receipts.js";
 import { posSaleRoutes } from "./pos-sales.js";
@@ -22,5 +23,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...receiptRoutes,
     ...incomeCategoryRoutes,
     ...dashboardRoutes,
+    ...importRoutes,
   ];
 }
