@@ -6,7 +6,7 @@ const here = (p: string) => fileURLToPath(new URL(p, import.meta.url));
 
 export default defineConfig({
   plugins: [react()],
-  server: { port: 1420, strictPort: true, fs: { allow: [here("."), here("../../web_app")] } },
+  server: { port: 1420, strictPort: true, fs: { allow: [here("."), here("../../web_app"), here("../../tools/demo-server/dist")] } },
   // The business pages live in ../../web_app and take this package's modules
   // and packages.
   resolve: {
