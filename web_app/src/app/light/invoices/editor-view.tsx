@@ -289,7 +289,14 @@ function ProductField({ value, disabled, products, onChange, onPick }: {
 }) {
   const [open, setOpen] = useState(false);
   const [at, setAt] = useState(0);
+  const [up, setUp] = useState(false);
   const q = value.trim().toLowerCase();
+  // Upwards when less than 240 px remain below the field and more is above.
+  const place = (el: HTMLElement) => {
+    const r = el.getBoundingClientRect();
+    const below = window.innerHeight - r.bottom;
+    setUp(below < 240 && r.top > below);
+  };
   const list = q === "" ? [] : products.filter((p) => p.name.toLowerCase().includes(q)).slice(0, 8);
   const shown = open && list.length > 0;
   const onKey = (e: KeyboardEvent<HTMLInputElement>) => {
@@ -317,6 +324,7 @@ function ProductField({ value, disabled, products, onChange, onPick }: {
         placeholder="Type, or pick from your products"
         onChange={(e) => {
           onChange(e.target.value);
+          place(e.currentTarget);
           setOpen(true);
           setAt(0);
         }}
@@ -324,7 +332,7 @@ function ProductField({ value, disabled, products, onChange, onPick }: {
         onKeyDown={onKey}
       />
       {shown ? (
-        <ul className="vek-suggest" role="listbox">
+        <ul className={`vek-suggest${up ? " vek-suggest-up" : ""}`} role="listbox">
           {list.map((p, i) => (
             <li
               key={p.id}
