@@ -124,6 +124,12 @@ export function PageFrame({ actions = [], footer, children }: PageFrameProps) {
 export interface PageHeaderProps extends PageFrameProps {
   title?: string;
   subtitle?: ReactNode;
+  // Taken for the browser edition's header; nothing of them shows on the desktop.
+  eyebrow?: ReactNode;
+  businessName?: string | null;
+  businessSubtitle?: ReactNode;
+  stats?: ReactNode;
+  token?: string | null;
 }
 
 export function PageHeader({ title, subtitle, actions, footer, children }: PageHeaderProps) {
