@@ -4,7 +4,7 @@ import { qrEncoder } from "@web/lib/qr";
 import { blankLine, checkEditor, createBody, editBody, editorLinesOf, editorTotals, lineSums, sentLines, taxRateOf, type EditorLine, type EditorState } from "./editor";
 import type { Invoice } from "./invoice-types";
 import { buildInvoiceHtml } from "./printable";
-import { dueProblem, filterInvoices, invoicesCsv, sheetCurrency, tabCounts, whatsappMessage } from "./sheet";
+import { dueProblem, filterInvoices, gridEditBody, invoicesCsv, nextSort, sheetCurrency, sortInvoices, tabCounts, whatsappMessage } from "./sheet";
 
 const line = (over: Partial<EditorLine>): EditorLine => ({ ...blankLine(), ...over });
 
@@ -128,6 +128,17 @@ describe("sheet", () => {
     expect(filterInvoices(list, { ...f, tab: "unpaid" }).map((i) => i.id)).toEqual(["a"]);
     expect(filterInvoices(list, { ...f, range: customRange("2026-02-15", null) }).map((i) => i.id)).toEqual(["a"]);
     expect(tabCounts(list, f)).toMatchObject({ all: 2, overdue: 1, unpaid: 1, paid: 1, draft: 0 });
+  });
+  it("sends a grid edit's due day at midnight UTC and a cleared note as empty text", () => {
+    expect(gridEditBody([{ key: "due_at", value: "2026-10-03" }, { key: "note", value: null }])).toEqual({ due_at: "2026-10-03T00:00:00.000Z", note: "" });
+    expect(gridEditBody([{ key: "note", value: "Gate 2" }])).toEqual({ note: "Gate 2" });
+  });
+  it("sorts numbers by value and numbers in text naturally; the same column flips", () => {
+    const rows = [invoice({ id: "x", invoice_number: "INV-10", total_minor: 9 }), invoice({ id: "y", invoice_number: "INV-9", total_minor: 100 })];
+    expect(sortInvoices(rows, { key: "invoice_number", dir: "asc" }).map((r) => r.id)).toEqual(["y", "x"]);
+    expect(sortInvoices(rows, { key: "total_minor", dir: "desc" }).map((r) => r.id)).toEqual(["y", "x"]);
+    expect(nextSort({ key: "issued_at", dir: "desc" }, "issued_at")).toEqual({ key: "issued_at", dir: "asc" });
+    expect(nextSort({ key: "issued_at", dir: "desc" }, "total_minor")).toEqual({ key: "total_minor", dir: "asc" });
   });
   it("refuses a due date before the issue date", () => {
     expect(dueProblem("2026-02-28", invoice())).toBe("Due before it was issued (1 Mar 26)");

@@ -26,6 +26,7 @@ import {
   dueProblem,
   filterInvoices,
   fiscalCell,
+  gridEditBody,
   invoicesCsv,
   issuedText,
   isPayable,
@@ -199,13 +200,8 @@ export default function InvoicesPage() {
   const commit = async (batch: SheetRowChanges<Invoice>[]): Promise<SheetCommitResult[]> => {
     const results: SheetCommitResult[] = [];
     for (const { row, changes } of batch) {
-      const body: Record<string, unknown> = {};
-      for (const c of changes) {
-        if (c.key === "due_at") body.due_at = `${String(c.value)}T00:00:00.000Z`;
-        if (c.key === "note") body.note = c.value === null ? "" : String(c.value);
-      }
       try {
-        await patchInvoice(row.id, body);
+        await patchInvoice(row.id, gridEditBody(changes));
         results.push({ rowId: row.id, ok: true });
       } catch (e) {
         results.push({ rowId: row.id, ok: false, error: errorText(e, "Could not save") });

@@ -213,3 +213,13 @@ export function sortInvoices(rows: readonly Invoice[], sort: InvoiceSort): Invoi
 export function nextSort(current: InvoiceSort, key: SortKey): InvoiceSort {
   return current.key === key ? { key, dir: current.dir === "asc" ? "desc" : "asc" } : { key, dir: "asc" };
 }
+
+// A grid edit's PATCH body: the due day at midnight UTC, the note ("" when cleared).
+export function gridEditBody(changes: ReadonlyArray<{ key: string; value: unknown }>): Record<string, unknown> {
+  const body: Record<string, unknown> = {};
+  for (const c of changes) {
+    if (c.key === "due_at") body.due_at = `${String(c.value)}T00:00:00.000Z`;
+    if (c.key === "note") body.note = c.value === null || c.value === undefined ? "" : String(c.value);
+  }
+  return body;
+}
