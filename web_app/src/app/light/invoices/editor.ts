@@ -51,8 +51,14 @@ export interface EditorTotals {
   total: number;
 }
 
+// Only lines that will be sent count: a priced line without a name would
+// otherwise raise the tax on an invoice that never carries it.
+function isSent(line: EditorLine, currency: string): boolean {
+  return line.name.trim() !== "" && lineSums(line, currency).qty > 0;
+}
+
 export function editorTotals(lines: readonly EditorLine[], taxText: string, currency: string): EditorTotals {
-  const subtotal = lines.reduce((sum, l) => sum + lineSums(l, currency).amount, 0);
+  const subtotal = lines.filter((l) => isSent(l, currency)).reduce((sum, l) => sum + lineSums(l, currency).amount, 0);
   const rate = clampPercent(taxText);
   const tax = Math.round((subtotal * rate) / 100);
   return { subtotal, rate, tax, total: subtotal + tax };
@@ -74,8 +80,8 @@ function rateText(rate: number): string {
 export function sentLines(lines: readonly EditorLine[], taxText: string, currency: string): SentLine[] {
   const out: SentLine[] = [];
   for (const l of lines) {
+    if (!isSent(l, currency)) continue;
     const s = lineSums(l, currency);
-    if (l.name.trim() === "" || s.qty <= 0) continue;
     out.push({ name: l.name.trim(), description: l.description.trim() || null, qty: s.qty, unit_price_minor: s.netUnit, line_kind: "goods" });
   }
   const t = editorTotals(lines, taxText, currency);

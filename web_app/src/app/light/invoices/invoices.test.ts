@@ -37,8 +37,8 @@ describe("editor sums", () => {
     [{ qty: "1", price: "1.2345", discount: "x" }, "KWD", { netUnit: 1235, qty: 1, amount: 1235 }],
   ])("%j in %s", (fields, cur, want) => expect(lineSums(line(fields), cur)).toEqual(want));
 
-  it("rounds the tax and ends the sent lines with the tax line", () => {
-    const lines = [line({ name: " Pens ", description: " blue ", qty: "1", price: "1001" }), line({ name: "", qty: "5", price: "" })];
+  it("rounds the tax on the lines that are sent and ends them with the tax line", () => {
+    const lines = [line({ name: " Pens ", description: " blue ", qty: "1", price: "1001" }), line({ name: "", qty: "5", price: "10" })];
     expect(editorTotals(lines, "18", "UGX")).toEqual({ subtotal: 1001, rate: 18, tax: 180, total: 1181 });
     expect(sentLines(lines, "18", "UGX")).toEqual([
       { name: "Pens", description: "blue", qty: 1, unit_price_minor: 1001, line_kind: "goods" },
