@@ -5,6 +5,10 @@ import { authRoutes } from "./auth.js";
 import { businessRoutes } from "./businesses.js";
 import { catalogRoutes } from "./catalog.js";
 import { posPaymentRequestRoutes } from "./pos-payment-requests.js";
+import { dashboardRoutes } from "./dashboard.js";
+import { importRoutes } from "./imports.js";
+import { invoiceRoutes } from "./invoices.js";
+import { incomeCategoryRoutes, receiptRoutes } from "./receipts.js";
 import { posSaleRoutes } from "./pos-sales.js";
 import { posShiftRoutes } from "./pos-shifts.js";
 import { productWriteRoutes } from "./product-writes.js";
@@ -21,5 +25,10 @@ export function allRoutes(secret: Buffer): Route[] {
     ...assistantRoutes,
     ...productWriteRoutes,
     ...scannerRoutes,
+    ...invoiceRoutes,
+    ...receiptRoutes,
+    ...incomeCategoryRoutes,
+    ...dashboardRoutes,
+    ...importRoutes,
   ];
 }
