@@ -2,26 +2,16 @@
 // codes, dates, and the WhatsApp and e-mail links. Amounts are integers in
 // minor units; scaling works on decimal text so no float product picks a unit.
 
-const digitsCache = new Map<string, number>();
+import { currencyDigits } from "@ui/shared/currency-digits";
 
 function codeOf(currency: string | null | undefined): string {
   return (currency ?? "").trim().toUpperCase() || "USD";
 }
 
-// The currency's fraction digits as the platform's currency formatter knows
-// them (ISO 4217); 2 when it rejects the code. Looked up once per code.
+// The currency's fraction digits as the platform's currency data knows them
+// (ISO 4217); 2 when it does not know the code.
 export function currencyDecimals(currency: string | null | undefined): number {
-  const code = codeOf(currency);
-  const known = digitsCache.get(code);
-  if (known !== undefined) return known;
-  let d = 2;
-  try {
-    d = new Intl.NumberFormat("en-US", { style: "currency", currency: code }).resolvedOptions().maximumFractionDigits ?? 2;
-  } catch {
-    d = 2;
-  }
-  digitsCache.set(code, d);
-  return d;
+  return currencyDigits(currency);
 }
 
 // |minor| split into whole units and the fraction digits, from the integer's digits.
