@@ -11,6 +11,8 @@
 
 namespace vek_core::db {
 
+DatabaseLock database_lock;
+
 DbError DbError::sqlite(std::string message) { return DbError{Kind::Sqlite, std::move(message)}; }
 DbError DbError::wrong_key() { return DbError{Kind::WrongKey, {}}; }
 DbError DbError::bad_key() { return DbError{Kind::BadKey, {}}; }

@@ -38,7 +38,7 @@ int64_t checked_age(const db::SharedDb& db, int64_t now) {
 
 }  // namespace
 
-db::SharedConnection::Guard lock(const db::SharedDb& db) {
+db::SharedConnection::Guard lock(const db::SharedDb& db) VEK_NO_THREAD_SAFETY_ANALYSIS {
   return db->lock();
 }
 

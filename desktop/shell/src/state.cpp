@@ -134,21 +134,21 @@ std::expected<void, std::string> AppState::forget_sign_in() {
 }
 
 std::optional<Live> AppState::live() const {
-  std::lock_guard lock(live_mutex_);
+  vek_core::MutexLock lock(live_mutex_);
   return live_;
 }
 
 void AppState::set_live(std::optional<Live> live) {
   std::optional<Live> old;
   {
-    std::lock_guard lock(live_mutex_);
+    vek_core::MutexLock lock(live_mutex_);
     old = std::exchange(live_, std::move(live));
   }
   // The old session (and maybe its connection) is released outside the lock.
 }
 
 void AppState::update_live(const std::function<void(Live&)>& change) {
-  std::lock_guard lock(live_mutex_);
+  vek_core::MutexLock lock(live_mutex_);
   if (live_) change(*live_);
 }
 

@@ -32,7 +32,8 @@ void run_backup_loop(AppHandle& app, channel::WakeReceiver rx);
 // One live backup of the signed-in user's data, then "vek:sql-backup" with its
 // status. "Sign in first to create a local SQL backup." when signed out. The
 // caller must not hold the database lock.
-std::expected<BackupStatus, std::string> run_live_backup(AppHandle& app, const state::AppState& state);
+std::expected<BackupStatus, std::string> run_live_backup(AppHandle& app, const state::AppState& state)
+    VEK_EXCLUDES(vek_core::db::database_lock);
 
 // The header facts of a backup made now from the session. Never fails.
 BackupMeta build_backup_meta(const state::AppState& state);
