@@ -247,10 +247,10 @@ std::expected<BackupStatus, std::string> run_live_backup(AppHandle& app, const s
   return st;
 }
 
-void run_backup_loop(AppHandle& app, channel::WakeReceiver rx) {
+void run_backup_loop(AppHandle& app, channel::WakeReceiver rx, std::chrono::milliseconds pause) {
   using Got = channel::WakeReceiver::Got;
   while (rx.recv() != Got::Closed) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    std::this_thread::sleep_for(pause);
     rx.drain();
     auto state = app.state();
     if (!state || !state->live()) continue;
