@@ -14,10 +14,11 @@ endfunction()
 
 # Every tests/*_test.cpp of a library becomes its own executable, so one
 # module's tests build and fail on their own. Extra libraries follow LIBS.
-# ONLY keeps the programs of these modules (names without "_test.cpp") when not all can be
-# built; the VEK_TESTS setting does the same for the whole tree.
+# ONLY keeps the programs of these modules (names without "_test.cpp") and EXCEPT leaves
+# them out, for a folder whose programs need different libraries; the VEK_TESTS setting
+# keeps only those named in the whole tree.
 function(vek_add_tests dir)
-  cmake_parse_arguments(ARG "" "" "LIBS;ONLY" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;ONLY;EXCEPT" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS ${dir}/*_test.cpp)
   foreach(only IN ITEMS "${ARG_ONLY}" "${VEK_TESTS}")
     if(only)
@@ -25,12 +26,18 @@ function(vek_add_tests dir)
       list(FILTER test_sources INCLUDE REGEX "/(${only})_test\\.cpp$")
     endif()
   endforeach()
+  if(ARG_EXCEPT)
+    list(JOIN ARG_EXCEPT "|" except)
+    list(FILTER test_sources EXCLUDE REGEX "/(${except})_test\\.cpp$")
+  endif()
   # The folder's support/*.cpp helpers are compiled once into a library of their own.
   file(GLOB support_sources CONFIGURE_DEPENDS ${dir}/support/*.cpp)
   set(support_lib "")
   if(support_sources)
     list(GET ARG_LIBS 0 first_lib)
     set(support_lib ${first_lib}_test_helpers)
+  endif()
+  if(support_sources AND NOT TARGET ${support_lib})
     add_library(${support_lib} STATIC ${support_sources})
     vek_compile_options(${support_lib})
     target_include_directories(${support_lib} PUBLIC ${dir} ${PROJECT_SOURCE_DIR}/tests/support)

@@ -18,5 +18,7 @@ export default defineConfig({
   test: {
     environment: "jsdom",
     include: ["src/**/*.test.{ts,tsx}"],
+    // Shared set-up of component tests (a fake of the native bridge joins here).
+    setupFiles: ["src/test-setup.ts"],
   },
 });

@@ -81,6 +81,7 @@ GtkApp::GtkApp(AppContext context, AppPaths paths, std::vector<std::unique_ptr<S
 
 GtkApp::~GtkApp() {
   windows_.clear();
+  for (auto it = services_.rbegin(); it != services_.rend(); ++it) (*it)->stop(*this);
   // Tasks may still answer pages; stop them before the windows' objects go.
   runtime_.reset();
   services_.clear();
@@ -257,7 +258,13 @@ void GtkApp::handle_message(GtkAppWindow& from, const std::string& text, ReplySi
       auto u = call.args().find("url");
       if (u != call.args().end() && u->is_string()) url = u->get<std::string>();
     }
-    if (!context_.permissions || !context_.permissions(from.label(), cmd, url)) {
+    Admission admission = context_.permissions ? context_.permissions(from.label(), cmd, url) : Admission::not_granted;
+    if (admission == Admission::out_of_scope) {
+      std::move(call).reject(url.empty() ? invalid_args_text("url", cmd, missing_key_reason(cmd, "url"))
+                                         : url_not_allowed_text(url));
+      return;
+    }
+    if (admission != Admission::allowed) {
       std::move(call).reject(command_not_allowed_text(cmd));
       return;
     }

@@ -21,6 +21,7 @@
 #include "vek_desktop_lib/sync_thread.h"
 #include "vek_platform/app.h"
 #include "vek_platform/global_shortcut.h"
+#include "vek_platform/http_transport.h"
 #include "vek_platform/logging.h"
 #include "vek_platform/secret_store.h"
 
@@ -66,7 +67,12 @@ vek_platform::AppContext platform_context(const vek_context::AppConfig& config, 
     return vek_platform::SchemeResponse{std::move(served->mime), std::move(served->body), std::move(served->csp)};
   };
   ctx.permissions = [](std::string_view label, std::string_view op, std::string_view url) {
-    return vek_context::allowed(label, op, url);
+    switch (vek_context::admit(label, op, url)) {
+      case vek_context::Verdict::allowed: return vek_platform::Admission::allowed;
+      case vek_context::Verdict::out_of_scope: return vek_platform::Admission::out_of_scope;
+      case vek_context::Verdict::not_granted: break;
+    }
+    return vek_platform::Admission::not_granted;
   };
   ctx.automation = automation;
   ctx.automation_name = "vek-desktop";
@@ -143,6 +149,7 @@ int run(int argc, char** argv) {
   builder.service(std::make_unique<vek_platform::LoggingService>(spdlog::level::info));  // 1. logging
   // 2. shell open, 3. HTTP transport, 4. updater, 5. process control and
   // 6. launch at login are added here, in this order, as they land.
+  builder.service(std::make_unique<vek_platform::HttpTransportService>());  // 3. HTTP transport
   auto shortcut_service = std::make_unique<vek_platform::GlobalShortcutService>(
       [&handle](vek_platform::Application&, const std::string&, vek_platform::ShortcutState state) {
         on_quick_capture(handle, state);

@@ -1,0 +1,5 @@
+import { afterAll } from "vitest";
+
+import { disconnect } from "./harness";
+
+afterAll(disconnect);

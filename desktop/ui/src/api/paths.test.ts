@@ -1,0 +1,178 @@
+import { describe, expect, it } from "vitest";
+import { detailText, errorMessageOf } from "./errors";
+import { readNumber, roundedProduct, scaledLineAmount } from "./numbers";
+import { isDeferredOnly, isNeverQueued, isQueueable, writeLabel } from "./paths";
+import { sha256Hex } from "./sha256";
+
+describe("never-queued family", () => {
+  it.each([
+    ["/auth/login", true],
+    ["/authority/x", true], // a first segment that merely starts with "auth"
+    ["/aiport/x", true],
+    ["/ai/wendari-light/ask", true],
+    ["/admin", true],
+    ["/platform-admin/users", true],
+    ["/copilot", true],
+    ["/data-imports/1", true],
+    ["/statement-imports", true],
+    ["/subscription", true],
+    ["/billing/plan", true],
+    ["/pawapay/deposit", true],
+    ["/payments/request", true],
+    ["/payments/other", false],
+    ["/invoices/1/pdf", true],
+    ["/invoices/1/pdf?x=1", true],
+    ["/invoices/1/pdfs", false],
+    ["/products/preview/x", true],
+    ["/customers/check", true],
+    ["/tax/validate?tin=1", true],
+    ["/printers/test", true],
+    ["/receipts/1/html", true],
+    ["/exports/jobs", false], // "exports" is not the segment "export"
+    ["/reports/export", true],
+    ["/efris/lookup?q=1", true],
+    ["/settings/key", true],
+    ["/settings/keys", false],
+    ["/pay/momo/collect", true],
+    ["/x/request-to-pay", true],
+    ["/docs/uploads/1", true],
+    ["/products", false],
+    ["/customers/c1", false],
+    ["/bills?preview", false],
+  ])("%s → %s", (path, expected) => {
+    expect(isNeverQueued(path)).toBe(expected);
+  });
+});
+
+describe("deferred-only family", () => {
+  it.each([
+    ["/pos/sales", true],
+    ["/pos/sales/abc", true],
+    ["/pos/sales?x=1", true],
+    ["/pos/salesman", false],
+    ["/pos/shifts/s1/close", true],
+    ["/transactions/manual", true],
+    ["/transactions/manual/batch", true],
+    ["/transactions/manuals", false],
+    ["/transactions", false],
+  ])("%s → %s", (path, expected) => {
+    expect(isDeferredOnly(path)).toBe(expected);
+  });
+});
+
+describe("queueable", () => {
+  it.each([
+    ["GET", "/products", true, false, false],
+    ["POST", "/products", false, false, false],
+    ["POST", "/products", true, false, true],
+    ["POST", "/products/p1/image", true, true, true],
+    ["POST", "/documents", true, true, false],
+    ["DELETE", "/products/p1/image", true, false, true],
+    ["PATCH", "/products/p1/image-meta", true, false, false],
+    ["POST", "/auth/refresh", true, false, false],
+    ["PATCH", "/aisle/1", true, false, false],
+  ] as const)("%s %s token=%s form=%s → %s", (method, path, token, form, expected) => {
+    expect(isQueueable(method, path, token, form)).toBe(expected);
+  });
+});
+
+describe("write labels", () => {
+  it.each([
+    ["POST", "/pos/sales", "POS sale"],
+    ["POST", "/invoices/i1/payments", "Invoice payment"],
+    ["POST", "/invoices", "Invoice"],
+    ["PATCH", "/invoices/i1", "Invoice edit"],
+    ["DELETE", "/invoices/i1", "Invoice removal"],
+    ["POST", "/issued-receipts", "Receipt"],
+    ["POST", "/customers/c1/credit", "Credit book entry"],
+    ["PUT", "/customers/c1", "Customer edit"],
+    ["POST", "/suppliers", "Supplier"],
+    ["POST", "/bills/suppliers", "Supplier"],
+    ["POST", "/products/categories", "Product category"],
+    ["DELETE", "/products/units/u1", "Product unit removal"],
+    ["POST", "/products/p1/image", "Product photo"],
+    ["POST", "/products/p1/stock-intake", "Stock change"],
+    ["POST", "/products", "Product"],
+    ["POST", "/bills", "Bill"],
+    ["POST", "/purchase-orders", "Purchase order"],
+    ["PATCH", "/transactions/t1", "Transaction edit"],
+    ["POST", "/transfers", "Transfer"],
+    ["POST", "/installments", "Instalment"],
+    ["POST", "/hr/employees", "Staff record"],
+    ["POST", "/employees", "Staff record"],
+    ["POST", "/people/p1", "Staff record"],
+    ["POST", "/payroll/runs", "Payroll"],
+    ["POST", "/assets", "Asset"],
+    ["POST", "/businesses/current/categories", "Category"],
+    ["PATCH", "/businesses/current", "Business setting edit"],
+    ["POST", "/notes", "Change"],
+    ["DELETE", "/notes/1", "Change"],
+  ])("%s %s → %s", (method, path, label) => {
+    expect(writeLabel(method, path)).toBe(label);
+  });
+});
+
+describe("server detail texts", () => {
+  it.each([
+    ['{"detail":"Invoice is locked"}', "Invoice is locked"],
+    ['{"detail":["a","b"]}', "a. b"],
+    ['{"detail":[{"loc":["body","qty"],"msg":"must be positive"},{"msg":"bad"}]}', "body > qty: must be positive. bad"],
+    ['{"detail":{"code":7}}', '{"code":7}'],
+    ['{"message":"x"}', "Something went wrong"],
+    ["<html>oops</html>", "Bad Gateway"],
+  ])("%s → %s", (body, text) => {
+    expect(errorMessageOf(body, "Bad Gateway")).toBe(text);
+  });
+
+  it("gives a list item without msg as its JSON text", () => {
+    expect(detailText([{ x: 1 }])).toBe('{"x":1}');
+  });
+});
+
+describe("strict numbers", () => {
+  it.each([
+    [5, 5],
+    ["12", 12],
+    [" 1.50 ", 1.5],
+    ["-3", -3],
+    ["0x10", null],
+    ["1e3", null],
+    ["Infinity", null],
+    ["", null],
+    [Number.NaN, null],
+    [true, null],
+  ])("%s → %s", (v, n) => {
+    expect(readNumber(v)).toBe(n);
+  });
+
+  it.each([
+    [3, 1005, 3015],
+    [1.5, 333, 500], // 499.5 rounds up
+    ["0.333", 4000, 1332],
+    [0.1, 3, 0],
+    [2.675, 100, 268], // 267.5 exactly, where a float product gives 267.49999
+  ])("round(%s × %s) = %s", (qty, price, total) => {
+    expect(roundedProduct(qty, price)).toBe(total);
+  });
+
+  it.each([
+    [4000, 333, 1000, 1332],
+    [1005, 2, 1, 2010],
+    [999, 1, 2, 500],
+  ])("weighed line %s × %s / %s = %s", (price, qty, scale, amount) => {
+    expect(scaledLineAmount(price, qty, scale)).toBe(amount);
+  });
+});
+
+describe("sha256", () => {
+  it.each([
+    ["", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"],
+    ["abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"],
+    [
+      "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+      "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1",
+    ],
+  ])("%s", (text, hex) => {
+    expect(sha256Hex(text)).toBe(hex);
+  });
+});

@@ -1,0 +1,86 @@
+// @vitest-environment jsdom
+import { afterEach, describe, expect, it } from "vitest";
+import { act, cleanup, render, screen } from "@testing-library/react";
+import { installFakeIpc, removeFakeIpc } from "../platform/fake-ipc";
+import type { SessionView } from "../start/native-types";
+import { SessionProvider, useSession, useSessionData } from "./session";
+
+function view(patch: Partial<SessionView> = {}): SessionView {
+  return {
+    signed_in: true,
+    server_url: "http://127.0.0.1:9/v1",
+    user: { id: "u1", email: "a@b.test", display_name: "Ama" },
+    business: { id: "b1", name: "Shop", base_currency: "UGX", country_code: "UG", membership_role: "owner" },
+    auth_expired: false,
+    catalog_ready: true,
+    last_sync_at: "2026-01-05T10:00:00Z",
+    last_sync_error: null,
+    queue: { queued: 0, failed: 0, oldest_queued_at: null },
+    data_dir: "/tmp/x",
+    ...patch,
+  };
+}
+
+afterEach(() => {
+  cleanup();
+  removeFakeIpc();
+});
+
+function Gate() {
+  const { session, bridgeError } = useSession();
+  if (bridgeError) return <p>{`error: ${bridgeError}`}</p>;
+  return <p>{session ? `business ${session.business?.id ?? "none"}` : "waiting"}</p>;
+}
+
+let loads = 0;
+
+function Products() {
+  const [data, , error] = useSessionData(async () => {
+    loads++;
+    if (loads === 3) throw "local database: busy";
+    return `load ${loads}`;
+  }, "nothing yet");
+  return <p>{`${data} ${error ?? ""}`.trim()}</p>;
+}
+
+describe("session store", () => {
+  it("asks once, then follows the session event", async () => {
+    const fake = installFakeIpc({ answers: { session: view() } });
+    render(
+      <SessionProvider>
+        <Gate />
+      </SessionProvider>,
+    );
+    expect(await screen.findByText("business b1")).toBeTruthy();
+    act(() => fake.fire("session", view({ business: null })));
+    expect(screen.getByText("business none")).toBeTruthy();
+    expect(fake.callsOf("session")).toHaveLength(1);
+  });
+
+  it("keeps the bridge's failure text", async () => {
+    removeFakeIpc();
+    render(
+      <SessionProvider>
+        <Gate />
+      </SessionProvider>,
+    );
+    expect(await screen.findByText("error: the native bridge is not available")).toBeTruthy();
+  });
+
+  it("reloads data when the sync or the queue moves, keeping the last data on failure", async () => {
+    loads = 0;
+    const fake = installFakeIpc({ answers: { session: view() } });
+    render(
+      <SessionProvider>
+        <Products />
+      </SessionProvider>,
+    );
+    expect(await screen.findByText("load 1")).toBeTruthy();
+    act(() => fake.fire("session", view({ last_sync_at: "2026-01-05T10:00:20Z" })));
+    expect(await screen.findByText("load 2")).toBeTruthy();
+    act(() => fake.fire("session", view({ last_sync_at: "2026-01-05T10:00:20Z", queue: { queued: 1, failed: 0, oldest_queued_at: null } })));
+    expect(await screen.findByText("load 2 local database: busy")).toBeTruthy();
+    act(() => fake.fire("session", view({ last_sync_at: "2026-01-05T10:00:20Z", business: null, queue: { queued: 1, failed: 0, oldest_queued_at: null } })));
+    expect(loads).toBe(3);
+  });
+});

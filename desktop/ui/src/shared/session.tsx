@@ -1,0 +1,79 @@
+// The native session view, shared by every screen, and data that reloads with it.
+import { createContext, useCallback, useContext, useEffect, useRef, useState, type ReactNode } from "react";
+import { bridge, errorText, onSession } from "../start/bridge";
+import type { SessionView } from "../start/native-types";
+
+export interface SessionStore {
+  // null until the first answer.
+  session: SessionView | null;
+  bridgeError: string | null;
+  refresh: () => Promise<void>;
+  set: (view: SessionView) => void;
+}
+
+const SessionContext = createContext<SessionStore | null>(null);
+
+export function SessionProvider({ children }: { children?: ReactNode }) {
+  const [session, setSession] = useState<SessionView | null>(null);
+  const [bridgeError, setBridgeError] = useState<string | null>(null);
+
+  const refresh = useCallback(async () => {
+    try {
+      setSession(await bridge.session());
+      setBridgeError(null);
+    } catch (e) {
+      setBridgeError(errorText(e));
+    }
+  }, []);
+
+  useEffect(() => {
+    const stop = onSession((view) => setSession(view));
+    void refresh();
+    return stop;
+  }, [refresh]);
+
+  const value: SessionStore = { session, bridgeError, refresh, set: setSession };
+  return <SessionContext.Provider value={value}>{children}</SessionContext.Provider>;
+}
+
+export function useSession(): SessionStore {
+  const store = useContext(SessionContext);
+  if (!store) throw new Error("useSession needs a SessionProvider");
+  return store;
+}
+
+// Runs `loader` while a business is active, again whenever the business, the
+// last sync or the queued count changes, and on reload. The last data stays on
+// screen while a reload runs; a failure keeps its text as the error.
+export function useSessionData<T>(loader: () => Promise<T>, initial: T): [T, () => void, string | null] {
+  const { session } = useSession();
+  const [data, setData] = useState<T>(initial);
+  const [error, setError] = useState<string | null>(null);
+  const [round, setRound] = useState(0);
+  const loaderRef = useRef(loader);
+  loaderRef.current = loader;
+  const businessId = session?.business?.id ?? null;
+  const lastSync = session?.last_sync_at ?? null;
+  const queued = session?.queue?.queued ?? 0;
+
+  useEffect(() => {
+    if (!businessId) return;
+    let current = true;
+    loaderRef.current().then(
+      (value) => {
+        if (!current) return;
+        setData(value);
+        setError(null);
+      },
+      (e: unknown) => {
+        if (current) setError(errorText(e));
+      },
+    );
+    return () => {
+      current = false;
+    };
+  }, [businessId, lastSync, queued, round]);
+
+  const reload = useCallback(() => setRound((r) => r + 1), []);
+  return [data, reload, error];
+}

@@ -1,0 +1,52 @@
+// The user's businesses, switching between them, and the money locations' balances.
+import { ApiFail, bodyObject, invalid, ok, type Route } from "../http.js";
+import { businessOf } from "../state.js";
+import { activeBusiness, activeBusinessRecord, signedIn } from "./common.js";
+
+export const businessRoutes: Route[] = [
+  {
+    method: "GET",
+    pattern: "/businesses",
+    handler: (ctx) => {
+      const user = signedIn(ctx);
+      const items = ctx.state.businesses
+        .filter((b) => user.memberships[b.id] !== undefined)
+        .map((b) => ({
+          id: b.id,
+          name: b.name,
+          base_currency: b.base_currency,
+          country_code: b.country_code,
+          business_type: b.business_type,
+          membership_role: user.memberships[b.id] ?? null,
+        }));
+      return ok({ items, total: items.length });
+    },
+  },
+  {
+    method: "POST",
+    pattern: "/businesses/active",
+    handler: (ctx) => {
+      const user = signedIn(ctx);
+      const id = bodyObject(ctx).business_id;
+      if (typeof id !== "string" || id === "") throw invalid([["body", "business_id"], "Field required"]);
+      const business = businessOf(ctx.state, id);
+      if (!business) throw new ApiFail(404, "Business not found.");
+      const role = user.memberships[id];
+      if (role === undefined) throw new ApiFail(403, "You are not a member of this business.");
+      user.active_business_id = id;
+      return ok({ active_business: activeBusinessRecord(business, role) });
+    },
+  },
+  {
+    method: "GET",
+    pattern: "/businesses/balances",
+    handler: (ctx) => {
+      const business = activeBusiness(ctx);
+      const locations = ctx.state.locations
+        .filter((l) => l.business_id === business.id)
+        .map((l) => ({ id: l.id, type: l.type, label: l.label, currency: l.currency, balance_minor: l.balance_minor, branch_id: null }));
+      const total = locations.filter((l) => l.type !== "receivable").reduce((sum, l) => sum + l.balance_minor, 0);
+      return ok({ currency: business.base_currency, total_minor: total, locations });
+    },
+  },
+];

@@ -1,0 +1,214 @@
+// The demo's starting data: one owner with a Kampala shop (UGX, cash rounded
+// to 50) and a Nairobi café (KES), their catalogs, customers, money locations
+// and an open shift at the shop.
+import { newShift, type Business, type Customer, type DemoState, type MoneyLocation, type Product, type User } from "./state.js";
+
+export interface SeedOptions {
+  email?: string;
+  password?: string;
+  // The demo clock; the shift opens two hours before it.
+  now?: () => Date;
+  // The owner's business at the first sign-in; none by default, so the user picks one.
+  activeBusiness?: string | null;
+}
+
+export const DEMO_EMAIL = "owner@demo.vek.test";
+export const DEMO_PASSWORD = "sell-all-day";
+
+export const SHOP_ID = "biz-kampala-duka";
+export const CAFE_ID = "biz-nairobi-cafe";
+
+// EAN-13 with its check digit, from the twelve digits before it.
+export function ean13(first12: string): string {
+  let sum = 0;
+  for (let i = 0; i < 12; i++) sum += Number(first12[i]) * (i % 2 === 0 ? 1 : 3);
+  return first12 + String((10 - (sum % 10)) % 10);
+}
+
+type Row = [
+  name: string,
+  category: string,
+  price: number,
+  stock: number | null,
+  unitLabel: string | null,
+  extra?: Partial<Product>,
+];
+
+const SHOP_ROWS: Row[] = [
+  ["Sugar, Kakira (loose)", "Groceries", 4800, 45_500, "per kg", { unit: "kg", unit_scale: 1000 }],
+  ["Rice, Super (loose)", "Groceries", 5200, 62_000, "per kg", { unit: "kg", unit_scale: 1000 }],
+  ["Posho, maize flour 2kg", "Groceries", 6500, 30, "2kg bag"],
+  ["Beans, Nambale 1kg", "Groceries", 5500, 24, "1kg pack"],
+  ["Salt, Kensalt 1kg", "Groceries", 2000, 40, "1kg pack"],
+  ["Cooking oil, Mukwano 1L", "Groceries", 8500, 18, "1L bottle"],
+  ["Cooking oil, Fortune 3L", "Groceries", 24000, 7, "3L jerrycan"],
+  ["Blue Band 500g", "Groceries", 9000, 2, "500g tub"],
+  ["Tea leaves, Kericho Gold 250g", "Groceries", 6000, 15, "250g pack"],
+  ["Milk, Fresh Dairy 500ml", "Groceries", 2000, 36, "500ml packet"],
+  ["Eggs, tray of 30", "Groceries", 13500, 9, "tray"],
+  ["Bread, Hot Loaf 500g", "Bakery", 4500, 14, "loaf"],
+  ["Chapati", "Bakery", 1000, null, "piece"],
+  ["Mandazi", "Bakery", 500, null, "piece"],
+  ["Rolex (chapati and eggs)", "Bakery", 3000, null, "piece"],
+  ["Soda, Coca-Cola 500ml", "Drinks", 2000, 48, "bottle"],
+  ["Soda, Fanta Orange 500ml", "Drinks", 2000, 30, "bottle"],
+  ["Water, Rwenzori 500ml", "Drinks", 1000, 60, "bottle"],
+  ["Water, Rwenzori 1.5L", "Drinks", 2500, 20, "bottle"],
+  ["Juice, Minute Maid 400ml", "Drinks", 3000, 12, "bottle"],
+  ["Energy drink, Rockboom 500ml", "Drinks", 2500, 24, "bottle"],
+  ["Soap, Geisha 175g", "Personal care", 3500, 20, "bar"],
+  ["Toothpaste, Colgate 100ml", "Personal care", 5000, 11, "tube"],
+  ["Vaseline 100ml", "Personal care", 6000, 8, "jar"],
+  ["Sanitary pads, Always", "Personal care", 5500, 10, "pack"],
+  ["Bar soap, Mukwano 1kg", "Household", 7000, 16, "bar"],
+  ["Omo washing powder 1kg", "Household", 9500, 13, "1kg bag"],
+  ["Jik bleach 750ml", "Household", 5000, 9, "bottle"],
+  ["Matches, Kasuku (10 boxes)", "Household", 1500, 25, "pack"],
+  ["Candles, pack of 6", "Household", 3000, 14, "pack"],
+  ["Paraffin", "Household", 5000, null, "per litre"],
+  ["Charcoal, small sack", "Household", 15000, 6, "sack"],
+  ["Toilet paper, Nice & Lovely 10", "Household", 12000, 5, "pack"],
+  ["Exercise book, 96 pages", "Stationery", 1500, 50, "book"],
+  ["Pen, Bic blue", "Stationery", 500, 80, "pen"],
+  ["Airtime, MTN 5,000", "Airtime", 5000, null, "voucher"],
+  ["Airtime, Airtel 2,000", "Airtime", 2000, null, "voucher"],
+  ["Phone charging", "Services", 500, null, "charge"],
+  ["Matooke bunch (old stock)", "Groceries", 25000, 0, "bunch", { is_active: false }],
+];
+
+const CAFE_ROWS: Row[] = [
+  ["Espresso", "Hot drinks", 18000, null, "cup"],
+  ["Cappuccino", "Hot drinks", 25000, null, "cup"],
+  ["Café latte", "Hot drinks", 28000, null, "cup"],
+  ["Kenyan tea (chai)", "Hot drinks", 12000, null, "cup"],
+  ["Dawa (ginger, lemon, honey)", "Hot drinks", 20000, null, "cup"],
+  ["Hot chocolate", "Hot drinks", 26000, null, "cup"],
+  ["Iced latte", "Cold drinks", 32000, null, "glass"],
+  ["Passion juice, fresh", "Cold drinks", 22000, null, "glass"],
+  ["Water, Keringet 500ml", "Cold drinks", 8000, 40, "bottle"],
+  ["Soda, Stoney Tangawizi 350ml", "Cold drinks", 10000, 3, "bottle"],
+  ["Samosa, beef", "Food", 8000, null, "piece"],
+  ["Samosa, vegetable", "Food", 7000, null, "piece"],
+  ["Chicken wrap", "Food", 55000, null, "plate"],
+  ["Beef burger and chips", "Food", 85000, null, "plate"],
+  ["Pilau with kachumbari", "Food", 65000, null, "plate"],
+  ["Mandazi (2 pieces)", "Bakery", 6000, null, "plate"],
+  ["Banana bread slice", "Bakery", 15000, 12, "slice"],
+  ["Croissant", "Bakery", 18000, 10, "piece"],
+  ["Coffee beans, house roast", "Retail", 180000, 8_250, "per kg", { unit: "kg", unit_scale: 1000 }],
+  ["Mug, Kahawa Corner", "Retail", 95000, 6, "mug"],
+];
+
+function products(businessId: string, prefix: string, currency: string, ean: string, rows: Row[]): Product[] {
+  return rows.map(([name, category, price, stock, unitLabel, extra], i) => {
+    const n = String(i + 1).padStart(3, "0");
+    return {
+      id: `${prefix}-${n}`,
+      business_id: businessId,
+      name,
+      category_name: category,
+      price_minor: price,
+      currency,
+      sku: `${prefix.toUpperCase()}-${n}`,
+      barcode: ean13(`${ean}${String(i + 1).padStart(12 - ean.length, "0")}`),
+      unit_label: unitLabel,
+      unit: "each",
+      unit_scale: 1,
+      track_stock: stock !== null,
+      stock_qty: stock ?? 0,
+      is_active: true,
+      ...extra,
+    };
+  });
+}
+
+function customer(businessId: string, id: string, name: string, phone: string, owes: number, limit: number | null): Customer {
+  return { id, business_id: businessId, name, phone, credit_balance_minor: owes, credit_limit_minor: limit, is_active: true };
+}
+
+function location(businessId: string, id: string, type: string, label: string, currency: string, balance: number): MoneyLocation {
+  return { id, business_id: businessId, type, label, currency, balance_minor: balance };
+}
+
+export function seedState(opts: SeedOptions = {}): DemoState {
+  const now = opts.now ?? (() => new Date());
+  const owner: User = {
+    id: "usr-demo-owner",
+    email: opts.email ?? DEMO_EMAIL,
+    password: opts.password ?? DEMO_PASSWORD,
+    display_name: "Amina Nakato",
+    phone_number: "+256 772 000 111",
+    memberships: { [SHOP_ID]: "owner", [CAFE_ID]: "owner" },
+    active_business_id: opts.activeBusiness ?? null,
+  };
+  const businesses: Business[] = [
+    {
+      id: SHOP_ID,
+      name: "Nakato General Store",
+      business_type: "retail_shop",
+      country_code: "UG",
+      base_currency: "UGX",
+      timezone: "Africa/Kampala",
+      modules: ["pos", "inventory", "money", "customers"],
+      cash_rounding_minor: 50,
+      receipt_prefix: "KLA",
+      fiscal: true,
+    },
+    {
+      id: CAFE_ID,
+      name: "Kahawa Corner Café",
+      business_type: "restaurant",
+      country_code: "KE",
+      base_currency: "KES",
+      timezone: "Africa/Nairobi",
+      modules: ["pos", "money", "customers"],
+      cash_rounding_minor: 0,
+      receipt_prefix: "NBO",
+      fiscal: false,
+    },
+  ];
+  const shopCash = "loc-kla-cash";
+  const shift = newShift({
+    id: "shf-kla-0001",
+    business_id: SHOP_ID,
+    money_location_id: shopCash,
+    currency: "UGX",
+    opened_at: new Date(now().getTime() - 2 * 3600_000).toISOString(),
+    opened_by: owner.display_name,
+    opening_float_minor: 50_000,
+  });
+  return {
+    users: [owner],
+    businesses,
+    products: [
+      ...products(SHOP_ID, "kla", "UGX", "616001", SHOP_ROWS),
+      ...products(CAFE_ID, "nbo", "KES", "616002", CAFE_ROWS),
+    ],
+    customers: [
+      customer(SHOP_ID, "cus-kla-001", "Mama Grace (boda stage)", "+256 701 234 567", 45_000, 200_000),
+      customer(SHOP_ID, "cus-kla-002", "Ssekandi Hardware", "+256 782 345 678", 120_000, 500_000),
+      customer(SHOP_ID, "cus-kla-003", "Pastor John", "+256 752 456 789", 0, 100_000),
+      customer(SHOP_ID, "cus-kla-004", "Nansubuga Salon", "+256 775 567 890", 18_500, null),
+      customer(CAFE_ID, "cus-nbo-001", "Wanjiru (office order)", "+254 712 345 678", 345_000, 1_000_000),
+      customer(CAFE_ID, "cus-nbo-002", "Otieno Motors", "+254 733 456 789", 0, 500_000),
+      customer(CAFE_ID, "cus-nbo-003", "Kilimani Co-working", "+254 722 567 890", 1_280_000, 3_000_000),
+    ],
+    locations: [
+      location(SHOP_ID, shopCash, "cash", "Cash drawer", "UGX", 50_000),
+      location(SHOP_ID, "loc-kla-momo", "mobile_money", "MTN Mobile Money", "UGX", 320_000),
+      location(SHOP_ID, "loc-kla-bank", "bank", "Stanbic Bank", "UGX", 2_450_000),
+      location(SHOP_ID, "loc-kla-receivable", "receivable", "Customers owe", "UGX", 183_500),
+      location(CAFE_ID, "loc-nbo-cash", "cash", "Cash drawer", "KES", 500_000),
+      location(CAFE_ID, "loc-nbo-mpesa", "mobile_money", "M-Pesa till", "KES", 1_845_000),
+      location(CAFE_ID, "loc-nbo-bank", "bank", "KCB Bank", "KES", 12_500_000),
+      location(CAFE_ID, "loc-nbo-receivable", "receivable", "Customers owe", "KES", 1_625_000),
+    ],
+    sales: [],
+    shifts: [shift],
+    conversations: [],
+    proposals: new Map(),
+    manualEntries: [],
+    counters: {},
+    now,
+  };
+}

@@ -1,0 +1,217 @@
+// The demo's in-memory records. Amounts are integer minor units of the
+// business's currency; identifiers are strings.
+
+export interface User {
+  id: string;
+  email: string;
+  password: string;
+  display_name: string;
+  phone_number: string | null;
+  // Business ids the user belongs to, with the role in each.
+  memberships: Record<string, string>;
+  active_business_id: string | null;
+}
+
+export interface Business {
+  id: string;
+  name: string;
+  business_type: string;
+  country_code: string;
+  base_currency: string;
+  timezone: string;
+  modules: string[];
+  cash_rounding_minor: number;
+  receipt_prefix: string;
+  // Fiscal data goes with each sale (Uganda's receipting system).
+  fiscal: boolean;
+}
+
+export interface LocationStock {
+  location: string;
+  qty: number;
+  reserved_qty: number;
+}
+
+export interface Product {
+  id: string;
+  business_id: string;
+  name: string;
+  category_name: string | null;
+  price_minor: number;
+  currency: string;
+  sku: string | null;
+  barcode: string | null;
+  unit_label: string | null;
+  unit: string;
+  unit_scale: number;
+  track_stock: boolean;
+  // Stock in the product's quantity steps (thousandths for a 1000 scale).
+  stock_qty: number;
+  is_active: boolean;
+}
+
+export interface Customer {
+  id: string;
+  business_id: string;
+  name: string;
+  phone: string | null;
+  credit_balance_minor: number;
+  credit_limit_minor: number | null;
+  is_active: boolean;
+}
+
+export interface MoneyLocation {
+  id: string;
+  business_id: string;
+  type: string;
+  label: string;
+  currency: string;
+  balance_minor: number;
+}
+
+export interface SaleLine {
+  product_id: string | null;
+  name: string;
+  qty: number;
+  unit_price_minor: number;
+  line_total_minor: number;
+  line_note: string | null;
+}
+
+export interface Sale {
+  transaction_id: string;
+  business_id: string;
+  receipt_number: string;
+  client_ref: string | null;
+  occurred_at: string;
+  currency: string;
+  customer_id: string | null;
+  customer_name: string | null;
+  money_location_id: string;
+  on_account: boolean;
+  payments: Array<{ money_location_id: string; amount_minor: number }>;
+  lines: SaleLine[];
+  total_minor: number;
+  rounding_minor: number;
+  shift_id: string | null;
+  operator: string;
+  fiscal: Record<string, string> | null;
+  returned_at: string | null;
+  return_reason: string | null;
+}
+
+export interface CashMovement {
+  id: string;
+  kind: "payout" | "drop" | "cash_in";
+  reason: string | null;
+  amount_minor: number;
+  transaction_id: string;
+  occurred_at: string;
+}
+
+export interface Shift {
+  id: string;
+  business_id: string;
+  money_location_id: string;
+  currency: string;
+  opened_at: string;
+  opened_by: string;
+  opening_float_minor: number;
+  closed_at: string | null;
+  counted_cash_minor: number | null;
+  variance_minor: number | null;
+  variance_reason: string | null;
+  // Expected cash frozen at close.
+  closed_expected_cash_minor: number | null;
+  cash_movements: CashMovement[];
+}
+
+export interface Proposal {
+  id: string;
+  status: "pending" | "confirming" | "confirmed" | "dismissed" | "undone";
+  title: string;
+  lines: Array<{ label: string; value: string }>;
+  warning: string | null;
+  result_detail: string | null;
+  target_path: string | null;
+  can_confirm: boolean;
+  can_undo: boolean;
+  // What confirming records: money out of a location.
+  entry: { money_location_id: string; amount_minor: number; note: string };
+}
+
+export interface Conversation {
+  id: string;
+  user_id: string;
+  business_id: string;
+  title: string;
+  updated_at: string;
+  turns: Array<{ role: "user"; text: string } | { role: "assistant"; answer: unknown }>;
+}
+
+export interface ManualEntry {
+  id: string;
+  business_id: string;
+  money_location_id: string;
+  amount_minor: number;
+  note: string;
+  occurred_at: string;
+}
+
+export interface DemoState {
+  users: User[];
+  businesses: Business[];
+  products: Product[];
+  customers: Customer[];
+  locations: MoneyLocation[];
+  sales: Sale[];
+  shifts: Shift[];
+  conversations: Conversation[];
+  proposals: Map<string, Proposal>;
+  manualEntries: ManualEntry[];
+  // Counters behind receipt numbers and ids.
+  counters: Record<string, number>;
+  // The clock of the demo, so tests can fix it.
+  now: () => Date;
+}
+
+export function nextNumber(state: DemoState, counter: string): number {
+  const n = (state.counters[counter] ?? 0) + 1;
+  state.counters[counter] = n;
+  return n;
+}
+
+export function nextId(state: DemoState, prefix: string): string {
+  return `${prefix}-${String(nextNumber(state, prefix)).padStart(4, "0")}`;
+}
+
+export function nowText(state: DemoState): string {
+  return state.now().toISOString();
+}
+
+// A shift just opened: nothing counted, moved or closed yet.
+export function newShift(
+  open: Pick<Shift, "id" | "business_id" | "money_location_id" | "currency" | "opened_at" | "opened_by" | "opening_float_minor">,
+): Shift {
+  return {
+    ...open,
+    closed_at: null,
+    counted_cash_minor: null,
+    variance_minor: null,
+    variance_reason: null,
+    closed_expected_cash_minor: null,
+    cash_movements: [],
+  };
+}
+
+export function businessOf(state: DemoState, id: string): Business | undefined {
+  return state.businesses.find((b) => b.id === id);
+}
+
+export function locationOf(state: DemoState, businessId: string, id: string): MoneyLocation | undefined {
+  return state.locations.find((l) => l.business_id === businessId && l.id === id);
+}
+
+export function activeShift(state: DemoState, businessId: string): Shift | undefined {
+  return state.shifts.find((s) => s.business_id === businessId && s.closed_at === null);
+}
