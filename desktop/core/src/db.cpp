@@ -1,5 +1,6 @@
 #include "vek_core/db.h"
 
+#include <openssl/crypto.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -248,7 +249,7 @@ Result<void> apply_key(Connection& conn, std::string_view key) {
   std::string sql = fmt::format("PRAGMA key = \"x'{}'\";", key);
   auto done = conn.exec(sql);
   // Wipe the copy of the key in the statement text.
-  std::fill(sql.begin(), sql.end(), '\0');
+  OPENSSL_cleanse(sql.data(), sql.size());
   return done;
 }
 
