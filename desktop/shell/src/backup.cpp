@@ -34,7 +34,6 @@ namespace core_backup = vek_core::backup;
 namespace {
 
 constexpr const char* kSignInFirst = "Sign in first to create a local SQL backup.";
-constexpr const char* kSignedOut = "You're signed out.";
 
 spdlog::logger& log() {
   static std::shared_ptr<spdlog::logger> logger = spdlog::default_logger()->clone("vek_desktop_lib::backup");
@@ -179,8 +178,8 @@ CommandResult backup_run_now(AppHandle& app, const Args&) {
 CommandResult backup_status(AppHandle& app, const Args&) {
   return blocking(app, [](AppHandle& app) -> CommandResult {
     auto state = app.state();
-    auto live = state ? state->live() : std::nullopt;
-    if (!live) return std::unexpected(std::string(kSignedOut));
+    auto live = require_session(app);
+    if (!live) return std::unexpected(live.error());
     const BackupMeta meta = build_backup_meta(*state);
     std::optional<fs::path> mirror_file;
     if (auto dir = mirror_sql_dir(*state, meta.business_name)) {
@@ -207,8 +206,8 @@ CommandResult backup_export_sql(AppHandle& app, const Args& args) {
     const std::string trimmed(vek_core::unicode::trim(raw));
     if (trimmed.empty()) return std::unexpected(std::string("Choose where to save the SQL export first."));
     auto state = app.state();
-    auto live = state ? state->live() : std::nullopt;
-    if (!live) return std::unexpected(std::string(kSignedOut));
+    auto live = require_session(app);
+    if (!live) return std::unexpected(live.error());
     const BackupMeta meta = build_backup_meta(*state);
     const fs::path path(trimmed);
     std::expected<uint64_t, std::string> bytes;
@@ -240,8 +239,8 @@ CommandResult backup_import_sql(AppHandle& app, const Args& args) {
     auto text = read_utf8(fs::path(trimmed));
     if (!text) return std::unexpected(fmt::format("Couldn't read {}: {}", trimmed, text.error()));
     auto state = app.state();
-    auto live = state ? state->live() : std::nullopt;
-    if (!live) return std::unexpected(std::string(kSignedOut));
+    auto live = require_session(app);
+    if (!live) return std::unexpected(live.error());
     std::optional<std::string> active;
     if (live->business) active = live->business->id;
 
