@@ -225,8 +225,6 @@ std::optional<std::string> dated_day(const std::string& exported_at) {
 
 }  // namespace
 
-std::string path_text(const fs::path& path) { return unicode::make_valid_utf8(path.native()); }
-
 std::string business_slug(const BackupMeta& meta) {
   std::string source = "workspace";
   if (meta.business_name && !unicode::trim(*meta.business_name).empty()) {
@@ -291,7 +289,7 @@ void prune_dated(const fs::path& backup_dir, std::string_view slug, const Owner*
     const fs::path& p = it->path();
     if (p.extension() != ".sql") continue;
     std::string name = p.filename().native();
-    if (!detail::is_valid_utf8(name) || name.rfind(prefix, 0) != 0 || ends_with(name, "-live.sql")) continue;
+    if (!unicode::is_valid_utf8(name) || name.rfind(prefix, 0) != 0 || ends_with(name, "-live.sql")) continue;
     if (name.size() != dated_len) continue;
     if (owner != nullptr && belongs_to_another(p, *owner)) continue;
     names.push_back(std::move(name));

@@ -156,7 +156,7 @@ std::expected<std::string, std::string> read_utf8(const fs::path& path) {
     text.append(buf, static_cast<size_t>(n));
   }
   ::close(fd);
-  if (vek_core::unicode::make_valid_utf8(text) != text) {
+  if (!vek_core::unicode::is_valid_utf8(text)) {
     return std::unexpected(std::string("stream did not contain valid UTF-8"));
   }
   return text;
