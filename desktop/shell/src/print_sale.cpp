@@ -179,8 +179,10 @@ CommandResult print_shift_report(AppHandle& app, const Args& args) {
     (void)app.runtime().run_blocking([&] {
       const filing_core::FilingSettings settings = filing::read_settings(*st);
       if (settings.auto_save && settings.save_shift_reports) {
-        (void)filing::save_and_record(app, *st, html, name, "html", std::string("shifts"), std::string("/till"),
-                                      title, false);
+        (void)filing::save_and_record(
+            app, *st,
+            {.bytes = html, .suggested_name = name, .default_ext = "html", .activity = "shifts", .route = "/till",
+             .title = title});
       }
     });
   }
