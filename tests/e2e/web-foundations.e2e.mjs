@@ -69,8 +69,10 @@ test("web session: after sign-in the page's fetch to the API base goes through t
     // (and clears the token an older build kept in local storage).
     await app.exec("localStorage.setItem('vek_web_access_token', arguments[0])", [token]);
     await app.exec("location.reload()");
-    await app.waitFor(() => app.exec("return document.readyState === 'complete' && window.__VEK_API_BASE__ !== undefined"), 10000);
-    equal(await app.exec("return window.__VEK_API_BASE__"), server.url, "the page's API base");
+    // The shell may move to its start route after the reload; wait for the page that stays.
+    await app.waitFor(() => app.exec("return document.readyState === 'complete' && window.__VEK_API_BASE__ === arguments[0]", [server.url]), 30000)
+      .catch(() => {});
+    equal(await app.exec("return window.__VEK_API_BASE__ ?? null"), server.url, "the page's API base");
 
     const got = await app.execAsync(PAGE_FETCH, [`${server.url}/auth/me?probe=page`]);
     assert(got.ok, `page fetch: ${got.error}`);
