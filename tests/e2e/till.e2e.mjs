@@ -32,10 +32,6 @@ async function find(app, xpath, ms = 10000) {
   }
 }
 
-async function gone(app, xpath, ms = 5000) {
-  await app.waitFor(async () => (await app.post("/elements", { using: "xpath", value: xpath })).length === 0, ms);
-}
-
 const q = (s) => JSON.stringify(s);
 const button = (name) => `//button[normalize-space(.)=${q(name)} or @aria-label=${q(name)}]`;
 const switcher = (name) => `//button[contains(@class, 'vek-switcher')][.//span[normalize-space(.)=${q(name)}]]`;
@@ -103,7 +99,14 @@ async function inDisplay(app, fn) {
   }
 }
 
-const displayText = (app) => inDisplay(app, () => app.exec("return document.body.innerText"));
+// Waits, inside the display window, until its text passes `ok`; answers the text.
+const displayShows = (app, ok) =>
+  inDisplay(app, () =>
+    app.waitFor(async () => {
+      const text = await app.exec("return document.body.innerText");
+      return ok(text) ? text : null;
+    }, 10000),
+  );
 
 test("till: scan and quick key, split cash and mobile money, auto print, sync once, customer display", async () => {
   const { startDemoServer } = await demo();
@@ -137,11 +140,7 @@ test("till: scan and quick key, split cash and mobile money, auto print, sync on
 
     await click(app, button("Customer screen"));
     await find(app, button("Customer screen on"));
-    const shown = await app.waitFor(async () => {
-      const text = await displayText(app);
-      return text.includes(scanned.name) ? text : null;
-    }, 10000);
-    assert(shown.length > 0, "the display shows the ticket");
+    await displayShows(app, (text) => text.includes(scanned.name) && text.includes(quickName));
 
     // Split: the first part in cash, the rest on mobile money.
     await click(app, button("Split"));
@@ -154,10 +153,7 @@ test("till: scan and quick key, split cash and mobile money, auto print, sync on
     const bytes = await app.waitFor(async () => (printer.bytes().length > 0 ? printer.bytes() : null), 15000);
     assert(bytes[0] === 0x1b && bytes[1] === 0x40, "the receipt starts by resetting the printer");
 
-    const paid = await app.waitFor(async () => {
-      const text = await displayText(app);
-      return text.includes("PAID") ? text : null;
-    }, 10000);
+    const paid = await displayShows(app, (text) => text.includes("PAID"));
     assert(paid.includes("Your change"), `the paid state shows the change: ${paid}`);
 
     await app.exec("window.history.pushState(null, '', '/till/receipts'); window.dispatchEvent(new PopStateEvent('popstate'))");
@@ -176,6 +172,29 @@ test("till: scan and quick key, split cash and mobile money, auto print, sync on
     await click(app, button("Customer screen on"));
     await find(app, button("Customer screen"));
     await app.waitFor(async () => (await app.get("/window/handles")).length === 1, 10000);
+
+    // A weighed cash sale: the cash due rounds to the shop's 50.
+    const loose = products.find((p) => p.barcode && p.unit === "kg");
+    await type(app, labelled("Search or scan"), loose.barcode + ENTER);
+    await type(app, labelled("Weight in kg"), "0.333");
+    await click(app, button("Add to the ticket"));
+    await app.waitFor(async () => (await ticketLines(app)).some((l) => l.includes(loose.name)), 5000);
+    await type(app, labelled("Search or scan"), ENTER);
+    await type(app, `${sheet}//input[@id='till-cash']`, "2000" + ENTER);
+    await app.post("/actions", {
+      actions: [{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: ENTER }, { type: "keyUp", value: ENTER }] }],
+    });
+    const done = await find(app, "//*[@role='dialog' and @aria-label='Sale done']", 10000);
+    const doneText = await app.exec("return arguments[0].innerText", [{ [ELEMENT]: done }]);
+    await invoke(app, "sync_now");
+    await app.waitFor(() => server.state.sales.length === 2, 20000);
+    const weighed = server.state.sales[1];
+    const paidMinor = weighed.total_minor + weighed.rounding_minor;
+    assert(weighed.rounding_minor !== 0 && Math.abs(weighed.rounding_minor) <= 25 && paidMinor % 50 === 0, `rounding: ${JSON.stringify(weighed)}`);
+    const sign = weighed.rounding_minor > 0 ? "+" : "\u2212";
+    const roundingText = `Cash rounding ${sign}${Math.abs(weighed.rounding_minor)} · paid UGX ${paidMinor.toLocaleString("en-US")}`;
+    assert(doneText.includes(roundingText), `${roundingText} on the sale-done panel: ${doneText}`);
+
     await quit(app);
   } finally {
     await printer.close();
@@ -208,10 +227,7 @@ test("till: a scripted phone scans two items into the open till and onto the cus
     }
     const lines = await ticketLines(app);
     for (const p of [a, b]) assert(lines.some((l) => l.includes(p.name) && l.includes("via Pixel")), `${p.name} on the ticket: ${lines}`);
-    await app.waitFor(async () => {
-      const text = await displayText(app);
-      return text.includes(a.name) && text.includes(b.name);
-    }, 10000);
+    await displayShows(app, (text) => text.includes(a.name) && text.includes(b.name));
     await quit(app);
   } finally {
     await server.close();
