@@ -39,7 +39,19 @@ const field = (label) => `//label[span[normalize-space(.)=${q(label)}]]//input`;
 const labelled = (label) => `//*[@aria-label=${q(label)}]`;
 
 async function click(app, xpath) {
-  await app.post(`/element/${await find(app, xpath)}/click`);
+  const el = await find(app, xpath);
+  try {
+    await app.post(`/element/${el}/click`);
+  } catch (e) {
+    const over = await app
+      .exec(
+        `const r = arguments[0].getBoundingClientRect(); const top = document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2);
+         return top ? top.outerHTML.slice(0, 200) : "nothing";`,
+        [{ [ELEMENT]: el }],
+      )
+      .catch(() => "unknown");
+    throw new Error(`${xpath}: ${e.message}; on top: ${over}`);
+  }
 }
 
 async function type(app, xpath, text) {
@@ -195,6 +207,20 @@ test("till: scan and quick key, split cash and mobile money, auto print, sync on
     const roundingText = `Cash rounding ${sign}${Math.abs(weighed.rounding_minor)} · paid UGX ${paidMinor.toLocaleString("en-US")}`;
     assert(doneText.includes(roundingText), `${roundingText} on the sale-done panel: ${doneText}`);
 
+
+    // Mobile money on its own: the customer's phone is asked, and the sale is recorded once it has paid.
+    await click(app, "//*[@aria-label='Sale done']//button[contains(@class, 'till-primary')]");
+    await app.waitFor(async () => (await app.post("/elements", { using: "xpath", value: "//*[@aria-label='Sale done']" })).length === 0, 5000);
+    await type(app, labelled("Search or scan"), scanned.barcode + ENTER);
+    await app.waitFor(async () => (await ticketLines(app)).some((l) => l.includes(scanned.name)), 5000);
+    await click(app, button("MTN Mobile Money"));
+    await type(app, `${sheet}${labelled("Phone")}`, "0772 123456");
+    await click(app, `${sheet}//button[starts-with(normalize-space(.), 'Request UGX')]`);
+    await find(app, "//*[@role='dialog' and @aria-label='Sale done']", 15000);
+    await invoke(app, "sync_now");
+    await app.waitFor(() => server.state.sales.length === 3, 20000);
+    const byPhone = server.state.sales[2];
+    equal([byPhone.money_location_id, byPhone.total_minor], ["loc-kla-momo", scanned.price_minor], "the mobile-money sale");
     await quit(app);
   } finally {
     await printer.close();
