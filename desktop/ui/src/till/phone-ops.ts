@@ -137,3 +137,13 @@ export function phoneTicket(ticket: Ticket, currency: string): PhoneTicket {
     })),
   };
 }
+
+// What the till lends to phones paired as scanners while it is on screen.
+export interface TillPhoneOps {
+  sell(scan: PhoneScan): PhoneAnswer;
+  undo(scan: PhoneScan): PhoneAnswer;
+  ticket(): PhoneTicket;
+}
+
+// Lends the operations; the answer withdraws them.
+export type LendToPhones = (ops: TillPhoneOps) => () => void;

@@ -1,12 +1,12 @@
 // @vitest-environment jsdom
-import { act, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { installFakeIpc, removeFakeIpc, type FakeIpcControl } from "../platform/fake-ipc";
 import { SessionProvider } from "../shared/session";
 import type { SessionView } from "../start/native-types";
 import { resetDisplayFeed } from "./display-host";
 import type { MobileMoneyApi, PaymentRequest } from "./mobile-money";
-import { tillOps } from "./phone-registry";
+import type { TillPhoneOps } from "./phone-ops";
 import type { ChargeRequest, LocalSale } from "./records";
 import { account, product } from "./test-fixtures";
 import { TillScreen } from "./till-screen";
@@ -500,14 +500,24 @@ describe("the customer display and phones", () => {
 
   it("lends sell, undo and ticket to phones while mounted", async () => {
     setUp();
-    await mount();
-    const ops = tillOps()!;
+    const lent: TillPhoneOps[] = [];
+    let withdrawn = 0;
+    const lendToPhones = (ops: TillPhoneOps) => {
+      lent.push(ops);
+      return () => void withdrawn++;
+    };
+    await mount({ lendToPhones });
+    expect(lent).toHaveLength(1);
+    const ops = lent[0]!;
     expect(ops.sell({ barcode: "6001234", qty: 2, by: "Pixel" })).toEqual({ ok: true, message: "Added 2 × Fresh milk" });
     await flush();
     expect(ticketLines()).toEqual([expect.stringContaining("via Pixel")]);
     expect(ops.ticket()).toMatchObject({ items: 2, total_minor: 5000, currency: "UGX" });
     expect(ops.undo({ barcode: "6001234", qty: 1, by: "Pixel" })).toEqual({ ok: true, message: "Took back 1 × Fresh milk" });
     expect(ops.sell({ barcode: "nope", qty: 1, by: "Pixel" }).message).toBe("Not in this till's catalogue");
+    expect(withdrawn).toBe(0);
+    cleanup();
+    expect(withdrawn).toBe(1);
   });
 });
 

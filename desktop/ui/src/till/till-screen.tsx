@@ -21,8 +21,7 @@ import { displayFeed } from "./display-host";
 import { DROPPED_MESSAGE, HELD_MESSAGE, heldTabLabel, holdSaveArgs, resumeHeld, type SelectedCustomer } from "./holds";
 import type { MobileMoneyApi } from "./mobile-money";
 import type { PaymentChoice, SheetMode } from "./payment-sheet";
-import { phoneSell, phoneTicket, phoneUndo, type PhoneOutcome } from "./phone-ops";
-import { lendTillOps } from "./phone-registry";
+import { phoneSell, phoneTicket, phoneUndo, type LendToPhones, type PhoneOutcome } from "./phone-ops";
 import { quickKeys as rankQuickKeys } from "./quick-keys";
 import type { ChargeRequest, Customer, HeldSale, LocalSale, MoneyLocation, Product } from "./records";
 import { autoPrintArgs, autoPrints, didntPrintText, type PrinterSettingsView } from "./sale-done";
@@ -69,9 +68,12 @@ const list = <T,>(p: Promise<unknown>) => p.then((v) => (Array.isArray(v) ? (v a
 export interface TillScreenProps {
   // The phone-payment calls for the payment sheet (tests hand in their own).
   mobileMoney?: MobileMoneyApi;
+  // Where the till lends its sell, undo and ticket to phones paired as scanners
+  // while it is on screen (absent: no phones).
+  lendToPhones?: LendToPhones;
 }
 
-export function TillScreen({ mobileMoney }: TillScreenProps = {}) {
+export function TillScreen({ mobileMoney, lendToPhones }: TillScreenProps = {}) {
   const { session } = useSession();
   // The last 30 days, fixed when the screen mounts.
   const recentArgs = useMemo(() => recentSalesArgs(new Date()), []);
@@ -311,7 +313,7 @@ export function TillScreen({ mobileMoney }: TillScreenProps = {}) {
   };
   useEffect(
     () =>
-      lendTillOps({
+      lendToPhones?.({
         sell: (scan) => {
           const o = phoneSell(ticketRef.current, productsRef.current, scan, currencyRef.current, newKey);
           applyPhone.current(o);
@@ -324,7 +326,7 @@ export function TillScreen({ mobileMoney }: TillScreenProps = {}) {
         },
         ticket: () => phoneTicket(ticketRef.current, currencyRef.current),
       }),
-    [newKey],
+    [newKey, lendToPhones],
   );
 
   const onPay = (b: PaymentButton) => {

@@ -1,8 +1,11 @@
 // The main window's root: asks the native side for the session and shows the
 // sign-in screen or the signed-in workspace.
+import { useEffect, useRef, useState } from "react";
+import { mainWindowScanner, setScannerCurrency } from "../../phone-scanner/main-window";
 import { SessionProvider, useSession } from "../../shared/session";
 import { SHELL_TEXTS } from "../frame-texts";
 import { gateScreen } from "../session-flows";
+import { scannerFeatures } from "./phone-scanners";
 import { ensurePrefsUser } from "./prefs-hook";
 import { SignInScreen } from "./sign-in-screen";
 import { Workspace } from "./workspace";
@@ -22,6 +25,11 @@ function NotInAppWindow() {
 
 function Gate({ reload }: { reload?: () => void }) {
   const { session, bridgeError } = useSession();
+  const [features] = useState(() => scannerFeatures(mainWindowScanner()));
+  // Products proposed by phones take the current business's currency.
+  const currency = useRef<string | null>(null);
+  currency.current = session?.business?.base_currency ?? null;
+  useEffect(() => setScannerCurrency(() => currency.current), []);
   switch (gateScreen(session, bridgeError)) {
     case "waiting":
       return null;
@@ -31,7 +39,7 @@ function Gate({ reload }: { reload?: () => void }) {
       return <SignInScreen reload={reload} />;
     case "workspace":
       ensurePrefsUser(session?.user?.id ?? null);
-      return <Workspace />;
+      return <Workspace features={features} />;
   }
 }
 

@@ -9,6 +9,7 @@ import { appBadges, asNotifications, type Badge, type NotificationItem } from ".
 import { buildApps, NOTIFICATIONS_POLL_MS, type App } from "../launcher-apps";
 import type { PaletteCustomer, PaletteProduct } from "../palette";
 import type { TourRequest } from "../../start/native-types";
+import type { ScanController } from "../../phone-scanner/controller";
 
 // What later screens plug into the frame (assistant, sync sheet, lock screen,
 // screenshots, phone scanners). A control whose screen is not there is not shown.
@@ -20,6 +21,7 @@ export interface WorkspaceFeatures {
   openSyncSheet?: () => void;
   openScanners?: () => void;
   scannerLink?: { pause(): void; resume(): void };
+  phoneScanner?: ScanController;
   raiseHandoff?: (href: string) => void;
 }
 

@@ -9,16 +9,18 @@ import { workspaceScreen } from "../routes";
 import { DesktopFrame } from "./frame";
 import { MenuProvider } from "./menus";
 import { NotOnDesktop, PageLoader } from "./page-loader";
+import { PhoneScanners } from "./phone-scanners";
 import { Launcher, Palette, ShortcutList, StartMenu } from "./overlays";
 import { FeaturesProvider, OsProvider, useFeatures, useOs, type WorkspaceFeatures } from "./workspace-state";
 
 // The route's screen. Desktop screens not in this build show the page for
 // paths not on the desktop.
 function Route({ path }: { path: string }) {
+  const { phoneScanner } = useFeatures();
   const screen = workspaceScreen(path);
   if (screen === "home") return <PageLoader path="/light" />;
   if (screen === "page") return <PageLoader path={path} />;
-  if (screen === "till") return <TillScreen />;
+  if (screen === "till") return <TillScreen lendToPhones={phoneScanner?.registerTill} />;
   if (screen === "till-receipts") return <TillReceiptsScreen />;
   return <NotOnDesktop path={path} />;
 }
@@ -60,6 +62,7 @@ function WorkspaceBody() {
       <Overlays />
       <OfflineEngine />
       <FileSavedNotice />
+      <PhoneScanners />
     </>
   );
 }
