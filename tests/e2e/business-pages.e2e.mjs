@@ -203,3 +203,32 @@ test("business: a receipt issued for a new payment", async () => {
     await server.close();
   }
 });
+
+test("business: invoices imported through the wizard's four steps", async () => {
+  const server = await startDemoServer();
+  try {
+    const h = home();
+    const app = await appAgainst(h, server);
+    await signInAndPick(app, server);
+    await openPinned(app, "/light/invoices");
+    await find(app, "//*[@role='tab'][starts-with(normalize-space(.), 'Overdue')]", 15000);
+    const file = join(h, "old-invoices.csv");
+    writeFileSync(file, "Customer Name,Date,Due Date,Category,Total,Currency,Note\nBwaise Butchery,2026-12-01,2026-12-15,Sales,120000,UGX,Goats\n");
+
+    await click(app, button("Import"));
+    const dialog = "//*[@role='dialog' and @aria-label='Import customer invoices']";
+    await find(app, dialog);
+    await app.post(`/element/${await find(app, `${dialog}//input[@type='file']`)}/value`, { text: file });
+    await find(app, `${dialog}//*[normalize-space(.)='old-invoices.csv']`);
+    await click(app, `${dialog}${button("Upload & detect columns")}`);
+    await find(app, `${dialog}//*[normalize-space(.)='1 rows detected. We pre-filled the mapping below — adjust if needed.']`, 10000);
+    await click(app, `${dialog}${button("Confirm mapping & review")}`);
+    await click(app, `${dialog}${button("Continue to import")}`);
+    await click(app, `${dialog}${button("Import now")}`);
+    await find(app, `${dialog}//*[normalize-space(.)='Import complete — 1 recorded, 0 skipped, 0 errors.']`, 10000);
+    assert(server.state.invoices.some((i) => i.customer_name === "Bwaise Butchery"), "the imported invoice on the server");
+    await quit(app);
+  } finally {
+    await server.close();
+  }
+});
