@@ -1,6 +1,8 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { pageActions } from "@web/lib/page-frame/actions";
+import { HAND_OFF_KEY } from "@web/lib/page-frame/hand-off";
 import { installFakeIpc, removeFakeIpc, type FakeIpcControl } from "../../platform/fake-ipc";
 import { SessionProvider } from "../../shared/session";
 import { installWebSession } from "../../start/install-web-session";
@@ -145,6 +147,14 @@ describe("start something", () => {
     expect(screen.queryByRole("dialog", { name: "Start something" })).toBeNull();
   });
 
+  it("without a workspace hand-off of its own, the page's hand-off is stored for the invoices page", async () => {
+    window.sessionStorage.clear();
+    await workspace();
+    press(document.body, "n", { ctrlKey: true });
+    press(document.body, "v");
+    expect(JSON.parse(window.sessionStorage.getItem(HAND_OFF_KEY) ?? "{}").href).toBe("/light/invoices?new=1");
+  });
+
   it("Ctrl N closes it again; other frame keys still work while it is open", async () => {
     await workspace();
     press(document.body, "n", { ctrlKey: true });
@@ -195,6 +205,33 @@ describe("right-click", () => {
     fireEvent.click(within(menu).getByRole("menuitem", { name: /^Keyboard shortcuts/ }));
     expect(screen.queryByRole("menu")).toBeNull();
     expect(screen.getByRole("dialog", { name: "Shortcuts" })).toBeTruthy();
+  });
+
+  it("lists the page's actions first, disabled ones greyed, and runs them", async () => {
+    window.sessionStorage.clear();
+    const onClick = vi.fn();
+    const stops = [
+      pageActions.register("Export CSV", () => ({ label: "Export CSV", onClick })),
+      pageActions.register("Ageing", () => ({ label: "Ageing", href: "/light/bills/ageing" })),
+      pageActions.register("Print list", () => ({ label: "Print list", disabled: true, onClick })),
+    ];
+    try {
+      await workspace();
+      fireEvent.contextMenu(screen.getByRole("main"));
+      let menu = screen.getByRole("menu", { name: "Home" });
+      const labels = within(menu).getAllByRole("menuitem").map((b) => b.textContent);
+      expect(labels.slice(0, 3)).toEqual(["Export CSV", "Ageing", "Print list"]);
+      expect((within(menu).getByRole("menuitem", { name: "Print list" }) as HTMLButtonElement).disabled).toBe(true);
+      fireEvent.click(within(menu).getByRole("menuitem", { name: "Export CSV" }));
+      expect(onClick).toHaveBeenCalledTimes(1);
+      fireEvent.contextMenu(screen.getByRole("main"));
+      menu = screen.getByRole("menu", { name: "Home" });
+      fireEvent.click(within(menu).getByRole("menuitem", { name: "Ageing" }));
+      expect(window.location.pathname).toBe("/light/bills/ageing");
+      expect(JSON.parse(window.sessionStorage.getItem(HAND_OFF_KEY) ?? "{}").href).toBe("/light/bills/ageing");
+    } finally {
+      stops.forEach((stop) => stop());
+    }
   });
 
   it("a link of this window gets its app's menu; another site's link none", async () => {

@@ -1,6 +1,8 @@
 // The window frame around the route: layout, router rewrite, link clicks,
 // keyboard shortcuts, the right-click menu and kiosk start.
 import { useEffect, useRef, type ReactNode } from "react";
+import { pageActions } from "@web/lib/page-frame/actions";
+import { runPageAction } from "@web/lib/page-frame/frame";
 import { subscribe } from "../../platform/ipc";
 import { openUrl } from "../../platform/shell";
 import { onScreenshotTour } from "../../start/bridge";
@@ -284,8 +286,17 @@ export function DesktopFrame({ path, children }: { path: string; children?: Reac
       if (e.label === "Lock the screen") return !!features.lock;
       return true;
     });
+    // The page's own menu first; without one, the page's title-bar actions.
     const page = latest.current.pageMenu();
-    const items: MenuEntry[] = page ? [...page.items, { kind: "separator" }, ...own] : own;
+    const first: MenuEntry[] = page
+      ? [...page.items]
+      : pageActions.list().map((a) => ({
+          kind: "item",
+          label: a.label,
+          disabled: a.disabled,
+          onSelect: () => runPageAction(a),
+        }));
+    const items: MenuEntry[] = first.length > 0 ? [...first, { kind: "separator" }, ...own] : own;
     menu.open(ev, items, frameMenuTitle(app?.name ?? null));
   };
 

@@ -2,6 +2,7 @@
 // "Start something" menu and the shortcut list.
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent as ReactKeyboardEvent, type ReactNode } from "react";
 import { flushSync } from "react-dom";
+import { raiseHandOff } from "@web/lib/page-frame/hand-off";
 import { formatAmount } from "../../shared/formats";
 import { navigate } from "../../shared/router";
 import { useSessionData } from "../../shared/session";
@@ -46,7 +47,7 @@ function Backdrop({ onClose, label, children }: { onClose: () => void; label: st
 // Goes to a new-record target: a target with a query is handed to its page
 // first so the page opens the form.
 export function goToTarget(target: string, features: WorkspaceFeatures): void {
-  if (targetNeedsHandOff(target)) features.raiseHandoff?.(target);
+  if (targetNeedsHandOff(target)) (features.raiseHandoff ?? raiseHandOff)(target);
   navigate(target);
 }
 

@@ -1,8 +1,9 @@
 // @vitest-environment jsdom
-import { act, fireEvent, render, screen } from "@testing-library/react";
+import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { beforeEach, expect, it } from "vitest";
 import { accountSource } from "@ui/api";
 import { freshPage, ME, signIn, type Page, type SeenRequest } from "@ui/api/test-support";
+import { MenuProvider, usePageMenuHost, useContextMenu } from "@ui/desktop-shell/components/menus";
 import { provideAccountSource } from "@ui/shared/auth-session";
 import InvoicesPage from "./page";
 
@@ -83,4 +84,34 @@ it("refuses to save without a customer", async () => {
   fireEvent.click(screen.getByRole("button", { name: "Save invoice" }));
   expect(screen.getByRole("alert").textContent).toBe("Choose a saved customer, or type a new name.");
   expect(page.server.seen.some((r) => r.method === "POST")).toBe(false);
+});
+
+// Right-clicking opens what the page registered, as the workspace's menu does.
+function PageMenuOpener() {
+  const host = usePageMenuHost();
+  const menu = useContextMenu();
+  return <div data-testid="frame" onContextMenu={(e) => menu.open(e, host()?.items ?? [], host()?.title ?? "")} />;
+}
+
+it("offers its own menu to the workspace, with the selection's bulk entries", async () => {
+  render(
+    <MenuProvider>
+      <PageMenuOpener />
+      <InvoicesPage />
+    </MenuProvider>,
+  );
+  await settle();
+  await settle();
+  const entries = () => {
+    fireEvent.contextMenu(screen.getByTestId("frame"));
+    return within(screen.getByRole("menu", { name: "Invoices" })).getAllByRole("menuitem");
+  };
+  expect(entries().map((b) => b.textContent)).toEqual(["New invoiceN", "Search invoices/", "Export CSV"]);
+  fireEvent.keyDown(document.activeElement ?? document.body, { key: "Escape" });
+  fireEvent.click(screen.getAllByRole("checkbox")[1]!);
+  const withSelection = entries();
+  expect(withSelection.map((b) => b.textContent).slice(3)).toEqual(["Void 1 selected…", "Delete 1 selected…"]);
+  fireEvent.click(withSelection[0]!);
+  await settle();
+  expect(screen.getByRole("button", { name: "Save invoice" })).toBeTruthy();
 });

@@ -1,6 +1,8 @@
 // The invoices page: a sheet of the business's sales invoices, the editor and
 // a panel per invoice.
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { usePageMenu } from "@ui/desktop-shell/components/menus";
+import type { MenuEntry } from "@ui/desktop-shell/menu-items";
 import { ReasonDialog, type ReasonRequest } from "@ui/shared/dialogs";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { LoadError } from "@ui/shared/widgets";
@@ -300,6 +302,19 @@ export default function InvoicesPage() {
     items.push({ label: "Delete…", onSelect: () => openPanel(r, "delete") });
     return items;
   };
+
+  const pageMenu: MenuEntry[] = [
+    { kind: "item", label: "New invoice", hint: "N", onSelect: () => setEditor({ mode: "new" }) },
+    { kind: "item", label: "Search invoices", hint: "/", onSelect: () => searchRef.current?.focus() },
+    { kind: "item", label: "Export CSV", disabled: rows.length === 0, onSelect: exportCsv },
+  ];
+  if (selected.size > 0) {
+    pageMenu.push(
+      { kind: "item", label: `Void ${selected.size} selected…`, onSelect: () => askBulk("void") },
+      { kind: "item", label: `Delete ${selected.size} selected…`, danger: true, onSelect: () => askBulk("delete") },
+    );
+  }
+  usePageMenu(pageMenu, "Invoices");
 
   if (!token) return null;
   const loading = page.isLoading && page.data === null;

@@ -1,6 +1,7 @@
 // The receipts page: every receipt the business has given, new receipts for
 // other money in, and one receipt's panel.
 import { useEffect, useState } from "react";
+import { usePageMenu } from "@ui/desktop-shell/components/menus";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { navigate } from "@ui/shared/router";
 import { LoadError } from "@ui/shared/widgets";
@@ -69,6 +70,9 @@ export default function ReceiptsPage() {
     if (fromAddress) navigate("/light/receipts", { replace: true });
   };
 
+  const newReceipt = () => setIssuing({ transactionId: null, fromAddress: false });
+  usePageMenu([{ kind: "item", label: "New receipt", onSelect: newReceipt }], "Receipts");
+
   useEffect(() => {
     if (!menu) return;
     const close = () => setMenu(null);
@@ -85,7 +89,7 @@ export default function ReceiptsPage() {
     <PageHeader
       title="Receipts"
       subtitle={listSubtitle(data)}
-      actions={[{ label: "New receipt", icon: "plus", primary: true, onClick: () => setIssuing({ transactionId: null, fromAddress: false }) }]}
+      actions={[{ label: "New receipt", icon: "plus", primary: true, onClick: newReceipt }]}
     >
       <LoadError error={list.error} isAuthError={list.isAuthError} onRetry={list.reload} stale={data !== null} what="receipts" />
       <div className="vek-row vek-wrap">
