@@ -6,7 +6,7 @@
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
-import { join } from "node:path";
+import { basename, join } from "node:path";
 
 import { assert, dataDir, equal, home, launch, quit, sleep, test } from "./support.mjs";
 
@@ -144,6 +144,9 @@ test("shifts: open with a float, a pay-out while the server is down goes up once
     await click(app, `${close}//select/option[normalize-space(.)='Miscounted']`);
     await click(app, `${close}${button("Close and print Z")}`);
     await find(app, status("Shift closed. Z report sent to the printer (and saved to Shift Reports)."), 20000);
+    // The main window's notice names the filed copy.
+    await find(app, status("Saved in Shift Reports"), 5000);
+    const notice = await app.exec(`return [...document.querySelectorAll("[role=status]")].map((e) => e.textContent).join(" | ")`);
     equal(
       [shift.counted_cash_minor, shift.variance_minor, shift.variance_reason],
       [18000, -500, "miscount"],
@@ -158,6 +161,7 @@ test("shifts: open with a float, a pay-out while the server is down goes up once
     const filed = filesUnder(join(h, "Documents")).filter((p) => p.includes("/Shift Reports/"));
     equal(filed.length, 1, `filed reports (${filed.join(", ")})`);
     assert(/z-report-\d{4}-\d{2}-\d{2}\.html$/.test(filed[0]), `filed name ${filed[0]}`);
+    assert(notice.includes(basename(filed[0])), `the notice names the file: ${notice}`);
     assert(readFileSync(filed[0], "utf8").includes("18,000"), "the filed copy holds the count");
     await quit(app);
   } finally {
