@@ -218,35 +218,44 @@ function printDialogs() {
   }
 }
 
-test("shifts: a job sent to the print window opens the print dialog exactly once", async () => {
+// Watches the display for print dialogs for `ms`; returns the ids seen.
+async function watchDialogs(ms, stopWhenSeen) {
+  const seen = new Set();
+  const end = Date.now() + ms;
+  while (Date.now() < end && !(stopWhenSeen && seen.size > 0)) {
+    for (const id of printDialogs()) seen.add(id);
+    await sleep(200);
+  }
+  return seen;
+}
+
+async function dismissDialogs(app) {
+  for (const id of printDialogs()) {
+    execFileSync("xdotool", ["windowfocus", "--sync", id, "key", "--clearmodifiers", "Escape"]);
+  }
+  await app.waitFor(() => printDialogs().length === 0, 10000);
+}
+
+test("shifts: each X report sent to the print window opens the print dialog exactly once", async () => {
   const { startDemoServer } = await demo();
   const server = await startDemoServer();
   try {
     const app = await appAgainst(home(), server);
-    await call(app, "sign_in", { ...server.credentials, serverUrl: null });
+    await signInAndPick(app, server);
     equal(printDialogs(), [], "no dialog before the job");
-    await call(app, "open_print_preview", { html: "<h1>Shift check</h1><p>One job</p>", title: "X Report · test" });
+    await go(app, "/till");
+    await click(app, "//*[@role='tab'][normalize-space(.)='Shift']");
 
-    const seen = new Set();
-    const end = Date.now() + 15000;
-    while (Date.now() < end && seen.size === 0) {
-      for (const id of printDialogs()) seen.add(id);
-      await sleep(200);
+    for (const round of [1, 2]) {
+      await click(app, button("Print X report"));
+      await find(app, status("X report opened in the print window (and saved to Shift Reports)."), 15000);
+      equal((await watchDialogs(15000, true)).size, 1, `round ${round}: dialogs for the job`);
+      // The job arrives by event and by asking; neither may print it again.
+      equal((await watchDialogs(4000, false)).size, 1, `round ${round}: dialogs after the job settled`);
+      await dismissDialogs(app);
+      await sleep(2000);
+      equal(printDialogs(), [], `round ${round}: no dialog after it was dismissed`);
     }
-    equal(seen.size, 1, "dialogs for the job");
-    // The job arrives by event and by asking; neither may print it again.
-    const settle = Date.now() + 4000;
-    while (Date.now() < settle) {
-      for (const id of printDialogs()) seen.add(id);
-      await sleep(200);
-    }
-    equal(seen.size, 1, "dialogs after the job settled");
-    for (const id of printDialogs()) {
-      execFileSync("xdotool", ["windowfocus", "--sync", id, "key", "--clearmodifiers", "Escape"]);
-    }
-    await app.waitFor(() => printDialogs().length === 0, 10000);
-    await sleep(2000);
-    equal(printDialogs(), [], "no dialog after it was dismissed");
     await quit(app);
   } finally {
     await server.close();
