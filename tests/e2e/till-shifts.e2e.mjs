@@ -37,8 +37,8 @@ async function find(app, xpath, ms = 10000) {
       return els.length > 0 ? els[0][ELEMENT] : null;
     }, ms);
   } catch (e) {
-    const shown = await app.exec("return document.body.innerText").catch(() => "");
-    throw new Error(`${xpath} not found (${e.message}); the window shows: ${shown.slice(0, 600)}`);
+    const shown = JSON.stringify([await app.get("/window/handles").catch(() => null), await app.exec("return [location.href, document.readyState, document.documentElement.outerHTML.slice(0, 1500)]").catch((x) => String(x))]);
+    throw new Error(`${xpath} not found (${e.message}); the window shows: ${shown.slice(0, 3000)}`);
   }
 }
 
