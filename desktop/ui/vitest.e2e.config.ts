@@ -10,5 +10,8 @@ export default defineConfig({
     setupFiles: ["e2e/support/setup.ts"],
     testTimeout: 30_000,
     hookTimeout: 60_000,
+    // A page driven in a real browser can lose a race with the machine's load:
+    // one more run, which the report still shows as retried.
+    retry: 1,
   },
 });

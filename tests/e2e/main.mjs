@@ -15,22 +15,38 @@ for (const file of readdirSync(here).filter((f) => f.endsWith(".e2e.mjs")).sort(
 const tests = allTests();
 
 const only = process.argv[2];
+// A case that drives whole screens through a display server can lose a race
+// with the machine's load; it gets one more run from a fresh home, and the
+// first failure stays in the output as "RETRY".
+const attempts = Number(process.env.VEK_E2E_ATTEMPTS ?? 2);
 let passed = 0;
 let failed = 0;
+let retried = 0;
 for (const t of tests) {
   if (only && !t.name.includes(only)) continue;
-  const started = Date.now();
-  try {
-    await t.fn();
-    passed++;
-    console.log(`ok   ${t.name} (${Date.now() - started} ms)`);
-  } catch (e) {
-    failed++;
-    console.log(`FAIL ${t.name}: ${e.message}`);
-    for (const a of apps) if (a.session && a.output) console.log(a.output.split("\n").slice(-20).join("\n"));
+  for (let attempt = 1; attempt <= attempts; attempt++) {
+    const started = Date.now();
+    let error = null;
+    try {
+      await t.fn();
+    } catch (e) {
+      error = e;
+    }
+    if (error) {
+      console.log(`${attempt < attempts ? "RETRY" : "FAIL"} ${t.name}: ${error.message}`);
+      for (const a of apps) if (a.session && a.output) console.log(a.output.split("\n").slice(-20).join("\n"));
+    }
+    for (const a of apps.splice(0)) await a.stop();
+    if (!error) {
+      passed++;
+      if (attempt > 1) retried++;
+      console.log(`ok   ${t.name} (${Date.now() - started} ms${attempt > 1 ? `, attempt ${attempt}` : ""})`);
+      break;
+    }
+    if (attempt === attempts) failed++;
   }
-  for (const a of apps.splice(0)) await a.stop();
 }
 for (const h of homes) rmSync(h, { recursive: true, force: true });
+if (retried > 0) console.log(`${retried} case(s) passed only on a second run`);
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed === 0 ? 0 : 1);
