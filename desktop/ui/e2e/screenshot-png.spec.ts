@@ -1,0 +1,54 @@
+import { crc32 } from "node:zlib";
+import { afterEach, describe, expect, it } from "vitest";
+
+import { bytesToBase64 } from "../src/platform/base64";
+import { pngFromDataUrl } from "../src/screenshots/capture";
+import { pngChunks, physDpi } from "../src/screenshots/png-phys";
+import { openInterface, type OpenedInterface } from "./support/harness";
+
+let opened: OpenedInterface | null = null;
+afterEach(async () => {
+  await opened?.close();
+  opened = null;
+});
+
+// A picture Chromium's canvas encodes, given its resolution the way a 2×
+// screenshot is filed, must still be a PNG the browser decodes at full size.
+describe("screenshot resolution in Chromium", () => {
+  it("adds a valid pHYs chunk to a real canvas PNG", async () => {
+    opened = await openInterface();
+    const dataUrl = await opened.page.evaluate(() => {
+      const c = document.createElement("canvas");
+      c.width = 64;
+      c.height = 32;
+      const g = c.getContext("2d")!;
+      g.fillStyle = "#135a54";
+      g.fillRect(0, 0, 64, 32);
+      g.fillStyle = "#f4eee4";
+      g.fillRect(8, 8, 16, 16);
+      return c.toDataURL("image/png");
+    });
+    const png = pngFromDataUrl(dataUrl, 2);
+    const chunks = pngChunks(png) ?? [];
+    expect(chunks.map((c) => c.type).slice(0, 2)).toEqual(["IHDR", "pHYs"]);
+    expect(chunks.filter((c) => c.type === "pHYs")).toHaveLength(1);
+    for (const c of chunks) {
+      const stored = new DataView(png.buffer, png.byteOffset + c.offset + 8 + c.length, 4).getUint32(0);
+      expect(crc32(png.subarray(c.offset + 4, c.offset + 8 + c.length))).toBe(stored);
+    }
+    expect(physDpi(png)?.x).toBeCloseTo(192, 1);
+
+    const decoded = await opened.page.evaluate(async (src) => {
+      const img = new Image();
+      img.src = src;
+      await img.decode();
+      const c = document.createElement("canvas");
+      c.width = img.naturalWidth;
+      c.height = img.naturalHeight;
+      const g = c.getContext("2d")!;
+      g.drawImage(img, 0, 0);
+      return { w: img.naturalWidth, h: img.naturalHeight, pixel: Array.from(g.getImageData(10, 10, 1, 1).data) };
+    }, `data:image/png;base64,${bytesToBase64(png)}`);
+    expect(decoded).toEqual({ w: 64, h: 32, pixel: [244, 238, 228, 255] });
+  });
+});
