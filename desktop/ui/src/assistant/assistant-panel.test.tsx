@@ -256,3 +256,43 @@ describe("assistant panel", () => {
     ]);
   });
 });
+
+describe("speech input where the webview has it", () => {
+  it("puts what is heard after the typed text and stops on request", async () => {
+    const made: FakeRecognition[] = [];
+    class FakeRecognition {
+      lang = "";
+      interimResults = false;
+      continuous = true;
+      onresult: ((e: { results: ArrayLike<{ 0: { transcript: string } }> }) => void) | null = null;
+      onend: (() => void) | null = null;
+      onerror: (() => void) | null = null;
+      started = false;
+      constructor() {
+        made.push(this);
+      }
+      start() {
+        this.started = true;
+      }
+      stop() {
+        this.onend?.();
+      }
+    }
+    Object.defineProperty(window, "SpeechRecognition", { value: FakeRecognition, configurable: true });
+    try {
+      render(<Panel />);
+      const box = screen.getByLabelText("Ask Wendari") as HTMLTextAreaElement;
+      fireEvent.change(box, { target: { value: "Hello   " } });
+      fireEvent.click(screen.getByRole("button", { name: "Speak" }));
+      const r = made[0] as FakeRecognition;
+      expect(r).toMatchObject({ started: true, interimResults: true, continuous: false });
+      expect(box.placeholder).toBe("Listening…");
+      act(() => r.onresult?.({ results: [{ 0: { transcript: "who owes" } }, { 0: { transcript: " me" } }] }));
+      expect(box.value).toBe("Hello who owes me");
+      fireEvent.click(screen.getByRole("button", { name: "Stop listening" }));
+      expect(screen.getByRole("button", { name: "Speak" })).toBeTruthy();
+    } finally {
+      delete (window as unknown as { SpeechRecognition?: unknown }).SpeechRecognition;
+    }
+  });
+});

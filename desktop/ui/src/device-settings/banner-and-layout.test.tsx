@@ -49,3 +49,20 @@ describe("layout section", () => {
     expect(controls.setHideDock).not.toHaveBeenCalled();
   });
 });
+
+describe("kiosk at start", () => {
+  it("goes full screen and onto the till from home only when kiosk is on", async () => {
+    const { installFakeIpc } = await import("../platform/fake-ipc");
+    const { applyKioskAtStart } = await import("./till-mode-section");
+    const fake = installFakeIpc({ answers: { "window:set_fullscreen": null } });
+    localStorage.removeItem("vek.kiosk");
+    expect(applyKioskAtStart("/light")).toBeNull();
+    expect(fake.callsOf("window:set_fullscreen")).toEqual([]);
+    localStorage.setItem("vek.kiosk", "1");
+    expect(["/", "/light", "/light/money"].map(applyKioskAtStart)).toEqual(["/till", "/till", null]);
+    expect(fake.callsOf("window:set_fullscreen")).toHaveLength(3);
+    localStorage.setItem("vek.kiosk", "0");
+    expect(applyKioskAtStart("/")).toBeNull();
+    delete window.__VEK_FAKE__;
+  });
+});

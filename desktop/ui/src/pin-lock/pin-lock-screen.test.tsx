@@ -81,17 +81,17 @@ describe("PIN lock screen", () => {
     key("Enter");
     await settle();
     expect(fake.callsOf("lock_unlock")).toEqual([]);
-    expect(screen.getByLabelText("3 digits typed").children).toHaveLength(4);
+    expect(screen.getByLabelText("Digits typed: 3").children).toHaveLength(4);
 
     typeDigits("456789");
-    expect(screen.getByLabelText("8 digits typed").children).toHaveLength(8);
+    expect(screen.getByLabelText("Digits typed: 8").children).toHaveLength(8);
     key("Backspace");
-    expect(screen.getByLabelText("7 digits typed")).toBeTruthy();
+    expect(screen.getByLabelText("Digits typed: 7")).toBeTruthy();
     key("Enter");
     await settle();
     expect(fake.callsOf("lock_unlock")).toEqual([{ pin: "1234567" }]);
     expect(screen.getByText("That's not the PIN.")).toBeTruthy();
-    expect(screen.getByLabelText("0 digits typed")).toBeTruthy();
+    expect(screen.getByLabelText("Digits typed: 0")).toBeTruthy();
     expect(unlocked).not.toHaveBeenCalled();
   });
 
@@ -129,6 +129,6 @@ describe("PIN lock screen", () => {
     expect(seen).toEqual([]);
     expect(scanBox.value).toBe("");
     expect(container.ownerDocument.querySelector(".pin-lock")).toBeTruthy();
-    expect(screen.getByLabelText("1 digits typed")).toBeTruthy();
+    expect(screen.getByLabelText("Digits typed: 1")).toBeTruthy();
   });
 });

@@ -132,7 +132,7 @@ export function PinLockScreen({ businessName, onUnlocked }: PinLockScreenProps) 
         </div>
         {businessName ? <div className="pin-lock__business">{businessName}</div> : null}
         <h1 className="pin-lock__title">{lockTitle(hasPin, firstChoice)}</h1>
-        <div className="pin-lock__dots" aria-label={`${entry.length} digits typed`}>
+        <div className="pin-lock__dots" aria-label={`Digits typed: ${entry.length}`}>
           {pinDots(entry.length).map((filled, i) => (
             <span key={i} className={filled ? "pin-lock__dot pin-lock__dot--on" : "pin-lock__dot"} />
           ))}
