@@ -69,9 +69,9 @@ export function DeviceSettingsPage({ layout, layoutControls, updates }: DeviceSe
       <TillModeSection />
       <UpdatesSection controller={updates ?? windowUpdates()} />
       {legacy ? (
-        <Section eyebrow="The old VEK Desktop" label="The older version's till">
+        <section className="device-section device-section--bare" aria-label="The older version's till">
           <LegacyCard summary={legacy} />
-        </Section>
+        </section>
       ) : null}
       <PrinterSection initial={printer} businessName={businessName} />
       <Section eyebrow="This computer" label="This computer">
