@@ -273,15 +273,21 @@ bool url_in_scope(std::string_view url, std::string_view api_host, std::string_v
   return false;
 }
 
-bool allowed(std::string_view label, std::string_view operation, std::string_view url) {
+bool carries_url(std::string_view operation) { return operation == "http:fetch"; }
+
+Verdict admit(std::string_view label, std::string_view operation, std::string_view url) {
   uint8_t bit = window_bit(label);
   const Grant* g = find_grant(operation);
-  if (bit == 0 || g == nullptr || (g->windows & bit) == 0) return false;
-  if (g->scope_id != 0) {
+  if (bit == 0 || g == nullptr || (g->windows & bit) == 0) return Verdict::not_granted;
+  if (g->scope_id != 0 && carries_url(operation)) {
     const Hosts& hosts = builtin_hosts();
-    return url_in_scope(url, hosts.api, hosts.site);
+    if (!url_in_scope(url, hosts.api, hosts.site)) return Verdict::out_of_scope;
   }
-  return true;
+  return Verdict::allowed;
+}
+
+bool allowed(std::string_view label, std::string_view operation, std::string_view url) {
+  return admit(label, operation, url) == Verdict::allowed;
 }
 
 bool path_in_scope(const std::filesystem::path& path, const AppFolders& folders) {

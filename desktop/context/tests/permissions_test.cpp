@@ -113,13 +113,34 @@ TEST(Permissions, HttpTransportFollowsTheUrlScope) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(url_in_scope(c.url, api, site), c.ok) << c.url;
-    EXPECT_EQ(allowed("main", "http:fetch", c.url), c.ok) << c.url;
-    EXPECT_EQ(allowed("main", "http:fetch_read_body", c.url), c.ok) << c.url;
-    EXPECT_FALSE(allowed("print", "http:fetch", c.url)) << c.url;
-    EXPECT_FALSE(allowed("display", "http:fetch", c.url)) << c.url;
+    EXPECT_EQ(admit("main", "http:fetch", c.url), c.ok ? Verdict::allowed : Verdict::out_of_scope) << c.url;
+    EXPECT_EQ(admit("print", "http:fetch", c.url), Verdict::not_granted) << c.url;
+    EXPECT_EQ(admit("display", "http:fetch", c.url), Verdict::not_granted) << c.url;
   }
   // A host the user typed at sign-in is outside the page transport's scope.
   EXPECT_FALSE(allowed("main", "http:fetch", "https://books.myshop.example/v1"));
+  // Look-alikes of a real shape: the API host as a subdomain of another, a name that merely ends like it.
+  for (const std::string& url : std::initializer_list<std::string>{"https://" + api + ".evil.test/v1", "https://" + site + ".evil.test/",
+                                 "https://evil-" + site + "/", "https://x" + site + "/"}) {
+    EXPECT_EQ(admit("main", "http:fetch", url), Verdict::out_of_scope) << url;
+  }
+}
+
+TEST(Permissions, RequestFollowUpsNeedTheGrantNotAUrl) {
+  // Send, read, cancel and cancel-body name a request, not an address: the grant
+  // admits them and the transport admits the request only for its own window.
+  for (const char* op : {"http:fetch_send", "http:fetch_read_body", "http:fetch_cancel", "http:fetch_cancel_body"}) {
+    EXPECT_FALSE(carries_url(op)) << op;
+    EXPECT_EQ(admit("main", op), Verdict::allowed) << op;
+    EXPECT_EQ(admit("main", op, "https://evil.test/"), Verdict::allowed) << op;
+    EXPECT_EQ(admit("print", op), Verdict::not_granted) << op;
+    EXPECT_EQ(admit("display", op), Verdict::not_granted) << op;
+    EXPECT_EQ(admit("other", op), Verdict::not_granted) << op;
+  }
+  EXPECT_TRUE(carries_url("http:fetch"));
+  EXPECT_EQ(admit("main", "http:fetch"), Verdict::out_of_scope);
+  // Other operations never look at a URL.
+  EXPECT_EQ(admit("main", "window:create", "https://evil.test/"), Verdict::allowed);
 }
 
 TEST(Permissions, FileSystemScopeIsTheFiveFolders) {

@@ -19,6 +19,21 @@ namespace {
 
 using json::Json;
 
+constexpr const char* kPlainHttpRefused =
+    "plain http is only used for this computer (localhost or 127.0.0.1); the server address must start with https://";
+
+// True when the address names the plain "http" scheme, in any letter case.
+bool has_http_scheme(std::string_view url) {
+  constexpr std::string_view kScheme = "http://";
+  if (url.size() < kScheme.size()) return false;
+  for (size_t i = 0; i < kScheme.size(); ++i) {
+    char c = url[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != kScheme[i]) return false;
+  }
+  return true;
+}
+
 std::mutex client_mu;
 std::optional<ClientIdentity> client_cell;
 
@@ -244,6 +259,10 @@ std::expected<Api::Answer, ApiError> Api::exchange(std::string_view method, std:
                                                    const std::optional<Json>& body,
                                                    const std::optional<std::string>& idempotency_key) {
   if (!valid_method(method)) return std::unexpected(ApiError::transport("invalid HTTP method"));
+  // The token never travels in the clear to another host; say so rather than libcurl's protocol words.
+  if (!plain_http_ok_ && has_http_scheme(base_)) {
+    return std::unexpected(ApiError::transport(kPlainHttpRefused));
+  }
 
   HeaderList headers;
   headers.add("X-VEK-Platform: " + platform());
@@ -290,7 +309,16 @@ std::expected<Api::Answer, ApiError> Api::exchange(std::string_view method, std:
   curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.request_timeout.count()));
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (options_.ca_file) curl_easy_setopt(h, CURLOPT_CAINFO, options_.ca_file->c_str());
+  if (options_.ca_file) {
+    curl_easy_setopt(h, CURLOPT_CAINFO, options_.ca_file->c_str());
+  } else {
+    // Only the built-in public roots: neither the system bundle nor its folder is read.
+    const std::string_view roots = builtin_root_certificates();
+    curl_blob blob{const_cast<char*>(roots.data()), roots.size(), CURL_BLOB_NOCOPY};
+    curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &blob);
+    curl_easy_setopt(h, CURLOPT_CAINFO, nullptr);
+  }
+  curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
   curl_easy_setopt(h, CURLOPT_USERAGENT, user_agent_.c_str());
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.list);
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
@@ -321,7 +349,8 @@ std::expected<Api::Answer, ApiError> Api::exchange(std::string_view method, std:
 
 std::expected<Json, ApiError> Api::answer_json(std::string_view method, std::string_view path,
                                                const std::optional<Json>& body,
-                                               const std::optional<std::string>& idempotency_key) {
+                                               const std::optional<std::string>& idempotency_key,
+                                               Decode decode) {
   auto answer = exchange(method, path, body, idempotency_key);
   if (!answer) return std::unexpected(answer.error());
   if (answer->status < 200 || answer->status > 299) {
@@ -330,7 +359,7 @@ std::expected<Json, ApiError> Api::answer_json(std::string_view method, std::str
   }
   std::string_view text = answer->body;
   if (unicode::trim(text).empty()) text = "null";
-  auto parsed = json::parse_strict(text);
+  auto parsed = decode == Decode::Record ? json::parse_strict(text) : json::parse_value(text);
   if (!parsed) return std::unexpected(ApiError::unexpected(parsed.error()));
   return std::move(*parsed);
 }
@@ -338,13 +367,18 @@ std::expected<Json, ApiError> Api::answer_json(std::string_view method, std::str
 std::expected<Json, ApiError> Api::send_keyed(std::string_view method, std::string_view path,
                                               const std::optional<Json>& body,
                                               const std::optional<std::string>& idempotency_key) {
-  return answer_json(method, path, body, idempotency_key);
+  return answer_json(method, path, body, idempotency_key, Decode::AnyValue);
+}
+
+std::expected<Json, ApiError> Api::send_for_record(std::string_view method, std::string_view path,
+                                                   const std::optional<Json>& body) {
+  return answer_json(method, path, body, std::nullopt, Decode::Record);
 }
 
 std::expected<std::vector<Json>, ApiError> Api::send_keyed_list(std::string_view method, std::string_view path,
                                                                 const std::optional<Json>& body,
                                                                 const std::optional<std::string>& idempotency_key) {
-  auto value = answer_json(method, path, body, idempotency_key);
+  auto value = answer_json(method, path, body, idempotency_key, Decode::AnyValue);
   if (!value) return std::unexpected(value.error());
   if (!value->is_array()) {
     return std::unexpected(

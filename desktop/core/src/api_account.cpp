@@ -25,15 +25,15 @@ std::expected<LoginOut, ApiError> Api::login_email(std::string_view email, std::
   body["device_name"] = "VEK Desktop";
   body["email"] = std::string(unicode::trim(email));
   body["password"] = std::string(password);
-  return as_record<LoginOut>(send_keyed("POST", "/auth/login-email", body, std::nullopt), read_login_out);
+  return as_record<LoginOut>(send_for_record("POST", "/auth/login-email", body), read_login_out);
 }
 
 std::expected<Session, ApiError> Api::me() {
-  return as_record<Session>(send_keyed("GET", "/auth/me", std::nullopt, std::nullopt), read_session);
+  return as_record<Session>(send_for_record("GET", "/auth/me", std::nullopt), read_session);
 }
 
 std::expected<std::vector<BusinessSummary>, ApiError> Api::businesses() {
-  auto page = as_record<Page>(send_keyed("GET", "/businesses", std::nullopt, std::nullopt), read_page);
+  auto page = as_record<Page>(send_for_record("GET", "/businesses", std::nullopt), read_page);
   if (!page) return std::unexpected(page.error());
   return std::move(page->items);
 }

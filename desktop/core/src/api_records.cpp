@@ -85,7 +85,7 @@ std::expected<Page, std::string> read_page(const Json& v) {
   Page page;
   const Json* items = r.optional("items");
   if (items != nullptr && !items->is_array()) {
-    r.fail("invalid type for `items` in struct Page: " + json::type_name(*items) + ", expected a list");
+    r.fail("invalid type: " + json::type_name(*items) + ", expected a list");
   } else if (items != nullptr) {
     for (const Json& item : *items) {
       auto summary = read_business_summary(item);

@@ -166,7 +166,7 @@ db::Result<std::vector<std::pair<std::string, Json>>> snapshots(db::Connection& 
     std::string path = r.text(0);
     std::string data = r.text(1);
     if (auto done = r.finish(); !done) return std::unexpected(done.error());
-    auto value = json::parse_strict(data);
+    auto value = json::parse_value(data);
     return Entry{std::move(path), value ? std::move(*value) : Json(nullptr)};
   });
 }

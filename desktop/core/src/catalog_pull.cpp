@@ -197,7 +197,7 @@ db::Result<void> for_each_queued_line(db::Connection& conn, std::string_view bus
     auto row = st->step();
     if (!row) return std::unexpected(row.error());
     if (!*row) return {};
-    auto payload = json::parse_strict(st->text(0));
+    auto payload = json::parse_value(st->text(0));
     if (!payload || !payload->is_object()) continue;
     auto lines = payload->find("lines");
     if (lines == payload->end() || !lines->is_array()) continue;
@@ -301,7 +301,7 @@ db::Result<void> reapply_local_overrides(db::Connection& conn, std::string_view 
       del->bind(1, business_id).bind(2, id);
       done = del->run();
     } else if (op == "upsert" && (kind == "product" || kind == "customer") && data) {
-      auto obj = json::parse_strict(*data);
+      auto obj = json::parse_value(*data);
       if (!obj) continue;
       done = kind == "product" ? write_product_row(conn, business_id, *obj)
                                : write_customer_row(conn, business_id, *obj);

@@ -314,7 +314,8 @@ Result<json::Json> get_device_setting(Connection& conn, std::string_view key) {
   auto stored = get_meta(conn, "device:" + std::string(key));
   if (!stored) return std::unexpected(stored.error());
   if (!*stored) return json::Json(nullptr);
-  auto parsed = json::parse_strict(**stored);
+  // Any JSON value round-trips; only text that does not parse reads as null.
+  auto parsed = json::parse_value(**stored);
   if (!parsed) return json::Json(nullptr);
   return std::move(*parsed);
 }

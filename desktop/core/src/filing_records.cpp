@@ -118,13 +118,11 @@ std::expected<FilingSettings, std::string> read_filing_settings(const Json& inpu
   if (given("custom_folders")) {
     const Json* folders = r.required("custom_folders");
     if (folders != nullptr && !folders->is_object()) {
-      r.fail(fmt::format("invalid type for `custom_folders` in {}: {}, expected a map", kRecord,
-                         json::type_name(*folders)));
+      r.fail(fmt::format("invalid type: {}, expected a map", json::type_name(*folders)));
     } else if (folders != nullptr) {
       for (const auto& [key, name] : folders->items()) {
         if (!name.is_string()) {
-          r.fail(fmt::format("invalid type for `custom_folders` in {}: {}, expected a string", kRecord,
-                             json::type_name(name)));
+          r.fail(fmt::format("invalid type: {}, expected a string", json::type_name(name)));
           break;
         }
         s.custom_folders[key] = name.get<std::string>();

@@ -7,6 +7,14 @@
 namespace vek_core::json {
 namespace {
 
+// nlohmann's message without its "[json.exception.parse_error.101] " prefix.
+std::string plain_message(std::string what) {
+  if (auto close = what.find("] "); what.starts_with("[json.exception") && close != std::string::npos) {
+    what = what.substr(close + 2);
+  }
+  return what;
+}
+
 // Builds a DOM like nlohmann's own parser, but refuses duplicate keys and
 // integers that do not fit int64 (nlohmann would keep them as unsigned or double).
 class StrictSax : public nlohmann::json_sax<Json> {
@@ -39,7 +47,7 @@ class StrictSax : public nlohmann::json_sax<Json> {
   }
   bool key(string_t& k) override {
     Frame& top = stack_.back();
-    if (!top.keys.insert(k).second) return refuse(fmt::format("duplicate key `{}`", k));
+    if (!top.keys.insert(k).second) return refuse(fmt::format("duplicate field `{}`", k));
     top.pending_key = k;
     return true;
   }
@@ -58,12 +66,7 @@ class StrictSax : public nlohmann::json_sax<Json> {
     return true;
   }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-    std::string what = ex.what();
-    // Drop nlohmann's "[json.exception.parse_error.101] " prefix.
-    if (auto close = what.find("] "); what.starts_with("[json.exception") && close != std::string::npos) {
-      what = what.substr(close + 2);
-    }
-    return refuse(what);
+    return refuse(plain_message(ex.what()));
   }
 
   const std::optional<std::string>& error() const { return error_; }
@@ -119,6 +122,14 @@ std::expected<Json, std::string> parse_strict(std::string_view text) {
   return root;
 }
 
+std::expected<Json, std::string> parse_value(std::string_view text) {
+  try {
+    return Json::parse(text.begin(), text.end());
+  } catch (const std::exception& e) {
+    return std::unexpected(plain_message(e.what()));
+  }
+}
+
 std::string dump_sorted(const Json& value) { return value.dump(-1, ' ', false, kReplace); }
 
 std::string dump_ordered(const OrderedJson& value) { return value.dump(-1, ' ', false, kReplace); }
@@ -154,14 +165,14 @@ void RecordReader::fail(std::string message) {
   if (!error_) error_ = std::move(message);
 }
 
-void RecordReader::wrong_type(std::string_view key, std::string_view expected, const Json& found) {
-  fail(fmt::format("invalid type for `{}` in {}: {}, expected {}", key, record_, type_name(found), expected));
+void RecordReader::wrong_type(std::string_view expected, const Json& found) {
+  fail(fmt::format("invalid type: {}, expected {}", type_name(found), expected));
 }
 
 const Json* RecordReader::required(std::string_view key) {
   if (error_) return nullptr;
   const Json* m = member(key);
-  if (m == nullptr) fail(fmt::format("missing field `{}` in {}", key, record_));
+  if (m == nullptr) fail(fmt::format("missing field `{}`", key));
   return m;
 }
 
@@ -175,7 +186,7 @@ std::string RecordReader::text(std::string_view key) {
   const Json* m = required(key);
   if (m == nullptr) return {};
   if (!m->is_string()) {
-    wrong_type(key, "a string", *m);
+    wrong_type("a string", *m);
     return {};
   }
   return m->get<std::string>();
@@ -185,37 +196,42 @@ std::optional<std::string> RecordReader::opt_text(std::string_view key) {
   const Json* m = optional(key);
   if (m == nullptr) return std::nullopt;
   if (!m->is_string()) {
-    wrong_type(key, "a string", *m);
+    wrong_type("a string", *m);
     return std::nullopt;
   }
   return m->get<std::string>();
 }
 
+std::optional<int64_t> RecordReader::integer_of(const Json& m) {
+  // A value parsed elsewhere may hold an integer above the signed range: refuse it, never narrow it.
+  if (m.is_number_unsigned() && m.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) {
+    fail(fmt::format("invalid value: integer `{}`, expected a signed 64-bit integer", m.get<uint64_t>()));
+    return std::nullopt;
+  }
+  if (!m.is_number_integer()) {
+    wrong_type("an integer", m);
+    return std::nullopt;
+  }
+  return m.get<int64_t>();
+}
+
 int64_t RecordReader::int64(std::string_view key) {
   const Json* m = required(key);
   if (m == nullptr) return 0;
-  if (!m->is_number_integer()) {
-    wrong_type(key, "an integer", *m);
-    return 0;
-  }
-  return m->get<int64_t>();
+  return integer_of(*m).value_or(0);
 }
 
 std::optional<int64_t> RecordReader::opt_int64(std::string_view key) {
   const Json* m = optional(key);
   if (m == nullptr) return std::nullopt;
-  if (!m->is_number_integer()) {
-    wrong_type(key, "an integer", *m);
-    return std::nullopt;
-  }
-  return m->get<int64_t>();
+  return integer_of(*m);
 }
 
 double RecordReader::number(std::string_view key) {
   const Json* m = required(key);
   if (m == nullptr) return 0;
   if (!m->is_number()) {
-    wrong_type(key, "a number", *m);
+    wrong_type("a number", *m);
     return 0;
   }
   return m->get<double>();
@@ -225,7 +241,7 @@ std::optional<double> RecordReader::opt_number(std::string_view key) {
   const Json* m = optional(key);
   if (m == nullptr) return std::nullopt;
   if (!m->is_number()) {
-    wrong_type(key, "a number", *m);
+    wrong_type("a number", *m);
     return std::nullopt;
   }
   return m->get<double>();
@@ -235,7 +251,7 @@ bool RecordReader::boolean(std::string_view key) {
   const Json* m = required(key);
   if (m == nullptr) return false;
   if (!m->is_boolean()) {
-    wrong_type(key, "a boolean", *m);
+    wrong_type("a boolean", *m);
     return false;
   }
   return m->get<bool>();
@@ -245,7 +261,7 @@ std::optional<bool> RecordReader::opt_bool(std::string_view key) {
   const Json* m = optional(key);
   if (m == nullptr) return std::nullopt;
   if (!m->is_boolean()) {
-    wrong_type(key, "a boolean", *m);
+    wrong_type("a boolean", *m);
     return std::nullopt;
   }
   return m->get<bool>();
@@ -256,14 +272,14 @@ std::vector<std::string> RecordReader::text_list_or_empty(std::string_view key) 
   const Json* m = member(key);
   if (m == nullptr) return {};
   if (!m->is_array()) {
-    wrong_type(key, "a list of strings", *m);
+    wrong_type("a list of strings", *m);
     return {};
   }
   std::vector<std::string> out;
   out.reserve(m->size());
   for (const Json& item : *m) {
     if (!item.is_string()) {
-      wrong_type(key, "a list of strings", item);
+      wrong_type("a list of strings", item);
       return {};
     }
     out.push_back(item.get<std::string>());

@@ -105,8 +105,7 @@ std::expected<ChargeRequest, std::string> read_charge_request(const Json& v) {
       if (it->is_boolean()) {
         req.on_account = it->get<bool>();
       } else {
-        r.fail(fmt::format("invalid type for `on_account` in {}: {}, expected a boolean", r.record(),
-                           json::type_name(*it)));
+        r.fail(fmt::format("invalid type: {}, expected a boolean", json::type_name(*it)));
       }
     }
   }

@@ -17,7 +17,7 @@ const char* const kSaleSelect =
 
 Json parse_or_null(const std::optional<std::string>& text) {
   if (!text) return Json(nullptr);
-  auto parsed = json::parse_strict(*text);
+  auto parsed = json::parse_value(*text);
   return parsed ? std::move(*parsed) : Json(nullptr);
 }
 

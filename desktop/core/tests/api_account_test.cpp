@@ -98,10 +98,8 @@ TEST_F(AccountTest, AnswersThatAreNotTheirRecordAreUnexpected) {
     EXPECT_EQ(r.error().kind, ApiError::Kind::Unexpected) << what;
     EXPECT_TRUE(r.error().text().starts_with("the server sent something unexpected: ")) << r.error().text();
   }
-  EXPECT_NE(got[0].second.error().message.find("struct ActiveBusiness"), std::string::npos)
-      << got[0].second.error().message;
-  EXPECT_NE(got[7].second.error().message.find("struct BusinessSummary"), std::string::npos)
-      << got[7].second.error().message;
+  EXPECT_EQ(got[0].second.error().message, "invalid type: null, expected a list of strings");
+  EXPECT_EQ(got[7].second.error().message, "missing field `name`");
 }
 
 TEST_F(AccountTest, BusinessesKeepTheServersOrder) {

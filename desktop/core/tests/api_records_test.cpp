@@ -28,9 +28,10 @@ TEST(AccountRecords, SessionWithAndWithoutActiveBusiness) {
 TEST(AccountRecords, RefusedAnswers) {
   struct Case { std::string text; const char* want; };
   const Case cases[] = {
-      {std::string(kBusiness) + R"(,"modules":null})", "struct ActiveBusiness"},
-      {std::string(kBusiness) + R"(,"modules":["pos",1]})", "struct ActiveBusiness"},
-      {std::string(kBusiness) + R"(,"name":"again"})", "duplicate key `name`"},
+      {std::string(kBusiness) + R"(,"modules":null})", "invalid type: null, expected a list of strings"},
+      {std::string(kBusiness) + R"(,"modules":["pos",1]})", "invalid type: an integer, expected a list of strings"},
+      {std::string(kBusiness) + R"(,"name":"again"})", "duplicate field `name`"},
+      {"[]", "invalid type: a list, expected struct ActiveBusiness"},
   };
   for (const Case& c : cases) {
     auto parsed = parse_strict(c.text);
@@ -39,10 +40,13 @@ TEST(AccountRecords, RefusedAnswers) {
   }
   auto user = read_user(*parse_strict(R"({"id":42})"));
   ASSERT_FALSE(user);
-  EXPECT_NE(user.error().find("struct User"), std::string::npos);
+  EXPECT_EQ(user.error(), "invalid type: an integer, expected a string");
+  user = read_user(*parse_strict("5"));
+  ASSERT_FALSE(user);
+  EXPECT_EQ(user.error(), "invalid type: an integer, expected struct User");
   auto login = read_login_out(*parse_strict(R"({"user":{"id":"u"}})"));
   ASSERT_FALSE(login);
-  EXPECT_NE(login.error().find("access_token"), std::string::npos);
+  EXPECT_EQ(login.error(), "missing field `access_token`");
 }
 
 TEST(AccountRecords, UserOptionalsWrittenAsNull) {
@@ -65,7 +69,7 @@ TEST(AccountRecords, PageOfBusinessSummaries) {
   EXPECT_EQ(dump_ordered(to_json(p->items[1])), R"({"id":"b1","name":"A","base_currency":"KES","membership_role":null})");
   auto bad = read_page(*parse_strict(R"({"items":[{"id":"b2"}]})"));
   ASSERT_FALSE(bad);
-  EXPECT_NE(bad.error().find("struct BusinessSummary"), std::string::npos);
+  EXPECT_EQ(bad.error(), "missing field `name`");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "vek_core/api.h"
 
 #include <filesystem>
+#include <cstdlib>
 #include <functional>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,9 @@ TEST_F(ApiTest, PlatformNamesTheBuildTarget) {
 
 // What the user reads for each way a request can go wrong.
 TEST_F(ApiTest, ServerBehavioursGiveTheirExactTexts) {
+  const std::string kPlainHttp =
+      "can't reach the server: plain http is only used for this computer (localhost or 127.0.0.1); the server "
+      "address must start with https://";
   FakeServer server;
   vek_test::BlackholePort blackhole;
   const std::string port_closed = "http://127.0.0.1:" + std::to_string(vek_test::closed_port());
@@ -130,7 +135,8 @@ TEST_F(ApiTest, ServerBehavioursGiveTheirExactTexts) {
        K::Status, 503, "The server said no (HTTP 503)."},
       {"a JSON string body", [](FakeServer& s) { s.on("GET", "/t", Reply::text(500, R"("oops")")); }, "",
        K::Status, 500, "The server said no (HTTP 500)."},
-      {"plain http to another host", nullptr, "http://127.0.0.10:9", K::Transport, 0, ""},
+      {"plain http to another host", nullptr, "http://127.0.0.10:9", K::Transport, 0, kPlainHttp},
+      {"plain http in capitals", nullptr, "HTTP://192.168.1.5/v1", K::Transport, 0, kPlainHttp},
   };
 
   for (const Case& c : cases) {
@@ -170,15 +176,13 @@ TEST_F(ApiTest, AnswersThatDoNotReadAreUnexpectedNeverACrash) {
   FakeServer server;
   server.on("GET", "/word", Reply::text(200, "hello"));
   server.on("GET", "/trailing", Reply::text(200, R"({"a":1} x)"));
-  server.on("GET", "/dup", Reply::text(200, R"({"a":1,"a":2})"));
-  server.on("GET", "/huge", Reply::text(200, R"({"n":18446744073709551616})"));
   server.on("GET", "/cut", Reply::text(200, R"({"items":[{"id":)"));
   server.on("GET", "/empty", Reply::text(204, ""));
   server.on("GET", "/blank", Reply::text(200, " \n "));
   server.on("GET", "/list", Reply::json(200, {1, "two"}));
   Api api(server.base_url(), std::nullopt);
 
-  for (const char* path : {"/word", "/trailing", "/dup", "/huge", "/cut"}) {
+  for (const char* path : {"/word", "/trailing", "/cut"}) {
     auto got = api.send_keyed("GET", path, std::nullopt, std::nullopt);
     ASSERT_FALSE(got) << path;
     EXPECT_EQ(got.error().kind, ApiError::Kind::Unexpected) << path;
@@ -195,6 +199,40 @@ TEST_F(ApiTest, AnswersThatDoNotReadAreUnexpectedNeverACrash) {
   auto list = api.send_keyed_list("GET", "/list", std::nullopt, std::nullopt);
   ASSERT_TRUE(list) << list.error().text();
   EXPECT_EQ(list->size(), 2u);
+}
+
+TEST_F(ApiTest, AnyValueAnswersKeepWhatRecordsRefuse) {
+  // Integers past the signed range and repeated keys are valid JSON: a caller taking
+  // any value gets them; only the account records refuse them.
+  FakeServer server;
+  server.on("POST", "/pos/sales", Reply::text(200, R"({"fiscal":{"seq":9300000000000000000},"receipt_number":"R-1"})"));
+  server.on("GET", "/dup", Reply::text(200, R"({"a":1,"a":2})"));
+  server.on("GET", "/huge", Reply::text(200, R"({"n":18446744073709551616})"));
+  server.on("GET", "/list", Reply::text(200, R"([{"qty":18446744073709551615}])"));
+  server.on("GET", "/auth/me", Reply::text(200, R"({"user":{"id":"u1"},"user":{"id":"u2"}})"));
+  server.on("GET", "/businesses", Reply::text(200, R"({"items":[],"n":9300000000000000000,"items":[]})"));
+  Api api(server.base_url(), std::nullopt);
+
+  auto sale = api.send_keyed("POST", "/pos/sales", Json::object(), "k-1");
+  ASSERT_TRUE(sale) << sale.error().text();
+  EXPECT_EQ((*sale)["fiscal"]["seq"].get<uint64_t>(), 9300000000000000000u);
+  EXPECT_EQ(vek_core::json::dump_sorted(*sale), R"({"fiscal":{"seq":9300000000000000000},"receipt_number":"R-1"})");
+  auto dup = api.send_keyed("GET", "/dup", std::nullopt, std::nullopt);
+  ASSERT_TRUE(dup) << dup.error().text();
+  EXPECT_EQ((*dup)["a"], 2);
+  auto huge = api.send_keyed("GET", "/huge", std::nullopt, std::nullopt);
+  ASSERT_TRUE(huge) << huge.error().text();
+  EXPECT_TRUE((*huge)["n"].is_number());
+  auto list = api.send_keyed_list("GET", "/list", std::nullopt, std::nullopt);
+  ASSERT_TRUE(list) << list.error().text();
+  EXPECT_EQ((*list)[0]["qty"].get<uint64_t>(), UINT64_MAX);
+
+  auto me = api.me();
+  ASSERT_FALSE(me);
+  EXPECT_EQ(me.error().kind, ApiError::Kind::Unexpected);
+  auto page = api.businesses();
+  ASSERT_FALSE(page);
+  EXPECT_EQ(page.error().kind, ApiError::Kind::Unexpected);
 }
 
 TEST_F(ApiTest, RefusesASelfSignedServerUnlessItsAuthorityIsGiven) {
@@ -217,6 +255,68 @@ TEST_F(ApiTest, RefusesASelfSignedServerUnlessItsAuthorityIsGiven) {
   auto got = api.send_keyed("GET", "/auth/me", std::nullopt, std::nullopt);
   ASSERT_TRUE(got) << got.error().text();
   EXPECT_EQ((*got)["ok"], true);
+}
+
+// The base64 body of a PEM certificate, without line breaks.
+std::string pem_body(const std::string& pem) {
+  std::string out;
+  std::istringstream lines(pem);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line.starts_with("-----")) continue;
+    out += line;
+  }
+  return out;
+}
+
+TEST_F(ApiTest, TheBuiltInRootsAreMozillasSetAndNothingAddedToTheMachine) {
+  const std::filesystem::path mozilla = "/usr/share/ca-certificates/mozilla";
+  if (!std::filesystem::is_directory(mozilla)) GTEST_SKIP() << "no Mozilla root set on this machine";
+  size_t files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(mozilla)) files += e.path().extension() == ".crt";
+  const std::string roots(vek_core::api::builtin_root_certificates());
+  size_t blocks = 0;
+  for (size_t at = roots.find("-----BEGIN CERTIFICATE-----"); at != std::string::npos;
+       at = roots.find("-----BEGIN CERTIFICATE-----", at + 1)) {
+    ++blocks;
+  }
+  EXPECT_GT(files, 100u);
+  EXPECT_EQ(vek_core::api::builtin_root_count(), files);
+  EXPECT_EQ(blocks, files);
+  // Roots added locally (update-ca-certificates' own folder) are not among them.
+  const std::string joined = pem_body(roots);
+  std::error_code ec;
+  for (const auto& e : std::filesystem::recursive_directory_iterator("/usr/local/share/ca-certificates", ec)) {
+    if (e.path().extension() != ".crt") continue;
+    std::string body = pem_body(vek_test::read_file(e.path()));
+    if (body.empty()) continue;
+    EXPECT_EQ(joined.find(body), std::string::npos) << e.path();
+  }
+}
+
+TEST_F(ApiTest, ARootInstalledOnTheMachineIsNotTrusted) {
+  vek_test::TempDir dir;
+  auto tls = vek_test::make_test_tls(dir.path());
+  if (!tls) GTEST_SKIP() << "openssl could not make a test certificate";
+  FakeServer server(*tls);
+  server.on("GET", "/auth/me", Reply::json(200, {{"ok", true}}));
+  // Every way a machine or a user points TLS clients at extra roots.
+  const std::filesystem::path hashed = dir / "certs";
+  std::filesystem::create_directories(hashed);
+  std::filesystem::copy_file(tls->ca_cert, hashed / "test-ca.pem");
+  int rehashed = std::system(("openssl rehash '" + hashed.string() + "' >/dev/null 2>&1").c_str());
+  EXPECT_EQ(rehashed, 0);
+  const std::pair<const char*, std::string> env[] = {{"SSL_CERT_FILE", tls->ca_cert.string()},
+                                                     {"SSL_CERT_DIR", hashed.string()},
+                                                     {"CURL_CA_BUNDLE", tls->ca_cert.string()}};
+  for (const auto& [name, value] : env) ::setenv(name, value.c_str(), 1);
+  Api api(server.base_url(), "secret-token");
+  auto refused = api.send_keyed("GET", "/auth/me", std::nullopt, std::nullopt);
+  for (const auto& [name, value] : env) ::unsetenv(name);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().kind, ApiError::Kind::Transport);
+  EXPECT_EQ(server.request_count(), 0u);  // the token never left
 }
 
 TEST_F(ApiTest, HeaderValuesWithLineBreaksAreNeverSent) {

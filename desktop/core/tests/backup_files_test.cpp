@@ -117,6 +117,73 @@ TEST(LiveBackup, MirrorCopyAndItsFailure) {
   EXPECT_EQ(store.scalar("SELECT value FROM meta WHERE key = 'last_sql_backup_at'"), "2026-03-05T00:00:00.000Z");
 }
 
+TEST(LiveBackup, AFailedRunMakesNothingInTheMirrorTree) {
+  TestStore store;
+  const fs::path dir = store.dir() / "sql_backups";
+  const fs::path documents = store.dir() / "Documents";
+  store.exec("INSERT INTO products (id, business_id, name, price_minor, currency) VALUES ('p', 'b1', 'x', 'ten', 'UGX')");
+  auto st = write_live_backup(store.conn(), dir, documents / "Corvessa" / "SQL Backups", shop_meta());
+  ASSERT_FALSE(st);
+  EXPECT_EQ(st.error().rfind("local database: ", 0), 0u);
+  EXPECT_FALSE(fs::exists(documents));
+}
+
+TEST(LiveBackup, AccountsWhoseBusinessesShareASlugKeepTheirOwnFiles) {
+  // Two users of this computer, each with a business named "Shop", one shared folder.
+  TestStore first, second;
+  const fs::path dir = first.dir() / "sql_backups";
+  auto meta_of = [](const char* user, const char* business, std::string exported_at) {
+    BackupMeta m = shop_meta(std::move(exported_at));
+    m.user_id = user;
+    m.business_id = business;
+    m.business_name = "Shop";
+    return m;
+  };
+  first.exec("INSERT INTO products (id, business_id, name, currency) VALUES ('first-p', 'b-a', 'Tea', 'UGX')");
+  second.exec("INSERT INTO products (id, business_id, name, currency) VALUES ('second-p', 'b-b', 'Tea', 'UGX')");
+  // The first user's thirty earlier days, as earlier runs left them.
+  ASSERT_TRUE(write_live_backup(first.conn(), dir, std::nullopt, meta_of("u-a", "b-a", "2026-01-01T00:00:00.000Z")));
+  const std::string first_script = vek_test::read_file(dir / "vek-shop-live.sql");
+  for (int day = 2; day <= 30; ++day) {
+    vek_test::write_file(dir / fmt::format("vek-shop-2026-01-{:02}.sql", day), first_script);
+  }
+  ASSERT_EQ(names_in(dir).size(), 31u);
+
+  // The second user's runs, on two days, one of them a day the first user also has.
+  auto st = write_live_backup(second.conn(), dir, std::nullopt, meta_of("u-b", "b-b", "2026-01-30T10:00:00.000Z"));
+  ASSERT_TRUE(st) << st.error();
+  const std::string tag = st->live_path.substr(st->live_path.find("vek-shop-") + 9, 8);
+  EXPECT_EQ(st->live_path, (dir / ("vek-shop-" + tag + "-live.sql")).string());
+  EXPECT_EQ(tag.find_first_not_of("0123456789abcdef"), std::string::npos) << tag;
+  ASSERT_TRUE(write_live_backup(second.conn(), dir, std::nullopt, meta_of("u-b", "b-b", "2026-02-01T10:00:00.000Z")));
+
+  // Nothing of the first user's was replaced or pruned.
+  EXPECT_EQ(vek_test::read_file(dir / "vek-shop-live.sql"), first_script);
+  for (int day = 1; day <= 30; ++day) {
+    EXPECT_EQ(vek_test::read_file(dir / fmt::format("vek-shop-2026-01-{:02}.sql", day)), first_script) << day;
+  }
+  const std::string second_live = vek_test::read_file(dir / ("vek-shop-" + tag + "-live.sql"));
+  EXPECT_NE(second_live.find("'second-p'"), std::string::npos);
+  EXPECT_EQ(second_live.find("'first-p'"), std::string::npos);
+  EXPECT_TRUE(fs::exists(dir / ("vek-shop-" + tag + "-2026-01-30.sql")));
+  EXPECT_TRUE(fs::exists(dir / ("vek-shop-" + tag + "-2026-02-01.sql")));
+  EXPECT_EQ(names_in(dir).size(), 34u);
+
+  // The first user goes on under the plain names, and its status names its own file.
+  st = write_live_backup(first.conn(), dir, std::nullopt, meta_of("u-a", "b-a", "2026-02-02T00:00:00.000Z"));
+  ASSERT_TRUE(st) << st.error();
+  EXPECT_EQ(st->live_path, (dir / "vek-shop-live.sql").string());
+  EXPECT_NE(vek_test::read_file(dir / "vek-shop-live.sql").find("'first-p'"), std::string::npos);
+  // Its 31st dated copy pruned its own oldest day, and only that.
+  EXPECT_FALSE(fs::exists(dir / "vek-shop-2026-01-01.sql"));
+  EXPECT_TRUE(fs::exists(dir / ("vek-shop-" + tag + "-2026-01-30.sql")));
+  EXPECT_EQ(names_in(dir).size(), 34u);
+  EXPECT_EQ(backup_slug(dir, meta_of("u-b", "b-b", "x")), "shop-" + tag);
+  EXPECT_EQ(backup_slug(dir, meta_of("u-a", "b-a", "x")), "shop");
+  // The same user's other business with that name is kept apart too.
+  EXPECT_NE(backup_slug(dir, meta_of("u-a", "b-c", "x")), "shop");
+}
+
 TEST(LiveBackup, FailuresLeaveThePreviousLiveFile) {
   TestStore store;
   const fs::path dir = store.dir() / "sql_backups";

@@ -207,6 +207,24 @@ TEST(CatalogApply, QueuedSalesAndOverridesAreLaidOverThePull) {
   EXPECT_EQ(*queued, 3);
 }
 
+TEST(CatalogApply, StoredValuesWithIntegersPastTheSignedRangeStillReplay) {
+  // Valid JSON that a typed record would refuse: only text that does not parse is skipped.
+  vek_test::Store store;
+  Json offline = json::parse_value(R"({"id":"local-p1","name":"Tea","meta":{"code":18446744073709551615}})").value();
+  ASSERT_TRUE(upsert_product_local(store.conn, "b1", offline, true, "2026-01-01T00:00:01.000Z"));
+  store.sql(R"(INSERT INTO outbox (client_ref, business_id, kind, method, path, payload_json, status, created_at) VALUES
+    ('q1', 'b1', 'pos_sale', 'POST', '/pos/sales', '{"lines":[{"product_id":"soap","qty":2}],"ref":9300000000000000000}',
+     'queued', 't'))");
+  store.catalog(R"([{"id":"soap","name":"Soap","track_stock":true,"available_qty":10}])");
+  EXPECT_EQ(product_names(store.conn), (std::vector<std::string>{"soap", "local-p1"}));
+  EXPECT_EQ(store.count("SELECT available_qty FROM products WHERE id = 'soap'"), 8);
+
+  ASSERT_TRUE(upsert_snapshot(store.conn, "b1", "/bills", json::parse_value(R"({"n":9300000000000000000})").value(), "t"));
+  auto got = snapshots(store.conn, "b1");
+  ASSERT_TRUE(got && got->size() == 1u);
+  EXPECT_EQ((*got)[0].second["n"].get<uint64_t>(), 9300000000000000000u);
+}
+
 TEST(CatalogLocal, ProductAndCustomerMirrors) {
   vek_test::Store store;
   // No usable id: nothing at all, not even the catalog marker.

@@ -360,13 +360,17 @@ TEST(Db, DeviceSettingsStoreSortedJsonAndReadBadTextAsNull) {
     const char* key;
     std::optional<std::string> stored;
   } cases[] = {{"bad", std::string("{not json")}, {"null", std::string("null")}, {"sqlnull", std::nullopt},
-               {"dup", std::string(R"({"a":1,"a":2})")}};
+               {"trailing", std::string(R"({"a":1} x)")}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
     ASSERT_TRUE(set_meta(conn, std::string("device:") + c.key, c.stored));
     EXPECT_EQ(*get_device_setting(conn, c.key), json::Json(nullptr));
     EXPECT_EQ(*get_meta(conn, std::string("device:") + c.key), c.stored);  // bad text stays
   }
+
+  // Any JSON value reads back, also what a typed record would refuse.
+  ASSERT_TRUE(set_meta(conn, "device:big", std::string(R"({"a":1,"a":2,"n":10000000000000000000})")));
+  EXPECT_EQ(json::dump_sorted(*get_device_setting(conn, "big")), R"({"a":2,"n":10000000000000000000})");
 
   // An empty key is "device:" itself.
   ASSERT_TRUE(set_device_setting(conn, "", json::Json(5)));

@@ -1,9 +1,13 @@
 #include "vek_core/print/documents.h"
 
+#include <clocale>
+#include <cstdlib>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "support/escpos_decoder.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -130,9 +134,9 @@ TEST(Receipt, Readers) {
       {R"({"receipt_no":"1","printed_at":"t","currency":"UGX","lines":[{"name":"a","qty":1,"total":5,"total_minor":5}],"total_minor":5})",
        "duplicate field `total_minor`"},
       {R"({"receipt_no":"1","printed_at":"t","currency":"UGX","lines":[],"total_minor":5,"rounding_minor":null})",
-       "invalid type for `rounding_minor` in struct Receipt: null, expected an integer"},
+       "invalid type: null, expected an integer"},
       {R"({"receipt_no":"1","printed_at":"t","currency":"UGX","lines":[],"total_minor":5,"fiscal":null,"extra":1})", nullptr},
-      {R"({"printed_at":"t","currency":"UGX","lines":[],"total_minor":5})", "missing field `receipt_no` in struct Receipt"},
+      {R"({"printed_at":"t","currency":"UGX","lines":[],"total_minor":5})", "missing field `receipt_no`"},
       {R"("receipt")", "invalid type: a string, expected struct Receipt"},
       {R"(["1","t",null,"UGX",[["a",2,null,5]],5])", nullptr},
       {R"(["1","t",null,"UGX",[]])", "invalid length 5, expected struct Receipt with 8 elements"},
@@ -191,12 +195,31 @@ TEST(Docket, BlankStationAndNoLinesOnEightyMillimetres) {
                 dashes(48) + dashes(48) + "\n\n[cut partial feed 0]\n");
 }
 
+TEST(Docket, StationIsUpperCasedTheSameInEveryLocale) {
+  // A Turkish or Lithuanian LC_CTYPE changes glib's own upper-casing of i and j.
+  vek_test::TempDir dir;
+  const std::string cmd = "localedef -i tr_TR -f UTF-8 '" + (dir / "tr_TR.UTF-8").string() + "' >/dev/null 2>&1 && " +
+                          "localedef -i lt_LT -f UTF-8 '" + (dir / "lt_LT.UTF-8").string() + "' >/dev/null 2>&1";
+  if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "localedef could not build the test locales";
+  ::setenv("LOCPATH", dir.path().c_str(), 1);
+  const std::string before = std::setlocale(LC_CTYPE, nullptr);
+  for (const char* locale : {"tr_TR.UTF-8", "lt_LT.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    ASSERT_NE(std::setlocale(LC_CTYPE, locale), nullptr);
+    auto d = read_docket(Json::parse(R"({"station": "istanbul bar j\u0307", "printed_at": "t", "lines": []})"));
+    ASSERT_TRUE(d.has_value()) << d.error();
+    EXPECT_THAT(escpos_text(build_docket(*d, Paper::Mm58)), HasSubstr("\nISTANBUL BAR J?\n"));
+  }
+  std::setlocale(LC_CTYPE, before.c_str());
+  ::unsetenv("LOCPATH");
+}
+
 TEST(Docket, Readers) {
   EXPECT_TRUE(read_docket(Json::parse(R"(["bar", null, "t", null, [["Tea", 1]]])")).has_value());
   EXPECT_EQ(read_docket(Json::parse(R"(["bar", null, "t"])")).error(),
             "invalid length 3, expected struct Docket with 5 elements");
   EXPECT_EQ(read_docket(Json::parse(R"({"station":"bar","printed_at":"t","lines":[{"name":"Tea"}]})")).error(),
-            "missing field `qty` in struct DocketLine");
+            "missing field `qty`");
   EXPECT_EQ(read_docket(Json::parse(R"({"station":"bar","printed_at":"t","lines":[["Tea",1,null,null,5]]})")).error(),
             "invalid length 5, expected struct DocketLine with 4 elements");
   EXPECT_FALSE(read_docket(Json::parse(R"({"station":"bar","printed_at":"t","lines":[{"name":"Tea","qty":1,"modifiers":null}]})"))

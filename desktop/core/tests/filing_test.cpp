@@ -88,22 +88,23 @@ TEST(FilingRecords, SettingsArrayForm) {
 }
 
 TEST(FilingRecords, SettingsRefused) {
-  const char* cases[] = {
-      R"({"auto_save":null})",
-      R"({"auto_save":"yes"})",
-      R"({"custom_folders":[]})",
-      R"({"custom_folders":null})",
-      R"({"custom_folders":{"tax":3}})",
-      R"({"root_dir":5})",
-      R"({"auto_save":true,"auto_save":false})",
-      R"("settings")",
+  struct Case {
+    const char* text;
+    const char* want;
+  } cases[] = {
+      {R"({"auto_save":null})", "invalid type: null, expected a boolean"},
+      {R"({"auto_save":"yes"})", "invalid type: a string, expected a boolean"},
+      {R"({"custom_folders":[]})", "invalid type: a list, expected a map"},
+      {R"({"custom_folders":null})", "invalid type: null, expected a map"},
+      {R"({"custom_folders":{"tax":3}})", "invalid type: an integer, expected a string"},
+      {R"({"root_dir":5})", "invalid type: an integer, expected a string"},
+      {R"({"auto_save":true,"auto_save":false})", "duplicate field `auto_save`"},
+      {R"("settings")", "invalid type: a string, expected struct FilingSettings"},
   };
-  for (const char* text : cases) {
-    auto got = settings_from(text);
-    EXPECT_FALSE(got) << text;
-    if (!got && std::string(text).find("auto_save\":true,") == std::string::npos) {
-      EXPECT_NE(got.error().find("struct FilingSettings"), std::string::npos) << got.error();
-    }
+  for (const Case& c : cases) {
+    auto got = settings_from(c.text);
+    ASSERT_FALSE(got) << c.text;
+    EXPECT_EQ(got.error(), c.want) << c.text;
   }
 }
 
@@ -121,16 +122,22 @@ TEST(FilingRecords, SavedEntryReadAndWrite) {
   ASSERT_TRUE(array_form) << array_form.error();
   EXPECT_EQ(array_form->activity_folder, "Tax & EFRIS");
 
-  const char* refused[] = {
-      R"({"path":"/p","folder":"/","filename":"p","activity":"tax","activity_folder":"T","bytes":1})",
-      R"({"path":"/p","folder":"/","filename":"p","activity":"tax","activity_folder":"T","bytes":-1,"saved_at":"t"})",
-      R"({"path":"/p","folder":"/","filename":"p","activity":"tax","activity_folder":"T","bytes":"1","saved_at":"t"})",
-      R"(["/p","/","p","tax","T",1])",
+  struct Case {
+    const char* text;
+    const char* want;
+  } refused[] = {
+      {R"({"path":"/p","folder":"/","filename":"p","activity":"tax","activity_folder":"T","bytes":1})",
+       "missing field `saved_at`"},
+      {R"({"path":"/p","folder":"/","filename":"p","activity":"tax","activity_folder":"T","bytes":-1,"saved_at":"t"})",
+       "SavedEntry"},
+      {R"({"path":"/p","folder":"/","filename":"p","activity":"tax","activity_folder":"T","bytes":"1","saved_at":"t"})",
+       "invalid type: a string, expected an integer"},
+      {R"(["/p","/","p","tax","T",1])", "SavedEntry"},
   };
-  for (const char* text : refused) {
-    auto got = read_saved_entry(*parse_strict(text));
-    ASSERT_FALSE(got) << text;
-    EXPECT_NE(got.error().find("SavedEntry"), std::string::npos) << got.error();
+  for (const Case& c : refused) {
+    auto got = read_saved_entry(*parse_strict(c.text));
+    ASSERT_FALSE(got) << c.text;
+    EXPECT_NE(got.error().find(c.want), std::string::npos) << got.error();
   }
   EXPECT_FALSE(read_saved_entries(*parse_strict(R"([)" + text + R"(,{"path":"x"}])")));
   EXPECT_FALSE(read_saved_entries(*parse_strict(R"({"path":"x"})")));

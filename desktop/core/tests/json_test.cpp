@@ -9,8 +9,8 @@ using namespace vek_core::json;
 TEST(StrictJson, RefusesWhatLenientParsersKeep) {
   struct Case { const char* text; const char* error_part; };
   const Case cases[] = {
-      {R"({"a":1,"a":2})", "duplicate key `a`"},
-      {R"({"x":{"b":1,"b":1}})", "duplicate key `b`"},
+      {R"({"a":1,"a":2})", "duplicate field `a`"},
+      {R"({"x":{"b":1,"b":1}})", "duplicate field `b`"},
       {R"({"n":9223372036854775808})", "does not fit"},
       {R"([100000000000000000000000])", "does not fit"},
       {R"({"a":1} x)", "parse error"},
@@ -44,6 +44,22 @@ TEST(JsonText, SortedAtEveryDepthAndOrderedRecords) {
   EXPECT_EQ(dump_sorted(bad), "\"a\xEF\xBF\xBDz\"");
 }
 
+TEST(AnyJsonValue, KeepsWhatTheStrictReaderRefuses) {
+  auto got = parse_value(R"({"a":1,"a":2,"big":18446744073709551615,"bigger":100000000000000000000000,"n":-1})");
+  ASSERT_TRUE(got) << got.error();
+  EXPECT_EQ((*got)["a"], 2);
+  EXPECT_EQ((*got)["big"].get<uint64_t>(), UINT64_MAX);
+  EXPECT_TRUE((*got)["bigger"].is_number_float());
+  got->erase("bigger");
+  EXPECT_EQ(dump_sorted(*got), R"({"a":2,"big":18446744073709551615,"n":-1})");
+  for (const char* bad : {R"({"a":1} x)", "", "{\"s\":\"\xC3\"}", "{broken"}) {
+    auto refused = parse_value(bad);
+    ASSERT_FALSE(refused) << bad;
+    EXPECT_NE(refused.error().find("parse error"), std::string::npos) << refused.error();
+    EXPECT_EQ(refused.error().find("[json.exception"), std::string::npos) << refused.error();
+  }
+}
+
 TEST(RecordReader, KeepsTheFirstFailureAndNamesTheRecord) {
   Json v = *parse_strict(R"({"id":5,"name":null})");
   RecordReader r(v, "struct Thing");
@@ -51,11 +67,11 @@ TEST(RecordReader, KeepsTheFirstFailureAndNamesTheRecord) {
   r.text("name");
   auto done = r.finish();
   ASSERT_FALSE(done);
-  EXPECT_EQ(done.error(), "invalid type for `id` in struct Thing: an integer, expected a string");
+  EXPECT_EQ(done.error(), "invalid type: an integer, expected a string");
 
   RecordReader missing(v, "struct Thing");
   missing.int64("count");
-  EXPECT_EQ(missing.finish().error(), "missing field `count` in struct Thing");
+  EXPECT_EQ(missing.finish().error(), "missing field `count`");
 
   Json list = Json::array();
   RecordReader not_object(list, "struct Thing");

@@ -97,15 +97,15 @@ TEST(ChargeRequestReader, OptionalKeysAndTheOnAccountFlag) {
   struct Bad { const char* text; const char* message; };
   const Bad bad[] = {
       {R"({"lines":[],"money_location_id":"c","on_account":null})",
-       "invalid type for `on_account` in struct ChargeRequest: null, expected a boolean"},
-      {R"({"money_location_id":"c"})", "missing field `lines` in struct ChargeRequest"},
+       "invalid type: null, expected a boolean"},
+      {R"({"money_location_id":"c"})", "missing field `lines`"},
       {R"({"lines":[{"product_id":"p","qty":1.5}],"money_location_id":"c"})",
-       "invalid type for `qty` in struct CartLine: a number, expected an integer"},
-      {R"({"lines":[{"qty":1}],"money_location_id":"c"})", "missing field `product_id` in struct CartLine"},
+       "invalid type: a number, expected an integer"},
+      {R"({"lines":[{"qty":1}],"money_location_id":"c"})", "missing field `product_id`"},
       {R"({"lines":{},"money_location_id":"c"})",
-       "invalid type for `lines` in struct ChargeRequest: an object, expected a list"},
+       "invalid type: an object, expected a list"},
       {R"({"lines":[],"money_location_id":"c","payments":[{"money_location_id":"a"}]})",
-       "missing field `amount_minor` in struct PaymentLeg"},
+       "missing field `amount_minor`"},
   };
   for (const Bad& b : bad) {
     auto got = read_charge_request(parse(b.text));

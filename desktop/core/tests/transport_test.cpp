@@ -374,10 +374,10 @@ TEST(TargetReader, Variants) {
        "unknown variant `Network`, expected one of `network`, `device`, `cups`"},
       {R"({"host":"h"})", std::nullopt, "missing field `kind`"},
       {R"({"kind":5})", std::nullopt, "invalid type: an integer, expected variant identifier"},
-      {R"({"kind":"network"})", std::nullopt, "missing field `host` in struct variant Target::Network"},
-      {R"({"kind":"device"})", std::nullopt, "missing field `path` in struct variant Target::Device"},
+      {R"({"kind":"network"})", std::nullopt, "missing field `host`"},
+      {R"({"kind":"device"})", std::nullopt, "missing field `path`"},
       {R"({"kind":"cups","queue":7})", std::nullopt,
-       "invalid type for `queue` in struct variant Target::Cups: an integer, expected a string"},
+       "invalid type: an integer, expected a string"},
       {R"("network")", std::nullopt, "invalid type: a string, expected internally tagged enum Target"},
   };
   for (const Case& c : cases) {

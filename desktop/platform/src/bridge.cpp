@@ -1,5 +1,9 @@
 #include "vek_platform/bridge.h"
 
+#include <optional>
+#include <set>
+#include <vector>
+
 #include <fmt/core.h>
 
 namespace vek_platform::bridge {
@@ -116,12 +120,52 @@ std::string script(std::string_view object, std::string_view handler, std::strin
 }
 
 std::expected<Message, std::string> parse_message(std::string_view text) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  // A key given twice in one object is refused like any record would refuse it,
+  // instead of silently keeping its last value. Pages built with JSON.stringify
+  // never send one.
+  struct Frame {
+    bool object = false;
+    std::set<std::string> keys;
+    std::string last_key;
+  };
+  std::vector<Frame> frames;
+  std::optional<std::string> repeated;  // the first repeated key
+  std::string repeated_arg;             // the argument it lies under ("" outside the arguments)
+  using Event = nlohmann::json::parse_event_t;
+  auto watch = [&](int, Event event, nlohmann::json& parsed) {
+    switch (event) {
+      case Event::object_start: frames.push_back(Frame{true, {}, {}}); break;
+      case Event::array_start: frames.push_back(Frame{}); break;
+      case Event::object_end:
+      case Event::array_end:
+        if (!frames.empty()) frames.pop_back();
+        break;
+      case Event::key: {
+        Frame& top = frames.back();
+        std::string key = parsed.get<std::string>();
+        if (!top.keys.insert(key).second && !repeated) {
+          repeated = key;
+          const bool in_args = frames.size() >= 2 && frames[0].last_key == "args";
+          repeated_arg = !in_args ? "" : frames.size() == 2 ? key : frames[1].last_key;
+        }
+        top.last_key = std::move(key);
+        break;
+      }
+      case Event::value: break;
+    }
+    return true;
+  };
+  nlohmann::json j = nlohmann::json::parse(text, watch, false);
   if (j.is_discarded() || !j.is_object()) return std::unexpected("the call is not a JSON object");
   auto cmd = j.find("cmd");
   if (cmd == j.end() || !cmd->is_string()) return std::unexpected("the call names no command");
   Message m;
   m.cmd = cmd->get<std::string>();
+  if (repeated) {
+    std::string reason = fmt::format("duplicate field `{}`", *repeated);
+    if (repeated_arg.empty()) return std::unexpected(reason);
+    return std::unexpected(invalid_args_text(repeated_arg, m.cmd, reason));
+  }
   auto args = j.find("args");
   m.args = args == j.end() ? nlohmann::json::object() : std::move(*args);
   return m;

@@ -81,13 +81,37 @@ GtkApp::GtkApp(AppContext context, AppPaths paths, std::vector<std::unique_ptr<S
 
 GtkApp::~GtkApp() {
   windows_.clear();
+  for (auto it = services_.rbegin(); it != services_.rend(); ++it) (*it)->stop(*this);
   // Tasks may still answer pages; stop them before the windows' objects go.
   runtime_.reset();
   services_.clear();
   if (web_context_ != nullptr) g_object_unref(web_context_);
 }
 
+namespace {
+
+// Every window shows the application icon: the default list applies to windows
+// that set none of their own.
+void set_default_icons(const std::vector<std::string>& pngs) {
+  GList* list = nullptr;
+  for (const std::string& png : pngs) {
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+    if (loader == nullptr) continue;
+    bool ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png.data()), png.size(), nullptr);
+    ok = gdk_pixbuf_loader_close(loader, nullptr) && ok;
+    GdkPixbuf* pixbuf = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+    if (pixbuf != nullptr) list = g_list_append(list, g_object_ref(pixbuf));
+    g_object_unref(loader);
+  }
+  if (list == nullptr) return;
+  gtk_window_set_default_icon_list(list);
+  g_list_free_full(list, g_object_unref);
+}
+
+}  // namespace
+
 int GtkApp::run() {
+  set_default_icons(context_.icons);
   if (!context_.automation) {
     for (const WindowOptions& w : context_.windows) {
       auto created = create_window(w);
@@ -257,7 +281,13 @@ void GtkApp::handle_message(GtkAppWindow& from, const std::string& text, ReplySi
       auto u = call.args().find("url");
       if (u != call.args().end() && u->is_string()) url = u->get<std::string>();
     }
-    if (!context_.permissions || !context_.permissions(from.label(), cmd, url)) {
+    Admission admission = context_.permissions ? context_.permissions(from.label(), cmd, url) : Admission::not_granted;
+    if (admission == Admission::out_of_scope) {
+      std::move(call).reject(url.empty() ? invalid_args_text("url", cmd, missing_key_reason(cmd, "url"))
+                                         : url_not_allowed_text(url));
+      return;
+    }
+    if (admission != Admission::allowed) {
       std::move(call).reject(command_not_allowed_text(cmd));
       return;
     }

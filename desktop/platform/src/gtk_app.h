@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -43,7 +44,7 @@ class GtkAppWindow : public Window {
   void close() override;
   void print_dialog() override;
   std::string title() const override;
-  bool is_fullscreen() const override { return fullscreen_; }
+  bool is_fullscreen() const override { return fullscreen_ || covering_.has_value(); }
   bool is_maximized() const override;
   bool is_minimized() const override { return minimized_; }
   bool is_focused() const override;
@@ -71,6 +72,9 @@ class GtkAppWindow : public Window {
   WebKitUserContentManager* ucm_ = nullptr;
   std::set<std::string> listening_;
   bool fullscreen_ = false;
+  // Without a window manager that does full screen, the window covers its monitor
+  // itself; this is where it was before.
+  std::optional<GdkRectangle> covering_;
   bool minimized_ = false;
   bool shown_ = false;
   gulong paint_handler_ = 0;

@@ -3,6 +3,10 @@
 #include "gtk_app.h"
 #include "vek_platform/bridge.h"
 
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
 namespace vek_platform {
 
 namespace {
@@ -21,6 +25,19 @@ class PendingReply {
  private:
   WebKitScriptMessageReply* reply_;
 };
+
+// Whether the window manager (if any) puts windows in full screen when asked.
+// A bare X server, as a kiosk display may run, has none.
+bool manager_does_fullscreen(GtkWidget* widget) {
+#ifdef GDK_WINDOWING_X11
+  GdkScreen* screen = gtk_widget_get_screen(widget);
+  if (GDK_IS_X11_SCREEN(screen)) {
+    return gdk_x11_screen_supports_net_wm_hint(screen, gdk_atom_intern_static_string("_NET_WM_STATE_FULLSCREEN"));
+  }
+#endif
+  (void)widget;
+  return true;
+}
 
 // Replies are built in a context of our own: the message's context belongs to
 // WebKit and must not outlive its signal.
@@ -216,12 +233,35 @@ void GtkAppWindow::toggle_maximize() {
 }
 
 void GtkAppWindow::set_fullscreen(bool on) {
-  if (on) {
-    gtk_window_fullscreen(GTK_WINDOW(window_));
-  } else {
-    gtk_window_unfullscreen(GTK_WINDOW(window_));
+  GtkWindow* window = GTK_WINDOW(window_);
+  if (manager_does_fullscreen(window_)) {
+    if (on) {
+      gtk_window_fullscreen(window);
+    } else {
+      gtk_window_unfullscreen(window);
+    }
+    fullscreen_ = on;
+    return;
   }
-  fullscreen_ = on;
+  if (on && !covering_) {
+    GdkRectangle before{};
+    gtk_window_get_position(window, &before.x, &before.y);
+    gtk_window_get_size(window, &before.width, &before.height);
+    GdkDisplay* display = gtk_widget_get_display(window_);
+    GdkWindow* gdk = gtk_widget_get_window(window_);
+    GdkMonitor* monitor = gdk ? gdk_display_get_monitor_at_window(display, gdk)
+                              : gdk_display_get_monitor_at_point(display, before.x, before.y);
+    if (monitor == nullptr) return;
+    GdkRectangle area;
+    gdk_monitor_get_geometry(monitor, &area);
+    covering_ = before;
+    gtk_window_move(window, area.x, area.y);
+    gtk_window_resize(window, area.width, area.height);
+  } else if (!on && covering_) {
+    gtk_window_move(window, covering_->x, covering_->y);
+    gtk_window_resize(window, covering_->width, covering_->height);
+    covering_.reset();
+  }
 }
 
 void GtkAppWindow::set_title(const std::string& title) { gtk_window_set_title(GTK_WINDOW(window_), title.c_str()); }

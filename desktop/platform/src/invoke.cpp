@@ -47,6 +47,10 @@ std::string command_not_allowed_text(std::string_view command) {
   return fmt::format("Command {} not allowed by ACL", command);
 }
 
+std::string url_not_allowed_text(std::string_view url) {
+  return fmt::format("url not allowed on the configured scope: {}", url);
+}
+
 std::string invalid_args_text(std::string_view key, std::string_view command, std::string_view reason) {
   return fmt::format("invalid args `{}` for command `{}`: {}", key, command, reason);
 }

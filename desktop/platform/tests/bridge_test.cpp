@@ -21,6 +21,29 @@ TEST(Bridge, MessagesAreReadOrRefused) {
   }
 }
 
+TEST(Bridge, ARepeatedKeyRefusesTheCall) {
+  struct Case {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {R"({"cmd":"charge","args":{"req":{"tendered_minor":5,"tendered_minor":9}}})",
+       "invalid args `req` for command `charge`: duplicate field `tendered_minor`"},
+      {R"({"args":{"path":"a","path":"b"},"cmd":"backup_export_sql"})",
+       "invalid args `path` for command `backup_export_sql`: duplicate field `path`"},
+      {R"({"cmd":"x","args":{"l":[{"a":1},{"b":1,"b":2}]}})", "invalid args `l` for command `x`: duplicate field `b`"},
+      {R"({"cmd":"x","cmd":"y","args":{}})", "duplicate field `cmd`"},
+  };
+  for (const Case& c : cases) {
+    auto m = parse_message(c.text);
+    ASSERT_FALSE(m.has_value()) << c.text;
+    EXPECT_EQ(m.error(), c.error);
+  }
+  // The same key in different objects is no repeat; integers keep their value for the reader to judge.
+  auto ok = parse_message(R"({"cmd":"x","args":{"a":{"id":1},"b":{"id":2},"n":18446744073709551615}})");
+  ASSERT_TRUE(ok.has_value()) << ok.error();
+  EXPECT_EQ(ok->args["n"].get<uint64_t>(), UINT64_MAX);
+}
+
 TEST(Bridge, RepliesCarryValueOrText) {
   nlohmann::ordered_json value;
   value["name"] = "VEK";

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <fmt/core.h>
 #include <spdlog/spdlog.h>
@@ -19,6 +21,7 @@
 #include "vek_core/catalog.h"
 #include "vek_core/core.h"
 #include "vek_core/filing.h"
+#include "vek_core/random.h"
 #include "vek_core/unicode.h"
 #include "vek_desktop_lib/filing.h"
 #include "vek_desktop_lib/session_view.h"
@@ -39,33 +42,123 @@ spdlog::logger& log() {
 
 fs::path backup_dir(const state::AppState& state) { return state.data_dir() / "sql_backups"; }
 
-std::string live_file_name(const BackupMeta& meta) {
-  return fmt::format("vek-{}-live.sql", core_backup::business_slug(meta));
+std::string live_file_name(const state::AppState& state, const BackupMeta& meta) {
+  return fmt::format("vek-{}-live.sql", core_backup::backup_slug(backup_dir(state), meta));
 }
 
-// Writes the export straight to the chosen file, streamed; a failure part-way
-// removes the partial file so no truncated script is left where the user looks.
-std::expected<uint64_t, std::string> write_export(vek_core::db::Connection& conn, const BackupMeta& meta,
-                                                  const fs::path& path) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return std::unexpected(fmt::format("Couldn't write {}: {}", core_backup::path_text(path), std::strerror(errno)));
-  auto written = core_backup::export_sql(conn, meta, [&](std::string_view chunk) -> std::expected<void, std::string> {
+// The export's file: streamed into a new temporary file beside the target and
+// renamed over it only when the whole script is written, so a failure leaves a
+// file the user already had as it was. The missing folders and the temporary
+// file are made when the first piece arrives, so a database that fails before
+// writing anything touches nothing; a later failure removes what was made.
+class ExportFile {
+ public:
+  explicit ExportFile(fs::path target) : target_(std::move(target)) {}
+  ExportFile(const ExportFile&) = delete;
+  ExportFile& operator=(const ExportFile&) = delete;
+  ~ExportFile() { discard(); }
+
+  std::expected<void, std::string> write(std::string_view chunk) {
+    if (fd_ < 0) {
+      if (auto opened = open(); !opened) return opened;
+    }
     while (!chunk.empty()) {
-      ssize_t n = ::write(fd, chunk.data(), chunk.size());
+      ssize_t n = ::write(fd_, chunk.data(), chunk.size());
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        return std::unexpected(fmt::format("Couldn't write {}: {}", core_backup::path_text(path), std::strerror(errno)));
-      }
+      if (n < 0) return std::unexpected(write_error(errno));
       chunk.remove_prefix(static_cast<size_t>(n));
     }
     return {};
-  });
-  if (written && ::close(fd) != 0) {
-    written = std::unexpected(fmt::format("Couldn't write {}: {}", core_backup::path_text(path), std::strerror(errno)));
-  } else if (!written) {
-    ::close(fd);
   }
-  if (!written) ::unlink(path.c_str());
+
+  // Renames the finished file over the target (an empty script still makes the file).
+  std::expected<void, std::string> commit() {
+    if (fd_ < 0) {
+      if (auto opened = open(); !opened) return opened;
+    }
+    int fd = std::exchange(fd_, -1);
+    int err = ::fsync(fd) != 0 ? errno : 0;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err != 0) {
+      discard();
+      return std::unexpected(write_error(err));
+    }
+    if (::rename(tmp_.c_str(), target_.c_str()) != 0) {
+      int err = errno;
+      discard();
+      return std::unexpected(write_error(err));
+    }
+    tmp_.clear();
+    made_.clear();
+    return {};
+  }
+
+ private:
+  std::string write_error(int err) const {
+    return fmt::format("Couldn't write {}: {}", core_backup::path_text(target_), std::strerror(err));
+  }
+
+  std::expected<void, std::string> open() {
+    if (target_.has_parent_path()) {
+      // Remember which folders are new, so a failed export can take them away again.
+      for (fs::path dir = target_.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+        std::error_code ec;
+        if (fs::exists(dir, ec) || ec) break;
+        made_.push_back(dir);
+        if (dir == dir.parent_path()) break;
+      }
+      std::error_code ec;
+      fs::create_directories(target_.parent_path(), ec);
+      if (ec) {
+        remove_made();
+        return std::unexpected(fmt::format("Couldn't create folder: {}", ec.message()));
+      }
+    }
+    const std::string name = target_.has_filename() ? target_.filename().native() : std::string("export");
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      fs::path tmp = target_.parent_path() /
+                     fmt::format(".{}.{}.tmp", name, vek_core::random::to_hex(vek_core::random::bytes(6)));
+      int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      if (fd >= 0) {
+        fd_ = fd;
+        tmp_ = std::move(tmp);
+        return {};
+      }
+      if (errno != EEXIST) break;
+    }
+    int err = errno;
+    remove_made();
+    return std::unexpected(write_error(err));
+  }
+
+  void discard() {
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+    if (!tmp_.empty()) ::unlink(tmp_.c_str());
+    tmp_.clear();
+    remove_made();
+  }
+
+  // Deepest first; a folder that is no longer empty stays.
+  void remove_made() {
+    for (const fs::path& dir : made_) ::rmdir(dir.c_str());
+    made_.clear();
+  }
+
+  fs::path target_;
+  fs::path tmp_;
+  std::vector<fs::path> made_;  // folders created for the export, deepest first
+  int fd_ = -1;
+};
+
+// Streams the export into `path`; the database error, or a folder or write
+// failure, leaves the user's folders and any file at `path` as they were.
+std::expected<uint64_t, std::string> write_export(vek_core::db::Connection& conn, const BackupMeta& meta,
+                                                  const fs::path& path) {
+  ExportFile file(path);
+  auto written = core_backup::export_sql(
+      conn, meta, [&](std::string_view chunk) -> std::expected<void, std::string> { return file.write(chunk); });
+  if (!written) return written;
+  if (auto done = file.commit(); !done) return std::unexpected(done.error());
   return written;
 }
 
@@ -114,7 +207,7 @@ CommandResult backup_status(AppHandle& app, const Args&) {
     const BackupMeta meta = build_backup_meta(*state);
     std::optional<fs::path> mirror_file;
     if (auto dir = mirror_sql_dir(*state, meta.business_name)) {
-      fs::path file = *dir / live_file_name(meta);
+      fs::path file = *dir / live_file_name(*state, meta);
       std::error_code ec;
       (void)fs::status(file, ec);
       if (!ec && fs::exists(file, ec)) mirror_file = std::move(file);
@@ -141,11 +234,6 @@ CommandResult backup_export_sql(AppHandle& app, const Args& args) {
     if (!live) return std::unexpected(std::string(kSignedOut));
     const BackupMeta meta = build_backup_meta(*state);
     const fs::path path(trimmed);
-    if (path.has_parent_path()) {
-      std::error_code ec;
-      fs::create_directories(path.parent_path(), ec);
-      if (ec) return std::unexpected(fmt::format("Couldn't create folder: {}", ec.message()));
-    }
     std::expected<uint64_t, std::string> bytes;
     {
       auto conn = live->db->lock();

@@ -11,6 +11,7 @@
 #include "platform_app_handle.h"
 #include "vek_context/assets.h"
 #include "vek_context/config.h"
+#include "vek_context/icons.h"
 #include "vek_context/permissions.h"
 #include "vek_core/api.h"
 #include "vek_desktop_lib/backup.h"
@@ -20,8 +21,16 @@
 #include "vek_desktop_lib/state.h"
 #include "vek_desktop_lib/sync_thread.h"
 #include "vek_platform/app.h"
+#include "vek_platform/autostart.h"
+#include "vek_platform/dialogs.h"
+#include "vek_platform/file_system.h"
 #include "vek_platform/global_shortcut.h"
+#include "vek_platform/http_transport.h"
 #include "vek_platform/logging.h"
+#include "vek_platform/notifications.h"
+#include "vek_platform/process.h"
+#include "vek_platform/shell_open.h"
+#include "vek_platform/updater.h"
 #include "vek_platform/secret_store.h"
 
 namespace vek_desktop_lib {
@@ -66,11 +75,28 @@ vek_platform::AppContext platform_context(const vek_context::AppConfig& config, 
     return vek_platform::SchemeResponse{std::move(served->mime), std::move(served->body), std::move(served->csp)};
   };
   ctx.permissions = [](std::string_view label, std::string_view op, std::string_view url) {
-    return vek_context::allowed(label, op, url);
+    switch (vek_context::admit(label, op, url)) {
+      case vek_context::Verdict::allowed: return vek_platform::Admission::allowed;
+      case vek_context::Verdict::out_of_scope: return vek_platform::Admission::out_of_scope;
+      case vek_context::Verdict::not_granted: break;
+    }
+    return vek_platform::Admission::not_granted;
   };
+  ctx.updater.endpoints = config.updater.endpoints;
+  // Tests point the updater at a loopback server; the packages must still carry the built-in key's signature.
+  if (const char* endpoint = std::getenv("VEK_UPDATER_ENDPOINT"); endpoint != nullptr && *endpoint != '\0') {
+    ctx.updater.endpoints = {endpoint};
+  }
+  ctx.updater.pubkey = config.updater.pubkey;
+  for (std::string_view png : vek_context::icon_pngs()) ctx.icons.emplace_back(png);
   ctx.automation = automation;
   ctx.automation_name = "vek-desktop";
   return ctx;
+}
+
+// The file system's global scope: the application's five folders and everything below them.
+bool in_file_system_scope(const std::filesystem::path& path, const vek_platform::AppPaths& folders) {
+  return vek_context::path_in_scope(path, {folders.config, folders.data, folders.data, folders.cache, folders.log});
 }
 
 // The quick-capture shortcut: bring the main window forward and open the assistant.
@@ -141,15 +167,20 @@ int run(int argc, char** argv) {
   vek_platform::AppBuilder builder;
   // Platform services, in their fixed order.
   builder.service(std::make_unique<vek_platform::LoggingService>(spdlog::level::info));  // 1. logging
-  // 2. shell open, 3. HTTP transport, 4. updater, 5. process control and
-  // 6. launch at login are added here, in this order, as they land.
+  builder.service(std::make_unique<vek_platform::ShellOpenService>());  // 2. shell open
+  builder.service(std::make_unique<vek_platform::HttpTransportService>());  // 3. HTTP transport
+  builder.service(std::make_unique<vek_platform::UpdaterService>());  // 4. updater
+  builder.service(std::make_unique<vek_platform::ProcessService>());  // 5. process control
+  builder.service(std::make_unique<vek_platform::AutostartService>());  // 6. launch at login
   auto shortcut_service = std::make_unique<vek_platform::GlobalShortcutService>(
       [&handle](vek_platform::Application&, const std::string&, vek_platform::ShortcutState state) {
         on_quick_capture(handle, state);
       });
   vek_platform::GlobalShortcutService& shortcuts = *shortcut_service;
   builder.service(std::move(shortcut_service));  // 7. global shortcut
-  // 8. file dialogs, 9. file system and 10. notifications are added here, in this order, as they land.
+  builder.service(std::make_unique<vek_platform::DialogService>());  // 8. file dialogs
+  builder.service(std::make_unique<vek_platform::FileSystemService>(&in_file_system_scope));  // 9. file system
+  builder.service(std::make_unique<vek_platform::NotificationService>());  // 10. notifications
 
   builder.setup([&handle, &shortcuts](vek_platform::Application& app) { setup(app, handle, shortcuts); });
   builder.commands([&dispatcher](vek_platform::Invoke& call) { return dispatcher.dispatch(call); });

@@ -201,6 +201,12 @@ std::filesystem::path AppState::db_path(std::string_view user_id) const {
 }
 
 std::expected<db::SharedDb, std::string> AppState::open_db(std::string_view user_id) const {
+  // Two overlapping first sign-ins (or two ids naming one file) must not each make a
+  // key: the keyring would end up holding one that does not open the file. Opens are
+  // rare, so one lock for the process covers the key step and the file's creation.
+  static std::mutex open_mutex;
+  std::lock_guard lock(open_mutex);
+
   std::filesystem::path path = db_path(user_id);
   std::string account = "dbkey:" + std::string(user_id);
   auto stored = secret_get(account);
@@ -216,8 +222,16 @@ std::expected<db::SharedDb, std::string> AppState::open_db(std::string_view user
           "The local data at {} can't be unlocked: its key is missing from this computer's keyring.", path.string()));
     }
     // The key goes into the keyring before anything exists on disk.
-    key = db::new_key_hex();
-    if (auto saved = secret_set(account, key); !saved) return std::unexpected(saved.error());
+    std::string made = db::new_key_hex();
+    if (auto saved = secret_set(account, made); !saved) return std::unexpected(saved.error());
+    std::fill(made.begin(), made.end(), '\0');
+    // Use what the keyring holds now: another process may have stored its key meanwhile.
+    auto reread = secret_get(account);
+    if (!reread) return std::unexpected(reread.error());
+    if (!*reread) {
+      return std::unexpected(std::string("couldn't save to the system keyring: the new key didn't read back"));
+    }
+    key = std::move(**reread);
   }
   auto conn = db::open(path, key);
   std::fill(key.begin(), key.end(), '\0');

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <thread>
 
+#include <fmt/core.h>
+
 #include "vek_platform/logging.h"
 #include "vek_desktop_lib/commands/sync.h"
 #include "vek_desktop_lib/session_view.h"
@@ -20,6 +22,15 @@ void warn(const std::string& text) {
   vek_platform::log_target("vek_desktop_lib")->warn("sync: {}", text);
 }
 
+// One round: a sync run when someone is signed in, then the "session" event.
+void run_round(AppHandle& app) {
+  auto state = app.state();
+  if (!state || !state->live()) return;
+  auto report = commands::run_sync(*state);
+  if (!report) warn(report.error());
+  session_view::announce(app);
+}
+
 }  // namespace
 
 void sync_loop(AppHandle& app, channel::WakeReceiver rx, std::chrono::milliseconds period) {
@@ -27,11 +38,14 @@ void sync_loop(AppHandle& app, channel::WakeReceiver rx, std::chrono::millisecon
     if (rx.recv_for(period) == channel::WakeReceiver::Got::Closed) return;
     // A burst of wake-ups asks for one run.
     rx.drain();
-    auto state = app.state();
-    if (!state || !state->live()) continue;
-    auto report = commands::run_sync(*state);
-    if (!report) warn(report.error());
-    session_view::announce(app);
+    // A round that throws must not end the process nor the thread: the next wake-up tries again.
+    try {
+      run_round(app);
+    } catch (const std::exception& e) {
+      warn(fmt::format("internal error: {}", e.what()));
+    } catch (...) {
+      warn("internal error: the sync run failed");
+    }
   }
 }
 

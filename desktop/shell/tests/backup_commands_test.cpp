@@ -114,6 +114,53 @@ TEST(BackupCommands, ExportWritesTheChosenFile) {
             "Couldn't create folder: Not a directory");
 }
 
+TEST(BackupCommands, AFailedExportLeavesTheUsersFileAndFoldersAsTheyWere) {
+  BackupEnv env;
+  auto db = env.sign_in("u1", "b1", /*auto_save=*/true);
+  const fs::path folder = env.dir / "exports";
+  const fs::path mine = folder / "shop.sql";
+  fs::create_directories(folder);
+  vek_test::write_file(mine, "the user's own file");
+  {
+    // Enough rows that pieces of the script are written before the unreadable row is met.
+    auto c = db->lock();
+    ASSERT_TRUE(c->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                        "INSERT INTO products (id, business_id, name, currency) "
+                        "SELECT printf('p%05d', i), 'b1', 'A product with a long enough name', 'UGX' FROM n"));
+  }
+  struct Case {
+    const char* name;
+    const char* bad_row;
+  } cases[] = {
+      {"fails after pieces were written",
+       "INSERT INTO outbox (client_ref, business_id, kind, method, path, payload_json, attempts, created_at) "
+       "VALUES ('r1', 'b1', 'pos_sale', 'POST', '/pos/sales', '{}', 'many', 't')"},
+      {"fails before anything was written",
+       "INSERT INTO products (id, business_id, name, price_minor, currency) VALUES ('0bad', 'b1', 'x', 'ten', 'UGX')"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      auto conn = db->lock();
+      ASSERT_TRUE(conn->exec(c.bad_row));
+    }
+    for (const fs::path& target : {mine, env.dir / "fresh" / "deeper" / "x.sql"}) {
+      auto reply = env.call("backup_export_sql", {{"path", target.string()}});
+      ASSERT_FALSE(reply) << target;
+      EXPECT_EQ(reply.error().rfind("local database: ", 0), 0u) << reply.error();
+    }
+    EXPECT_EQ(vek_test::read_file(mine), "the user's own file");
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(folder)) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"shop.sql"});
+    EXPECT_FALSE(fs::exists(env.dir / "fresh"));
+  }
+  EXPECT_EQ(env.events("vek:file-saved"), 0u);
+  // The live backup failed the same way and made no folder in the filing tree.
+  EXPECT_FALSE(env.call("backup_run_now").has_value());
+  EXPECT_FALSE(fs::exists(env.dir / "Filed"));
+}
+
 TEST(BackupCommands, ImportRestoresAnExportAndWakesBothThreads) {
   BackupEnv env;
   auto db = env.sign_in("u1", "b1");

@@ -52,6 +52,18 @@ TEST(DeviceSettings, UnsetNullAndUnreadableValuesReadAsNull) {
   EXPECT_EQ(stored(app, "device:broken"), "{not json");  // the bad text stays
 }
 
+TEST(DeviceSettings, IntegersPastTheSignedRangeReadBack) {
+  // A page's 1e19 arrives as the digits; it is valid JSON, so it must not come back as null.
+  TestApp app;
+  app.sign_in();
+  auto sent = nlohmann::json::parse(R"({"big":10000000000000000000,"list":[18446744073709551615]})");
+  ASSERT_TRUE(app.call("device_setting_set", {{"key", "big"}, {"value", sent}}).has_value());
+  EXPECT_EQ(stored(app, "device:big"), R"({"big":10000000000000000000,"list":[18446744073709551615]})");
+  auto back = app.call("device_setting_get", {{"key", "big"}});
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->dump(), R"({"big":10000000000000000000,"list":[18446744073709551615]})");
+}
+
 TEST(DeviceSettings, ArgumentsAreCheckedBeforeTheSession) {
   TestApp app;
   EXPECT_EQ(app.call("device_setting_set", {{"key", "printer"}}).error(),

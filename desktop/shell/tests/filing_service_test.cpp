@@ -251,8 +251,8 @@ TEST(FilingCommands, SaveSettingsAndFolders) {
 
   auto wrong = f.call("filing_save_settings", {{"settings", {{"auto_save", nullptr}}}});
   ASSERT_FALSE(wrong);
-  EXPECT_TRUE(wrong.error().starts_with("invalid args `settings` for command `filing_save_settings`: "));
-  EXPECT_NE(wrong.error().find("struct FilingSettings"), std::string::npos) << wrong.error();
+  EXPECT_EQ(wrong.error(),
+            "invalid args `settings` for command `filing_save_settings`: invalid type: null, expected a boolean");
   EXPECT_FALSE(f.call("filing_save_settings", json::object()));
 
   // Folder creation fails: rejected, yet the settings are stored.

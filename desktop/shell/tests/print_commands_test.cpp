@@ -112,6 +112,8 @@ TEST_F(PrintCommands, OpenDrawerSendsOnlyTheKick) {
 }
 
 TEST_F(PrintCommands, ArgumentErrorsComeBeforeAnythingIsSent) {
+  json huge_total = kReceipt;
+  huge_total["total_minor"] = json::parse("18446744073709551615");
   struct Case {
     const char* command;
     json args;
@@ -126,11 +128,14 @@ TEST_F(PrintCommands, ArgumentErrorsComeBeforeAnythingIsSent) {
       {"print_receipt", {{"receipt", kReceipt}, {"target", {{"kind", "cups"}, {"queue", "Q"}}}, {"options", {{"paper", "mm70"}}}},
        "invalid args `options` for command `print_receipt`: unknown variant `mm70`, expected `mm58` or `mm80`"},
       {"print_docket", {{"docket", {{"station", "bar"}}}, {"target", {{"kind", "cups"}, {"queue", "Q"}}}},
-       "invalid args `docket` for command `print_docket`: missing field `printed_at` in struct Docket"},
+       "invalid args `docket` for command `print_docket`: missing field `printed_at`"},
       {"print_test_page", {{"target", {{"kind", "cups"}, {"queue", "Q"}}}, {"label", "x"}},
        "invalid args `printedAt` for command `print_test_page`: command print_test_page missing required key printedAt"},
       {"print_shift_report", {{"report", {{"currency", "UGX"}}}},
-       "invalid args `report` for command `print_shift_report`: missing field `kind` in struct ShiftReport"},
+       "invalid args `report` for command `print_shift_report`: missing field `kind`"},
+      {"print_receipt", {{"receipt", huge_total}, {"target", {{"kind", "cups"}, {"queue", "Q"}}}},
+       "invalid args `receipt` for command `print_receipt`: invalid value: integer `18446744073709551615`, expected a "
+       "signed 64-bit integer"},
   };
   for (const Case& c : cases) {
     auto reply = f.call(c.command, c.args);

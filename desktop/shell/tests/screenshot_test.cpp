@@ -45,11 +45,19 @@ TEST(TourSummary, ReadAndWrittenExactly) {
   ASSERT_TRUE(array_form) << array_form.error();
   EXPECT_EQ(array_form->files, std::vector<std::string>{"/a.png"});
 
-  for (const char* bad : {R"({"completed_at":"t","count":0,"files":[]})", R"({"completed_at":"t","count":-1,"files":[],"errors":[]})",
-                          R"({"completed_at":"t","count":0,"files":null,"errors":[]})", R"(["t", 0, []])"}) {
-    auto got = read_tour_summary(json::parse(bad));
-    ASSERT_FALSE(got) << bad;
-    EXPECT_NE(got.error().find("struct TourSummary"), std::string::npos) << got.error();
+  struct Case {
+    const char* text;
+    const char* want;
+  } refused[] = {
+      {R"({"completed_at":"t","count":0,"files":[]})", "missing field `errors`"},
+      {R"({"completed_at":"t","count":-1,"files":[],"errors":[]})", "struct TourSummary"},
+      {R"({"completed_at":"t","count":0,"files":null,"errors":[]})", "invalid type: null, expected a list of strings"},
+      {R"(["t", 0, []])", "struct TourSummary"},
+  };
+  for (const Case& c : refused) {
+    auto got = read_tour_summary(json::parse(c.text));
+    ASSERT_FALSE(got) << c.text;
+    EXPECT_NE(got.error().find(c.want), std::string::npos) << got.error();
   }
 }
 

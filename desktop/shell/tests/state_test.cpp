@@ -283,6 +283,28 @@ TEST(OpenDb, MissingKeyForAnExistingFileIsRefusedAndTheFileUntouched) {
   EXPECT_EQ(st_after.st_mtim.tv_nsec, st_before.st_mtim.tv_nsec);
 }
 
+TEST(OpenDb, OverlappingFirstOpensLeaveOneKeyThatOpensTheFile) {
+  // A slow keyring widens the window between "no key yet" and storing a new one.
+  for (int trial = 0; trial < 5; ++trial) {
+    Fixture f;
+    f.secrets->on_set([](std::string_view) { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+    constexpr int kThreads = 6;
+    std::vector<std::expected<db::SharedDb, std::string>> results(kThreads, std::unexpected(std::string("not run")));
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+      threads.emplace_back([&, i] { results[i] = f.state.open_db("u1"); });
+    }
+    for (auto& t : threads) t.join();
+    for (auto& r : results) EXPECT_TRUE(r) << "trial " << trial << ": " << r.error();
+    results.clear();
+
+    auto key = f.secrets->peek(VEK_BUNDLE_ID, "dbkey:u1");
+    ASSERT_TRUE(key);
+    auto conn = db::open(f.state.db_path("u1"), *key);
+    EXPECT_TRUE(conn) << "trial " << trial << ": " << conn.error().text();
+  }
+}
+
 TEST(OpenDb, KeyTextProblemsAreReportedWithTheDatabaseTexts) {
   Fixture f;
   // Two ids that reduce to one file name share the file but not the key.

@@ -237,6 +237,33 @@ TEST_F(SyncRun, RowsAreSentAsStoredWithFallbacks) {
   EXPECT_EQ(outbox("dsk-other", "status"), "queued");
 }
 
+TEST_F(SyncRun, AnswersAndPayloadsBeyondTheSignedRangeDoNotStallThePush) {
+  std::string a = sell(), b = sell();
+  sql("INSERT INTO outbox (client_ref, business_id, kind, method, path, payload_json, created_at) VALUES "
+      "('dsk-big', 'b1', 'cash_movement', 'POST', '/pos/shifts/s1/cash-movements', "
+      "'{\"amount_minor\":5,\"ref\":18446744073709551615}', '2026-01-02T00:00:00.000Z')");
+  shop.server().push("POST", "/pos/sales",
+                     Reply::text(201, R"({"fiscal":{"seq":9300000000000000000},"receipt_number":"R-A"})",
+                                 "application/json"));
+  shop.server().on("POST", "/pos/shifts/*", Reply::json(200, {{"ok", true}}));
+  auto report = run_sync(app.state());
+  ASSERT_TRUE(report) << report.error();
+  EXPECT_FALSE(report->push.stopped) << *report->push.stopped;
+  EXPECT_EQ(report->push.pushed, 3u);
+  EXPECT_EQ(outbox(a, "status"), "synced");
+  EXPECT_EQ(outbox(b, "status"), "synced");
+  EXPECT_EQ(text("SELECT fiscal_json FROM sales WHERE client_ref = '" + a + "'"), R"({"seq":9300000000000000000})");
+  {
+    auto conn = app.db()->lock();
+    auto sale = vek_core::till::sale(*conn, "b1", a);
+    ASSERT_TRUE(sale && *sale);
+    EXPECT_EQ((*sale)->fiscal, json::parse(R"({"seq":9300000000000000000})"));  // a reprint keeps it
+  }
+  auto sent = shop.server().requests_to("/pos/shifts/s1/cash-movements");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].body, R"({"amount_minor":5,"ref":18446744073709551615})");
+}
+
 TEST_F(SyncRun, AnUnmappedProvisionalIdStopsThePushUntouched) {
   sql("INSERT INTO outbox (client_ref, business_id, kind, method, path, payload_json, created_at) VALUES "
       "('dsk-stock', 'b1', 'stock_move', 'POST', '/products/local-product-1234/stock-receipts', '{}', "

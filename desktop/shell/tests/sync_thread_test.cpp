@@ -2,6 +2,7 @@
 // failures logged and the "session" event after every run.
 #include "vek_desktop_lib/sync_thread.h"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -131,6 +132,41 @@ TEST_F(SyncThread, AFailedRunIsLoggedAsAWarningAndStillAnnounced) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].level, spdlog::level::warn);
   EXPECT_EQ(std::string(lines[0].payload.begin(), lines[0].payload.end()), "sync: Pick a business first.");
+}
+
+// A handle whose first state look-up throws, as a failing step of a round might.
+class ThrowsOnceHandle : public vek_test::FakeAppHandle {
+ public:
+  using FakeAppHandle::FakeAppHandle;
+  vek_desktop_lib::AppStatePtr state() const override {
+    if (!thrown_.exchange(true)) throw std::runtime_error("state blew up");
+    return FakeAppHandle::state();
+  }
+
+ private:
+  mutable std::atomic<bool> thrown_{false};
+};
+
+TEST_F(SyncThread, AnExceptionInARoundIsLoggedAndTheThreadGoesOn) {
+  auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16);
+  auto base = spdlog::default_logger();
+  base->sinks().push_back(sink);
+
+  ThrowsOnceHandle handle(app.data_dir());
+  handle.set_state(std::shared_ptr<vek_desktop_lib::state::AppState>(&app.state(), [](auto*) {}));
+  {
+    LoopRunner loop(handle, 60s, 1);
+    ASSERT_TRUE(eventually([&] { return !sink->last_raw().empty(); }));
+    loop.wake();
+    ASSERT_TRUE(eventually([&] { return handle.events_named("session").size() == 1; }));
+  }
+  base->sinks().pop_back();
+  EXPECT_EQ(runs(), 1u);
+
+  auto lines = sink->last_raw();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].level, spdlog::level::warn);
+  EXPECT_EQ(std::string(lines[0].payload.begin(), lines[0].payload.end()), "sync: internal error: state blew up");
 }
 
 // Threads of this process named `name`.

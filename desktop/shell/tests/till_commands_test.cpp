@@ -336,6 +336,13 @@ TEST_F(TillCommands, ARefusedChargeLeavesNothingAndWakesNothing) {
   EXPECT_EQ(reply.error(), "The ticket is empty.");
   reply = app.call("charge", {{"request", ticket(11)}});  // 10 in stock
   ASSERT_FALSE(reply.has_value());
+  // An amount above the signed range is refused, never read as a negative one.
+  json huge = ticket();
+  huge["tendered_minor"] = json::parse("9223372036854775808");
+  reply = app.call("charge", {{"request", huge}});
+  ASSERT_FALSE(reply.has_value());
+  EXPECT_EQ(reply.error(), "invalid args `request` for command `charge`: invalid value: integer `9223372036854775808`, "
+                           "expected a signed 64-bit integer");
   EXPECT_EQ(wakes(), (std::pair<size_t, size_t>{0, 0}));
   EXPECT_EQ(session_events(), 0u);
   EXPECT_TRUE(filed().empty());

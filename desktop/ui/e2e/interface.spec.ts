@@ -1,21 +1,10 @@
 import { afterEach, describe, expect, it } from "vitest";
 
 import { startDemoServer, type DemoServer } from "../../../tools/demo-server/dist/src/index.js";
+import { fakeIpcScript } from "../src/platform/fake-ipc";
 import { interfaceUrl, openInterface, type OpenedInterface } from "./support/harness";
 import { resolveKey } from "./support/static-server";
 
-// A tiny stand-in for the native bridge: answers each command from the fixture.
-const inlineBridge = `
-  window.__VEK_IPC__ = {
-    label: "main",
-    calls: [],
-    invoke(cmd, args) {
-      this.calls.push(cmd);
-      const fixture = window.__VEK_FIXTURE__ || {};
-      return cmd in fixture ? Promise.resolve(fixture[cmd]) : Promise.reject("Command " + cmd + " not found");
-    },
-  };
-`;
 
 let opened: OpenedInterface | null = null;
 let demo: DemoServer | null = null;
@@ -45,7 +34,7 @@ describe("asset paths", () => {
 
 describe("the built interface in Chromium", () => {
   it("renders the start page with an injected bridge and its fixture", async () => {
-    opened = await openInterface({ initScripts: [inlineBridge], fixture: { session: { signed_in: false } } });
+    opened = await openInterface({ initScripts: [fakeIpcScript({ answers: { web_session: { server_url: null, token: null } } })], fixture: { session: { signed_in: false } } });
     await opened.page.getByRole("heading", { name: "VEK Desktop" }).waitFor();
     const session = await opened.page.evaluate(() => (window as unknown as { __VEK_IPC__: { invoke: (c: string) => Promise<unknown> } }).__VEK_IPC__.invoke("session"));
     expect(session).toEqual({ signed_in: false });

@@ -36,14 +36,14 @@ describe("window start in Chromium", () => {
   ])("the %s window never reads the web session; main stylesheet: %s", async (label, styled) => {
     opened = await openInterface({ initScripts: [fakeIpcScript({ label, answers: started.answers })] });
     const o = opened;
-    await o.page.locator("#root main").waitFor({ state: "attached" });
+    await o.page.locator("#root > *").first().waitFor({ state: "attached" });
     const state = await o.page.evaluate(() => ({
       calls: window.__VEK_FAKE__!.calls.map((c) => c.cmd),
       background: getComputedStyle(document.body).backgroundColor,
       base: (window as unknown as { __VEK_API_BASE__?: string }).__VEK_API_BASE__ ?? null,
       print: window.print.toString().includes("[native code]"),
     }));
-    expect(state.calls).toEqual([]);
+    expect(state.calls).not.toContain("web_session");
     expect(state.base).toBeNull();
     expect(state.print).toBe(true);
     expect(state.background === "rgb(247, 243, 237)").toBe(styled);

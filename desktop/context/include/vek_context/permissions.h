@@ -30,10 +30,22 @@ std::span<const Grant> grant_table();
 // The operations a window with this label may call (empty for an unknown label).
 std::vector<std::string_view> operations_for(std::string_view label);
 
-// True when a page of window `label` may call `operation`. For an operation with a
-// URL scope (the HTTP transport), `url` must also lie inside it; it is ignored otherwise.
-// Uses the built-in server and web-site hosts.
+// The verdict on one call.
+enum class Verdict { allowed, not_granted, out_of_scope };
+
+// Whether a page of window `label` may call `operation`. The HTTP transport's
+// request-opening operation (`carries_url`) must also have its `url` inside the
+// URL scope; its follow-up operations carry no URL and are admitted by the grant
+// alone here, the transport itself admitting them only for a request that an
+// admitted fetch of the same window opened. `url` is ignored for every other
+// operation. Uses the built-in server and web-site hosts.
+Verdict admit(std::string_view label, std::string_view operation, std::string_view url = {});
+
+// `admit(...) == Verdict::allowed`.
 bool allowed(std::string_view label, std::string_view operation, std::string_view url = {});
+
+// True for the one operation whose calls name the address they reach ("http:fetch").
+bool carries_url(std::string_view operation);
 
 // The HTTP transport's URL scope: https to the API host, the web-site host or a
 // subdomain of either (default port), and plain http to localhost or 127.0.0.1 on any port.

@@ -72,12 +72,20 @@ std::string short_reason(int curl_code, std::string_view description);
 // or it is plain http on exactly the host "localhost" or "127.0.0.1".
 bool server_address_allowed(std::string_view url);
 
+// The public root certificate authorities every https request is checked
+// against, embedded at build time from Mozilla's set: PEM texts one after
+// another, alive for the whole program. The machine's own store is never read.
+std::string_view builtin_root_certificates();
+// How many roots that text holds.
+size_t builtin_root_count();
+
 // Settings of the HTTP client. The defaults are the product's; tests shorten
 // the time-outs and trust their own certificate authority.
 struct ApiOptions {
   std::chrono::milliseconds connect_timeout{8000};
   std::chrono::milliseconds request_timeout{30000};  // the whole exchange, body included
-  // A PEM file of root certificates trusted instead of the system's set.
+  // Tests only: a PEM file of roots trusted instead of the built-in public set
+  // (a loopback TLS server's own authority). No setting of the program fills it.
   std::optional<std::filesystem::path> ca_file;
 };
 
@@ -101,7 +109,9 @@ class Api {
 
   // Sends `method` to base + `path` (path begins with "/") with the identity
   // headers, the optional idempotency key, the bearer token and the optional
-  // JSON body. A 2xx answer decodes as any JSON value (blank = null).
+  // JSON body. A 2xx answer decodes as any JSON value (blank = null): large
+  // integers are kept and a repeated key keeps its last value. The account
+  // endpoints below read their records strictly instead.
   std::expected<json::Json, ApiError> send_keyed(std::string_view method, std::string_view path,
                                                  const std::optional<json::Json>& body,
                                                  const std::optional<std::string>& idempotency_key);
@@ -125,6 +135,10 @@ class Api {
     long status = 0;
     std::string body;
   };
+  // How a 2xx body is read: as any JSON value, or by the record reader's rules
+  // (a repeated key or an integer above the signed range refused).
+  enum class Decode { AnyValue, Record };
+
   // One exchange: the answer with its status, or a transport failure.
   std::expected<Answer, ApiError> exchange(std::string_view method, std::string_view path,
                                            const std::optional<json::Json>& body,
@@ -132,7 +146,11 @@ class Api {
   // The decoded 2xx body (blank = null), or the error for the answer.
   std::expected<json::Json, ApiError> answer_json(std::string_view method, std::string_view path,
                                                   const std::optional<json::Json>& body,
-                                                  const std::optional<std::string>& idempotency_key);
+                                                  const std::optional<std::string>& idempotency_key,
+                                                  Decode decode);
+  // As `send_keyed` without a key, decoded for a typed record.
+  std::expected<json::Json, ApiError> send_for_record(std::string_view method, std::string_view path,
+                                                      const std::optional<json::Json>& body);
 
   std::string base_;
   std::optional<std::string> token_;

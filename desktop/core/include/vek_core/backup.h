@@ -92,11 +92,18 @@ std::string path_text(const std::filesystem::path& path);
 // The business's file-name slug: 1..48 of [a-z0-9-], or "workspace".
 std::string business_slug(const BackupMeta& meta);
 
+// The slug of the meta's user and business in `backup_dir`: `business_slug`,
+// unless the live file of that name holds another user's or business's backup
+// (as its header names them); then that slug, "-" and a short tag of the owner.
+std::string backup_slug(const std::filesystem::path& backup_dir, const BackupMeta& meta);
+
 // Writes the live file, the day's dated copy and (when a mirror folder is
-// given) the mirror copy, prunes the dated copies, records the time in meta
-// "last_sql_backup_at" and answers the folder's status. Only a failure of the
-// folder, the export or the live file is an error; the live file is replaced
-// whole or left as it was.
+// given, once the live file is whole) the mirror copy, prunes the dated copies,
+// records the time in meta "last_sql_backup_at" and answers the folder's
+// status. Files are named by `backup_slug`; a file holding another user's or
+// business's backup is never replaced or pruned. Only a failure of the folder,
+// the export or the live file is an error; the live file is replaced whole or
+// left as it was.
 std::expected<BackupStatus, std::string> write_live_backup(db::Connection& conn, const std::filesystem::path& backup_dir,
                                                            const std::optional<std::filesystem::path>& mirror_dir,
                                                            const BackupMeta& meta);

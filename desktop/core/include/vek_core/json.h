@@ -14,7 +14,9 @@
 //    objects keep their members in ascending byte order at every depth.
 //  - Typed records are written with `OrderedJson` in their declared key order,
 //    every key present, an absent optional written as null.
-//  - Every text read from outside goes through `parse_strict`.
+//  - Typed records and command arguments are read from text with `parse_strict`;
+//    a text taken as any JSON value (a server answer, a stored generic value)
+//    with `parse_value`.
 namespace vek_core::json {
 
 using Json = nlohmann::json;
@@ -23,6 +25,11 @@ using OrderedJson = nlohmann::ordered_json;
 // Parses exactly one JSON value. Refuses a key given twice in one object and an
 // integer that does not fit a signed 64-bit value; the error text says why.
 std::expected<Json, std::string> parse_strict(std::string_view text);
+
+// Parses exactly one JSON value of any content: an integer above the signed
+// range is kept unsigned (or as a number past 64 bits) and a repeated key keeps
+// its last value. Fails only on text that is not one JSON value.
+std::expected<Json, std::string> parse_value(std::string_view text);
 
 // Compact text of a generic value, members sorted; invalid UTF-8 replaced.
 std::string dump_sorted(const Json& value);
@@ -35,8 +42,10 @@ std::string type_name(const Json& value);
 
 // Reads the fields of one typed record from a parsed object. The first failure
 // is kept and later reads answer defaults, so a reader is written straight
-// through and checked once with `finish`. Messages name the record (e.g.
-// "struct User") and the key. `value` must outlive the reader.
+// through and checked once with `finish`. Messages: "missing field `{key}`",
+// "invalid type: {found}, expected {what}", and for a value that is not an
+// object the record's name as the expectation (e.g. "struct User").
+// `value` must outlive the reader.
 class RecordReader {
  public:
   RecordReader(const Json& value, std::string record);
@@ -59,7 +68,7 @@ class RecordReader {
     const Json* m = required(key);
     if (m == nullptr) return {};
     if (!m->is_array()) {
-      wrong_type(key, "a list", *m);
+      wrong_type("a list", *m);
       return {};
     }
     std::vector<T> out;
@@ -89,7 +98,8 @@ class RecordReader {
 
  private:
   const Json* member(std::string_view key) const;
-  void wrong_type(std::string_view key, std::string_view expected, const Json& found);
+  void wrong_type(std::string_view expected, const Json& found);
+  std::optional<int64_t> integer_of(const Json& m);
 
   const Json& value_;
   std::string record_;

@@ -43,12 +43,30 @@ std::string signed_amount(int64_t amount, const std::string& currency) {
   return amount > 0 ? "+" + text : text;
 }
 
-// Full Unicode upper-casing (a sharp s becomes "SS").
+// Full Unicode upper-casing (a sharp s becomes "SS"), the same in every locale.
+// glib's strup treats only i, j and U+012F differently under Turkic and
+// Lithuanian locales, so those three take their plain mapping here and glib
+// upper-cases the text between them.
 std::string upper_unicode(const std::string& text) {
   const std::string valid = unicode::make_valid_utf8(text);
-  gchar* up = g_utf8_strup(valid.c_str(), static_cast<gssize>(valid.size()));
-  std::string out = up != nullptr ? up : valid;
-  g_free(up);
+  std::string out;
+  size_t start = 0;
+  auto upper_run = [&](size_t end) {
+    if (end <= start) return;
+    gchar* up = g_utf8_strup(valid.data() + start, static_cast<gssize>(end - start));
+    out += up != nullptr ? std::string(up) : valid.substr(start, end - start);
+    g_free(up);
+  };
+  size_t pos = 0;
+  while (pos < valid.size()) {
+    const size_t at = pos;
+    const char32_t c = unicode::next_char(valid, pos);
+    if (c != U'i' && c != U'j' && c != 0x012F) continue;
+    upper_run(at);
+    unicode::append_utf8(out, g_unichar_toupper(c));
+    start = pos;
+  }
+  upper_run(valid.size());
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,12 @@ struct WindowOptions {
   std::optional<Rgba> background;
 };
 
+// Where the updater looks for updates and the key their packages are signed with.
+struct UpdaterSettings {
+  std::vector<std::string> endpoints;  // manifest addresses, tried in order
+  std::string pubkey;                  // Base64 of a minisign public key file
+};
+
 // The answer of the application's origin to one request path. Nothing = 404.
 struct SchemeResponse {
   std::string mime;
@@ -52,9 +59,14 @@ struct SchemeResponse {
 };
 using AssetHandler = std::function<std::optional<SchemeResponse>(std::string_view path)>;
 
+// The verdict on one service call: granted, not granted to the window, or
+// granted but its address lies outside the operation's URL scope.
+enum class Admission { allowed, not_granted, out_of_scope };
+
 // Decides whether a page of window `label` may call service operation `op`
 // ("service:command"); `url` is the call's "url" argument when it has one.
-using PermissionCheck = std::function<bool(std::string_view label, std::string_view op, std::string_view url)>;
+// Called on the main loop and, for redirects, from the HTTP transport's workers.
+using PermissionCheck = std::function<Admission(std::string_view label, std::string_view op, std::string_view url)>;
 
 // Takes a call of one of the application's own commands (a name without ':').
 // Returns false, leaving the call, when the name is not one of them.
@@ -74,7 +86,13 @@ class Service {
   virtual void start(Application& /*app*/) {}
   // Main loop. Takes `call` (answering it) when `op` is one of this service's.
   virtual bool handle(Application& /*app*/, std::string_view /*op*/, Invoke& /*call*/) { return false; }
+  // Main loop; once the event loop has ended, before the runtime stops. Work the
+  // service still has running on the runtime must end here.
+  virtual void stop(Application& /*app*/) {}
 };
+
+// The operations the framework answers itself (events, windows, application queries).
+std::span<const std::string_view> builtin_operations();
 
 // Everything the application is built from.
 struct AppContext {
@@ -87,6 +105,9 @@ struct AppContext {
   std::vector<WindowOptions> windows;  // created at start
   AssetHandler assets;
   PermissionCheck permissions;
+  UpdaterSettings updater;
+  // PNG files of the application icon in several sizes: every window's icon.
+  std::vector<std::string> icons;
   // Allow WebKit automation and create the first configured window only when
   // an automation session asks for a web view, named `automation_name`.
   bool automation = false;

@@ -59,6 +59,8 @@ class Invoke {
 // The framework's own texts.
 std::string command_not_found_text(std::string_view command);
 std::string command_not_allowed_text(std::string_view command);
+// A granted operation whose address lies outside its URL scope.
+std::string url_not_allowed_text(std::string_view url);
 // An argument that is missing or of the wrong type.
 std::string invalid_args_text(std::string_view key, std::string_view command, std::string_view reason);
 // The reason given for a missing required argument.

@@ -92,7 +92,7 @@ PushOutcome push_queue(const db::SharedDb& shared, const std::string& business_i
       return out;
     }
 
-    auto body = vek_core::json::parse_strict(row.payload_json);
+    auto body = vek_core::json::parse_value(row.payload_json);
     std::string method = is_method_token(row.method) ? row.method : "POST";
     auto answer = client.send_keyed(method, row.path, body ? *body : Json(nullptr), row.client_ref);
 

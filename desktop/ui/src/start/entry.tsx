@@ -43,8 +43,8 @@ function loadMainStylesheet(): Promise<unknown> {
 
 async function rootContent(kind: WindowKind): Promise<ReactNode> {
   if (kind === "print") {
-    const { PrintWindowPlaceholder } = await import("./placeholders");
-    return <PrintWindowPlaceholder />;
+    const { PrintWindow } = await import("../print-window/print-window");
+    return <PrintWindow />;
   }
   await loadMainStylesheet();
   if (kind === "display") {

@@ -1,8 +1,4 @@
-// What the print and display windows show until their screens are built.
-export function PrintWindowPlaceholder() {
-  return <main aria-label="Print preview" />;
-}
-
+// What the display window shows until its screen is built.
 export function DisplayWindowPlaceholder() {
   return <main aria-label="Customer display" />;
 }

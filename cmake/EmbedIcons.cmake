@@ -1,0 +1,15 @@
+# Writes a C++ file holding the given PNG files as byte arrays, in the given order.
+# cmake -D OUT=<file.cpp> -D FILES=<a.png|b.png> -P EmbedIcons.cmake
+string(REPLACE "|" ";" FILES "${FILES}")
+set(body "// Generated from the application icon at build time.\n#include \"vek_context/icons.h\"\n\nnamespace vek_context {\nnamespace {\n")
+set(list "")
+set(i 0)
+foreach(f IN LISTS FILES)
+  file(READ ${f} hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND body "const unsigned char kIcon${i}[] = {${bytes}};\n")
+  string(APPEND list "      std::string_view(reinterpret_cast<const char*>(kIcon${i}), sizeof kIcon${i}),\n")
+  math(EXPR i "${i} + 1")
+endforeach()
+string(APPEND body "}  // namespace\n\nstd::vector<std::string_view> icon_pngs() {\n  return {\n${list}  };\n}\n\n}  // namespace vek_context\n")
+file(WRITE ${OUT} "${body}")

@@ -1,0 +1,118 @@
+// The native till records as the page receives and sends them. Amounts are
+// integer minor units; JSON keys are the native snake_case names.
+
+export interface Product {
+  id: string;
+  name: string;
+  category: string | null;
+  price_minor: number;
+  currency: string;
+  sku: string | null;
+  barcode: string | null;
+  unit_label: string | null;
+  track_stock: boolean;
+  available_qty: number;
+  image_thumb_url: string | null;
+  unit: string;
+  unit_scale: number;
+}
+
+export interface Customer {
+  id: string;
+  name: string;
+  phone: string | null;
+  credit_balance_minor: number;
+}
+
+export interface MoneyLocation {
+  id: string;
+  type: string;
+  label: string;
+  currency: string;
+  balance_minor: number;
+}
+
+// One ticket line as `charge` and `hold_save` read it.
+export interface CartLine {
+  product_id: string;
+  qty: number;
+  unit_price_minor: number | null;
+  note: string | null;
+}
+
+// A held line comes back with only the keys it was stored with.
+export interface CartLineOut {
+  product_id: string;
+  qty: number;
+  unit_price_minor?: number | null;
+  note?: string | null;
+}
+
+export interface PaymentLeg {
+  money_location_id: string;
+  amount_minor: number;
+}
+
+export interface ChargeRequest {
+  lines: CartLine[];
+  money_location_id: string;
+  customer_id: string | null;
+  customer_name: string | null;
+  tendered_minor: number | null;
+  payments: PaymentLeg[] | null;
+  on_account: boolean;
+  payment_ref: string | null;
+}
+
+export interface SaleLine {
+  product_id: string;
+  name: string;
+  qty: number;
+  unit_price_minor: number;
+  line_total_minor: number;
+  original_unit_price_minor: number | null;
+  note: string | null;
+  unit: string | null;
+  unit_scale: number | null;
+}
+
+export interface LocalSale {
+  client_ref: string;
+  provisional_no: string;
+  receipt_no: string | null;
+  status: string;
+  error: string | null;
+  money_location_id: string;
+  money_location_label: string;
+  customer_name: string | null;
+  currency: string;
+  total_minor: number;
+  tendered_minor: number | null;
+  change_minor: number | null;
+  lines: SaleLine[];
+  fiscal: unknown;
+  created_at: string;
+  transaction_id: string | null;
+  returned_at: string | null;
+  return_reason: string | null;
+  rounding_minor: number;
+}
+
+export interface HeldSale {
+  id: string;
+  label: string;
+  customer_name: string | null;
+  lines: CartLineOut[];
+  total_minor: number;
+  currency: string;
+  created_at: string;
+}
+
+// The desktop screens' shared money, quantity and date texts, passed in so the
+// till's pure logic stays free of the page modules.
+export interface TillFormats {
+  formatAmount(minor: number, currency: string): string;
+  parseAmount(text: string, currency: string): number | null;
+  formatDateTime(time: string): string;
+  decimals(currency: string): number;
+}

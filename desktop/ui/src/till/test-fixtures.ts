@@ -1,0 +1,96 @@
+// Records and stand-in formats for the till's tests. The formats follow the
+// desktop screens' rules (0 decimals for the listed codes, 2 otherwise, en-US grouping).
+import type { LocalSale, MoneyLocation, Product, SaleLine, TillFormats } from "./records";
+
+const ZERO = new Set(["UGX", "RWF", "JPY", "KRW", "VND", "CLP", "ISK", "BIF", "XOF", "XAF", "GNF", "MGA", "KMF", "DJF"]);
+
+function decimals(currency: string): number {
+  return ZERO.has(currency.trim().toUpperCase()) ? 0 : 2;
+}
+
+export const formats: TillFormats = {
+  decimals,
+  formatAmount(minor, currency) {
+    const d = decimals(currency);
+    const digits = String(Math.abs(minor)).padStart(d + 1, "0");
+    const whole = digits.slice(0, digits.length - d).replace(/\B(?=(\d{3})+(?!\d))/g, ",");
+    const text = d > 0 ? `${whole}.${digits.slice(-d)}` : whole;
+    return minor < 0 ? `-${text}` : text;
+  },
+  parseAmount(text, currency) {
+    const m = /^(\d+)(?:\.(\d+))?$/.exec(text.replace(/[,\s]/g, ""));
+    if (!m) return null;
+    const d = decimals(currency);
+    const fraction = (m[2] ?? "").padEnd(d + 1, "0");
+    const minor = Number(m[1]! + fraction.slice(0, d));
+    return fraction.charCodeAt(d) >= 0x35 ? minor + 1 : minor;
+  },
+  formatDateTime: (time) => `at ${time}`,
+};
+
+export function product(change: Partial<Product> & { id: string }): Product {
+  return {
+    name: change.id,
+    category: null,
+    price_minor: 1000,
+    currency: "UGX",
+    sku: null,
+    barcode: null,
+    unit_label: null,
+    track_stock: false,
+    available_qty: 0,
+    image_thumb_url: null,
+    unit: "each",
+    unit_scale: 1,
+    ...change,
+  };
+}
+
+export function account(id: string, type: string, label = id): MoneyLocation {
+  return { id, type, label, currency: "UGX", balance_minor: 0 };
+}
+
+export function saleLine(change: Partial<SaleLine> & { name: string }): SaleLine {
+  return {
+    product_id: change.name.toLowerCase(),
+    qty: 1,
+    unit_price_minor: 1000,
+    line_total_minor: 1000,
+    original_unit_price_minor: null,
+    note: null,
+    unit: null,
+    unit_scale: null,
+    ...change,
+  };
+}
+
+export function sale(change: Partial<LocalSale> = {}): LocalSale {
+  return {
+    client_ref: "dsk-1",
+    provisional_no: "P-0007",
+    receipt_no: null,
+    status: "queued",
+    error: null,
+    money_location_id: "cash",
+    money_location_label: "Cash",
+    customer_name: null,
+    currency: "UGX",
+    total_minor: 12340,
+    tendered_minor: null,
+    change_minor: null,
+    lines: [],
+    fiscal: null,
+    created_at: "2026-01-05T14:03:00Z",
+    transaction_id: null,
+    returned_at: null,
+    return_reason: null,
+    rounding_minor: 0,
+    ...change,
+  };
+}
+
+// Line keys that read in order: k0, k1, …
+export function keys(): () => string {
+  let n = 0;
+  return () => `k${n++}`;
+}
