@@ -1,8 +1,11 @@
+import { readFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import { dirname, join } from "node:path";
 import { crc32 } from "node:zlib";
 import { afterEach, describe, expect, it } from "vitest";
 
 import { bytesToBase64 } from "../src/platform/base64";
-import { pngFromDataUrl } from "../src/screenshots/capture";
+import { CAPTURE_BACKGROUND, IGNORE_ATTRIBUTE, pngFromDataUrl } from "../src/screenshots/capture";
 import { pngChunks, physDpi } from "../src/screenshots/png-phys";
 import { openInterface, type OpenedInterface } from "./support/harness";
 
@@ -50,5 +53,54 @@ describe("screenshot resolution in Chromium", () => {
       return { w: img.naturalWidth, h: img.naturalHeight, pixel: Array.from(g.getImageData(10, 10, 1, 1).data) };
     }, `data:image/png;base64,${bytesToBase64(png)}`);
     expect(decoded).toEqual({ w: 64, h: 32, pixel: [244, 238, 228, 255] });
+  });
+});
+
+// The page-to-image package as a script the page can load on its own.
+const captureScript = readFileSync(join(dirname(createRequire(import.meta.url).resolve("modern-screenshot")), "index.js"), "utf8");
+
+describe("page capture in Chromium", () => {
+  it("draws the page at 2× on the cream background, leaving out marked elements", async () => {
+    opened = await openInterface({ initScripts: [captureScript] });
+    const page = opened.page;
+    await page.setViewportSize({ width: 200, height: 100 });
+    const dataUrl = await page.evaluate(
+      async ({ ignore, background }) => {
+        document.body.innerHTML = `<div style="position:fixed;left:0;top:0;width:50px;height:50px;background:#135a54"></div>
+          <div ${ignore} style="position:fixed;left:100px;top:0;width:50px;height:50px;background:#ff0000"></div>`;
+        document.documentElement.style.background = "transparent";
+        document.body.style.background = "transparent";
+        const capture = (window as unknown as { modernScreenshot: { domToPng: (n: Node, o: object) => Promise<string> } }).modernScreenshot;
+        return capture.domToPng(document.documentElement, {
+          width: innerWidth,
+          height: innerHeight,
+          scale: 2,
+          backgroundColor: background,
+          filter: (n: Node) => !(n instanceof Element && n.hasAttribute(ignore)),
+        });
+      },
+      { ignore: IGNORE_ATTRIBUTE, background: CAPTURE_BACKGROUND },
+    );
+    const png = pngFromDataUrl(dataUrl, 2);
+    expect(physDpi(png)?.x).toBeCloseTo(192, 1);
+    const seen = await opened.page.evaluate(async (src) => {
+      const img = new Image();
+      img.src = src;
+      await img.decode();
+      const c = document.createElement("canvas");
+      c.width = img.naturalWidth;
+      c.height = img.naturalHeight;
+      const g = c.getContext("2d")!;
+      g.drawImage(img, 0, 0);
+      const at = (x: number, y: number) => Array.from(g.getImageData(x, y, 1, 1).data);
+      return { w: img.naturalWidth, h: img.naturalHeight, kept: at(40, 40), left: at(240, 40), bottom: at(300, 180) };
+    }, `data:image/png;base64,${bytesToBase64(png)}`);
+    expect(seen).toEqual({
+      w: 400,
+      h: 200,
+      kept: [19, 90, 84, 255],
+      left: [244, 238, 228, 255],
+      bottom: [244, 238, 228, 255],
+    });
   });
 });

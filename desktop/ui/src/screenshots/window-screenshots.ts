@@ -1,8 +1,8 @@
 // The main window's screenshot facilities over the real bridge and document.
-// The page-to-image function is handed in: the workspace passes the one it uses.
 import { bridge, onScreenshotTour } from "../start/bridge";
 import type { SavedEntry, TourRequest } from "../start/native-types";
 import { createScreenshotter, showCaptureFlash, type Rasterise, type Screenshotter } from "./capture";
+import { rasteriseDom } from "./dom-rasteriser";
 import { createTourRunner, type TourContext, type TourRunner } from "./tour";
 
 export const RUN_TOUR_EVENT = "vek:run-screenshot-tour";
@@ -15,7 +15,7 @@ function sleep(ms: number): Promise<void> {
   return new Promise((resolve) => setTimeout(resolve, ms));
 }
 
-export function windowScreenshotter(rasterise: Rasterise): Screenshotter {
+export function windowScreenshotter(rasterise: Rasterise = rasteriseDom): Screenshotter {
   return createScreenshotter({
     rasterise,
     nativeCapture: async (a) => (await bridge.captureWorkspaceScreenshot(a)) as SavedEntry | null,
