@@ -6,6 +6,7 @@ import { afterEach, describe, expect, it } from "vitest";
 
 import { bytesToBase64 } from "../src/platform/base64";
 import { CAPTURE_BACKGROUND, IGNORE_ATTRIBUTE, pngFromDataUrl } from "../src/screenshots/capture";
+import { DOM_CAPTURE_FEATURES } from "../src/screenshots/dom-rasteriser";
 import { pngChunks, physDpi } from "../src/screenshots/png-phys";
 import { openInterface, type OpenedInterface } from "./support/harness";
 
@@ -60,14 +61,18 @@ describe("screenshot resolution in Chromium", () => {
 const captureScript = readFileSync(join(dirname(createRequire(import.meta.url).resolve("modern-screenshot")), "index.js"), "utf8");
 
 describe("page capture in Chromium", () => {
-  it("draws the page at 2× on the cream background, leaving out marked elements", async () => {
+  it("draws the page at 2× on the cream background, scrolled areas as scrolled, leaving out marked elements", async () => {
     opened = await openInterface({ initScripts: [captureScript] });
     const page = opened.page;
     await page.setViewportSize({ width: 200, height: 100 });
     const dataUrl = await page.evaluate(
-      async ({ ignore, background }) => {
+      async ({ ignore, background, features }) => {
         document.body.innerHTML = `<div style="position:fixed;left:0;top:0;width:50px;height:50px;background:#135a54"></div>
-          <div ${ignore} style="position:fixed;left:100px;top:0;width:50px;height:50px;background:#ff0000"></div>`;
+          <div ${ignore} style="position:fixed;left:100px;top:0;width:50px;height:50px;background:#ff0000"></div>
+          <div id="main" style="position:fixed;left:150px;top:50px;width:50px;height:50px;overflow:auto">
+            <div style="height:50px;background:#0000ff"></div><div style="height:100px;background:#00ff00"></div>
+          </div>`;
+        document.getElementById("main")!.scrollTop = 50;
         document.documentElement.style.background = "transparent";
         document.body.style.background = "transparent";
         const capture = (window as unknown as { modernScreenshot: { domToPng: (n: Node, o: object) => Promise<string> } }).modernScreenshot;
@@ -77,9 +82,10 @@ describe("page capture in Chromium", () => {
           scale: 2,
           backgroundColor: background,
           filter: (n: Node) => !(n instanceof Element && n.hasAttribute(ignore)),
+          features,
         });
       },
-      { ignore: IGNORE_ATTRIBUTE, background: CAPTURE_BACKGROUND },
+      { ignore: IGNORE_ATTRIBUTE, background: CAPTURE_BACKGROUND, features: DOM_CAPTURE_FEATURES },
     );
     const png = pngFromDataUrl(dataUrl, 2);
     expect(physDpi(png)?.x).toBeCloseTo(192, 1);
@@ -93,7 +99,7 @@ describe("page capture in Chromium", () => {
       const g = c.getContext("2d")!;
       g.drawImage(img, 0, 0);
       const at = (x: number, y: number) => Array.from(g.getImageData(x, y, 1, 1).data);
-      return { w: img.naturalWidth, h: img.naturalHeight, kept: at(40, 40), left: at(240, 40), bottom: at(300, 180) };
+      return { w: img.naturalWidth, h: img.naturalHeight, kept: at(40, 40), left: at(240, 40), bottom: at(100, 180), scrolled: at(320, 120) };
     }, `data:image/png;base64,${bytesToBase64(png)}`);
     expect(seen).toEqual({
       w: 400,
@@ -101,6 +107,7 @@ describe("page capture in Chromium", () => {
       kept: [19, 90, 84, 255],
       left: [244, 238, 228, 255],
       bottom: [244, 238, 228, 255],
+      scrolled: [0, 255, 0, 255],
     });
   });
 });

@@ -3,6 +3,10 @@
 import { domToPng } from "modern-screenshot";
 import type { Rasterise } from "./capture";
 
+// The workspace scrolls inside its main area, not the document: a copy of the
+// page keeps each element's scroll offset, or every picture shows the top.
+export const DOM_CAPTURE_FEATURES = { restoreScrollPosition: true } as const;
+
 export const rasteriseDom: Rasterise = (element, o) =>
   domToPng(element, {
     width: o.width,
@@ -10,4 +14,5 @@ export const rasteriseDom: Rasterise = (element, o) =>
     scale: o.scale,
     backgroundColor: o.backgroundColor,
     filter: o.filter,
+    features: DOM_CAPTURE_FEATURES,
   });
