@@ -6,19 +6,38 @@ function(vek_compile_options target)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
+  if(VEK_TSAN)
+    target_compile_options(${target} PRIVATE -fsanitize=thread -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=thread)
+  endif()
 endfunction()
 
 # Every tests/*_test.cpp of a library becomes its own executable, so one
 # module's tests build and fail on their own. Extra libraries follow LIBS.
+# ONLY keeps the programs of these modules (names without "_test.cpp") and EXCEPT leaves
+# them out, for a folder whose programs need different libraries; the VEK_TESTS setting
+# keeps only those named in the whole tree.
 function(vek_add_tests dir)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;ONLY;EXCEPT" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  foreach(only IN ITEMS "${ARG_ONLY}" "${VEK_TESTS}")
+    if(only)
+      list(JOIN only "|" only)
+      list(FILTER test_sources INCLUDE REGEX "/(${only})_test\\.cpp$")
+    endif()
+  endforeach()
+  if(ARG_EXCEPT)
+    list(JOIN ARG_EXCEPT "|" except)
+    list(FILTER test_sources EXCLUDE REGEX "/(${except})_test\\.cpp$")
+  endif()
   # The folder's support/*.cpp helpers are compiled once into a library of their own.
   file(GLOB support_sources CONFIGURE_DEPENDS ${dir}/support/*.cpp)
   set(support_lib "")
   if(support_sources)
     list(GET ARG_LIBS 0 first_lib)
     set(support_lib ${first_lib}_test_helpers)
+  endif()
+  if(support_sources AND NOT TARGET ${support_lib})
     add_library(${support_lib} STATIC ${support_sources})
     vek_compile_options(${support_lib})
     target_include_directories(${support_lib} PUBLIC ${dir} ${PROJECT_SOURCE_DIR}/tests/support)
@@ -37,9 +56,20 @@ function(vek_add_tests dir)
 endfunction()
 
 # A library of every src/*.cpp under the current folder, public headers in include/.
-# A library with no sources yet is an interface library, so dependants still link.
+# SOURCES names the files instead (paths under the folder); EXCLUDE leaves files of the
+# glob out, for a folder that builds two libraries. A library with no sources yet is
+# an interface library, so dependants still link.
 function(vek_library name)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  cmake_parse_arguments(ARG "" "" "SOURCES;EXCLUDE" ${ARGN})
+  if(ARG_SOURCES)
+    list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  endif()
+  if(ARG_EXCLUDE)
+    list(TRANSFORM ARG_EXCLUDE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE excluded)
+    list(REMOVE_ITEM sources ${excluded})
+  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
     vek_compile_options(${name})

@@ -7,9 +7,7 @@ using json::Json;
 using json::OrderedJson;
 using json::RecordReader;
 
-OrderedJson opt(const std::optional<std::string>& v) {
-  return v ? OrderedJson(*v) : OrderedJson(nullptr);
-}
+using json::opt;
 
 // Reads a nested record member with its own reader; failures go to `r`.
 template <class T, class Read>

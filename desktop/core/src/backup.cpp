@@ -14,38 +14,6 @@ std::string db_error_text(std::string_view message) { return fmt::format("local 
 
 std::string db_error(sqlite3* db) { return db_error_text(sqlite3_errmsg(db)); }
 
-bool is_valid_utf8(std::string_view text) {
-  size_t i = 0;
-  const size_t n = text.size();
-  while (i < n) {
-    auto b0 = static_cast<unsigned char>(text[i]);
-    if (b0 < 0x80) {
-      ++i;
-      continue;
-    }
-    size_t len;
-    char32_t cp;
-    char32_t min;
-    if ((b0 & 0xE0) == 0xC0) {
-      len = 2, cp = b0 & 0x1F, min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-      len = 3, cp = b0 & 0x0F, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-      len = 4, cp = b0 & 0x07, min = 0x10000;
-    } else {
-      return false;
-    }
-    if (i + len > n) return false;
-    for (size_t k = 1; k < len; ++k) {
-      auto b = static_cast<unsigned char>(text[i + k]);
-      if ((b & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += len;
-  }
-  return true;
-}
 
 }  // namespace detail
 
@@ -431,7 +399,7 @@ std::expected<void, std::string> append_value(std::string& out, const Stmt& st, 
   }
   auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), col));
   std::string_view text(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st.get(), col)));
-  if (!detail::is_valid_utf8(text)) {
+  if (!unicode::is_valid_utf8(text)) {
     return std::unexpected(detail::db_error_text(fmt::format("invalid UTF-8 text in column {} at index: {}", c.name, col)));
   }
   append_sql_str(out, text);

@@ -12,6 +12,7 @@
 #include <fmt/core.h>
 
 #include "backup_sql.h"
+#include "vek_core/atomic_file.h"
 #include "vek_core/backup.h"
 #include "vek_core/filing.h"
 #include "vek_core/unicode.h"
@@ -25,11 +26,20 @@ constexpr size_t kKeepDaily = 30;
 
 std::string os_error(int err) { return std::strerror(err); }
 
-// A file written beside its target as "<name>.tmp" and renamed over it on
-// commit; dropped uncommitted, the temporary file is removed.
-class AtomicFile {
+// The text of a failed backup write: the temporary file's, or the target's when
+// the rename failed.
+std::string write_error_text(const atomic_file::WriteError& e) {
+  if (e.step == atomic_file::WriteError::Step::Rename) {
+    return fmt::format("Couldn't finalise {}: {}", path_text(e.path), os_error(e.err));
+  }
+  return fmt::format("Couldn't write {}: {}", path_text(e.path), os_error(e.err));
+}
+
+// A backup file, written as the target with its extension replaced by "sql.tmp"
+// and renamed over it on commit; dropped uncommitted, the temporary file is removed.
+class BackupFile {
  public:
-  static std::expected<AtomicFile, std::string> create(const fs::path& target) {
+  static std::expected<BackupFile, std::string> create(const fs::path& target) {
     if (target.has_parent_path()) {
       std::error_code ec;
       fs::create_directories(target.parent_path(), ec);
@@ -37,68 +47,33 @@ class AtomicFile {
     }
     fs::path tmp = target;
     tmp.replace_extension("sql.tmp");
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return std::unexpected(fmt::format("Couldn't write {}: {}", path_text(tmp), os_error(errno)));
-    return AtomicFile(target, tmp, fd);
-  }
-
-  AtomicFile(AtomicFile&& o) noexcept : target_(std::move(o.target_)), tmp_(std::move(o.tmp_)), fd_(o.fd_) { o.fd_ = -1; }
-  AtomicFile& operator=(AtomicFile&&) = delete;
-  AtomicFile(const AtomicFile&) = delete;
-  AtomicFile& operator=(const AtomicFile&) = delete;
-  ~AtomicFile() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-      ::unlink(tmp_.c_str());
-    }
+    auto file = atomic_file::AtomicFile::create_at(target, tmp);
+    if (!file) return std::unexpected(write_error_text(file.error()));
+    return BackupFile(std::move(*file));
   }
 
   std::expected<void, std::string> write(std::string_view bytes) {
-    while (!bytes.empty()) {
-      ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return std::unexpected(fmt::format("Couldn't write {}: {}", path_text(tmp_), os_error(errno)));
-      }
-      bytes.remove_prefix(static_cast<size_t>(n));
-    }
+    if (auto ok = file_.write(bytes); !ok) return std::unexpected(write_error_text(ok.error()));
     return {};
   }
 
-  // Flushes to disk first so a crash never leaves a renamed but empty file.
   std::expected<void, std::string> commit() {
-    int fd = fd_;
-    fd_ = -1;
-    if (::fsync(fd) != 0) {
-      int err = errno;
-      ::close(fd);
-      return std::unexpected(fmt::format("Couldn't write {}: {}", path_text(tmp_), os_error(err)));
-    }
-    if (::close(fd) != 0) {
-      return std::unexpected(fmt::format("Couldn't write {}: {}", path_text(tmp_), os_error(errno)));
-    }
-    if (::rename(tmp_.c_str(), target_.c_str()) != 0) {
-      int err = errno;
-      ::unlink(tmp_.c_str());
-      return std::unexpected(fmt::format("Couldn't finalise {}: {}", path_text(target_), os_error(err)));
-    }
+    if (auto ok = file_.commit(); !ok) return std::unexpected(write_error_text(ok.error()));
     return {};
   }
 
-  const fs::path& target() const { return target_; }
+  const fs::path& target() const { return file_.target(); }
 
  private:
-  AtomicFile(fs::path target, fs::path tmp, int fd) : target_(std::move(target)), tmp_(std::move(tmp)), fd_(fd) {}
-  fs::path target_;
-  fs::path tmp_;
-  int fd_ = -1;
+  explicit BackupFile(atomic_file::AtomicFile file) : file_(std::move(file)) {}
+  atomic_file::AtomicFile file_;
 };
 
 // Copies `source` to `target` through a temporary file beside the target.
 std::expected<void, std::string> copy_atomically(const fs::path& source, const fs::path& target) {
   int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return std::unexpected(fmt::format("Couldn't read {}: {}", path_text(source), os_error(errno)));
-  auto file = AtomicFile::create(target);
+  auto file = BackupFile::create(target);
   if (!file) {
     ::close(in);
     return std::unexpected(file.error());
@@ -250,8 +225,6 @@ std::optional<std::string> dated_day(const std::string& exported_at) {
 
 }  // namespace
 
-std::string path_text(const fs::path& path) { return unicode::make_valid_utf8(path.native()); }
-
 std::string business_slug(const BackupMeta& meta) {
   std::string source = "workspace";
   if (meta.business_name && !unicode::trim(*meta.business_name).empty()) {
@@ -286,7 +259,7 @@ std::string business_slug(const BackupMeta& meta) {
 }
 
 std::expected<void, std::string> atomic_write(const fs::path& target, std::string_view bytes) {
-  auto file = AtomicFile::create(target);
+  auto file = BackupFile::create(target);
   if (!file) return std::unexpected(file.error());
   if (auto ok = file->write(bytes); !ok) return ok;
   return file->commit();
@@ -316,7 +289,7 @@ void prune_dated(const fs::path& backup_dir, std::string_view slug, const Owner*
     const fs::path& p = it->path();
     if (p.extension() != ".sql") continue;
     std::string name = p.filename().native();
-    if (!detail::is_valid_utf8(name) || name.rfind(prefix, 0) != 0 || ends_with(name, "-live.sql")) continue;
+    if (!unicode::is_valid_utf8(name) || name.rfind(prefix, 0) != 0 || ends_with(name, "-live.sql")) continue;
     if (name.size() != dated_len) continue;
     if (owner != nullptr && belongs_to_another(p, *owner)) continue;
     names.push_back(std::move(name));
@@ -401,17 +374,17 @@ std::expected<BackupStatus, std::string> write_live_backup(db::Connection& conn,
     return std::unexpected(
         fmt::format("Couldn't write {}: it holds another account's backup", path_text(live_target)));
   }
-  auto live = AtomicFile::create(live_target);
+  auto live = BackupFile::create(live_target);
   if (!live) return std::unexpected(live.error());
 
   // The script is streamed once into the live file and the day's copy; only the
   // live file's failures count, a dated copy that fails is simply dropped.
   const std::optional<std::string> day = dated_day(meta.exported_at);
-  std::optional<AtomicFile> dated;
+  std::optional<BackupFile> dated;
   if (day) {
     const fs::path dated_target = backup_dir / fmt::format("vek-{}-{}.sql", slug, *day);
     if (!belongs_to_another(dated_target, owner)) {
-      if (auto f = AtomicFile::create(dated_target)) dated.emplace(std::move(*f));
+      if (auto f = BackupFile::create(dated_target)) dated.emplace(std::move(*f));
     }
   }
   auto written = export_sql(conn, meta, [&](std::string_view chunk) -> std::expected<void, std::string> {

@@ -65,7 +65,4 @@ inline std::string engine_message(sqlite3* db) { return sqlite3_errmsg(db); }
 std::string db_error(sqlite3* db);
 std::string db_error_text(std::string_view message);
 
-// True when the bytes are well-formed UTF-8.
-bool is_valid_utf8(std::string_view text);
-
 }  // namespace vek_core::backup::detail

@@ -11,10 +11,7 @@ namespace {
 using json::Json;
 using json::OrderedJson;
 
-template <class T>
-OrderedJson opt(const std::optional<T>& v) {
-  return v ? OrderedJson(*v) : OrderedJson(nullptr);
-}
+using json::opt;
 
 const char* const kProductColumns =
     "id, name, category, price_minor, currency, sku, barcode, unit_label, track_stock, available_qty, "

@@ -1,5 +1,6 @@
 #include "vek_core/db.h"
 
+#include <openssl/crypto.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include "vek_core/random.h"
 
 namespace vek_core::db {
+
+DatabaseLock database_lock;
 
 DbError DbError::sqlite(std::string message) { return DbError{Kind::Sqlite, std::move(message)}; }
 DbError DbError::wrong_key() { return DbError{Kind::WrongKey, {}}; }
@@ -246,7 +249,7 @@ Result<void> apply_key(Connection& conn, std::string_view key) {
   std::string sql = fmt::format("PRAGMA key = \"x'{}'\";", key);
   auto done = conn.exec(sql);
   // Wipe the copy of the key in the statement text.
-  std::fill(sql.begin(), sql.end(), '\0');
+  OPENSSL_cleanse(sql.data(), sql.size());
   return done;
 }
 

@@ -218,6 +218,5 @@ OrderedJson to_json(const std::vector<SavedEntry>& entries) {
   return list;
 }
 
-std::string path_text(const std::filesystem::path& p) { return unicode::make_valid_utf8(p.native()); }
 
 }  // namespace vek_core::filing

@@ -66,7 +66,7 @@ std::optional<std::string_view> whole_prefix(std::string_view text, size_t n) {
   if (text.size() < n) return std::nullopt;
   if (n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) return std::nullopt;
   std::string_view prefix = text.substr(0, n);
-  if (unicode::make_valid_utf8(prefix) != prefix) return std::nullopt;
+  if (!unicode::is_valid_utf8(prefix)) return std::nullopt;
   return prefix;
 }
 

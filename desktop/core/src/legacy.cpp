@@ -162,7 +162,7 @@ std::expected<Summary, std::string> inspect(const fs::path& path) {
 }
 
 namespace {
-json::OrderedJson opt(const std::optional<std::string>& v) { return v ? json::OrderedJson(*v) : json::OrderedJson(nullptr); }
+using json::opt;
 }  // namespace
 
 json::OrderedJson to_json(const Summary& s) {

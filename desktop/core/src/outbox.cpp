@@ -13,7 +13,7 @@ namespace {
 using json::Json;
 using json::OrderedJson;
 
-OrderedJson opt(const std::optional<std::string>& v) { return v ? OrderedJson(*v) : OrderedJson(nullptr); }
+using json::opt;
 
 // A savepoint is all-or-nothing on its own and also nests inside a
 // transaction the caller has begun.

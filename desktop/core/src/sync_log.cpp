@@ -7,7 +7,7 @@ namespace {
 
 using json::OrderedJson;
 
-OrderedJson opt(const std::optional<std::string>& v) { return v ? OrderedJson(*v) : OrderedJson(nullptr); }
+using json::opt;
 
 int64_t clamp_limit(int64_t limit) { return std::clamp<int64_t>(limit, 1, 500); }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <utility>
 
+#include <spdlog/spdlog.h>
 
 namespace vek_core::sync {
 
@@ -38,7 +40,7 @@ int64_t checked_age(const db::SharedDb& db, int64_t now) {
 
 }  // namespace
 
-db::SharedConnection::Guard lock(const db::SharedDb& db) {
+db::SharedConnection::Guard lock(const db::SharedDb& db) VEK_NO_THREAD_SAFETY_ANALYSIS {
   return db->lock();
 }
 
@@ -62,8 +64,11 @@ void refresh_cash_rounding_at(const db::SharedDb& db, api::Api& api, int64_t now
     }
   }
   auto conn = lock(db);
-  (void)db::set_meta(*conn, "cash_rounding_minor", std::to_string(step));
-  (void)db::set_meta(*conn, "cash_rounding_checked", std::to_string(now_secs));
+  for (const auto& [key, value] : {std::pair{"cash_rounding_minor", step}, std::pair{"cash_rounding_checked", now_secs}}) {
+    if (auto stored = db::set_meta(*conn, key, std::to_string(value)); !stored) {
+      spdlog::warn("cash rounding: couldn't record {}: {}", key, stored.error().text());
+    }
+  }
 }
 
 }  // namespace vek_core::sync

@@ -9,10 +9,7 @@ using json::Json;
 using json::OrderedJson;
 using json::RecordReader;
 
-template <class T>
-OrderedJson opt(const std::optional<T>& v) {
-  return v ? OrderedJson(*v) : OrderedJson(nullptr);
-}
+using json::opt;
 
 template <class T, class Read>
 std::vector<T> list_text(std::string_view text, Read read) {

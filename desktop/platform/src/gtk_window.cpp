@@ -2,6 +2,7 @@
 
 #include "gtk_app.h"
 #include "vek_platform/bridge.h"
+#include "vek_platform/media_access.h"
 
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
@@ -83,6 +84,9 @@ GtkAppWindow::GtkAppWindow(GtkApp& app, const WindowOptions& options, bool autom
     gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &geometry, GDK_HINT_MIN_SIZE);
   }
 
+  // Pages may read the camera (a barcode reader); each request is decided in on_permission_request.
+  webkit_settings_set_enable_media_stream(webkit_web_view_get_settings(view_), TRUE);
+  g_signal_connect(view_, "permission-request", G_CALLBACK(&GtkAppWindow::on_permission_request), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkAppWindow::on_decide_policy), this);
   g_signal_connect(view_, "create", G_CALLBACK(&GtkAppWindow::on_create), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(&GtkAppWindow::on_load_changed), this);
@@ -159,6 +163,25 @@ gboolean GtkAppWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* de
     return TRUE;
   }
   return FALSE;
+}
+
+gboolean GtkAppWindow::on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer self) {
+  // Other kinds of request keep WebKit's own answer.
+  if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) return FALSE;
+  auto* w = static_cast<GtkAppWindow*>(self);
+  auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
+  MediaAsk ask{.audio = webkit_user_media_permission_is_for_audio_device(media) != FALSE,
+               .video = webkit_user_media_permission_is_for_video_device(media) != FALSE,
+               .display = webkit_user_media_permission_is_for_display_device(media) != FALSE};
+  const char* uri = webkit_web_view_get_uri(view);
+  const AppContext& context = w->app_.context();
+  if (allow_media(uri ? uri : "", context.scheme, context.host, ask)) {
+    webkit_permission_request_allow(request);
+  } else {
+    spdlog::warn("window {}: refused a capture device to {}", w->label_, uri ? uri : "");
+    webkit_permission_request_deny(request);
+  }
+  return TRUE;
 }
 
 GtkWidget* GtkAppWindow::on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }

@@ -1,6 +1,7 @@
 // SecretStore over the freedesktop Secret Service (gnome-keyring, KWallet) via
 // libsecret. Items carry the attributes "service" and "account".
 #include <libsecret/secret.h>
+#include <openssl/crypto.h>
 
 #include <algorithm>
 #include <string>
@@ -82,7 +83,7 @@ class SecretServiceStore : public SecretStore {
     GError* err = nullptr;
     gboolean ok = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value.c_str(),
                                              nullptr, &err, "service", svc.c_str(), "account", acc.c_str(), nullptr);
-    std::fill(value.begin(), value.end(), '\0');
+    OPENSSL_cleanse(value.data(), value.size());
     if (!ok || err != nullptr) return std::unexpected(take_error(err, SecretError::Kind::WriteFailed));
     return {};
   }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <latch>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -98,10 +99,14 @@ TEST(WorkerPool, GrowsOnDemandUpToItsLimit) {
 
 TEST(WorkerPool, QueuedJobsAreDroppedUnrunAtShutdown) {
   auto pool = std::make_unique<WorkerPool>("pool", 1);
+  WorkerPool* closing = pool.get();
   std::latch running(1), release(1);
+  std::optional<bool> accepted_late;
   pool->submit([&] {
     running.count_down();
     release.wait();
+    // The pool is shutting down by now: it waits for this job.
+    accepted_late = closing->submit([] {});
   });
   running.wait();
   auto token = std::make_shared<int>(0);
@@ -115,7 +120,9 @@ TEST(WorkerPool, QueuedJobsAreDroppedUnrunAtShutdown) {
   release.count_down();
   closer.join();
   EXPECT_FALSE(queued_ran);
-  // After shut-down nothing is accepted.
+  // After shut-down began nothing is accepted.
+  ASSERT_TRUE(accepted_late.has_value());
+  EXPECT_FALSE(*accepted_late);
 }
 
 TEST(GlibMainLoop, PostsRunOnTheContextAndNeverInline) {

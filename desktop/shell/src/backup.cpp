@@ -18,6 +18,7 @@
 #include <spdlog/spdlog.h>
 
 #include "backup_internal.h"
+#include "vek_core/atomic_file.h"
 #include "vek_core/catalog.h"
 #include "vek_core/core.h"
 #include "vek_core/filing.h"
@@ -33,7 +34,6 @@ namespace core_backup = vek_core::backup;
 namespace {
 
 constexpr const char* kSignInFirst = "Sign in first to create a local SQL backup.";
-constexpr const char* kSignedOut = "You're signed out.";
 
 spdlog::logger& log() {
   static std::shared_ptr<spdlog::logger> logger = spdlog::default_logger()->clone("vek_desktop_lib::backup");
@@ -59,36 +59,23 @@ class ExportFile {
   ~ExportFile() { discard(); }
 
   std::expected<void, std::string> write(std::string_view chunk) {
-    if (fd_ < 0) {
+    if (!file_) {
       if (auto opened = open(); !opened) return opened;
     }
-    while (!chunk.empty()) {
-      ssize_t n = ::write(fd_, chunk.data(), chunk.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return std::unexpected(write_error(errno));
-      chunk.remove_prefix(static_cast<size_t>(n));
-    }
+    if (auto ok = file_->write(chunk); !ok) return std::unexpected(write_error(ok.error().err));
     return {};
   }
 
   // Renames the finished file over the target (an empty script still makes the file).
   std::expected<void, std::string> commit() {
-    if (fd_ < 0) {
+    if (!file_) {
       if (auto opened = open(); !opened) return opened;
     }
-    int fd = std::exchange(fd_, -1);
-    int err = ::fsync(fd) != 0 ? errno : 0;
-    if (::close(fd) != 0 && err == 0) err = errno;
-    if (err != 0) {
+    if (auto ok = file_->commit(); !ok) {
       discard();
-      return std::unexpected(write_error(err));
+      return std::unexpected(write_error(ok.error().err));
     }
-    if (::rename(tmp_.c_str(), target_.c_str()) != 0) {
-      int err = errno;
-      discard();
-      return std::unexpected(write_error(err));
-    }
-    tmp_.clear();
+    file_.reset();
     made_.clear();
     return {};
   }
@@ -114,27 +101,17 @@ class ExportFile {
         return std::unexpected(fmt::format("Couldn't create folder: {}", ec.message()));
       }
     }
-    const std::string name = target_.has_filename() ? target_.filename().native() : std::string("export");
-    for (int attempt = 0; attempt < 8; ++attempt) {
-      fs::path tmp = target_.parent_path() /
-                     fmt::format(".{}.{}.tmp", name, vek_core::random::to_hex(vek_core::random::bytes(6)));
-      int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-      if (fd >= 0) {
-        fd_ = fd;
-        tmp_ = std::move(tmp);
-        return {};
-      }
-      if (errno != EEXIST) break;
+    auto file = vek_core::atomic_file::AtomicFile::create(target_);
+    if (!file) {
+      remove_made();
+      return std::unexpected(write_error(file.error().err));
     }
-    int err = errno;
-    remove_made();
-    return std::unexpected(write_error(err));
+    file_.emplace(std::move(*file));
+    return {};
   }
 
   void discard() {
-    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
-    if (!tmp_.empty()) ::unlink(tmp_.c_str());
-    tmp_.clear();
+    file_.reset();  // removes the temporary file
     remove_made();
   }
 
@@ -145,9 +122,8 @@ class ExportFile {
   }
 
   fs::path target_;
-  fs::path tmp_;
+  std::optional<vek_core::atomic_file::AtomicFile> file_;
   std::vector<fs::path> made_;  // folders created for the export, deepest first
-  int fd_ = -1;
 };
 
 // Streams the export into `path`; the database error, or a folder or write
@@ -180,7 +156,7 @@ std::expected<std::string, std::string> read_utf8(const fs::path& path) {
     text.append(buf, static_cast<size_t>(n));
   }
   ::close(fd);
-  if (vek_core::unicode::make_valid_utf8(text) != text) {
+  if (!vek_core::unicode::is_valid_utf8(text)) {
     return std::unexpected(std::string("stream did not contain valid UTF-8"));
   }
   return text;
@@ -202,8 +178,8 @@ CommandResult backup_run_now(AppHandle& app, const Args&) {
 CommandResult backup_status(AppHandle& app, const Args&) {
   return blocking(app, [](AppHandle& app) -> CommandResult {
     auto state = app.state();
-    auto live = state ? state->live() : std::nullopt;
-    if (!live) return std::unexpected(std::string(kSignedOut));
+    auto live = require_session(app);
+    if (!live) return std::unexpected(live.error());
     const BackupMeta meta = build_backup_meta(*state);
     std::optional<fs::path> mirror_file;
     if (auto dir = mirror_sql_dir(*state, meta.business_name)) {
@@ -230,8 +206,8 @@ CommandResult backup_export_sql(AppHandle& app, const Args& args) {
     const std::string trimmed(vek_core::unicode::trim(raw));
     if (trimmed.empty()) return std::unexpected(std::string("Choose where to save the SQL export first."));
     auto state = app.state();
-    auto live = state ? state->live() : std::nullopt;
-    if (!live) return std::unexpected(std::string(kSignedOut));
+    auto live = require_session(app);
+    if (!live) return std::unexpected(live.error());
     const BackupMeta meta = build_backup_meta(*state);
     const fs::path path(trimmed);
     std::expected<uint64_t, std::string> bytes;
@@ -263,8 +239,8 @@ CommandResult backup_import_sql(AppHandle& app, const Args& args) {
     auto text = read_utf8(fs::path(trimmed));
     if (!text) return std::unexpected(fmt::format("Couldn't read {}: {}", trimmed, text.error()));
     auto state = app.state();
-    auto live = state ? state->live() : std::nullopt;
-    if (!live) return std::unexpected(std::string(kSignedOut));
+    auto live = require_session(app);
+    if (!live) return std::unexpected(live.error());
     std::optional<std::string> active;
     if (live->business) active = live->business->id;
 
@@ -335,10 +311,10 @@ std::expected<BackupStatus, std::string> run_live_backup(AppHandle& app, const s
   return st;
 }
 
-void run_backup_loop(AppHandle& app, channel::WakeReceiver rx) {
+void run_backup_loop(AppHandle& app, channel::WakeReceiver rx, std::chrono::milliseconds pause) {
   using Got = channel::WakeReceiver::Got;
   while (rx.recv() != Got::Closed) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    std::this_thread::sleep_for(pause);
     rx.drain();
     auto state = app.state();
     if (!state || !state->live()) continue;

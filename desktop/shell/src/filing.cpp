@@ -145,26 +145,22 @@ void push_recent(const state::AppState& state, const SavedEntry& entry) {
 }
 
 std::expected<SavedEntry, std::string> save_and_record(AppHandle& app, const state::AppState& state,
-                                                       std::string_view bytes, std::string_view suggested_name,
-                                                       std::string_view default_ext,
-                                                       const std::optional<std::string>& activity,
-                                                       const std::optional<std::string>& route,
-                                                       const std::optional<std::string>& title, bool quiet) {
+                                                       const FilingRequest& doc) {
   const FilingSettings settings = read_settings(state);
   const fs::path root = core::resolve_root(settings, default_docs_dir(state));
   core::SaveRequest request;
-  request.bytes = std::string(bytes);
-  request.suggested_name = std::string(suggested_name);
-  request.default_ext = std::string(default_ext);
+  request.bytes = std::string(doc.bytes);
+  request.suggested_name = std::string(doc.suggested_name);
+  request.default_ext = std::string(doc.default_ext);
   request.saved_at = vek_core::now_utc();
-  request.activity = activity;
-  request.route = route;
-  request.title = title;
+  request.activity = doc.activity;
+  request.route = doc.route;
+  request.title = doc.title;
   request.business_name = business_name(state.live());
   auto entry = core::save_bytes(root, settings, request);
   if (!entry) return std::unexpected(entry.error());
   push_recent(state, *entry);
-  if (!quiet) (void)app.emit_all("vek:file-saved", core::to_json(*entry));
+  if (!doc.quiet) (void)app.emit_all("vek:file-saved", core::to_json(*entry));
   return entry;
 }
 

@@ -93,8 +93,14 @@ CommandResult filing_save_document(AppHandle& app, const Args& args) {
   return blocking(app, [&, state = *state](AppHandle& a) -> CommandResult {
     const FilingSettings settings = read_settings(*state);
     if (!force->value_or(false) && !(settings.auto_save && settings.save_downloads)) return null_result();
-    auto entry = save_and_record(a, *state, as_text(*bytes), *name, ext->value_or("bin"), *activity, *route, *title,
-                                 false);
+    const std::string default_ext = ext->value_or("bin");
+    auto entry = save_and_record(a, *state,
+                                 {.bytes = as_text(*bytes),
+                                  .suggested_name = *name,
+                                  .default_ext = default_ext,
+                                  .activity = *activity,
+                                  .route = *route,
+                                  .title = *title});
     if (!entry) return std::unexpected(entry.error());
     return core::to_json(*entry);
   });

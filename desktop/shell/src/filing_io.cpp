@@ -8,6 +8,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "vek_core/atomic_file.h"
+
 namespace vek_desktop_lib::filing::io {
 namespace {
 
@@ -44,17 +46,9 @@ std::expected<void, std::string> write_file(const std::filesystem::path& path, s
 }
 
 std::expected<void, std::string> replace_file(const std::filesystem::path& path, std::string_view bytes) {
-  std::string tmp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
-  int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return std::unexpected(os_error(errno));
-  int err = write_all(fd, bytes);
-  if (err == 0 && ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && ::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
-  if (err != 0) {
-    ::unlink(tmp.c_str());
-    return std::unexpected(os_error(err));
-  }
+  // Settings and summaries of this user: nobody else needs to read them.
+  auto replaced = vek_core::atomic_file::replace(path, bytes, 0600);
+  if (!replaced) return std::unexpected(os_error(replaced.error().err));
   return {};
 }
 

@@ -97,8 +97,13 @@ std::expected<PrintPreviewJob, std::string> open_print_window_internal(AppHandle
 
   if (st && request.allow_save && !request.preparing && settings.auto_save && settings.save_prints) {
     const std::string name = blank(request.suggested_name) ? job.title : *request.suggested_name;
-    auto saved = filing::save_and_record(app, *st, request.html, name, "html", request.activity, request.route,
-                                         job.title, false);
+    auto saved = filing::save_and_record(app, *st,
+                                         {.bytes = request.html,
+                                          .suggested_name = name,
+                                          .default_ext = "html",
+                                          .activity = request.activity,
+                                          .route = request.route,
+                                          .title = job.title});
     if (saved) job.saved = std::move(*saved);
   }
 

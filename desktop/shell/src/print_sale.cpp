@@ -91,12 +91,12 @@ CommandResult print_sale(AppHandle& app, const Args& args) {
   auto open_drawer = args.opt_bool("openDrawer");
   if (!open_drawer) return std::unexpected(open_drawer.error());
 
-  const AppStatePtr st = app.state();
-  std::optional<state::Live> live = st ? st->live() : std::nullopt;
-  if (!live) return std::unexpected(std::string("You're signed out."));
-  if (!live->business) return std::unexpected(std::string("Pick a business first."));
-  const std::string business_id = live->business->id;
-  const std::string business_name = live->business->name;
+  auto live = require_session(app);
+  if (!live) return std::unexpected(live.error());
+  auto business = require_business(*live);
+  if (!business) return std::unexpected(business.error());
+  const std::string business_id = business->id;
+  const std::string business_name = business->name;
 
   LocalSale sale;
   vek_core::print::PrinterSettings settings;
@@ -110,7 +110,7 @@ CommandResult print_sale(AppHandle& app, const Args& args) {
     if (!stored) return std::unexpected(stored.error().text());
     settings = vek_core::print::printer_settings_or_default(*stored);
   }
-  live.reset();
+  live->db.reset();  // the session's connection is not needed from here on
 
   const std::string number = sale.receipt_no.value_or(sale.provisional_no);
   if (!settings.target) {
@@ -179,8 +179,10 @@ CommandResult print_shift_report(AppHandle& app, const Args& args) {
     (void)app.runtime().run_blocking([&] {
       const filing_core::FilingSettings settings = filing::read_settings(*st);
       if (settings.auto_save && settings.save_shift_reports) {
-        (void)filing::save_and_record(app, *st, html, name, "html", std::string("shifts"), std::string("/till"),
-                                      title, false);
+        (void)filing::save_and_record(
+            app, *st,
+            {.bytes = html, .suggested_name = name, .default_ext = "html", .activity = "shifts", .route = "/till",
+             .title = title});
       }
     });
   }

@@ -176,7 +176,7 @@ CommandResult finish_screenshot_tour(AppHandle& app, const Args& args) {
   if (!summary) return std::unexpected(args.invalid("summary", summary.error()));
   AppStatePtr state = app.state();
   if (!state) return std::unexpected(std::string("internal error: the application state is not ready"));
-  auto written = filing::io::write_file(state->data_dir() / kSummaryFile, tour_summary_text(*summary));
+  auto written = filing::io::replace_file(state->data_dir() / kSummaryFile, tour_summary_text(*summary));
   if (!written) return std::unexpected(fmt::format("Couldn't write tour summary: {}", written.error()));
   return null_result();
 }

@@ -1,6 +1,7 @@
 #include "vek_desktop_lib/state.h"
 
 #include <fcntl.h>
+#include <openssl/crypto.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,21 +135,21 @@ std::expected<void, std::string> AppState::forget_sign_in() {
 }
 
 std::optional<Live> AppState::live() const {
-  std::lock_guard lock(live_mutex_);
+  vek_core::MutexLock lock(live_mutex_);
   return live_;
 }
 
 void AppState::set_live(std::optional<Live> live) {
   std::optional<Live> old;
   {
-    std::lock_guard lock(live_mutex_);
+    vek_core::MutexLock lock(live_mutex_);
     old = std::exchange(live_, std::move(live));
   }
   // The old session (and maybe its connection) is released outside the lock.
 }
 
 void AppState::update_live(const std::function<void(Live&)>& change) {
-  std::lock_guard lock(live_mutex_);
+  vek_core::MutexLock lock(live_mutex_);
   if (live_) change(*live_);
 }
 
@@ -224,7 +225,7 @@ std::expected<db::SharedDb, std::string> AppState::open_db(std::string_view user
     // The key goes into the keyring before anything exists on disk.
     std::string made = db::new_key_hex();
     if (auto saved = secret_set(account, made); !saved) return std::unexpected(saved.error());
-    std::fill(made.begin(), made.end(), '\0');
+    OPENSSL_cleanse(made.data(), made.size());
     // Use what the keyring holds now: another process may have stored its key meanwhile.
     auto reread = secret_get(account);
     if (!reread) return std::unexpected(reread.error());
@@ -234,7 +235,7 @@ std::expected<db::SharedDb, std::string> AppState::open_db(std::string_view user
     key = std::move(**reread);
   }
   auto conn = db::open(path, key);
-  std::fill(key.begin(), key.end(), '\0');
+  OPENSSL_cleanse(key.data(), key.size());
   if (!conn) return std::unexpected(conn.error().text());
   return std::make_shared<db::SharedConnection>(std::move(*conn));
 }

@@ -19,26 +19,28 @@ void add_product(const vek_core::db::SharedDb& db, const std::string& id, const 
                       "', 'Tea', 'UGX')"));
 }
 
+// Runs the backup thread's loop over `wakes` wake-ups that are waiting when it
+// starts, without a pause, until the channel closes: once joined, everything
+// the wake-ups caused has happened.
+void run_backup_loop_over(BackupEnv& env, int wakes) {
+  auto [tx, rx] = vek_desktop_lib::channel::wake_channel();
+  for (int i = 0; i < wakes; ++i) tx.send();
+  std::thread loop([&env, rx = std::move(rx)]() mutable {
+    vek_desktop_lib::backup::run_backup_loop(env.app, std::move(rx), std::chrono::milliseconds(0));
+  });
+  tx = vek_desktop_lib::channel::WakeSender();  // the last sender gone ends the thread
+  loop.join();
+}
+
 TEST(BackupThread, ABurstOfWakeUpsGivesOneBackupAndSignedOutGivesNone) {
   BackupEnv env;
-  auto [tx, rx] = vek_desktop_lib::channel::wake_channel();
-  std::thread loop([&env, rx = std::move(rx)]() mutable { vek_desktop_lib::backup::run_backup_loop(env.app, std::move(rx)); });
-
-  for (int i = 0; i < 5; ++i) tx.send();  // signed out: taken and dropped
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  run_backup_loop_over(env, 5);  // signed out: taken and dropped
   EXPECT_EQ(env.events("vek:sql-backup"), 0u);
 
   env.sign_in("u1", "b1");
-  for (int i = 0; i < 5; ++i) {
-    tx.send();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  run_backup_loop_over(env, 5);
   EXPECT_EQ(env.events("vek:sql-backup"), 1u);
   EXPECT_TRUE(fs::exists(env.dir / "data" / "sql_backups" / "vek-shop-b1-live.sql"));
-
-  tx = vek_desktop_lib::channel::WakeSender();  // the last sender gone ends the thread
-  loop.join();
 }
 
 TEST(BackupCommands, RunNowAndStatus) {

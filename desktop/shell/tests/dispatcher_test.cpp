@@ -85,6 +85,12 @@ TEST(Dispatcher, UnknownNamesAreNotFoundAndAppInfoIsExact) {
   EXPECT_EQ(info->dump(), R"({"name":"VEK Desktop","version":"2.0.6","platform":"macos"})");
 }
 
+TEST(CommandTable, EveryNameOfTheCatalogHasAHandler) {
+  const CommandTable table = vek_desktop_lib::build_command_table();
+  for (const auto& c : vek_desktop_lib::command_catalog()) EXPECT_NE(table.find(c.name), nullptr) << c.name;
+  EXPECT_EQ(table.size(), vek_desktop_lib::command_catalog().size());
+}
+
 TEST(Dispatcher, TheApplicationTableAnswersAppInfo) {
   FakeAppHandle app;
   Dispatcher dispatcher(app, vek_desktop_lib::build_command_table());

@@ -165,8 +165,9 @@ TEST(FilingRecent, NewestFirstOnePerPathAtMostThirty) {
 TEST(FilingSaveAndRecord, FilesRecordsAndAnnounces) {
   FilingFixture f;
   auto conn = f.sign_in("Corner Stores");
-  auto loud = save_and_record(f.app, *f.state, "<p>z</p>", "Z report.html", "html", std::nullopt, "/till", std::nullopt,
-                              false);
+  auto loud = save_and_record(f.app, *f.state,
+                              {.bytes = "<p>z</p>", .suggested_name = "Z report.html", .default_ext = "html",
+                               .route = "/till"});
   ASSERT_TRUE(loud) << loud.error();
   EXPECT_EQ(loud->folder, (f.default_root() / "Corner Stores" / "Shift Reports" / this_month()).string());
   EXPECT_EQ(vek_test::read_file(loud->path), "<p>z</p>");
@@ -175,8 +176,9 @@ TEST(FilingSaveAndRecord, FilesRecordsAndAnnounces) {
   EXPECT_EQ(events[0].payload.dump(), dump_ordered(vek_core::filing::to_json(*loud)));
   EXPECT_FALSE(events[0].label);
 
-  auto quiet = save_and_record(f.app, *f.state, "r", "Receipt-P-0001.html", "html", "receipts", "/till",
-                               "Receipt P-0001", true);
+  auto quiet = save_and_record(f.app, *f.state,
+                               {.bytes = "r", .suggested_name = "Receipt-P-0001.html", .default_ext = "html",
+                                .activity = "receipts", .route = "/till", .title = "Receipt P-0001", .quiet = true});
   ASSERT_TRUE(quiet) << quiet.error();
   EXPECT_EQ(f.app.events_named("vek:file-saved").size(), 1u);
   auto recent = read_recent(*f.state);
@@ -189,7 +191,8 @@ TEST(FilingSaveAndRecord, FilesRecordsAndAnnounces) {
   bad.root_dir = (f.data_dir() / "filing-root-file").string();
   vek_test::write_file(f.data_dir() / "filing-root-file", "x");
   ASSERT_TRUE(write_settings(*f.state, bad));
-  auto failed = save_and_record(f.app, *f.state, "x", "a.pdf", "pdf", "tax", std::nullopt, std::nullopt, false);
+  auto failed = save_and_record(f.app, *f.state,
+                                {.bytes = "x", .suggested_name = "a.pdf", .default_ext = "pdf", .activity = "tax"});
   ASSERT_FALSE(failed);
   EXPECT_TRUE(failed.error().starts_with("Couldn't create folder ")) << failed.error();
   EXPECT_EQ(read_recent(*f.state).size(), 2u);
@@ -198,8 +201,9 @@ TEST(FilingSaveAndRecord, FilesRecordsAndAnnounces) {
 
 TEST(FilingSaveAndRecord, SignedOutFilesAndAnnouncesWithoutRecents) {
   FilingFixture f;
-  auto saved = save_and_record(f.app, *f.state, "x", "sheet.csv", "csv", std::nullopt, "/light/money", std::nullopt,
-                               false);
+  auto saved = save_and_record(f.app, *f.state,
+                               {.bytes = "x", .suggested_name = "sheet.csv", .default_ext = "csv",
+                                .route = "/light/money"});
   ASSERT_TRUE(saved) << saved.error();
   EXPECT_EQ(saved->folder, (f.default_root() / "Transactions & Cashbook" / this_month()).string());
   EXPECT_EQ(f.app.events_named("vek:file-saved").size(), 1u);

@@ -1,17 +1,13 @@
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <png.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <future>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "loopback_printer.h"
 #include "support/filing_fixture.h"
 #include "vek_core/print/documents.h"
 #include "vek_core/print/escpos.h"
@@ -22,47 +18,10 @@ namespace {
 using namespace std::chrono_literals;
 using nlohmann::json;
 using Bytes = std::vector<uint8_t>;
+using vek_test::LoopbackPrinter;
 namespace documents = vek_core::print::documents;
 namespace escpos = vek_core::print::escpos;
 using ::testing::StartsWith;
-
-// A printer on 127.0.0.1 that takes one connection and keeps what it reads up
-// to end of stream.
-class LoopbackPrinter {
- public:
-  LoopbackPrinter() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(fd_, 1);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    received_ = std::async(std::launch::async, [fd = fd_] {
-      Bytes got;
-      int c = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
-      if (c < 0) return got;
-      uint8_t buf[65536];
-      ssize_t n;
-      while ((n = ::read(c, buf, sizeof buf)) > 0) got.insert(got.end(), buf, buf + n);
-      ::close(c);
-      return got;
-    });
-  }
-  ~LoopbackPrinter() {
-    ::shutdown(fd_, SHUT_RDWR);
-    ::close(fd_);
-  }
-  json target() const { return {{"kind", "network"}, {"host", "127.0.0.1"}, {"port", port_}}; }
-  Bytes received() { return received_.get(); }
-
- private:
-  int fd_ = -1;
-  uint16_t port_ = 0;
-  std::future<Bytes> received_;
-};
 
 bool contains(const Bytes& haystack, const std::string& needle) {
   return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) != haystack.end();

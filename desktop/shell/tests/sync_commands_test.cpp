@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "shop_server.h"
-#include "support/fake_app_handle.h"
+#include "support/command_test.h"
 #include "support/loopback_relay.h"
 #include "vek_core/db.h"
 #include "vek_desktop_lib/channel.h"
@@ -14,49 +14,12 @@ namespace {
 
 using nlohmann::json;
 using vek_test::Reply;
-using vek_test::TestApp;
 
 json ticket() {
   return json{{"lines", json::array({json{{"product_id", "pen"}, {"qty", 2}}})}, {"money_location_id", "cash"}};
 }
 
-class SyncCommands : public ::testing::Test {
- protected:
-  void SetUp() override {
-    auto [stx, srx] = vek_desktop_lib::channel::wake_channel();
-    auto [btx, brx] = vek_desktop_lib::channel::wake_channel();
-    app.state().set_sync_tx(std::move(stx));
-    app.state().set_backup_tx(std::move(btx));
-    sync_rx = std::move(srx);
-    backup_rx = std::move(brx);
-  }
-
-  json ok(const std::string& command, json args = json::object()) {
-    auto reply = app.call(command, std::move(args));
-    EXPECT_TRUE(reply.has_value()) << command << ": " << (reply ? "" : reply.error());
-    return reply ? json::parse(reply->dump()) : json();
-  }
-
-  std::string refused(const std::string& command, json args = json::object()) {
-    auto reply = app.call(command, std::move(args));
-    EXPECT_FALSE(reply.has_value()) << command;
-    return reply ? "" : reply.error();
-  }
-
-  size_t session_events() { return app.handle().events_named("session").size(); }
-  std::pair<size_t, size_t> wakes() { return {sync_rx.drain(), backup_rx.drain()}; }
-
-  // Signs in through the command against the shop server.
-  void sign_in() {
-    json view = ok("sign_in", {{"email", "amina@shop.example"}, {"password", "pw"}, {"serverUrl", shop.base_url()}});
-    ASSERT_EQ(view["signed_in"], true);
-  }
-
-  vek_test::ShopServer shop;
-  TestApp app;
-  vek_desktop_lib::channel::WakeReceiver sync_rx;
-  vek_desktop_lib::channel::WakeReceiver backup_rx;
-};
+class SyncCommands : public vek_test::ShopCommandTest {};
 
 TEST_F(SyncCommands, ASaleRungUpOfflineReachesTheServerOnSyncNow) {
   // The till talks to the server through a relay that can go off the network.

@@ -38,6 +38,14 @@ using vek_desktop_lib::state::Live;
 
 constexpr const char* kChildTest = "SyncCrashChild.DISABLED_RunOnce";
 
+// The seed of the kill points: VEK_CRASH_SEED when set, else a fresh one.
+unsigned crash_seed() {
+  if (const char* given = std::getenv("VEK_CRASH_SEED"); given != nullptr && *given != '\0') {
+    return static_cast<unsigned>(std::strtoul(given, nullptr, 10));
+  }
+  return std::random_device{}();
+}
+
 std::shared_ptr<AppState> state_with_key(const std::filesystem::path& dir, const std::string& key) {
   auto secrets = std::make_shared<vek_test::MemorySecretStore>();
   if (!key.empty()) secrets->put(VEK_BUNDLE_ID, "dbkey:u1", key);
@@ -179,8 +187,10 @@ TEST(SyncCrash, EverySaleSyncedOnceWhateverTheKill) {
   ASSERT_TRUE(reap(first)) << "the child's sync run failed";
   auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
 
-  unsigned seed = std::random_device{}();
-  SCOPED_TRACE(testing::Message() << "seed " << seed << ", one run " << whole.count() << " us");
+  // VEK_CRASH_SEED replays the kill points of a failed run (printed below).
+  const unsigned seed = crash_seed();
+  SCOPED_TRACE(testing::Message() << "seed " << seed << " (replay with VEK_CRASH_SEED=" << seed << "), one run "
+                                  << whole.count() << " us");
   std::mt19937 rng(seed);
   // The kill falls anywhere in a window as long as a run lasts; runs that end
   // before their kill teach the window how long runs take now.

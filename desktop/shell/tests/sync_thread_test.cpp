@@ -23,7 +23,8 @@ using namespace std::chrono_literals;
 using vek_desktop_lib::channel::WakeSender;
 using vek_test::Reply;
 
-// Runs the loop on a thread of the test; closing the channel ends it.
+// Runs the loop on a thread of the test; closing the channel ends it once every
+// waiting wake-up is taken, so after `stop` every round they cause has run.
 class LoopRunner {
  public:
   LoopRunner(vek_desktop_lib::AppHandle& app, std::chrono::milliseconds period, int early_wakes = 0) {
@@ -76,7 +77,6 @@ TEST_F(SyncThread, WaitingWakeUpsGiveOneRunAndOneEvent) {
   {
     LoopRunner loop(app.handle(), 60s, 5);
     ASSERT_TRUE(eventually([&] { return session_events() == 1; }));
-    std::this_thread::sleep_for(200ms);
   }
   EXPECT_EQ(runs(), 1u);
   EXPECT_EQ(session_events(), 1u);
@@ -90,7 +90,6 @@ TEST_F(SyncThread, AWakeUpDuringARunGivesExactlyOneMore) {
     loop.wake();
     loop.wake();
     ASSERT_TRUE(eventually([&] { return session_events() == 2; }));
-    std::this_thread::sleep_for(300ms);
   }
   EXPECT_EQ(runs(), 2u);
   EXPECT_EQ(session_events(), 2u);
@@ -109,7 +108,6 @@ TEST_F(SyncThread, SignedOutRoundsRunNothingAndEmitNothing) {
   {
     LoopRunner loop(app.handle(), 50ms, 3);
     loop.wake();
-    std::this_thread::sleep_for(300ms);
   }
   EXPECT_EQ(shop.server().request_count(), 0u);
   EXPECT_EQ(session_events(), 0u);

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/fake_app_handle.h"
+#include "support/command_test.h"
 #include "fake_server.h"
 #include "vek_core/catalog.h"
 #include "vek_core/core.h"
@@ -19,7 +19,6 @@
 namespace {
 
 using nlohmann::json;
-using vek_test::TestApp;
 
 const char* const kProducts = R"([
   {"id":"soap","name":"Soap","category":"Home","price_minor":1000,"currency":"UGX","track_stock":true,"available_qty":10},
@@ -35,17 +34,11 @@ json ticket(int64_t qty = 2) {
 }
 
 // A signed-in app with a small catalog and counters of the wake-ups.
-class TillCommands : public ::testing::Test {
+class TillCommands : public vek_test::CommandTest {
  protected:
   void SetUp() override {
     app.sign_in("u1", "b1");
     load_catalog("b1");
-    auto [stx, srx] = vek_desktop_lib::channel::wake_channel();
-    auto [btx, brx] = vek_desktop_lib::channel::wake_channel();
-    app.state().set_sync_tx(std::move(stx));
-    app.state().set_backup_tx(std::move(btx));
-    sync_rx = std::move(srx);
-    backup_rx = std::move(brx);
     // Receipts go into a folder of this test unless a test says otherwise.
     set_filing(json{{"root_dir", (app.data_dir() / "Filed").string()}});
   }
@@ -71,9 +64,6 @@ class TillCommands : public ::testing::Test {
     ASSERT_TRUE(conn->exec(text));
   }
 
-  // Wake-ups since the last look: {sync, backup}.
-  std::pair<size_t, size_t> wakes() { return {sync_rx.drain(), backup_rx.drain()}; }
-  size_t session_events() { return app.handle().events_named("session").size(); }
 
   std::vector<std::filesystem::path> filed() {
     std::vector<std::filesystem::path> out;
@@ -101,9 +91,6 @@ class TillCommands : public ::testing::Test {
     return sale ? json::parse(vek_core::till::to_json(*sale).dump()) : json();
   }
 
-  TestApp app;
-  vek_desktop_lib::channel::WakeReceiver sync_rx;
-  vek_desktop_lib::channel::WakeReceiver backup_rx;
 };
 
 

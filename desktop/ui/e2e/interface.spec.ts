@@ -1,10 +1,25 @@
 import { afterEach, describe, expect, it } from "vitest";
 
 import { startDemoServer, type DemoServer } from "../../../tools/demo-server/dist/src/index.js";
-import { fakeIpcScript } from "../src/platform/fake-ipc";
 import { interfaceUrl, openInterface, type OpenedInterface } from "./support/harness";
 import { resolveKey } from "./support/static-server";
 
+// A tiny stand-in for the native bridge: answers each command from the fixture
+// and hears no events.
+const inlineBridge = `
+  window.__VEK_IPC__ = {
+    label: "main",
+    calls: [],
+    invoke(cmd, args) {
+      this.calls.push(cmd);
+      const fixture = window.__VEK_FIXTURE__ || {};
+      return cmd in fixture ? Promise.resolve(fixture[cmd]) : Promise.reject("Command " + cmd + " not found");
+    },
+    listen() {
+      return Promise.resolve(() => {});
+    },
+  };
+`;
 
 let opened: OpenedInterface | null = null;
 let demo: DemoServer | null = null;
@@ -34,8 +49,8 @@ describe("asset paths", () => {
 
 describe("the built interface in Chromium", () => {
   it("renders the start page with an injected bridge and its fixture", async () => {
-    opened = await openInterface({ initScripts: [fakeIpcScript({ answers: { web_session: { server_url: null, token: null } } })], fixture: { session: { signed_in: false } } });
-    await opened.page.getByRole("heading", { name: "VEK Desktop" }).waitFor();
+    opened = await openInterface({ initScripts: [inlineBridge], fixture: { session: { signed_in: false } } });
+    await opened.page.getByRole("heading", { name: "Welcome back" }).waitFor();
     const session = await opened.page.evaluate(() => (window as unknown as { __VEK_IPC__: { invoke: (c: string) => Promise<unknown> } }).__VEK_IPC__.invoke("session"));
     expect(session).toEqual({ signed_in: false });
     expect(opened.errors).toEqual([]);
@@ -43,7 +58,8 @@ describe("the built interface in Chromium", () => {
 
   it("client routes load the interface; a script key in other letters is not that script", async () => {
     opened = await openInterface({ path: "/light/products" });
-    await opened.page.getByRole("heading", { name: "VEK Desktop" }).waitFor();
+    // Outside the application there is no bridge to ask for the session.
+    await opened.page.getByRole("heading", { name: "Not in the app window" }).waitFor();
     const script = await opened.page.evaluate(() => document.querySelector("script[type=module]")?.getAttribute("src") ?? "");
     expect(script).toMatch(/^\/assets\/index-[\w-]+\.js$/);
     const exact = await fetch(interfaceUrl() + script);

@@ -9,6 +9,7 @@ const started = {
   label: "main",
   answers: {
     web_session: { token: "tok-e2e", server_url: "http://127.0.0.1:9/v1/" },
+    session: { signed_in: false, server_url: "http://127.0.0.1:9/v1", user: null, business: null, queue: { queued: 0, failed: 0, oldest_queued_at: null } },
     "shell:open": null,
   },
 };
@@ -21,7 +22,7 @@ afterEach(async () => {
 
 async function open(config: object = started): Promise<OpenedInterface> {
   opened = await openInterface({ initScripts: [fakeIpcScript(config)] });
-  await opened.page.getByRole("heading", { name: "VEK Desktop" }).waitFor();
+  await opened.page.getByRole("heading", { name: "Welcome back" }).waitFor();
   return opened;
 }
 
@@ -31,19 +32,18 @@ function calls(o: OpenedInterface, cmd: string): Promise<FakeCall["args"][]> {
 
 describe("window start in Chromium", () => {
   it.each([
-    ["print", false],
-    ["display", true],
-  ])("the %s window never reads the web session; main stylesheet: %s", async (label, styled) => {
+    ["print", false, ["get_print_job"]],
+    ["display", true, []],
+  ])("the %s window never reads the web session; main stylesheet: %s", async (label, styled, commands) => {
     opened = await openInterface({ initScripts: [fakeIpcScript({ label, answers: started.answers })] });
     const o = opened;
     await o.page.locator("#root > *").first().waitFor({ state: "attached" });
+    await expect.poll(() => o.page.evaluate(() => window.__VEK_FAKE__!.calls.map((c) => c.cmd))).toEqual(commands);
     const state = await o.page.evaluate(() => ({
-      calls: window.__VEK_FAKE__!.calls.map((c) => c.cmd),
       background: getComputedStyle(document.body).backgroundColor,
       base: (window as unknown as { __VEK_API_BASE__?: string }).__VEK_API_BASE__ ?? null,
       print: window.print.toString().includes("[native code]"),
     }));
-    expect(state.calls).not.toContain("web_session");
     expect(state.base).toBeNull();
     expect(state.print).toBe(true);
     expect(state.background === "rgb(247, 243, 237)").toBe(styled);
@@ -65,13 +65,22 @@ describe("pop-up printing in Chromium", () => {
     const [preview] = await calls(o, "open_print_preview");
     expect(preview).toMatchObject({ width: 800, height: 600, triggerPrint: true, preparing: false, route: "/" });
     expect(String(preview!.html)).not.toMatch(/<script/i);
+    expect(String(preview!.html)).toContain("<style>td{}</style>");
+    expect(String(preview!.html)).toContain("<td>INV-1</td>");
     expect(o.errors).toEqual([]);
   });
 });
 
 describe("downloads in Chromium", () => {
-  it("files a CSV whose object URL is revoked at once with the right bytes", async () => {
-    const o = await open({ ...started, answers: { ...started.answers, filing_save_document: { path: "/docs/sales.csv" } } });
+  // With automatic filing off the native side answers null and the user picks the place.
+  it.each([
+    ["filed automatically", { path: "/docs/sales.csv" }, []],
+    ["filed where the user picks", null, [{ path: "/home/u/sales.csv", bytes: [...new TextEncoder().encode("a,b\n1,2")], activity: null }]],
+  ])("a CSV whose object URL is revoked at once is %s with the right bytes", async (_name, filed, explicit) => {
+    const o = await open({
+      ...started,
+      answers: { ...started.answers, filing_save_document: filed, "dialog:save": "/home/u/sales.csv", filing_write_explicit: { path: "/home/u/sales.csv" } },
+    });
     await o.page.evaluate(() => {
       const url = URL.createObjectURL(new Blob(["a,b\n1,2"], { type: "text/csv;charset=utf-8" }));
       const a = document.createElement("a");
@@ -93,6 +102,8 @@ describe("downloads in Chromium", () => {
       title: null,
       force: false,
     });
+    await expect.poll(() => calls(o, "filing_write_explicit")).toEqual(explicit);
+    expect(o.errors).toEqual([]);
   });
 
   it("sends requests below the API base through the native transport and keeps no token in storage", async () => {

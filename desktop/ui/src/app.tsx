@@ -1,8 +1,6 @@
-// The application root. Screens join here as they are built.
+// The application root of the main window: the desktop shell.
+import { DesktopShell } from "./desktop-shell/components/shell";
+
 export function App() {
-  return (
-    <main>
-      <h1>VEK Desktop</h1>
-    </main>
-  );
+  return <DesktopShell />;
 }

@@ -3,6 +3,7 @@
 import { randomBytes } from "node:crypto";
 import { readFileSync, writeFileSync } from "node:fs";
 
+import { onJoinAddress } from "./routes/scanners.js";
 import { startDemoServer } from "./server.js";
 
 const USAGE = `usage: node tools/demo-server [--port N] [--secret-file PATH] [--state-file PATH]
@@ -60,6 +61,7 @@ async function main(argv: string[]): Promise<void> {
   const secret = opts.secretFile ? readSecret(opts.secretFile) : undefined;
   const server = await startDemoServer({ port: opts.port, secret, stateFile: opts.stateFile ?? undefined });
   process.stdout.write(`${server.url}\n`);
+  onJoinAddress((url) => process.stderr.write(`Scan & Sell join address: ${url}\n`));
   const stop = () => {
     void server.close().then(() => process.exit(0));
   };

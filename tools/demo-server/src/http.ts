@@ -19,8 +19,8 @@ export interface Reply {
   status: number;
   // A JSON answer; undefined with 204.
   body?: unknown;
-  // A raw answer instead of JSON (for scripted faults).
-  raw?: { contentType: string; text: string };
+  // A raw answer instead of JSON (scripted faults, files); a file name makes it a download.
+  raw?: { contentType: string; text: string; filename?: string };
 }
 
 // What a handler sees of one request.

@@ -6,3 +6,6 @@ export { Faults } from "./faults.js";
 export { DEMO_EMAIL, DEMO_PASSWORD, SHOP_ID, CAFE_ID } from "./seed.js";
 export type { SeedOptions } from "./seed.js";
 export type { DemoState } from "./state.js";
+export { joinPhone, forgeScannerEvent } from "./scripted-phone.js";
+export type { ScriptedPhone, PhoneAck, PhoneView, ScanOptions } from "./scripted-phone.js";
+export { scannerPairings } from "./routes/scanners.js";

@@ -1,6 +1,7 @@
 // The demo's starting data: one owner with a Kampala shop (UGX, cash rounded
 // to 50) and a Nairobi café (KES), their catalogs, customers, money locations
 // and an open shift at the shop.
+import { seedInvoices, seedMoneyIn } from "./seed-invoices.js";
 import { newShift, type Business, type Customer, type DemoState, type MoneyLocation, type Product, type User } from "./state.js";
 
 export interface SeedOptions {
@@ -208,6 +209,10 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     conversations: [],
     proposals: new Map(),
     manualEntries: [],
+    invoices: seedInvoices(SHOP_ID, CAFE_ID, now()),
+    receipts: [],
+    moneyIn: seedMoneyIn(SHOP_ID, now()),
+    importJobs: [],
     counters: {},
     now,
   };

@@ -131,6 +131,7 @@ const CORS = {
   "Access-Control-Allow-Methods": "GET, POST, PUT, PATCH, DELETE, OPTIONS",
   "Access-Control-Allow-Headers": "Authorization, Content-Type, Idempotency-Key, X-VEK-Platform, X-VEK-Install",
   "Access-Control-Max-Age": "600",
+  "Access-Control-Expose-Headers": "Content-Disposition",
 };
 
 function send(res: ServerResponse, reply: Reply, extra: Record<string, string> = {}): void {
@@ -138,6 +139,7 @@ function send(res: ServerResponse, reply: Reply, extra: Record<string, string> =
   const headers: Record<string, string> = { ...CORS, ...extra };
   if (reply.raw) {
     headers["Content-Type"] = reply.raw.contentType;
+    if (reply.raw.filename) headers["Content-Disposition"] = `attachment; filename="${reply.raw.filename.replace(/[^\w.-]/g, "_")}"`;
     res.writeHead(reply.status, headers).end(reply.raw.text);
   } else if (reply.status === 204 || reply.body === undefined) {
     res.writeHead(reply.status, headers).end();

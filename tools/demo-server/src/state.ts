@@ -158,6 +158,111 @@ export interface ManualEntry {
   occurred_at: string;
 }
 
+export interface InvoiceLineRecord {
+  id: string;
+  name: string;
+  description: string | null;
+  qty: number;
+  unit_price_minor: number;
+  line_total_minor: number;
+  line_kind: "goods" | "tax";
+}
+
+export interface InvoicePaymentRecord {
+  id: string;
+  occurred_at: string;
+  note: string | null;
+  currency: string;
+  amount_minor: number;
+  money_location_id: string;
+}
+
+export interface Invoice {
+  id: string;
+  business_id: string;
+  invoice_number: string;
+  customer_id: string | null;
+  customer_name: string;
+  currency: string;
+  issued_at: string;
+  due_at: string | null;
+  note: string | null;
+  // Kept: draft, void; the others follow from payments and the due date.
+  state: "draft" | "issued" | "void";
+  void_reason: string | null;
+  lines: InvoiceLineRecord[];
+  payments: InvoicePaymentRecord[];
+  reminders_sent: number;
+}
+
+export interface IssuedReceipt {
+  id: string;
+  business_id: string;
+  number: string;
+  kind: "till" | "invoices" | "other";
+  status: "issued" | "voided" | "replaced";
+  is_fiscal: boolean;
+  customer_name: string | null;
+  customer_phone: string | null;
+  customer_email: string | null;
+  notes: string | null;
+  currency: string;
+  total_minor: number;
+  issued_at: string;
+  invoice_id: string | null;
+  invoice_number: string | null;
+  source_label: string;
+  transaction_id: string;
+  void_reason: string | null;
+  money_location_id: string;
+  operator_name: string;
+  lines: Array<{ name: string; qty: number; unit_price_minor: number | null; product_id: string | null }>;
+  template_id: string;
+  share_token: string | null;
+  replaced_by_id: string | null;
+  replaces_id: string | null;
+  history: Array<{ what: string; by: string | null; at: string; reason: string | null }>;
+}
+
+// Money in that no receipt covers yet.
+export interface MoneyIn {
+  transaction_id: string;
+  business_id: string;
+  counterparty_name: string | null;
+  note: string | null;
+  money_location_id: string;
+  occurred_at: string;
+  currency: string;
+  amount_minor: number;
+}
+
+export interface StagedImportRow {
+  row_index: number;
+  normalized: Record<string, unknown>;
+  action: "create_new" | "update_existing" | "skip" | "skip_duplicate";
+  issues: Array<{ field: string; level: string; message: string }>;
+  category_match: { status: string; matched_name: string | null; matched_category_id: string | null } | null;
+}
+
+export interface ImportJobRecord {
+  id: string;
+  business_id: string;
+  import_type: string;
+  filename: string;
+  headers: string[];
+  rows: string[][];
+  column_map: Record<string, number | null>;
+  default_money_location_id: string | null;
+  staged: StagedImportRow[];
+  status: "uploaded" | "reconciled" | "completed" | "completed_with_errors";
+  created_at: string;
+  created_count: number;
+  updated_count: number;
+  skipped_count: number;
+  error_count: number;
+  result_rows: Array<Record<string, unknown>>;
+}
+
 export interface DemoState {
   users: User[];
   businesses: Business[];
@@ -169,6 +274,10 @@ export interface DemoState {
   conversations: Conversation[];
   proposals: Map<string, Proposal>;
   manualEntries: ManualEntry[];
+  invoices: Invoice[];
+  receipts: IssuedReceipt[];
+  moneyIn: MoneyIn[];
+  importJobs: ImportJobRecord[];
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

@@ -11,6 +11,7 @@
 
 #include "vek_core/api_records.h"
 #include "vek_core/json.h"
+#include "vek_core/thread_annotations.h"
 
 // The native side's one road to the server API: a blocking client with fixed
 // time-outs and identity headers, whose every failure is one text to show.
@@ -114,21 +115,24 @@ class Api {
   // endpoints below read their records strictly instead.
   std::expected<json::Json, ApiError> send_keyed(std::string_view method, std::string_view path,
                                                  const std::optional<json::Json>& body,
-                                                 const std::optional<std::string>& idempotency_key);
+                                                 const std::optional<std::string>& idempotency_key)
+      VEK_EXCLUDES(db::database_lock);
 
   // As `send_keyed`, but the answer must be a JSON list.
   std::expected<std::vector<json::Json>, ApiError> send_keyed_list(
       std::string_view method, std::string_view path, const std::optional<json::Json>& body,
-      const std::optional<std::string>& idempotency_key);
+      const std::optional<std::string>& idempotency_key) VEK_EXCLUDES(db::database_lock);
 
   // POST "/auth/login-email" {"device_name","email" (trimmed),"password"} -> LoginOut.
-  std::expected<LoginOut, ApiError> login_email(std::string_view email, std::string_view password);
+  std::expected<LoginOut, ApiError> login_email(std::string_view email, std::string_view password)
+      VEK_EXCLUDES(db::database_lock);
   // GET "/auth/me" -> Session.
-  std::expected<Session, ApiError> me();
+  std::expected<Session, ApiError> me() VEK_EXCLUDES(db::database_lock);
   // GET "/businesses" -> the page's items in the server's order.
-  std::expected<std::vector<BusinessSummary>, ApiError> businesses();
+  std::expected<std::vector<BusinessSummary>, ApiError> businesses() VEK_EXCLUDES(db::database_lock);
   // POST "/businesses/active" {"business_id"} -> the answer (callers ignore it).
-  std::expected<json::Json, ApiError> switch_business(std::string_view business_id);
+  std::expected<json::Json, ApiError> switch_business(std::string_view business_id)
+      VEK_EXCLUDES(db::database_lock);
 
  private:
   struct Answer {

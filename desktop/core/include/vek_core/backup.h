@@ -11,6 +11,7 @@
 
 #include "vek_core/db.h"
 #include "vek_core/json.h"
+#include "vek_core/unicode.h"
 
 // SQL backups of the local store: the script format and its writer, the live
 // and dated backup files with their status, and the guarded SQL import.
@@ -87,7 +88,7 @@ struct BackupStatus {
 json::OrderedJson to_json(const BackupStatus& status);
 
 // The path's bytes as UTF-8 with invalid sequences replaced by U+FFFD.
-std::string path_text(const std::filesystem::path& path);
+using unicode::path_text;
 
 // The business's file-name slug: 1..48 of [a-z0-9-], or "workspace".
 std::string business_slug(const BackupMeta& meta);

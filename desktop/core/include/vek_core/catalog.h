@@ -123,7 +123,7 @@ struct Snapshot {
 // ends the pull), "/businesses/balances" (its "locations" list; any error ends
 // the pull) and "/customers" (any error or non-list answer gives no customers).
 // Network work only: call without holding the database lock.
-std::expected<Snapshot, api::ApiError> fetch(api::Api& api);
+std::expected<Snapshot, api::ApiError> fetch(api::Api& api) VEK_EXCLUDES(db::database_lock);
 
 // Replaces the three catalog tables with `snap` in one transaction, lays the
 // local overrides and the queued till sales over it and records

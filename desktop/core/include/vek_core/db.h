@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "vek_core/json.h"
+#include "vek_core/thread_annotations.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -148,8 +149,10 @@ class SharedConnection {
   explicit SharedConnection(Connection conn) : conn_(std::move(conn)) {}
 
   // Exclusive access for the guard's lifetime.
-  class Guard {
+  class VEK_SCOPED_CAPABILITY Guard {
    public:
+    Guard(Guard&&) = default;
+    ~Guard() VEK_RELEASE() VEK_NO_THREAD_SAFETY_ANALYSIS {}
     Connection& operator*() { return *conn_; }
     Connection* operator->() { return conn_; }
 
@@ -161,7 +164,7 @@ class SharedConnection {
   };
 
   // Blocks until the connection is free.
-  Guard lock() { return Guard(mutex_, conn_); }
+  Guard lock() VEK_ACQUIRE(database_lock) VEK_NO_THREAD_SAFETY_ANALYSIS { return Guard(mutex_, conn_); }
 
  private:
   std::mutex mutex_;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "vek_core/json.h"
+#include "vek_core/unicode.h"
 
 namespace vek_core::till {
 struct LocalSale;
@@ -123,7 +124,7 @@ json::OrderedJson to_json(const SavedEntry& e);
 json::OrderedJson to_json(const std::vector<SavedEntry>& entries);
 
 // A path as UTF-8 text, invalid byte sequences replaced by U+FFFD.
-std::string path_text(const std::filesystem::path& p);
+using unicode::path_text;
 
 // ---- Folder tree and safe names ----
 

@@ -37,6 +37,12 @@ std::string dump_sorted(const Json& value);
 // Compact text of a typed record in its declared order; invalid UTF-8 replaced.
 std::string dump_ordered(const OrderedJson& value);
 
+// A record's optional member: its value, or null when it has none.
+template <class T>
+OrderedJson opt(const std::optional<T>& value) {
+  return value ? OrderedJson(*value) : OrderedJson(nullptr);
+}
+
 // Name of the JSON type as the reader's messages give it ("a string", "null", ...).
 std::string type_name(const Json& value);
 

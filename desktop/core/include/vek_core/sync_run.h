@@ -11,13 +11,14 @@ namespace vek_core::sync {
 
 // The connection's lock for one piece of the run's database work. The run
 // takes it this way throughout and never holds it across a request.
-db::SharedConnection::Guard lock(const db::SharedDb& db);
+db::SharedConnection::Guard lock(const db::SharedDb& db) VEK_ACQUIRE(db::database_lock);
 
 // The till's cash-rounding step as the server gives it ("/pos/workspace"),
 // asked again at most every 600 seconds. Never fails: a failure leaves the
 // stored step as it was. Takes the lock itself; the caller must not hold it.
-void refresh_cash_rounding(const db::SharedDb& db, api::Api& api);
+void refresh_cash_rounding(const db::SharedDb& db, api::Api& api) VEK_EXCLUDES(db::database_lock);
 // The same at `now_secs` (Unix seconds); for tests.
-void refresh_cash_rounding_at(const db::SharedDb& db, api::Api& api, int64_t now_secs);
+void refresh_cash_rounding_at(const db::SharedDb& db, api::Api& api, int64_t now_secs)
+    VEK_EXCLUDES(db::database_lock);
 
 }  // namespace vek_core::sync

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -30,5 +31,12 @@ void append_utf8(std::string& out, char32_t cp);
 
 // The text with every invalid byte sequence replaced by U+FFFD.
 std::string make_valid_utf8(std::string_view text);
+
+// True when the text is well-formed UTF-8 (no overlong forms, surrogates or
+// code points above U+10FFFF).
+bool is_valid_utf8(std::string_view text);
+
+// A path's bytes as UTF-8 text, invalid sequences replaced by U+FFFD.
+std::string path_text(const std::filesystem::path& path);
 
 }  // namespace vek_core::unicode

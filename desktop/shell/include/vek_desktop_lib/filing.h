@@ -59,7 +59,7 @@ vek_core::json::OrderedJson to_json(const FilingView& view);
 
 // The settings of the signed-in user's database ("device:filing"), else those of
 // "filing.json", else the defaults. Takes the database lock itself; never fails.
-FilingSettings read_settings(const state::AppState& state);
+FilingSettings read_settings(const state::AppState& state) VEK_EXCLUDES(vek_core::db::database_lock);
 
 // Stores the settings in the user's database (when signed in), then replaces
 // "filing.json" through a temporary file. A database failure is returned and no
@@ -78,18 +78,26 @@ std::vector<SavedEntry> read_recent(const state::AppState& state);
 
 // Puts `entry` first in the user's recent saves (one per path, at most 30).
 // Does nothing while signed out; failures are ignored. Takes the database lock.
-void push_recent(const state::AppState& state, const SavedEntry& entry);
+void push_recent(const state::AppState& state, const SavedEntry& entry) VEK_EXCLUDES(vek_core::db::database_lock);
 
-// Files `bytes` into the folder tree under the current settings, business and
-// time, enters it in the recent saves and, unless `quiet`, emits
+// A document to file. The texts it points at must outlive the call.
+struct FilingRequest {
+  std::string_view bytes = {};
+  std::string_view suggested_name = {};
+  std::string_view default_ext = {};  // used when the name has no extension
+  std::optional<std::string> activity = std::nullopt;
+  std::optional<std::string> route = std::nullopt;
+  std::optional<std::string> title = std::nullopt;
+  bool quiet = false;  // no "vek:file-saved" event
+};
+
+// Files the request's bytes into the folder tree under the current settings,
+// business and time, enters it in the recent saves and, unless quiet, emits
 // "vek:file-saved". Does not look at the automatic-filing flags: callers do.
 // The caller must not hold the database lock.
 std::expected<SavedEntry, std::string> save_and_record(AppHandle& app, const state::AppState& state,
-                                                       std::string_view bytes, std::string_view suggested_name,
-                                                       std::string_view default_ext,
-                                                       const std::optional<std::string>& activity,
-                                                       const std::optional<std::string>& route,
-                                                       const std::optional<std::string>& title, bool quiet);
+                                                       const FilingRequest& doc)
+    VEK_EXCLUDES(vek_core::db::database_lock);
 
 // True when `path`, resolved through links, lies in the filing root, the default
 // root or the data directory, or is a recent save's file or folder.

@@ -11,6 +11,7 @@
 
 #include "vek_core/api_records.h"
 #include "vek_core/db.h"
+#include "vek_core/thread_annotations.h"
 #include "vek_desktop_lib/channel.h"
 #include "vek_platform/secret_store.h"
 
@@ -83,12 +84,12 @@ class AppState {
 
   // A copy of the session, sharing its connection; none when signed out.
   // Work on the copy; never call back into the state while holding it locked.
-  std::optional<Live> live() const;
+  std::optional<Live> live() const VEK_EXCLUDES(live_mutex_);
   // Replaces the session whole (none signs out in memory only).
-  void set_live(std::optional<Live> live);
+  void set_live(std::optional<Live> live) VEK_EXCLUDES(live_mutex_);
   // Applies `change` to the session in place; does nothing when signed out.
   // `change` must be short: the session lock is held while it runs.
-  void update_live(const std::function<void(Live&)>& change);
+  void update_live(const std::function<void(Live&)>& change) VEK_EXCLUDES(live_mutex_);
 
   // Installs the sending ends of the background threads' wake-up channels.
   void set_sync_tx(channel::WakeSender tx);
@@ -129,8 +130,9 @@ class AppState {
   std::filesystem::path data_dir_;
   std::shared_ptr<vek_platform::SecretStore> secrets_;
 
-  mutable std::mutex live_mutex_;
-  std::optional<Live> live_;
+  // The session lock.
+  mutable vek_core::Mutex live_mutex_;
+  std::optional<Live> live_ VEK_GUARDED_BY(live_mutex_);
 
   std::mutex sync_tx_mutex_;
   std::optional<channel::WakeSender> sync_tx_;
@@ -147,6 +149,7 @@ class AppState {
 // Keeps the account under "session_json" in the user's database so a restart
 // without network comes back signed in. Takes the connection's lock for its one
 // write; the caller must not hold it. Every failure is ignored.
-void cache_session(const vek_core::db::SharedDb& db, const vek_core::api::Session& session);
+void cache_session(const vek_core::db::SharedDb& db, const vek_core::api::Session& session)
+    VEK_EXCLUDES(vek_core::db::database_lock);
 
 }  // namespace vek_desktop_lib::state

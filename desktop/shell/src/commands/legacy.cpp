@@ -28,10 +28,9 @@ CommandResult legacy_import(AppHandle& app, const Args&) {
   return blocking(app, [](AppHandle& app) -> CommandResult {
     auto path = legacy_path();
     if (!path) return std::unexpected(std::string("The old VEK Desktop's data isn't on this computer."));
-    auto state = app.state();
-    auto live = state ? state->live() : std::nullopt;
-    if (!live) return std::unexpected(std::string("You're signed out."));
-    if (!live->business) return std::unexpected(std::string("Pick a business first."));
+    auto live = require_session(app);
+    if (!live) return std::unexpected(live.error());
+    if (auto business = require_business(*live); !business) return std::unexpected(business.error());
     std::expected<vek_core::legacy::Report, std::string> report;
     {
       auto conn = live->db->lock();

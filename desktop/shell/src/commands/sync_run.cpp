@@ -9,6 +9,7 @@
 #include "vek_core/sync_log.h"
 #include "vek_core/sync_run.h"
 #include "vek_desktop_lib/commands/sync.h"
+#include "vek_platform/logging.h"
 
 namespace vek_desktop_lib::commands {
 
@@ -25,6 +26,11 @@ constexpr const char* kSessionEnded =
     "Your session has ended. Sign in again to keep syncing. Sales are safe on this computer.";
 constexpr const char* kPushRefused = "Your session has ended. Sign in again to send queued sales.";
 constexpr const char* kPullRefused = "Your session has ended. Sign in again.";
+
+// The run's own bookkeeping never fails the run; a write that did not happen is logged.
+void log_unrecorded(const char* what, const db::Result<void>& done) {
+  if (!done) vek_platform::log_target("vek_desktop_lib")->warn("sync: couldn't record {}: {}", what, done.error().text());
+}
 
 // An HTTP method token: one or more of the characters RFC 9110 allows in a token.
 bool is_method_token(const std::string& text) {
@@ -156,7 +162,7 @@ std::string session_refused(state::AppState& state, const state::Live& live) {
     report.at = vek_core::now_utc();
     report.error = kSessionEnded;
     auto conn = sync::lock(live.db);
-    (void)sync::record_run(*conn, live.business->id, report);
+    log_unrecorded("the run", sync::record_run(*conn, live.business->id, report));
   }
   return kSessionEnded;
 }
@@ -203,9 +209,9 @@ std::expected<sync::SyncReport, std::string> run_sync(state::AppState& state) {
 
   {
     auto conn = sync::lock(live->db);
-    (void)db::set_meta(*conn, "last_sync_at", report.at);
-    (void)db::set_meta(*conn, "last_sync_error", report.error);
-    (void)sync::record_run(*conn, business_id, report);
+    log_unrecorded("last_sync_at", db::set_meta(*conn, "last_sync_at", report.at));
+    log_unrecorded("last_sync_error", db::set_meta(*conn, "last_sync_error", report.error));
+    log_unrecorded("the run", sync::record_run(*conn, business_id, report));
   }
 
   if (report.push.auth_expired) state.update_live([](state::Live& l) { l.auth_expired = true; });

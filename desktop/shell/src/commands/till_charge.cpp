@@ -41,9 +41,15 @@ void file_receipt(AppHandle& app, const LocalSale& sale, const std::string& busi
   const std::string& number = sale.receipt_no ? *sale.receipt_no : sale.provisional_no;
   std::string html = vek_core::filing::render_sale_receipt_html(sale, business_name, sale.created_at,
                                                                 texts.header, texts.footer);
-  (void)filing::save_and_record(app, *state, html, fmt::format("Receipt-{}.html", number), "html",
-                                std::string("receipts"), std::string("/till"), fmt::format("Receipt {}", number),
-                                true);
+  const std::string name = fmt::format("Receipt-{}.html", number);
+  (void)filing::save_and_record(app, *state,
+                                {.bytes = html,
+                                 .suggested_name = name,
+                                 .default_ext = "html",
+                                 .activity = "receipts",
+                                 .route = "/till",
+                                 .title = fmt::format("Receipt {}", number),
+                                 .quiet = true});
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "support/filing_fixture.h"
 
+#include <algorithm>
+
 namespace vek_test {
 
 namespace db = vek_core::db;
@@ -84,6 +86,16 @@ void FilingFixture::sign_out() { state->set_live(std::nullopt); }
 
 vek_platform::Reply FilingFixture::call(const std::string& command, nlohmann::json args) {
   return app.call(dispatcher, command, std::move(args));
+}
+
+std::vector<std::string> files_under(const std::filesystem::path& root) {
+  std::vector<std::string> out;
+  if (!std::filesystem::exists(root)) return out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+    if (e.is_regular_file()) out.push_back(std::filesystem::relative(e.path(), root).string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 }  // namespace vek_test

@@ -68,4 +68,7 @@ struct FilingFixture {
   vek_desktop_lib::Dispatcher dispatcher;
 };
 
+// The regular files under `root` as sorted relative paths; none when it is missing.
+std::vector<std::string> files_under(const std::filesystem::path& root);
+
 }  // namespace vek_test

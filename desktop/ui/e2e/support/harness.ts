@@ -26,6 +26,8 @@ export type InitScript = string | { path: string };
 export interface OpenOptions {
   // The route to open, e.g. "/light/products"; "/" by default.
   path?: string;
+  // Another site to open the route on (a test-only page a spec built); the built interface by default.
+  site?: string;
   // Run in order before any script of the page, e.g. a fake `window.__VEK_IPC__`.
   initScripts?: InitScript[];
   // Handed to the init scripts as `window.__VEK_FIXTURE__` (JSON).
@@ -38,6 +40,12 @@ export interface OpenedInterface {
   // Uncaught page errors and console errors, for specs to assert on.
   errors: string[];
   close: () => Promise<void>;
+}
+
+// A browser of a spec's own, for launch flags the shared one does without (a fake
+// camera, say); the spec closes it.
+export function launchChromium(args: string[]): Promise<Browser> {
+  return chromium.launch({ executablePath: process.env.VEK_CHROMIUM ?? "/usr/bin/chromium", headless: true, args });
 }
 
 export function interfaceUrl(): string {
@@ -58,6 +66,6 @@ export async function openInterface(opts: OpenOptions = {}): Promise<OpenedInter
   page.on("console", (m) => {
     if (m.type() === "error") errors.push(m.text());
   });
-  await page.goto(interfaceUrl() + (opts.path ?? "/"));
+  await page.goto((opts.site ?? interfaceUrl()) + (opts.path ?? "/"));
   return { page, context, errors, close: () => context.close() };
 }

@@ -10,6 +10,7 @@ describe("rewriteRoute", () => {
     ["/login?next=/light/money", "/light"],
     ["/signup", "/light"],
     ["/register", "/light"],
+    ["/index.html", "/light"],
     ["/light", "/light"],
     ["/light/money?record=income#form", "/light/money?record=income#form"],
     ["/light/sell/display", "/light/sell/display"],

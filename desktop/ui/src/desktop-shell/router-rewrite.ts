@@ -29,7 +29,8 @@ export type Rewrite =
   // The window stays; the web site opens at this path and query.
   | { kind: "browser"; path: string };
 
-const TO_HOME = new Set(["", "/", "/login", "/signup", "/register"]);
+// "/index.html" is the document the window starts on.
+const TO_HOME = new Set(["", "/", "/index.html", "/login", "/signup", "/register"]);
 
 export function rewriteRoute(target: string): Rewrite {
   const { path, query, hash } = splitTarget(target);

@@ -102,6 +102,7 @@ describe("workspaceScreen", () => {
   it.each([
     ["", "home"],
     ["/", "home"],
+    ["/index.html", "home"],
     ["/till", "till"],
     ["/till/", "till"],
     ["/light/sell", "till"],
@@ -120,6 +121,7 @@ describe("workspaceScreen", () => {
 describe("kioskStartPath", () => {
   it.each([
     ["/", "/till"],
+    ["/index.html", "/till"],
     ["/light", "/till"],
     ["/light/money", null],
     ["/till", null],

@@ -93,6 +93,9 @@ export function matchRoute<M>(table: readonly RouteEntry<M>[], pathname: string)
   return null;
 }
 
+// The document the window first loads; it stands for the root.
+export const START_DOCUMENT = "/index.html";
+
 // What the signed-in workspace shows for a pathname. "home" is the business
 // page "/light" shown while the address stays as it is.
 export type WorkspaceScreen = "home" | "till" | "till-receipts" | "device" | "logs" | "page";
@@ -101,6 +104,7 @@ export function workspaceScreen(pathname: string): WorkspaceScreen {
   switch (pathname) {
     case "":
     case "/":
+    case START_DOCUMENT:
       return "home";
     case "/till":
     case "/till/":
@@ -121,5 +125,5 @@ export function workspaceScreen(pathname: string): WorkspaceScreen {
 // In kiosk mode the window starts on the till instead of the home page: the
 // address to replace the current one with, or null to leave it.
 export function kioskStartPath(pathname: string): string | null {
-  return pathname === "/" || pathname === "/light" ? "/till" : null;
+  return pathname === "/" || pathname === START_DOCUMENT || pathname === "/light" ? "/till" : null;
 }

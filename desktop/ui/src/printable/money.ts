@@ -1,22 +1,9 @@
 // Money and date texts of the business pages' printables. Decimals are the
-// currency's ISO 4217 minor digits as the platform knows them (2 when it does
-// not know the code; an empty code counts as USD), unlike the till's fixed list.
+// currency's ISO 4217 minor digits as the platform knows them, unlike the
+// till's fixed list.
+import { currencyDigits } from "../shared/currency-digits";
 
-const digitsCache = new Map<string, number>();
-
-export function currencyDigits(currency: string | null | undefined): number {
-  const code = (currency ?? "").trim().toUpperCase() || "USD";
-  const known = digitsCache.get(code);
-  if (known !== undefined) return known;
-  let digits = 2;
-  try {
-    digits = new Intl.NumberFormat("en-US", { style: "currency", currency: code }).resolvedOptions().maximumFractionDigits ?? 2;
-  } catch {
-    digits = 2;
-  }
-  digitsCache.set(code, digits);
-  return digits;
-}
+export { currencyDigits };
 
 // Minor units with en-US grouping and exactly the currency's decimals, from the
 // integer's digits so nothing is rounded on the way: 123456 KWD → "123.456".

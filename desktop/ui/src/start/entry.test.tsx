@@ -50,13 +50,18 @@ describe("window start", () => {
   });
 
   it("hands the main window the native web session and renders the application", async () => {
-    installFakeIpc({ answers: { web_session: { token: "tok", server_url: "http://127.0.0.1:9/v1/" } } });
+    installFakeIpc({
+      answers: {
+        web_session: { token: "tok", server_url: "http://127.0.0.1:9/v1/" },
+        session: { signed_in: false, server_url: "http://127.0.0.1:9/v1", user: null, business: null, queue: { queued: 0, failed: 0, oldest_queued_at: null } },
+      },
+    });
     addRoot();
     await act(() => startWindow());
     expect(getWebToken()).toBe("tok");
     expect(window.__VEK_API_BASE__).toBe("http://127.0.0.1:9/v1");
     expect(shimsInstalled()).toBe(true);
-    expect(screen.getByRole("heading", { name: "VEK Desktop" })).toBeTruthy();
+    expect(await screen.findByRole("heading", { name: "Welcome back" })).toBeTruthy();
   });
 
   it("starts on the default server without a token when the session cannot be read", async () => {

@@ -48,8 +48,8 @@ async function rootContent(kind: WindowKind): Promise<ReactNode> {
   }
   await loadMainStylesheet();
   if (kind === "display") {
-    const { DisplayWindowPlaceholder } = await import("./placeholders");
-    return <DisplayWindowPlaceholder />;
+    const { DisplayPage } = await import("../customer-display/display-page");
+    return <DisplayPage />;
   }
   await startWebSession();
   connectWebApiClient();

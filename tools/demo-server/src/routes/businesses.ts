@@ -3,6 +3,12 @@ import { ApiFail, bodyObject, invalid, ok, type Route } from "../http.js";
 import { businessOf } from "../state.js";
 import { activeBusiness, activeBusinessRecord, signedIn } from "./common.js";
 
+// How the demo businesses are reached, as their printed invoices show it.
+const BUSINESS_CONTACTS: Record<string, { phone?: string; email?: string; website?: string; tin?: string }> = {
+  "biz-kampala-duka": { phone: "+256 414 123 456", email: "hello@nakato.demo.vek.test", tin: "1000234567" },
+  "biz-nairobi-cafe": { phone: "+254 20 765 4321", email: "orders@kahawa.demo.vek.test", website: "https://kahawa.demo.vek.test" },
+};
+
 export const businessRoutes: Route[] = [
   {
     method: "GET",
@@ -35,6 +41,25 @@ export const businessRoutes: Route[] = [
       if (role === undefined) throw new ApiFail(403, "You are not a member of this business.");
       user.active_business_id = id;
       return ok({ active_business: activeBusinessRecord(business, role) });
+    },
+  },
+  {
+    method: "GET",
+    pattern: "/businesses/current",
+    handler: (ctx) => {
+      const b = activeBusiness(ctx);
+      const contact = BUSINESS_CONTACTS[b.id] ?? {};
+      return ok({
+        id: b.id,
+        name: b.name,
+        country_code: b.country_code,
+        base_currency: b.base_currency,
+        ...contact,
+        branding: { logo_url: null, email: contact.email ?? null, website: contact.website ?? null },
+        money_locations: ctx.state.locations
+          .filter((l) => l.business_id === b.id && l.type !== "receivable")
+          .map((l) => ({ id: l.id, label: l.label, currency: l.currency })),
+      });
     },
   },
   {

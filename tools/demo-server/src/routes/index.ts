@@ -4,8 +4,15 @@ import { assistantRoutes } from "./assistant.js";
 import { authRoutes } from "./auth.js";
 import { businessRoutes } from "./businesses.js";
 import { catalogRoutes } from "./catalog.js";
+import { posPaymentRequestRoutes } from "./pos-payment-requests.js";
+import { dashboardRoutes } from "./dashboard.js";
+import { importRoutes } from "./imports.js";
+import { invoiceRoutes } from "./invoices.js";
+import { incomeCategoryRoutes, receiptRoutes } from "./receipts.js";
 import { posSaleRoutes } from "./pos-sales.js";
 import { posShiftRoutes } from "./pos-shifts.js";
+import { productWriteRoutes } from "./product-writes.js";
+import { scannerRoutes } from "./scanners.js";
 
 export function allRoutes(secret: Buffer): Route[] {
   return [
@@ -14,6 +21,14 @@ export function allRoutes(secret: Buffer): Route[] {
     ...catalogRoutes,
     ...posSaleRoutes,
     ...posShiftRoutes,
+    ...posPaymentRequestRoutes,
     ...assistantRoutes,
+    ...productWriteRoutes,
+    ...scannerRoutes,
+    ...invoiceRoutes,
+    ...receiptRoutes,
+    ...incomeCategoryRoutes,
+    ...dashboardRoutes,
+    ...importRoutes,
   ];
 }

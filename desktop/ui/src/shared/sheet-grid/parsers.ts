@@ -2,6 +2,10 @@
 // Each reader answers a value or the sentence the grid shows under the cell.
 // Amounts are scaled on their digits with BigInt, never through a float.
 
+import { currencyDigits } from "../currency-digits";
+
+export { currencyDigits };
+
 export type Parsed<T> = { ok: true; value: T } | { ok: false; error: string };
 
 function ok<T>(value: T): Parsed<T> {
@@ -10,24 +14,6 @@ function ok<T>(value: T): Parsed<T> {
 
 function fail<T>(error: string): Parsed<T> {
   return { ok: false, error };
-}
-
-const digitCache = new Map<string, number>();
-
-// Fraction digits of a currency as the platform's currency formatter gives
-// them (ISO 4217 minor units); 2 for a code the formatter refuses.
-export function currencyDigits(currency: string): number {
-  const code = currency.trim().toUpperCase() || "USD";
-  const known = digitCache.get(code);
-  if (known !== undefined) return known;
-  let digits = 2;
-  try {
-    digits = new Intl.NumberFormat("en-US", { style: "currency", currency: code }).resolvedOptions().maximumFractionDigits ?? 2;
-  } catch {
-    digits = 2;
-  }
-  digitCache.set(code, digits);
-  return digits;
 }
 
 function escapeRegExp(text: string): string {

@@ -1,0 +1,111 @@
+// The desktop shell in the real application under Xvfb, driven through
+// WebKitWebDriver against the demo server:
+// - cold start to the signed-in frame with the session restored from the
+//   keyring, beside the application's own first page (the bare page load) in
+//   the same start;
+// - a route change between two pages to the next paint, beside two animation
+//   frames with no change (the floor of any paint).
+// Run: xvfb-run -a dbus-run-session -- sh -c 'printf x | gnome-keyring-daemon --unlock --components=secrets >/dev/null; node bench/desktop_shell_bench.mjs'
+import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+
+import { apps, dataDir, home, homes, launch, quit, sleep } from "../tests/e2e/support.mjs";
+
+const RUNS = 7;
+const ROUTE_ROUNDS = 40;
+
+function median(xs) {
+  const s = [...xs].sort((a, b) => a - b);
+  return s[Math.floor(s.length / 2)];
+}
+
+async function call(app, cmd, args = {}) {
+  const r = await app.invoke(cmd, args);
+  if (!r.ok) throw new Error(`${cmd}: ${r.error}`);
+  return JSON.parse(r.text);
+}
+
+// Epoch milliseconds of the last "first page shown" line of the application's log.
+function firstPageShownAt(h) {
+  const dir = join(dataDir(h), "logs");
+  const text = readdirSync(dir).map((f) => readFileSync(join(dir, f), "utf8")).join("");
+  const hits = text.split("\n").filter((l) => l.includes("window main: first page shown"));
+  const m = /^\[(\d{4}-\d\d-\d\d) (\d\d:\d\d:\d\d\.\d{3})\]/.exec(hits[hits.length - 1] ?? "");
+  if (!m) throw new Error("no first-page line in the log");
+  // The log writes local time; the bench runs with TZ=UTC.
+  return Date.parse(`${m[1]}T${m[2]}Z`);
+}
+
+async function main() {
+  process.env.TZ = "UTC";
+  const { startDemoServer, SHOP_ID } = await import("../tools/demo-server/dist/src/index.js");
+  const server = await startDemoServer();
+  try {
+    const h = home();
+    mkdirSync(dataDir(h), { recursive: true });
+    writeFileSync(join(dataDir(h), "config.json"), JSON.stringify({ server_url: server.url, user_id: null }));
+    let app = await launch(h);
+    await call(app, "sign_in", { ...server.credentials, serverUrl: null });
+    await call(app, "switch_business", { businessId: SHOP_ID });
+    await quit(app);
+    await app.stop();
+
+    const frame = [];
+    const bare = [];
+    for (let i = 0; i < RUNS; i++) {
+      const spawned = Date.now();
+      app = await launch(h);
+      await app.waitFor(() => app.exec("return !!document.querySelector('.vek-titlebar')"), 10000);
+      const painted = await app.exec(
+        "const p = performance.getEntriesByName('first-contentful-paint')[0]; return p ? performance.timeOrigin + p.startTime : null",
+      );
+      if (painted === null) throw new Error("no first contentful paint");
+      frame.push(painted - spawned);
+      bare.push(firstPageShownAt(h) - spawned);
+      if (i < RUNS - 1) {
+        await quit(app);
+        await app.stop();
+        await sleep(300);
+      }
+    }
+
+    // Two pages, each opened once first so both are loaded.
+    const timing = await app.execAsync(
+      `const done = arguments[arguments.length - 1];
+       const rounds = arguments[0];
+       const frames = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+       const pin = (href) => document.querySelector('[data-dock-pin="' + href + '"]');
+       (async () => {
+         const change = [], floor = [];
+         for (const href of ["/light/invoices", "/light/money"]) { pin(href).click(); await frames(); }
+         for (let i = 0; i < rounds; i++) {
+           let t = performance.now();
+           pin(i % 2 ? "/light/money" : "/light/invoices").click();
+           await frames();
+           change.push(performance.now() - t);
+           t = performance.now();
+           await frames();
+           floor.push(performance.now() - t);
+         }
+         done({ change, floor, path: location.pathname });
+       })();`,
+      [ROUTE_ROUNDS],
+    );
+    await quit(app);
+
+    const f = median(frame);
+    const b = median(bare);
+    const c = median(timing.change);
+    const fl = median(timing.floor);
+    console.log(`cold start to the signed-in frame: median ${f} ms (runs ${frame.join(", ")})`);
+    console.log(`first page shown, same starts:      median ${b} ms; ratio ${(f / b).toFixed(2)}x; budget 1500 ms`);
+    console.log(`route change to the next paint:     median ${c.toFixed(1)} ms over ${ROUTE_ROUNDS}`);
+    console.log(`two frames with no change:          median ${fl.toFixed(1)} ms; ratio ${(c / fl).toFixed(2)}x; budget 50 ms`);
+  } finally {
+    await server.close();
+    for (const a of apps.splice(0)) await a.stop();
+    for (const h of homes) rmSync(h, { recursive: true, force: true });
+  }
+}
+
+await main();

@@ -1,0 +1,88 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { installFakeIpc, removeFakeIpc } from "../../platform/fake-ipc";
+import { useRouteParams } from "../../shared/router-hooks";
+import { installWebSession } from "../../start/install-web-session";
+import { buildRouteTable } from "../routes";
+import "./test-support";
+import { PageLoader, type PageModule } from "./page-loader";
+
+afterEach(() => {
+  cleanup();
+  removeFakeIpc();
+});
+
+function Person() {
+  return <p>{`person ${useRouteParams().employeeId}`}</p>;
+}
+
+function Directory() {
+  return <p>directory</p>;
+}
+
+let fail = true;
+let mounts = 0;
+function Fragile() {
+  mounts++;
+  if (fail) throw new Error("Cannot read the ledger");
+  return <p>ledger</p>;
+}
+
+const loads: Record<string, number> = {};
+function page(name: string, Page: () => React.ReactNode): () => Promise<PageModule> {
+  return async () => {
+    loads[name] = (loads[name] ?? 0) + 1;
+    return { default: Page };
+  };
+}
+
+const table = buildRouteTable<PageModule>({
+  "/w/src/app/light/people/[employeeId]/page.tsx": page("person", Person),
+  "/w/src/app/light/people/directory/page.tsx": page("directory", Directory),
+  "/w/src/app/light/(books)/ledger/page.tsx": page("ledger", Fragile),
+  "/w/src/app/light/sell/display/page.tsx": page("display", Directory),
+});
+
+describe("page loader", () => {
+  it("prefers the page without brackets, passes parameters, and loads each module once", async () => {
+    const { rerender } = render(<PageLoader path="/light/people/directory" table={table} />);
+    expect(screen.getByText("Opening…")).toBeTruthy();
+    expect(await screen.findByText("directory")).toBeTruthy();
+    rerender(<PageLoader path="/light/people/e%2042" table={table} />);
+    expect(await screen.findByText("person e 42")).toBeTruthy();
+    rerender(<PageLoader path="/light/people/e7" table={table} />);
+    expect(await screen.findByText("person e7")).toBeTruthy();
+    rerender(<PageLoader path="/light/people/directory" table={table} />);
+    expect(screen.getByText("directory")).toBeTruthy();
+    expect(loads).toMatchObject({ person: 1, directory: 1 });
+  });
+
+  it.each(["/light/nowhere", "/light/sell/display"])("%s is not on the desktop and opens on the web", async (path) => {
+    const fake = installFakeIpc({ answers: { "shell:open": null } });
+    installWebSession("http://127.0.0.1:9/v1", null);
+    render(<PageLoader path={path} table={table} />);
+    expect(screen.getByRole("heading", { name: "Not on the desktop yet" })).toBeTruthy();
+    expect(screen.getByText("This page lives on the web for now.")).toBeTruthy();
+    expect(screen.getByText(path)).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Open in the browser" }));
+    expect(fake.callsOf("shell:open")).toEqual([{ path: `http://127.0.0.1:9${path}` }]);
+  });
+
+  it("a page that throws shows the crash page until it renders again", async () => {
+    const logged = vi.spyOn(console, "error").mockImplementation(() => {});
+    render(<PageLoader path="/light/ledger" table={table} />);
+    expect(await screen.findByRole("heading", { name: "This page hit a problem" })).toBeTruthy();
+    expect(screen.getByText("Cannot read the ledger")).toBeTruthy();
+    expect(logged.mock.calls.some((c) => c[0] === "page crashed:" && c[1] === "/light/ledger")).toBe(true);
+    fail = false;
+    fireEvent.click(screen.getByRole("button", { name: "Try again" }));
+    expect(screen.getByText("ledger")).toBeTruthy();
+    const before = mounts;
+    act(() => {
+      window.dispatchEvent(new Event("vek:refresh"));
+    });
+    expect(mounts).toBeGreaterThan(before);
+    logged.mockRestore();
+  });
+});

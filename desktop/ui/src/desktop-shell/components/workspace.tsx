@@ -1,0 +1,79 @@
+// The signed-in workspace: the route inside the frame, and the overlays.
+import { useEffect } from "react";
+import { OfflineEngine } from "../../api/offline-engine";
+import { FileSavedNotice } from "../../print-window/file-saved-notice";
+import { useCurrentPath } from "../../shared/router-hooks";
+import { TillReceiptsScreen } from "../../till-receipts/till-receipts-screen";
+import { TillScreen } from "../../till/till-screen";
+import { workspaceScreen } from "../routes";
+import { DesktopFrame } from "./frame";
+import { MenuProvider } from "./menus";
+import { NotOnDesktop, PageLoader } from "./page-loader";
+import { Launcher, Palette, ShortcutList, StartMenu } from "./overlays";
+import { FeaturesProvider, OsProvider, useFeatures, useOs, type WorkspaceFeatures } from "./workspace-state";
+
+// The route's screen. Desktop screens not in this build show the page for
+// paths not on the desktop.
+function Route({ path }: { path: string }) {
+  const screen = workspaceScreen(path);
+  if (screen === "home") return <PageLoader path="/light" />;
+  if (screen === "page") return <PageLoader path={path} />;
+  if (screen === "till") return <TillScreen />;
+  if (screen === "till-receipts") return <TillReceiptsScreen />;
+  return <NotOnDesktop path={path} />;
+}
+
+function Overlays() {
+  const os = useOs();
+  return (
+    <>
+      {os.launcher ? <Launcher /> : null}
+      {os.palette ? <Palette /> : null}
+      {os.newMenu ? <StartMenu /> : null}
+      {os.shortcuts ? <ShortcutList /> : null}
+    </>
+  );
+}
+
+function WorkspaceBody() {
+  const path = useCurrentPath();
+  const { scannerLink } = useFeatures();
+
+  useEffect(() => {
+    scannerLink?.resume();
+  }, [scannerLink]);
+
+  // A navigation starts the main area at the top.
+  useEffect(() => {
+    const top = () => document.getElementById("vek-main")?.scrollTo?.(0, 0);
+    window.addEventListener("vek:navigated", top);
+    return () => window.removeEventListener("vek:navigated", top);
+  }, []);
+
+  // The root shows the home page, so the frame treats it as the home page.
+  const framePath = workspaceScreen(path) === "home" ? "/light" : path;
+  return (
+    <>
+      <DesktopFrame path={framePath}>
+        <Route path={path} />
+      </DesktopFrame>
+      <Overlays />
+      <OfflineEngine />
+      <FileSavedNotice />
+    </>
+  );
+}
+
+const NO_FEATURES: WorkspaceFeatures = {};
+
+export function Workspace({ features = NO_FEATURES }: { features?: WorkspaceFeatures }) {
+  return (
+    <FeaturesProvider features={features}>
+      <OsProvider>
+        <MenuProvider>
+          <WorkspaceBody />
+        </MenuProvider>
+      </OsProvider>
+    </FeaturesProvider>
+  );
+}

@@ -1,0 +1,70 @@
+// The server calls of phones-as-scanners: straight to the API base with the
+// bearer token, no offline queue (a scan only means something while both ends
+// are online). A failed answer raises its `detail` text with the status.
+import { apiBase } from "../api/client";
+import { env } from "../api/env";
+import { detailText } from "../api/errors";
+import { getWebToken } from "../api/web-token";
+
+export class ScannerRequestError extends Error {
+  // 0: no answer at all.
+  readonly status: number;
+  constructor(message: string, status: number) {
+    super(message);
+    this.name = "ScannerRequestError";
+    this.status = status;
+  }
+}
+
+export type ScannerRequest = (method: "GET" | "POST", path: string, body?: unknown) => Promise<unknown>;
+
+export interface ScannerRequestParts {
+  base: () => string;
+  token: () => string | null;
+  fetch: (input: string, init: RequestInit) => Promise<Response>;
+}
+
+export function scannerRequest(parts: ScannerRequestParts): ScannerRequest {
+  return async (method, path, body) => {
+    const headers: Record<string, string> = { Accept: "application/json" };
+    const token = parts.token();
+    if (token) headers.Authorization = `Bearer ${token}`;
+    if (body !== undefined) headers["Content-Type"] = "application/json";
+    let res: Response;
+    try {
+      res = await parts.fetch(parts.base() + path, {
+        method,
+        headers,
+        body: body === undefined ? undefined : JSON.stringify(body),
+      });
+    } catch (e) {
+      throw new ScannerRequestError(e instanceof Error ? e.message : String(e), 0);
+    }
+    const text = await res.text().catch(() => "");
+    let json: unknown = null;
+    try {
+      json = text ? JSON.parse(text) : null;
+    } catch {
+      json = null;
+    }
+    if (!res.ok) {
+      const detail = typeof json === "object" && json !== null && "detail" in json ? (json as { detail: unknown }).detail : undefined;
+      const message = detail === undefined || detail === null ? "" : detailText(detail);
+      throw new ScannerRequestError(message || `HTTP ${res.status}`, res.status);
+    }
+    return json;
+  };
+}
+
+// The main window's calls: its API base, its in-memory token, its fetch.
+export function defaultScannerRequest(): ScannerRequest {
+  return scannerRequest({ base: apiBase, token: getWebToken, fetch: (input, init) => env.fetch(input, init) });
+}
+
+export function errorText(e: unknown): string {
+  return e instanceof Error ? e.message : String(e);
+}
+
+export function errorStatus(e: unknown): number {
+  return e instanceof ScannerRequestError ? e.status : 0;
+}

@@ -1,0 +1,53 @@
+// @vitest-environment jsdom
+import { act, fireEvent, render, screen } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { setWebToken } from "../api/web-token";
+import type { PreviewFetch } from "./file-preview";
+import { FilePreviewOverlay } from "./file-preview-overlay";
+
+function serve(body: string, ok = true): PreviewFetch & { mock: { calls: unknown[][] } } {
+  return vi.fn(async () => ({
+    ok,
+    text: async () => body,
+    arrayBuffer: async () => new TextEncoder().encode(body).buffer as ArrayBuffer,
+  })) as never;
+}
+
+const flush = () => act(async () => new Promise((r) => setTimeout(r, 0)));
+
+beforeEach(() => {
+  window.__VEK_API_BASE__ = "http://127.0.0.1:9/v1";
+  setWebToken("tok");
+});
+afterEach(() => setWebToken(null));
+
+describe("the file preview overlay", () => {
+  it("shows a CSV as text cells, markup included, fetched with the token from the API", async () => {
+    const get = serve('name,note\n"Okello, P","<img src=x onerror=alert(1)>"\n');
+    render(<FilePreviewOverlay target={{ url: "/files/7/raw", fileName: "people.csv", sizeBytes: 2048 }} onClose={() => undefined} fetch={get} />);
+    await flush();
+    expect(get.mock.calls[0]).toEqual(["http://127.0.0.1:9/v1/files/7/raw", { headers: { Authorization: "Bearer tok" } }]);
+    expect(screen.getByText("people.csv · 2 KB")).toBeTruthy();
+    expect(screen.getByText("Okello, P")).toBeTruthy();
+    expect(screen.getByText("<img src=x onerror=alert(1)>")).toBeTruthy();
+    expect(document.querySelector(".fp-body img")).toBeNull();
+  });
+
+  it("says it could not open a file the server refuses", async () => {
+    render(<FilePreviewOverlay target={{ url: "/files/8/raw", fileName: "notes.txt" }} onClose={() => undefined} fetch={serve("", false)} />);
+    await flush();
+    expect(screen.getByText("Could not open that file")).toBeTruthy();
+  });
+
+  it("offers a download for a kind it cannot show, and closes on Escape", async () => {
+    const get = serve("");
+    const onClose = vi.fn();
+    render(<FilePreviewOverlay target={{ url: "/files/9/raw", fileName: "plan.docx", sizeBytes: 3_500_000 }} onClose={onClose} fetch={get} />);
+    await flush();
+    expect(get).not.toHaveBeenCalled();
+    expect(screen.getByText("Word documents open in Word, Pages or Google Docs.")).toBeTruthy();
+    expect(screen.getByText("plan.docx · 3.3 MB")).toBeTruthy();
+    fireEvent.keyDown(window, { key: "Escape" });
+    expect(onClose).toHaveBeenCalled();
+  });
+});

@@ -1,0 +1,84 @@
+// The invoices page's server calls; every write goes through the web API
+// client, which may keep it for later when offline.
+import { apiRequest } from "@ui/api";
+import { listOf, type BusinessRecord, type CustomerRecord, type Invoice, type ProductRecord } from "./invoice-types";
+
+export const PAY_LINK_HOURS = 336;
+
+export function createInvoice(body: unknown): Promise<Invoice> {
+  return apiRequest<Invoice>("/invoices", { method: "POST", body });
+}
+
+export function patchInvoice(id: string, body: unknown): Promise<Invoice> {
+  return apiRequest<Invoice>(`/invoices/${encodeURIComponent(id)}`, { method: "PATCH", body });
+}
+
+export function recordPayment(id: string, moneyLocationId: string, amountMinor: number): Promise<unknown> {
+  return apiRequest(`/invoices/${encodeURIComponent(id)}/payments`, {
+    method: "POST",
+    body: { money_location_id: moneyLocationId, amount_minor: amountMinor },
+  });
+}
+
+export async function paymentLink(invoiceId: string): Promise<string> {
+  const answer = await apiRequest<{ url?: unknown }>("/share-links", {
+    method: "POST",
+    body: { scope: "invoice_payment", invoice_id: invoiceId, expires_in_hours: PAY_LINK_HOURS },
+  });
+  if (typeof answer?.url !== "string") throw new Error("No link came back.");
+  return answer.url;
+}
+
+export function voidInvoice(id: string, reason: string): Promise<unknown> {
+  return apiRequest(`/invoices/${encodeURIComponent(id)}/void`, { method: "POST", body: { reason } });
+}
+
+export function deleteInvoice(id: string): Promise<unknown> {
+  return apiRequest(`/invoices/${encodeURIComponent(id)}`, { method: "DELETE" });
+}
+
+export interface BulkAnswer {
+  processed_ids: string[];
+  errors: Record<string, string>;
+}
+
+export async function bulkAction(ids: string[], action: "void" | "delete", reason: string): Promise<BulkAnswer> {
+  const a = await apiRequest<Partial<BulkAnswer>>("/invoices/bulk-action", { method: "POST", body: { invoice_ids: ids, action, reason } });
+  return { processed_ids: a?.processed_ids ?? [], errors: a?.errors ?? {} };
+}
+
+export async function chaseOverdue(): Promise<number> {
+  const a = await apiRequest<{ sent_count?: number }>("/invoices/reminders/dispatch", { method: "POST" });
+  return a?.sent_count ?? 0;
+}
+
+// Fetched once per page visit; a failure is asked again at the next need.
+let businessAsk: Promise<BusinessRecord> | null = null;
+export function currentBusiness(): Promise<BusinessRecord> {
+  if (!businessAsk) {
+    businessAsk = apiRequest<BusinessRecord>("/businesses/current");
+    businessAsk.catch(() => {
+      businessAsk = null;
+    });
+  }
+  return businessAsk;
+}
+export function forgetBusiness(): void {
+  businessAsk = null;
+}
+
+export async function customers(includeInactive: boolean): Promise<CustomerRecord[]> {
+  try {
+    return listOf<CustomerRecord>(await apiRequest(`/customers?include_inactive=${includeInactive}`));
+  } catch {
+    return [];
+  }
+}
+
+export async function products(): Promise<ProductRecord[]> {
+  try {
+    return listOf<ProductRecord>(await apiRequest("/products?include_inactive=false"));
+  } catch {
+    return [];
+  }
+}
