@@ -167,6 +167,18 @@ test("screens: the PIN is chosen, confirmed and asked for, and no key reaches th
     await keys(app, ["1", "2", "3", "4", ENTER]);
     await app.waitFor(async () => (await app.post("/elements", { using: "xpath", value: "//*[contains(@class,'pin-lock')]" })).length === 0, 5000);
     equal(await app.exec("return arguments[0].value", [{ [ELEMENT]: footer }]), "a", "nothing typed while locked reached the box");
+
+    // On the till: the digits of the PIN never reach its empty search box.
+    await go(app, "/till");
+    const scan = await find(app, "//input[@data-till-scan]", 15000);
+    await app.exec("arguments[0].focus()", [{ [ELEMENT]: scan }]);
+    await keys(app, ["l"], [CONTROL]);
+    await find(app, "//h1[normalize-space(.)='Locked']");
+    await keys(app, ["5", "5", "5", "5", ENTER]);
+    await find(app, text("That's not the PIN."));
+    await keys(app, ["1", "2", "3", "4", ENTER]);
+    await app.waitFor(async () => (await app.post("/elements", { using: "xpath", value: "//*[contains(@class,'pin-lock')]" })).length === 0, 5000);
+    equal(await app.exec("return arguments[0].value", [{ [ELEMENT]: scan }]), "", "the till's search box stays empty");
     await quit(app);
   } finally {
     await server.close();
