@@ -1,11 +1,13 @@
 // @vitest-environment jsdom
-import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { getWebToken } from "../../api/web-token";
 import { installFakeIpc, removeFakeIpc, type FakeIpcControl } from "../../platform/fake-ipc";
 import { SessionProvider } from "../../shared/session";
 import { installWebSession } from "../../start/install-web-session";
 import { selectPrefsUser } from "./prefs-hook";
-import { sessionView } from "./test-support";
+import { DesktopShell } from "./shell";
+import { sessionView, signedOut } from "./test-support";
 import { Workspace } from "./workspace";
 
 let fake: FakeIpcControl;
@@ -100,5 +102,23 @@ describe("workspace screens", () => {
     fireEvent.change(screen.getByPlaceholderText(/Jump to an app/), { target: { value: "Sync now" } });
     fireEvent.click(screen.getByRole("option", { name: /^Sync now/ }));
     expect(await screen.findByRole("dialog", { name: "Sync" })).toBeTruthy();
+  });
+
+  it("Sign in again in the sheet of an ended session ends it and brings back the sign-in screen", async () => {
+    removeFakeIpc();
+    fake = installFakeIpc({
+      answers: { session: sessionView({ auth_expired: true }), outbox_pending: [], legacy_inspect: null },
+    });
+    fake.handle("sign_out", () => {
+      fake.answer("session", signedOut);
+      return signedOut;
+    });
+    render(<DesktopShell />);
+    fireEvent.click(await screen.findByRole("button", { name: "Sign in again" }));
+    const sheet = await screen.findByRole("dialog", { name: "Sync" });
+    fireEvent.click(within(sheet).getByRole("button", { name: "Sign in again" }));
+    expect(await screen.findByRole("heading", { name: "Welcome back" })).toBeTruthy();
+    expect(fake.callsOf("sign_out")).toHaveLength(1);
+    expect(getWebToken()).toBeNull();
   });
 });
