@@ -6,10 +6,12 @@ import { HAND_OFF_KEY } from "@web/lib/page-frame/hand-off";
 import { installFakeIpc, removeFakeIpc, type FakeIpcControl } from "../../platform/fake-ipc";
 import { SessionProvider } from "../../shared/session";
 import { installWebSession } from "../../start/install-web-session";
+import { DesktopFrame } from "./frame";
+import { MenuProvider } from "./menus";
 import { selectPrefsUser } from "./prefs-hook";
 import { sessionView } from "./test-support";
 import { Workspace } from "./workspace";
-import type { WorkspaceFeatures } from "./workspace-state";
+import { FeaturesProvider, OsProvider, type WorkspaceFeatures } from "./workspace-state";
 
 let fake: FakeIpcControl;
 
@@ -31,6 +33,22 @@ async function workspace(features: WorkspaceFeatures = {}) {
   render(
     <SessionProvider>
       <Workspace features={features} />
+    </SessionProvider>,
+  );
+  await screen.findByRole("button", { name: "Kofi Stores" });
+}
+
+// The frame alone, in a host without the workspace's screens.
+async function bareFrame() {
+  render(
+    <SessionProvider>
+      <FeaturesProvider features={{}}>
+        <OsProvider>
+          <MenuProvider>
+            <DesktopFrame path="/light" />
+          </MenuProvider>
+        </OsProvider>
+      </FeaturesProvider>
     </SessionProvider>,
   );
   await screen.findByRole("button", { name: "Kofi Stores" });
@@ -64,10 +82,15 @@ describe("frame keys", () => {
     expect(screenshot).toHaveBeenCalledTimes(1);
   });
 
-  it("a key for a screen this workspace lacks is left alone", async () => {
-    await workspace();
+  it("a key for a screen the host lacks is left alone, and its menu entries are not offered", async () => {
+    await bareFrame();
     expect(press(document.body, "J", { shiftKey: true })).toBe(false);
     expect(press(document.body, "l", { ctrlKey: true })).toBe(false);
+    fireEvent.contextMenu(screen.getByRole("main"));
+    const labels = within(screen.getByRole("menu", { name: "Home" }))
+      .getAllByRole("menuitem")
+      .map((b) => b.textContent ?? "");
+    expect(labels.filter((l) => /^(Sync now|Take screenshot|Lock the screen)/.test(l))).toEqual([]);
   });
 
   it.each([
@@ -201,7 +224,7 @@ describe("right-click", () => {
     const menu = screen.getByRole("menu", { name: "Home" });
     const labels = within(menu).getAllByRole("menuitem").map((b) => b.textContent);
     expect(labels).toContain("All apps\\");
-    expect(labels.some((l) => l?.startsWith("Sync now"))).toBe(false);
+    expect(labels.some((l) => l?.startsWith("Sync now"))).toBe(true);
     fireEvent.click(within(menu).getByRole("menuitem", { name: /^Keyboard shortcuts/ }));
     expect(screen.queryByRole("menu")).toBeNull();
     expect(screen.getByRole("dialog", { name: "Shortcuts" })).toBeTruthy();

@@ -6,7 +6,7 @@ import { runPageAction } from "@web/lib/page-frame/frame";
 import { subscribe } from "../../platform/ipc";
 import { openUrl } from "../../platform/shell";
 import { onScreenshotTour } from "../../start/bridge";
-import { AppWindow } from "../../platform/window";
+import { applyKioskAtStart } from "../../device-settings/till-mode-section";
 import { navigate, refreshPages, setRouteRewrite } from "../../shared/router";
 import { frameMenuEntries, type FrameMenuId } from "../frame-menu";
 import { frameMenuTitle, linkMenuTitle } from "../frame-texts";
@@ -15,7 +15,6 @@ import { currentApp, dockEntries } from "../launcher-apps";
 import { isPlainLeftClick, linkClickAction, oldPathMapping } from "../link-mapping";
 import type { MenuEntry } from "../menu-items";
 import { targetForKey } from "../palette";
-import { kioskStartPath } from "../routes";
 import { rewriteRoute } from "../router-rewrite";
 import { Dock, Sidebar } from "./dock";
 import { copyText, keepsSystemMenu, useContextMenu, usePageMenuHost } from "./menus";
@@ -63,15 +62,7 @@ export function DesktopFrame({ path, children }: { path: string; children?: Reac
 
   // Kiosk: full screen, and the till instead of the home page.
   useEffect(() => {
-    let kiosk = false;
-    try {
-      kiosk = window.localStorage.getItem("vek.kiosk") === "1";
-    } catch {
-      kiosk = false;
-    }
-    if (!kiosk) return;
-    void AppWindow.current().setFullscreen(true).catch(() => {});
-    const to = kioskStartPath(window.location.pathname);
+    const to = applyKioskAtStart(window.location.pathname);
     if (to) navigate(to, { replace: true });
   }, []);
 

@@ -1,6 +1,9 @@
 // The main window's root: asks the native side for the session and shows the
 // sign-in screen or the signed-in workspace.
 import { useEffect, useRef, useState } from "react";
+import { UpdateBanner } from "../../device-settings/update-banner";
+import { windowUpdates } from "../../device-settings/update-service";
+import { startUpdateSchedule } from "../../device-settings/update-state";
 import { mainWindowScanner, setScannerCurrency } from "../../phone-scanner/main-window";
 import { SessionProvider, useSession } from "../../shared/session";
 import { SHELL_TEXTS } from "../frame-texts";
@@ -44,8 +47,11 @@ function Gate({ reload }: { reload?: () => void }) {
 }
 
 export function DesktopShell({ reload }: { reload?: () => void } = {}) {
+  // The automatic update checks of this page load, also before sign-in.
+  useEffect(() => startUpdateSchedule(windowUpdates()), []);
   return (
     <SessionProvider>
+      <UpdateBanner controller={windowUpdates()} />
       <Gate reload={reload} />
     </SessionProvider>
   );

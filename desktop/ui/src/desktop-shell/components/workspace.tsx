@@ -1,8 +1,10 @@
 // The signed-in workspace: the route inside the frame, and the overlays.
 import { useEffect } from "react";
 import { OfflineEngine } from "../../api/offline-engine";
+import { DeviceSettingsPage } from "../../device-settings/device-settings-page";
 import { FileSavedNotice } from "../../print-window/file-saved-notice";
 import { useCurrentPath } from "../../shared/router-hooks";
+import { SyncLogPage } from "../../sync-log/sync-log-page";
 import { TillReceiptsScreen } from "../../till-receipts/till-receipts-screen";
 import { TillScreen } from "../../till/till-screen";
 import { workspaceScreen } from "../routes";
@@ -11,17 +13,21 @@ import { MenuProvider } from "./menus";
 import { NotOnDesktop, PageLoader } from "./page-loader";
 import { PhoneScanners } from "./phone-scanners";
 import { Launcher, Palette, ShortcutList, StartMenu } from "./overlays";
+import { useLauncherPrefs } from "./prefs-hook";
+import { WorkspaceScreens } from "./screens";
 import { FeaturesProvider, OsProvider, useFeatures, useOs, type WorkspaceFeatures } from "./workspace-state";
 
-// The route's screen. Desktop screens not in this build show the page for
-// paths not on the desktop.
+// The route's screen.
 function Route({ path }: { path: string }) {
   const { phoneScanner } = useFeatures();
+  const [prefs, store] = useLauncherPrefs();
   const screen = workspaceScreen(path);
   if (screen === "home") return <PageLoader path="/light" />;
   if (screen === "page") return <PageLoader path={path} />;
   if (screen === "till") return <TillScreen lendToPhones={phoneScanner?.registerTill} />;
   if (screen === "till-receipts") return <TillReceiptsScreen />;
+  if (screen === "device") return <DeviceSettingsPage layout={prefs} layoutControls={store} />;
+  if (screen === "logs") return <SyncLogPage />;
   return <NotOnDesktop path={path} />;
 }
 
@@ -73,9 +79,11 @@ export function Workspace({ features = NO_FEATURES }: { features?: WorkspaceFeat
   return (
     <FeaturesProvider features={features}>
       <OsProvider>
-        <MenuProvider>
-          <WorkspaceBody />
-        </MenuProvider>
+        <WorkspaceScreens>
+          <MenuProvider>
+            <WorkspaceBody />
+          </MenuProvider>
+        </WorkspaceScreens>
       </OsProvider>
     </FeaturesProvider>
   );
