@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeIpc, removeFakeIpc, type FakeIpcControl } from "../platform/fake-ipc";
 import { SessionProvider } from "../shared/session";
 import type { SessionView } from "../start/native-types";
@@ -105,7 +105,10 @@ const charges = () => fake.callsOf("charge").map((a) => (a as { request: ChargeR
 const flashText = () => screen.getByRole("status").textContent;
 
 beforeEach(() => resetDisplayFeed());
-afterEach(() => removeFakeIpc());
+afterEach(() => {
+  removeFakeIpc();
+  vi.restoreAllMocks();
+});
 
 describe("ringing up", () => {
   it("a 12x prefix before a barcode sells twelve, and an empty Enter opens the cash sheet that charges with rounding", async () => {
@@ -349,14 +352,20 @@ describe("after the sale", () => {
     await mount();
     scan("BRD-1");
     fireEvent.keyDown(searchBox(), { key: "Enter" });
+    // The panel's key guard reads the clock: hold it still, so a slow machine
+    // cannot age the panel past its guard before the first key.
+    const opened = performance.now();
+    let clock = opened;
+    const now = vi.spyOn(performance, "now").mockImplementation(() => clock);
     fireEvent.click(screen.getByRole("button", { name: "Charge UGX 4,000" }));
     await flush();
     expect(fake.callsOf("print_sale")).toEqual([{ clientRef: "ref-1", printedAt: expect.stringContaining("2026"), openDrawer: true }]);
     expect(screen.getByRole("button", { name: "Print again" })).toBeTruthy();
     fireEvent.keyDown(window, { key: "7" });
     expect(screen.getByRole("dialog", { name: "Sale done" })).toBeTruthy();
-    await act(() => new Promise((r) => setTimeout(r, 260)));
+    clock = opened + 260;
     fireEvent.keyDown(window, { key: "7" });
+    now.mockRestore();
     expect(screen.queryByRole("dialog", { name: "Sale done" })).toBeNull();
     expect(searchBox().value).toBe("7");
   });
