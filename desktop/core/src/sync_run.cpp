@@ -7,11 +7,35 @@
 
 #include <spdlog/spdlog.h>
 
+#include "vek_core/catalog.h"
+#include "vek_core/core.h"
+#include "vek_core/outbox.h"
+
 namespace vek_core::sync {
 
 namespace {
 
+using json::Json;
+
 constexpr int64_t kRoundingMaxAge = 600;
+constexpr const char* kPushRefused = "Your session has ended. Sign in again to send queued sales.";
+constexpr const char* kPullRefused = "Your session has ended. Sign in again.";
+
+// The run's own bookkeeping never fails the run; a write that did not happen is logged.
+void log_unrecorded(const char* what, const db::Result<void>& done) {
+  if (!done) spdlog::warn("sync: couldn't record {}: {}", what, done.error().text());
+}
+
+// An HTTP method token: one or more of the characters RFC 9110 allows in a token.
+bool is_method_token(const std::string& text) {
+  if (text.empty()) return false;
+  for (unsigned char c : text) {
+    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+              std::string_view("!#$%&'*+-.^_`|~").find(char(c)) != std::string_view::npos;
+    if (!ok) return false;
+  }
+  return true;
+}
 
 // Digits with an optional leading "+", as the check time is stored.
 std::optional<uint64_t> unsigned_text(const std::string& text) {
@@ -69,6 +93,130 @@ void refresh_cash_rounding_at(const db::SharedDb& db, api::Api& api, int64_t now
       spdlog::warn("cash rounding: couldn't record {}: {}", key, stored.error().text());
     }
   }
+}
+
+bool fails_row(const api::ApiError& e) {
+  if (e.kind != api::ApiError::Kind::Status) return false;
+  switch (e.status) {
+    case 400:
+    case 403:
+    case 404:
+    case 409:
+    case 422:
+      return true;
+    default:
+      return false;
+  }
+}
+
+PushOutcome push_queue(const db::SharedDb& shared, const std::string& business_id, api::Api& client) {
+  PushOutcome out;
+  int64_t cursor = 0;
+  auto db_exit = [&out](const db::DbError& e) {
+    out.db_error = e.text();
+    return out;
+  };
+  while (true) {
+    std::optional<Row> next;
+    {
+      auto conn = lock(shared);
+      auto got = next_queued(*conn, business_id, cursor);
+      if (!got) return db_exit(got.error());
+      next = std::move(*got);
+    }
+    if (!next) return out;
+    Row row = std::move(*next);
+    cursor = row.id;
+
+    std::optional<std::string> waiting;
+    {
+      auto conn = lock(shared);
+      auto checked = resolve_or_check_provisional_ids(*conn, row.id, row);
+      if (!checked) return db_exit(checked.error());
+      waiting = std::move(*checked);
+    }
+    if (waiting) {
+      out.push.stopped = "Waiting for offline item (" + *waiting + ") to finish syncing first.";
+      return out;
+    }
+
+    auto body = json::parse_value(row.payload_json);
+    std::string method = is_method_token(row.method) ? row.method : "POST";
+    auto answer = client.send_keyed(method, row.path, body ? *body : Json(nullptr), row.client_ref);
+
+    auto conn = lock(shared);
+    if (auto counted = add_attempt(*conn, row.id); !counted) return db_exit(counted.error());
+    if (answer) {
+      auto marked = mark_synced(*conn, row, *answer, now_utc());
+      if (!marked) return db_exit(marked.error());
+      ++out.push.pushed;
+      continue;
+    }
+    const api::ApiError& e = answer.error();
+    if (e.is_status(401)) {
+      out.push.auth_expired = true;
+      out.push.stopped = kPushRefused;
+      return out;
+    }
+    if (fails_row(e)) {
+      auto failed = mark_failed(*conn, row.id, e.text());
+      if (!failed) return db_exit(failed.error());
+      ++out.push.failed;
+      continue;
+    }
+    std::string reason = e.text();
+    if (auto noted = keep_queued(*conn, row.id, reason); !noted) return db_exit(noted.error());
+    out.push.stopped = reason;
+    return out;
+  }
+}
+
+void pull_catalog(const db::SharedDb& shared, const std::string& business_id, api::Api& client,
+                  SyncReport& report) {
+  auto snapshot = catalog::fetch(client);
+  if (!snapshot) {
+    if (snapshot.error().is_status(401)) {
+      report.push.auth_expired = true;
+      report.error = kPullRefused;
+    } else {
+      report.error = snapshot.error().text();
+    }
+    return;
+  }
+  {
+    auto conn = lock(shared);
+    auto applied = catalog::apply(*conn, business_id, *snapshot, report.at);
+    if (applied) {
+      report.pulled = true;
+    } else {
+      report.error = applied.error().text();
+    }
+  }
+  refresh_cash_rounding(shared, client);
+}
+
+SyncReport push_and_pull(const db::SharedDb& shared, const std::string& business_id, api::Api& client) {
+  SyncReport report;
+  report.at = now_utc();
+  PushOutcome pushed = push_queue(shared, business_id, client);
+  if (pushed.db_error) {
+    // Nothing of a run that lost its database is recorded.
+    report.error = pushed.db_error;
+    return report;
+  }
+  report.push = pushed.push;
+
+  if (report.push.stopped) {
+    report.error = report.push.stopped;
+  } else {
+    pull_catalog(shared, business_id, client, report);
+  }
+
+  auto conn = lock(shared);
+  log_unrecorded("last_sync_at", db::set_meta(*conn, "last_sync_at", report.at));
+  log_unrecorded("last_sync_error", db::set_meta(*conn, "last_sync_error", report.error));
+  log_unrecorded("the run", record_run(*conn, business_id, report));
+  return report;
 }
 
 }  // namespace vek_core::sync

@@ -172,7 +172,12 @@ namespace vek_desktop_lib {
 
 std::expected<state::Live, std::string> require_session(AppHandle& app) {
   AppStatePtr state = app.state();
-  std::optional<state::Live> live = state ? state->live() : std::nullopt;
+  if (!state) return std::unexpected(std::string("You're signed out."));
+  return require_session(*state);
+}
+
+std::expected<state::Live, std::string> require_session(const state::AppState& state) {
+  std::optional<state::Live> live = state.live();
   if (!live || !live->db) return std::unexpected(std::string("You're signed out."));
   return std::move(*live);
 }

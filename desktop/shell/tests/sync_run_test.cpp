@@ -1,4 +1,5 @@
-// The sync run against the scripted loopback shop server, on a real encrypted store.
+// The sync run against the scripted loopback shop server, on a real encrypted store: the account
+// check and what the run does to the application state (the push and pull have their own tests in the core).
 #include <atomic>
 #include <memory>
 #include <set>
@@ -7,11 +8,8 @@
 
 #include "shop_server.h"
 #include "support/fake_app_handle.h"
-#include "vek_core/api.h"
 #include "vek_core/catalog.h"
 #include "vek_core/core.h"
-#include "vek_core/db.h"
-#include "vek_core/sync_run.h"
 #include "vek_core/till.h"
 #include "vek_desktop_lib/channel.h"
 #include "vek_desktop_lib/commands/sync.h"
@@ -126,16 +124,6 @@ TEST_F(SyncRun, ARefusedRowFailsWithTheJoinedDetailAndThePushGoesOn) {
   EXPECT_EQ(ports.size(), 1u);
 }
 
-TEST_F(SyncRun, AFailedRowErrorKeepsFiveHundredCharacters) {
-  std::string a = sell();
-  std::string long_text;
-  for (int i = 0; i < 600; ++i) long_text += "é";
-  shop.server().push("POST", "/pos/sales", Reply::detail(400, long_text));
-  ASSERT_TRUE(run_sync(app.state()));
-  std::string stored = outbox(a, "error");
-  EXPECT_EQ(stored.size(), 1000u);  // 500 two-byte characters
-}
-
 TEST_F(SyncRun, ANoConnectionStopsThePushAndKeepsTheRowQueued) {
   std::string a = sell(), b = sell();
   shop.server().push("POST", "/pos/sales", Reply::dropped());
@@ -212,71 +200,6 @@ TEST_F(SyncRun, AnAccountCheckThatCannotConnectIsIgnored) {
   EXPECT_EQ(outbox(a, "status"), "synced");
 }
 
-TEST_F(SyncRun, RowsAreSentAsStoredWithFallbacks) {
-  sql("INSERT INTO outbox (client_ref, business_id, kind, method, path, payload_json, created_at) VALUES "
-      "('dsk-bad-json', 'b1', 'cash_movement', '', '/pos/shifts/s1/cash-movements', '{not json', "
-      "'2026-01-01T00:00:00.000Z'),"
-      "('dsk-put', 'b1', 'cash_movement', 'PUT', '/pos/shifts/s1/cash-movements', '{\"amount_minor\":5}', "
-      "'2026-01-01T00:00:00.000Z'),"
-      "('dsk-other', 'b2', 'cash_movement', 'POST', '/pos/shifts/s9/cash-movements', '{}', "
-      "'2026-01-01T00:00:00.000Z')");
-  shop.server().on("POST", "/pos/shifts/*", Reply::text(204, "", "application/json"));
-  shop.server().on("PUT", "/pos/shifts/*", Reply::json(200, {{"ok", true}}));
-  auto report = run_sync(app.state());
-  ASSERT_TRUE(report) << report.error();
-  EXPECT_EQ(report->push.pushed, 2u);
-  auto sent = shop.server().requests_to("/pos/shifts/s1/cash-movements");
-  ASSERT_EQ(sent.size(), 2u);
-  EXPECT_EQ(sent[0].method, "POST");
-  EXPECT_EQ(sent[0].body, "null");
-  EXPECT_EQ(sent[0].header("Idempotency-Key"), "dsk-bad-json");
-  EXPECT_EQ(sent[1].method, "PUT");
-  EXPECT_EQ(sent[1].json(), json({{"amount_minor", 5}}));
-  EXPECT_EQ(outbox("dsk-bad-json", "result_json"), "null");
-  // Another business's row waits for that business.
-  EXPECT_EQ(outbox("dsk-other", "status"), "queued");
-}
-
-TEST_F(SyncRun, AnswersAndPayloadsBeyondTheSignedRangeDoNotStallThePush) {
-  std::string a = sell(), b = sell();
-  sql("INSERT INTO outbox (client_ref, business_id, kind, method, path, payload_json, created_at) VALUES "
-      "('dsk-big', 'b1', 'cash_movement', 'POST', '/pos/shifts/s1/cash-movements', "
-      "'{\"amount_minor\":5,\"ref\":18446744073709551615}', '2026-01-02T00:00:00.000Z')");
-  shop.server().push("POST", "/pos/sales",
-                     Reply::text(201, R"({"fiscal":{"seq":9300000000000000000},"receipt_number":"R-A"})",
-                                 "application/json"));
-  shop.server().on("POST", "/pos/shifts/*", Reply::json(200, {{"ok", true}}));
-  auto report = run_sync(app.state());
-  ASSERT_TRUE(report) << report.error();
-  EXPECT_FALSE(report->push.stopped) << *report->push.stopped;
-  EXPECT_EQ(report->push.pushed, 3u);
-  EXPECT_EQ(outbox(a, "status"), "synced");
-  EXPECT_EQ(outbox(b, "status"), "synced");
-  EXPECT_EQ(text("SELECT fiscal_json FROM sales WHERE client_ref = '" + a + "'"), R"({"seq":9300000000000000000})");
-  {
-    auto conn = app.db()->lock();
-    auto sale = vek_core::till::sale(*conn, "b1", a);
-    ASSERT_TRUE(sale && *sale);
-    EXPECT_EQ((*sale)->fiscal, json::parse(R"({"seq":9300000000000000000})"));  // a reprint keeps it
-  }
-  auto sent = shop.server().requests_to("/pos/shifts/s1/cash-movements");
-  ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0].body, R"({"amount_minor":5,"ref":18446744073709551615})");
-}
-
-TEST_F(SyncRun, AnUnmappedProvisionalIdStopsThePushUntouched) {
-  sql("INSERT INTO outbox (client_ref, business_id, kind, method, path, payload_json, created_at) VALUES "
-      "('dsk-stock', 'b1', 'stock_move', 'POST', '/products/local-product-1234/stock-receipts', '{}', "
-      "'2026-01-01T00:00:00.000Z')");
-  std::string later = sell();
-  auto report = run_sync(app.state());
-  ASSERT_TRUE(report) << report.error();
-  EXPECT_EQ(report->push.stopped, "Waiting for offline item (local-product-1234) to finish syncing first.");
-  EXPECT_EQ(outbox("dsk-stock", "attempts"), "0");
-  EXPECT_EQ(outbox(later, "attempts"), "0");
-  EXPECT_FALSE(report->pulled);
-}
-
 TEST_F(SyncRun, ACatalogFetchRefusedWith401FlagsTheSession) {
   shop.server().push("GET", "/products", Reply::detail(401, "expired"));
   auto report = run_sync(app.state());
@@ -306,37 +229,6 @@ TEST_F(SyncRun, ADatabaseFailureMidPushRecordsNothing) {
   EXPECT_EQ(meta("last_sync_at"), "<none>");
   EXPECT_EQ(text("SELECT count(*) FROM sync_log"), "0");
   EXPECT_EQ(backup_rx.drain(), 0u);
-}
-
-TEST_F(SyncRun, CashRoundingIsAskedAgainOnlyAfterTenMinutes) {
-  auto db = app.db();
-  vek_core::api::Api client(shop.base_url(), std::string("token-u1"));
-  const int64_t now = 1'800'000'000;
-  struct Case {
-    std::optional<std::string> checked;
-    bool asks;
-  };
-  const Case cases[] = {
-      {std::to_string(now - 599), false}, {std::to_string(now - 600), true}, {std::nullopt, true},
-      {"+" + std::to_string(now - 10), false}, {"soon", true}, {std::to_string(now + 5000), false},
-  };
-  for (const auto& c : cases) {
-    {
-      auto conn = db->lock();
-      ASSERT_TRUE(vek_core::db::set_meta(*conn, "cash_rounding_checked", c.checked));
-    }
-    shop.server().clear_requests();
-    vek_core::sync::refresh_cash_rounding_at(db, client, now);
-    EXPECT_EQ(shop.server().requests_to("/pos/workspace").size(), c.asks ? 1u : 0u) << c.checked.value_or("none");
-  }
-  // An answer without the member stores 0; a failure stores nothing.
-  shop.server().push("GET", "/pos/workspace", Reply::json(200, json::object()));
-  vek_core::sync::refresh_cash_rounding_at(db, client, now + 100000);
-  EXPECT_EQ(meta("cash_rounding_minor"), "0");
-  EXPECT_EQ(meta("cash_rounding_checked"), std::to_string(now + 100000));
-  shop.server().push("GET", "/pos/workspace", Reply::detail(500, "down"));
-  vek_core::sync::refresh_cash_rounding_at(db, client, now + 200000);
-  EXPECT_EQ(meta("cash_rounding_checked"), std::to_string(now + 100000));
 }
 
 }  // namespace

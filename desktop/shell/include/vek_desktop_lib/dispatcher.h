@@ -143,6 +143,8 @@ CommandResult blocking(AppHandle& app, std::function<CommandResult(AppHandle&)> 
 // A copy of the signed-in session from the application state (its connection
 // shared), or "You're signed out.". Takes the session lock only to copy.
 std::expected<state::Live, std::string> require_session(AppHandle& app);
+// The same from the application state itself.
+std::expected<state::Live, std::string> require_session(const state::AppState& state);
 
 // The session's active business, or "Pick a business first.".
 std::expected<vek_core::api::ActiveBusiness, std::string> require_business(const state::Live& live);

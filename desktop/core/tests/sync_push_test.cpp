@@ -1,0 +1,187 @@
+// The push and pull of the sync run against the scripted loopback shop server, on a real encrypted store.
+#include "vek_core/sync_run.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "shop_server.h"
+#include "temp_dir.h"
+#include "vek_core/api.h"
+#include "vek_core/catalog.h"
+#include "vek_core/core.h"
+#include "vek_core/db.h"
+#include "vek_core/till.h"
+
+namespace {
+
+using nlohmann::json;
+using vek_core::sync::push_and_pull;
+using vek_core::sync::refresh_cash_rounding_at;
+using vek_test::Reply;
+
+constexpr const char* kTestKey = "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f";
+
+class PushAndPull : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto opened = vek_core::db::open(dir / "vek-u1.db", kTestKey);
+    ASSERT_TRUE(opened) << opened.error().text();
+    db = std::make_shared<vek_core::db::SharedConnection>(std::move(*opened));
+    vek_core::catalog::Snapshot snap;
+    for (auto& p : json::parse(vek_test::ShopServer::products_json())) snap.products.push_back(p);
+    for (auto& l : json::parse(vek_test::ShopServer::locations_json())) snap.locations.push_back(l);
+    auto conn = db->lock();
+    ASSERT_TRUE(vek_core::catalog::apply(*conn, "b1", snap, "2026-01-01T00:00:00.000Z"));
+  }
+
+  // Rings up one sale and answers its client reference.
+  std::string sell(int64_t qty = 1) {
+    vek_core::till::ChargeRequest req;
+    vek_core::till::CartLine line;
+    line.product_id = "pen";
+    line.qty = qty;
+    req.lines.push_back(line);
+    req.money_location_id = "cash";
+    auto conn = db->lock();
+    auto sale = vek_core::till::charge(*conn, "b1", req, vek_core::now_utc());
+    EXPECT_TRUE(sale) << (sale ? "" : sale.error().text());
+    return sale ? sale->client_ref : "";
+  }
+
+  void sql(const std::string& text) {
+    auto conn = db->lock();
+    auto done = conn->exec(text);
+    ASSERT_TRUE(done) << done.error().text();
+  }
+
+  std::string text(const std::string& query) {
+    auto conn = db->lock();
+    auto st = conn->prepare(query);
+    if (!st) return "<error>";
+    auto row = st->step();
+    if (!row || !*row) return "<none>";
+    return st->is_null(0) ? "<null>" : st->text(0);
+  }
+
+  std::string outbox(const std::string& ref, const std::string& column) {
+    return text("SELECT " + column + " FROM outbox WHERE client_ref = '" + ref + "'");
+  }
+
+  std::string meta(const std::string& key) { return text("SELECT value FROM meta WHERE key = '" + key + "'"); }
+
+  vek_test::TempDir dir;
+  vek_core::db::SharedDb db;
+  vek_test::ShopServer shop;
+  vek_core::api::Api client{shop.base_url(), std::string("token-u1")};
+};
+
+TEST_F(PushAndPull, AFailedRowErrorKeepsFiveHundredCharacters) {
+  std::string a = sell();
+  std::string long_text;
+  for (int i = 0; i < 600; ++i) long_text += "é";
+  shop.server().push("POST", "/pos/sales", Reply::detail(400, long_text));
+  push_and_pull(db, "b1", client);
+  std::string stored = outbox(a, "error");
+  EXPECT_EQ(stored.size(), 1000u);  // 500 two-byte characters
+}
+
+
+TEST_F(PushAndPull, RowsAreSentAsStoredWithFallbacks) {
+  sql("INSERT INTO outbox (client_ref, business_id, kind, method, path, payload_json, created_at) VALUES "
+      "('dsk-bad-json', 'b1', 'cash_movement', '', '/pos/shifts/s1/cash-movements', '{not json', "
+      "'2026-01-01T00:00:00.000Z'),"
+      "('dsk-put', 'b1', 'cash_movement', 'PUT', '/pos/shifts/s1/cash-movements', '{\"amount_minor\":5}', "
+      "'2026-01-01T00:00:00.000Z'),"
+      "('dsk-other', 'b2', 'cash_movement', 'POST', '/pos/shifts/s9/cash-movements', '{}', "
+      "'2026-01-01T00:00:00.000Z')");
+  shop.server().on("POST", "/pos/shifts/*", Reply::text(204, "", "application/json"));
+  shop.server().on("PUT", "/pos/shifts/*", Reply::json(200, {{"ok", true}}));
+  auto report = push_and_pull(db, "b1", client);
+  EXPECT_EQ(report.push.pushed, 2u);
+  auto sent = shop.server().requests_to("/pos/shifts/s1/cash-movements");
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].method, "POST");
+  EXPECT_EQ(sent[0].body, "null");
+  EXPECT_EQ(sent[0].header("Idempotency-Key"), "dsk-bad-json");
+  EXPECT_EQ(sent[1].method, "PUT");
+  EXPECT_EQ(sent[1].json(), json({{"amount_minor", 5}}));
+  EXPECT_EQ(outbox("dsk-bad-json", "result_json"), "null");
+  // Another business's row waits for that business.
+  EXPECT_EQ(outbox("dsk-other", "status"), "queued");
+}
+
+
+TEST_F(PushAndPull, AnswersAndPayloadsBeyondTheSignedRangeDoNotStallThePush) {
+  std::string a = sell(), b = sell();
+  sql("INSERT INTO outbox (client_ref, business_id, kind, method, path, payload_json, created_at) VALUES "
+      "('dsk-big', 'b1', 'cash_movement', 'POST', '/pos/shifts/s1/cash-movements', "
+      "'{\"amount_minor\":5,\"ref\":18446744073709551615}', '2026-01-02T00:00:00.000Z')");
+  shop.server().push("POST", "/pos/sales",
+                     Reply::text(201, R"({"fiscal":{"seq":9300000000000000000},"receipt_number":"R-A"})",
+                                 "application/json"));
+  shop.server().on("POST", "/pos/shifts/*", Reply::json(200, {{"ok", true}}));
+  auto report = push_and_pull(db, "b1", client);
+  EXPECT_FALSE(report.push.stopped) << *report.push.stopped;
+  EXPECT_EQ(report.push.pushed, 3u);
+  EXPECT_EQ(outbox(a, "status"), "synced");
+  EXPECT_EQ(outbox(b, "status"), "synced");
+  EXPECT_EQ(text("SELECT fiscal_json FROM sales WHERE client_ref = '" + a + "'"), R"({"seq":9300000000000000000})");
+  {
+    auto conn = db->lock();
+    auto sale = vek_core::till::sale(*conn, "b1", a);
+    ASSERT_TRUE(sale && *sale);
+    EXPECT_EQ((*sale)->fiscal, json::parse(R"({"seq":9300000000000000000})"));  // a reprint keeps it
+  }
+  auto sent = shop.server().requests_to("/pos/shifts/s1/cash-movements");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].body, R"({"amount_minor":5,"ref":18446744073709551615})");
+}
+
+
+TEST_F(PushAndPull, AnUnmappedProvisionalIdStopsThePushUntouched) {
+  sql("INSERT INTO outbox (client_ref, business_id, kind, method, path, payload_json, created_at) VALUES "
+      "('dsk-stock', 'b1', 'stock_move', 'POST', '/products/local-product-1234/stock-receipts', '{}', "
+      "'2026-01-01T00:00:00.000Z')");
+  std::string later = sell();
+  auto report = push_and_pull(db, "b1", client);
+  EXPECT_EQ(report.push.stopped, "Waiting for offline item (local-product-1234) to finish syncing first.");
+  EXPECT_EQ(outbox("dsk-stock", "attempts"), "0");
+  EXPECT_EQ(outbox(later, "attempts"), "0");
+  EXPECT_FALSE(report.pulled);
+}
+
+
+TEST_F(PushAndPull, CashRoundingIsAskedAgainOnlyAfterTenMinutes) {
+  const int64_t now = 1'800'000'000;
+  struct Case {
+    std::optional<std::string> checked;
+    bool asks;
+  };
+  const Case cases[] = {
+      {std::to_string(now - 599), false}, {std::to_string(now - 600), true}, {std::nullopt, true},
+      {"+" + std::to_string(now - 10), false}, {"soon", true}, {std::to_string(now + 5000), false},
+  };
+  for (const auto& c : cases) {
+    {
+      auto conn = db->lock();
+      ASSERT_TRUE(vek_core::db::set_meta(*conn, "cash_rounding_checked", c.checked));
+    }
+    shop.server().clear_requests();
+    refresh_cash_rounding_at(db, client, now);
+    EXPECT_EQ(shop.server().requests_to("/pos/workspace").size(), c.asks ? 1u : 0u) << c.checked.value_or("none");
+  }
+  // An answer without the member stores 0; a failure stores nothing.
+  shop.server().push("GET", "/pos/workspace", Reply::json(200, json::object()));
+  refresh_cash_rounding_at(db, client, now + 100000);
+  EXPECT_EQ(meta("cash_rounding_minor"), "0");
+  EXPECT_EQ(meta("cash_rounding_checked"), std::to_string(now + 100000));
+  shop.server().push("GET", "/pos/workspace", Reply::detail(500, "down"));
+  refresh_cash_rounding_at(db, client, now + 200000);
+  EXPECT_EQ(meta("cash_rounding_checked"), std::to_string(now + 100000));
+}
+
+
+}  // namespace
