@@ -11,6 +11,8 @@ export interface SeedOptions {
   now?: () => Date;
   // The owner's business at the first sign-in; none by default, so the user picks one.
   activeBusiness?: string | null;
+  // Generated products added to the shop's catalog, for measuring a large till.
+  extraProducts?: number;
 }
 
 export const DEMO_EMAIL = "owner@demo.vek.test";
@@ -123,6 +125,35 @@ function products(businessId: string, prefix: string, currency: string, ean: str
   });
 }
 
+const WORDS = ["Sugar", "Rice", "Soap", "Tea", "Juice", "Flour", "Salt", "Biscuits", "Candles", "Matches", "Pens", "Nails"];
+const KINDS = ["small", "large", "family", "pack", "tin", "box", "bottle", "sachet"];
+
+// `count` shop products named "<word> <kind> <n>", each with its own SKU and
+// barcode (prefix 616009, apart from the seeded ones).
+export function generatedProducts(count: number): Product[] {
+  const out: Product[] = [];
+  for (let i = 0; i < count; i++) {
+    const n = String(i + 1).padStart(5, "0");
+    out.push({
+      id: `kla-gen-${n}`,
+      business_id: SHOP_ID,
+      name: `${WORDS[i % WORDS.length]} ${KINDS[Math.floor(i / WORDS.length) % KINDS.length]} ${n}`,
+      category_name: `Aisle ${(i % 20) + 1}`,
+      price_minor: 500 + (i % 200) * 100,
+      currency: "UGX",
+      sku: `KLA-GEN-${n}`,
+      barcode: ean13(`616009${String(i + 1).padStart(6, "0")}`),
+      unit_label: "piece",
+      unit: "each",
+      unit_scale: 1,
+      track_stock: true,
+      stock_qty: 1000,
+      is_active: true,
+    });
+  }
+  return out;
+}
+
 function customer(businessId: string, id: string, name: string, phone: string, owes: number, limit: number | null): Customer {
   return { id, business_id: businessId, name, phone, credit_balance_minor: owes, credit_limit_minor: limit, is_active: true };
 }
@@ -184,6 +215,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     products: [
       ...products(SHOP_ID, "kla", "UGX", "616001", SHOP_ROWS),
       ...products(CAFE_ID, "nbo", "KES", "616002", CAFE_ROWS),
+      ...generatedProducts(opts.extraProducts ?? 0),
     ],
     customers: [
       customer(SHOP_ID, "cus-kla-001", "Mama Grace (boda stage)", "+256 701 234 567", 45_000, 200_000),

@@ -1,6 +1,7 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
+import type { DemoServer } from "../src/index.js";
 import { call, signIn, withServer } from "./helpers.js";
 
 const sale = {
@@ -162,3 +163,15 @@ test("shift: sales and drawer movements move the expected cash; close, report an
     const twice = await call(s, "POST", "/pos/shifts/open", { token, body: { money_location_id: "loc-kla-cash", opening_float_minor: 0 } });
     assert.equal(twice.status, 409);
   }));
+
+test("extra generated products join the shop's catalog with distinct barcodes; the default seed has none", async () => {
+  const listed = (s: DemoServer) =>
+    signIn(s).then(async (token) => (await call(s, "GET", "/products", { token })).body as Array<{ id: string; barcode: string; currency: string }>);
+  const plain = await withServer(listed);
+  assert.equal(plain.filter((p) => p.id.startsWith("kla-gen-")).length, 0);
+  const big = await withServer(listed, { seed: { extraProducts: 500 } });
+  const gen = big.filter((p) => p.id.startsWith("kla-gen-"));
+  assert.equal(gen.length, 500);
+  assert.equal(new Set(big.map((p) => p.barcode)).size, big.length, "every barcode is its own");
+  assert.ok(gen.every((p) => p.currency === "UGX"));
+});

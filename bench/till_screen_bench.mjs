@@ -1,0 +1,318 @@
+// The till screen in the real application under Xvfb, driven through
+// WebKitWebDriver against the demo server, with 20,000 generated products in
+// the shop's catalog beside the demo's own small catalog in the same run:
+// - a keystroke in the search box to the next painted result list;
+// - a scan (barcode, then Enter) to the ticket line painted;
+// - F12 to the payment sheet painted;
+// - the charge round trip from the page (confirm button, native `charge`, the
+//   sale-done panel painted) beside the native `charge` alone, called through
+//   the bridge with the same ticket.
+// Each time runs from the input event, inside the page, to the second animation
+// frame after the document shows the result; "dom" is the part up to the
+// document change, the rest is waiting for the frame.
+// Run: /tmp/iso.sh node bench/till_screen_bench.mjs   (Xvfb, D-Bus and an unlocked keyring)
+//  or: xvfb-run -a dbus-run-session -- sh -c 'printf x | gnome-keyring-daemon --unlock --components=secrets >/dev/null; node bench/till_screen_bench.mjs'
+import { mkdirSync, rmSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+
+import { apps, dataDir, home, homes, launch, logText, quit, sleep } from "../tests/e2e/support.mjs";
+
+const EXTRA = 20000;
+const TERMS = ["sugar", "rice", "soap", "juice", "salt", "tea"];
+const SCANS = 15;
+const SHEETS = 15;
+const CHARGES = 10;
+const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
+const ENTER = "\uE007";
+const BACKSPACE = "\uE003";
+const ESCAPE = "\uE00C";
+const F12 = "\uE03C";
+
+const median = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+const ms = (x) => `${x.toFixed(1)} ms`;
+
+async function call(app, cmd, args = {}) {
+  const r = await app.invoke(cmd, args);
+  if (!r.ok) throw new Error(`${cmd}: ${r.error}`);
+  return JSON.parse(r.text);
+}
+
+// Timers inside the page: listeners in the capture phase note the input event,
+// then wait for the document to show the result, then two animation frames.
+const PAGE = `
+if (!window.__tb) {
+  const tb = (window.__tb = { out: {}, on: {}, pending: 0 });
+  const frames = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+  // After the event's own task (React renders a discrete event before it ends), then on each change.
+  tb.settle = (cond) =>
+    new Promise((res) => {
+      setTimeout(() => {
+        if (cond()) return res(performance.now());
+        const obs = new MutationObserver(() => {
+          if (cond()) { obs.disconnect(); res(performance.now()); }
+        });
+        obs.observe(document.body, { childList: true, subtree: true, characterData: true, attributes: true });
+      }, 0);
+    });
+  tb.time = async (name, t0, cond) => {
+    tb.pending++;
+    try {
+      const dom = await tb.settle(cond);
+      await frames();
+      (tb.out[name] ||= []).push({ total: performance.now() - t0, dom: dom - t0 });
+    } finally {
+      tb.pending--;
+    }
+  };
+  tb.frames = frames;
+  const search = () => document.querySelector('[aria-label="Search or scan"]');
+  const lines = () => document.querySelectorAll(".till-line").length;
+  tb.sheet = () => document.querySelector('[role="dialog"][aria-label="Payment"]');
+  tb.done = () => document.querySelector('[role="dialog"][aria-label="Sale done"]');
+  document.addEventListener("input", (e) => {
+    if (tb.on.key && e.target === search()) tb.time("key", performance.now(), () => true);
+  }, true);
+  document.addEventListener("keydown", (e) => {
+    const t0 = performance.now();
+    if (tb.on.scan && e.key === "Enter" && e.target === search() && search().value !== "") {
+      const before = lines();
+      tb.time("scan", t0, () => lines() > before);
+    } else if (tb.on.sheet && e.key === "F12") {
+      tb.time("sheet", t0, () => !!tb.sheet());
+    }
+  }, true);
+  // The bridge object is frozen; the native call alone goes through it as the page's does.
+  tb.native = (cmd, args) => window.__VEK_IPC__.invoke(cmd, args);
+}
+return !!window.__tb;`;
+
+async function element(app, xpath, timeout = 10000) {
+  return app.waitFor(async () => {
+    const els = await app.post("/elements", { using: "xpath", value: xpath });
+    return els.length > 0 ? els[0][ELEMENT] : null;
+  }, timeout);
+}
+
+const count = (app, name) => app.exec(`return (window.__tb.out[${JSON.stringify(name)}] || []).length`);
+const settled = (app, name, n) =>
+  app.waitFor(async () => (await app.exec(`return window.__tb.pending === 0 && (window.__tb.out[${JSON.stringify(name)}] || []).length`)) >= n, 10000);
+const keys = (app, ...values) =>
+  app.post("/actions", {
+    actions: [{ type: "key", id: "keyboard", actions: values.flatMap((value) => [{ type: "keyDown", value }, { type: "keyUp", value }]) }],
+  });
+
+// A signed-in data folder whose native catalog holds the server's shop products.
+async function signedIn(server, SHOP_ID) {
+  const h = home();
+  mkdirSync(dataDir(h), { recursive: true });
+  writeFileSync(join(dataDir(h), "config.json"), JSON.stringify({ server_url: server.url, user_id: null }));
+  const app = await launch(h);
+  await call(app, "sign_in", { ...server.credentials, serverUrl: null });
+  await call(app, "switch_business", { businessId: SHOP_ID });
+  // Answers once the pull is stored; the till shows the count ("All · N") when it opens.
+  const synced = await call(app, "sync_now");
+  if (!synced.pulled) throw new Error(`sync: ${synced.error}`);
+  return app;
+}
+
+async function measure(app, products, want, charges) {
+  await sleep(3000);
+  await app.exec("window.history.pushState(null, '', '/till'); window.dispatchEvent(new PopStateEvent('popstate'))");
+  const SEARCH = "//*[@aria-label='Search or scan']";
+  let search = await element(app, SEARCH, 30000);
+  for (let waited = 0; !(await app.exec(`return document.body.innerText.includes("All · ${want}")`)); waited += 500) {
+    if (waited > 30000) throw new Error("the till did not show the catalog");
+    await sleep(500);
+  }
+  await sleep(500);
+  if (!(await app.exec(PAGE))) throw new Error("page timers not installed");
+  // Finds the box again when the driver has lost it (a dialog closing moves the focus).
+  const send = async (text) => {
+    for (let attempt = 0; ; attempt++) {
+      try {
+        return await app.post(`/element/${search}/value`, { text });
+      } catch (e) {
+        if (attempt === 3) throw e;
+        await sleep(200);
+        search = await element(app, SEARCH);
+      }
+    }
+  };
+
+  // Keystrokes: each term typed then erased, one key at a time.
+  await app.exec("window.__tb.on = { key: true }");
+  for (const term of TERMS) {
+    for (const key of [...term, ...[...term].map(() => BACKSPACE)]) {
+      const n = await count(app, "key");
+      await send(key);
+      await settled(app, "key", n + 1);
+    }
+  }
+
+  // Scans of distinct products onto one ticket.
+  const scanned = products.slice(0, SCANS);
+  for (const p of scanned) {
+    await app.exec("window.__tb.on = {}");
+    await send(p.barcode);
+    await app.exec("window.__tb.on = { scan: true }");
+    const n = await count(app, "scan");
+    await send(ENTER);
+    await settled(app, "scan", n + 1);
+  }
+
+  // The payment sheet opened by F12 and closed again.
+  await app.exec("window.__tb.on = { sheet: true }");
+  for (let i = 0; i < SHEETS; i++) {
+    const n = await count(app, "sheet");
+    await keys(app, F12);
+    await settled(app, "sheet", n + 1);
+    await keys(app, ESCAPE);
+    await app.waitFor(() => app.exec("return !window.__tb.sheet()"), 5000);
+  }
+  await app.exec("window.__tb.on = {}");
+
+  const early = await app.exec("return window.__tb.out");
+  if (charges) {
+    try {
+      return { ...early, ...(await chargeRounds(app, products, send)) };
+    } catch (e) {
+      // Seen under load: the driver loses the window after a sale.
+      console.log(`charge rounds stopped: ${e.message}`);
+      return { ...early, charge: [], native: [], floor: [] };
+    }
+  }
+  await quit(app);
+  await app.stop();
+  return { ...early, charge: [], native: [], floor: [] };
+}
+
+async function chargeRounds(app, products, send) {
+  const scanned = products.slice(0, SCANS);
+  // Charges: a cash sale of three lines from the page, then the same request to the native command.
+  const confirm = `const done = arguments[arguments.length - 1];
+    (async () => {
+      const tb = window.__tb;
+      const sheet = tb.sheet();
+      const exact = [...sheet.querySelectorAll("button")].find((b) => b.textContent.trim() === "Exact");
+      if (exact) { exact.click(); await tb.frames(); }
+      const button = sheet.querySelector(".till-primary.till-wide");
+      if (button.disabled) throw new Error("charge button disabled");
+      const t0 = performance.now();
+      button.click();
+      await tb.time("charge", t0, () => !!tb.done());
+      done(true);
+    })().catch((e) => done(String(e)));`;
+  const nextSale = `const done = arguments[arguments.length - 1];
+    const panel = window.__tb.done();
+    if (panel) panel.querySelector(".till-primary").click();
+    setTimeout(() => done(true), 50);`;
+  const ring = async (items) => {
+    for (const p of items) await send(p.barcode + ENTER);
+    await app.waitFor(() => app.exec(`return document.querySelectorAll(".till-line").length === ${items.length}`), 10000);
+    await keys(app, F12);
+    await app.waitFor(() => app.exec("return !!window.__tb.sheet()"), 5000);
+    await sleep(100);
+    const r = await app.execAsync(confirm);
+    if (r !== true) throw new Error(`charge: ${r}`);
+    await app.execAsync(nextSale).catch(() => sleep(300));
+    await app.waitFor(() => app.exec("return !window.__tb.done() && document.querySelectorAll('.till-line').length === 0"), 5000);
+  };
+  await ring(scanned);
+  const sold = products.slice(SCANS, SCANS + 3);
+  for (let i = 0; i < CHARGES; i++) await ring(sold);
+  // The request the page sends for this ticket: three lines at their prices, cash, exact.
+  const request = {
+    request: {
+      lines: sold.map((p) => ({ product_id: p.id, qty: 1, unit_price_minor: null, note: null })),
+      money_location_id: "loc-kla-cash",
+      customer_id: null,
+      customer_name: null,
+      tendered_minor: sold.reduce((sum, p) => sum + p.price_minor, 0),
+      payments: null,
+      on_account: false,
+      payment_ref: null,
+    },
+  };
+  const native = await app.execAsync(
+    `const done = arguments[arguments.length - 1];
+     (async () => {
+       const tb = window.__tb;
+       const out = [];
+       for (let i = 0; i < arguments[0]; i++) {
+         const t0 = performance.now();
+         await tb.native("charge", arguments[1]);
+         out.push(performance.now() - t0);
+       }
+       done({ out, lines: arguments[1].request.lines.length });
+     })().catch((e) => done({ error: String(e) }));`,
+    [CHARGES, request],
+  );
+  if (native.error) throw new Error(`native charge: ${native.error}`);
+  const floor = await app.execAsync(
+    `const done = arguments[arguments.length - 1];
+     (async () => { const out = []; for (let i = 0; i < 20; i++) { const t = performance.now(); await window.__tb.frames(); out.push(performance.now() - t); } done(out); })();`,
+  );
+  const out = await app.exec("return window.__tb.out");
+  await quit(app);
+  await app.stop();
+  return { charge: out.charge ?? [], native: native.out, nativeLines: native.lines, floor };
+}
+
+function row(what, big, small, budget) {
+  const t = median(big.map((s) => s.total));
+  const d = median(big.map((s) => s.dom));
+  const st = median(small.map((s) => s.total));
+  const sd = median(small.map((s) => s.dom));
+  console.log(
+    `${what.padEnd(24)} 20,000: ${ms(t)} (dom ${ms(d)}, n=${big.length})   small: ${ms(st)} (dom ${ms(sd)}); ratio ${(t / st).toFixed(2)}x; budget ${budget}`,
+  );
+}
+
+async function main() {
+  process.env.TZ = "UTC";
+  const { startDemoServer, SHOP_ID } = await import("../tools/demo-server/dist/src/index.js");
+  const small = await startDemoServer();
+  const big = await startDemoServer({ seed: { extraProducts: EXTRA } });
+  try {
+    const sellable = (server) =>
+      server.state.products
+        .filter((p) => p.business_id === SHOP_ID && p.is_active && p.barcode && p.unit === "each" && (!p.track_stock || p.stock_qty >= 1))
+        // Products sold eleven times come last: untracked or well stocked.
+        .sort((a, b) => Number(!a.track_stock || a.stock_qty >= 30) - Number(!b.track_stock || b.stock_qty >= 30));
+    const shopCount = (server) => server.state.products.filter((p) => p.business_id === SHOP_ID && p.is_active).length;
+    console.log(`shop products: ${shopCount(small)} small, ${shopCount(big)} large`);
+    // One catalog after the other: the two data folders share the keyring's session entry.
+    const pickSmall = sellable(small);
+    const hSmall = await signedIn(small, SHOP_ID);
+    // The small catalog's last three are the well-stocked ones the charges would sell.
+    const s = await measure(hSmall, [...pickSmall.slice(0, SCANS), ...pickSmall.slice(-3)], shopCount(small), false);
+    const started = Date.now();
+    const hBig = await signedIn(big, SHOP_ID);
+    console.log(`signed in with ${shopCount(big)} shop products: start, sign-in and catalog pull ${Date.now() - started} ms`);
+    const b = await measure(hBig, sellable(big).reverse(), shopCount(big), true);
+
+    row("keystroke to paint", b.key, s.key, "16 ms");
+    row("scan to line painted", b.scan, s.scan, "16 ms");
+    row("F12 to sheet painted", b.sheet, s.sheet, "50 ms");
+    if (b.charge.length === 0) return;
+    const c = median(b.charge.map((x) => x.total));
+    console.log(`charge from the page     20,000: ${ms(c)} (dom ${ms(median(b.charge.map((x) => x.dom)))}, n=${b.charge.length})`);
+    const n = median(b.native);
+    console.log(`native charge alone      20,000: ${ms(n)} (${b.nativeLines} lines, n=${b.native.length}); page/native ${(c / n).toFixed(2)}x; budget 2x`);
+    console.log(`two frames, no change    20,000: ${ms(median(b.floor))}`);
+  } catch (e) {
+    // The application's own log says what happened to the page.
+    for (const h of homes) console.error(logText(h).split("\n").filter((l) => /warn|error|crash/i.test(l)).slice(-8).join("\n"));
+    throw e;
+  } finally {
+    await small.close();
+    await big.close();
+    for (const a of apps.splice(0)) await a.stop();
+    for (const h of homes) rmSync(h, { recursive: true, force: true });
+  }
+}
+
+await main();
