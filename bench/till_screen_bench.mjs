@@ -8,9 +8,9 @@
 //   sale-done panel painted) beside the native `charge` alone, called through
 //   the bridge with the same ticket.
 // Each time runs from the input event, inside the page, to the second animation
-// frame after the document shows the result; "dom" is the part up to the
+// frame after the document shows the result; "dom" is the time up to the
 // document change, the rest is waiting for the frame.
-// Run: /tmp/iso.sh node bench/till_screen_bench.mjs   (Xvfb, D-Bus and an unlocked keyring)
+// Run: xvfb-run -a dbus-run-session -- sh -c 'printf x | gnome-keyring-daemon --unlock --components=secrets >/dev/null; node bench/till_screen_bench.mjs'
 //  or: xvfb-run -a dbus-run-session -- sh -c 'printf x | gnome-keyring-daemon --unlock --components=secrets >/dev/null; node bench/till_screen_bench.mjs'
 import { mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";

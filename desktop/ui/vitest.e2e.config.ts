@@ -1,11 +1,11 @@
-// The interface in a real browser: specs under e2e/ drive Debian's Chromium
+// The interface in a real browser: tests under e2e/ drive Debian's Chromium
 // through playwright-core against the built interface (desktop/dist).
 import { defineConfig } from "vitest/config";
 
 export default defineConfig({
   test: {
     environment: "node",
-    include: ["e2e/**/*.spec.ts"],
+    include: ["e2e/**/*.test.ts"],
     globalSetup: ["e2e/support/global-setup.ts"],
     setupFiles: ["e2e/support/setup.ts"],
     testTimeout: 30_000,

@@ -1,6 +1,6 @@
 /// <reference types="vite/client" />
 // The camera overlay on a page of its own, open from the start; every code it
-// hands over is kept in `window.__DETECTED__` for the spec to read.
+// hands over is kept in `window.__DETECTED__` for the test to read.
 import { createRoot } from "react-dom/client";
 
 import { BarcodeOverlay } from "../../src/camera-overlay/barcode-overlay";

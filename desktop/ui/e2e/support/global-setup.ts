@@ -1,5 +1,5 @@
 // Once per run: one Chromium (Debian's, driven by playwright-core) shared by
-// every spec file, and the built interface on a static server.
+// every test file, and the built interface on a static server.
 import { fileURLToPath } from "node:url";
 
 import { chromium } from "playwright-core";

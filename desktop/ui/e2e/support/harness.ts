@@ -1,6 +1,6 @@
 // Opens the built interface in the run's shared Chromium with whatever the
 // page needs injected before its own scripts: a fake of the native bridge, a
-// fixture for it, anything else a spec brings.
+// fixture for it, anything else a test brings.
 import { readFileSync } from "node:fs";
 
 import { chromium, type Browser, type BrowserContext, type Page } from "playwright-core";
@@ -13,7 +13,7 @@ function browser(): Promise<Browser> {
   return shared;
 }
 
-// Lets go of the shared browser at the end of a spec file (the browser itself lives on for the run).
+// Lets go of the shared browser at the end of a test file (the browser itself lives on for the run).
 export async function disconnect(): Promise<void> {
   if (!shared) return;
   const b = await shared;
@@ -26,7 +26,7 @@ export type InitScript = string | { path: string };
 export interface OpenOptions {
   // The route to open, e.g. "/light/products"; "/" by default.
   path?: string;
-  // Another site to open the route on (a test-only page a spec built); the built interface by default.
+  // Another site to open the route on (a test-only page a test built); the built interface by default.
   site?: string;
   // Run in order before any script of the page, e.g. a fake `window.__VEK_IPC__`.
   initScripts?: InitScript[];
@@ -37,13 +37,13 @@ export interface OpenOptions {
 export interface OpenedInterface {
   page: Page;
   context: BrowserContext;
-  // Uncaught page errors and console errors, for specs to assert on.
+  // Uncaught page errors and console errors, for tests to assert on.
   errors: string[];
   close: () => Promise<void>;
 }
 
-// A browser of a spec's own, for launch flags the shared one does without (a fake
-// camera, say); the spec closes it.
+// A browser of a test file's own, for launch flags the shared one does without (a fake
+// camera, say); the test closes it.
 export function launchChromium(args: string[]): Promise<Browser> {
   return chromium.launch({ executablePath: process.env.VEK_CHROMIUM ?? "/usr/bin/chromium", headless: true, args });
 }

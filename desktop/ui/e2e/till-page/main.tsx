@@ -1,7 +1,7 @@
 /// <reference types="vite/client" />
-// A page for the browser specs: the till screen in the main window, or the
+// A page for the browser tests: the till screen in the main window, or the
 // customer display in a window labelled "display", over whatever bridge the
-// spec injected; plus the printable builders and a QR reader for the checks.
+// test injected; plus the printable builders and a QR reader for the checks.
 import { BarcodeFormat, BinaryBitmap, DecodeHintType, HybridBinarizer, QRCodeReader, RGBLuminanceSource } from "@zxing/library";
 import { createRoot } from "react-dom/client";
 import { DisplayPage } from "../../src/customer-display/display-page";
