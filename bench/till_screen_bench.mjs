@@ -11,7 +11,6 @@
 // frame after the document shows the result; "dom" is the time up to the
 // document change, the rest is waiting for the frame.
 // Run: xvfb-run -a dbus-run-session -- sh -c 'printf x | gnome-keyring-daemon --unlock --components=secrets >/dev/null; node bench/till_screen_bench.mjs'
-//  or: xvfb-run -a dbus-run-session -- sh -c 'printf x | gnome-keyring-daemon --unlock --components=secrets >/dev/null; node bench/till_screen_bench.mjs'
 import { mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 
