@@ -4,8 +4,6 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 
-import react from "@vitejs/plugin-react";
-import { build } from "vite";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 
 import { CAFE_ID, startDemoServer, type DemoServer, type LogEntry } from "../../../tools/demo-server/dist/src/index.js";
@@ -15,6 +13,7 @@ import { fakeIpcScript, type FakeHttpAnswer, type FakeHttpRequest } from "../src
 import type { TransportBody } from "../src/platform/http";
 import type { Road, RoadAnswer } from "./fixtures/api-road/road";
 import { openInterface, type OpenedInterface } from "./support/harness";
+import { buildTestPage } from "./support/test-page";
 
 // The offline road of the web API client in Chromium: the real client, shims
 // and native mirror on a test-only page, its requests carried by the fake
@@ -28,13 +27,7 @@ let work = "";
 beforeAll(async () => {
   siteDir = mkdtempSync(join(tmpdir(), "vek-api-road-"));
   work = mkdtempSync(join(tmpdir(), "vek-api-road-state-"));
-  await build({
-    configFile: false,
-    root: fixtureDir,
-    logLevel: "warn",
-    plugins: [react()],
-    build: { outDir: siteDir, emptyOutDir: true },
-  });
+  await buildTestPage(fixtureDir, siteDir);
   const { startStaticServer } = await import("./support/static-server");
   site = await startStaticServer(siteDir);
 });

@@ -5,13 +5,12 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 
-import react from "@vitejs/plugin-react";
 import type { Page } from "playwright-core";
-import { build } from "vite";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 
 import { fakeIpcScript } from "../src/platform/fake-ipc";
 import { openInterface, type OpenedInterface } from "./support/harness";
+import { buildTestPage } from "./support/test-page";
 import { startStaticServer, type StaticServer } from "./support/static-server";
 
 const CATALOG = 20_000;
@@ -73,13 +72,7 @@ let opened: OpenedInterface | null = null;
 
 beforeAll(async () => {
   outDir = mkdtempSync(join(tmpdir(), "vek-till-page-"));
-  await build({
-    root: fileURLToPath(new URL("./till-page", import.meta.url)),
-    configFile: false,
-    logLevel: "warn",
-    plugins: [react()],
-    build: { outDir, emptyOutDir: true },
-  });
+  await buildTestPage(fileURLToPath(new URL("./till-page", import.meta.url)), outDir);
   site = await startStaticServer(outDir);
 });
 
