@@ -49,8 +49,19 @@ export function ScanButton({ scanner }: Pick<ScanPanelProps, "scanner">) {
 
 // What the workspace mounts while the till is not locked: the button, and the
 // panel while it is open.
+// Room the floating button takes above the dock, kept clear at the foot of the
+// workspace so no page's last row or button sits under it.
+const FLOAT_SPACE = "60px";
+
 export function PhoneScannerWidget(props: ScanPanelProps) {
   const state = useScanState(props.scanner);
+  useEffect(() => {
+    const root = document.documentElement.style;
+    root.setProperty("--float-space", FLOAT_SPACE);
+    return () => {
+      root.removeProperty("--float-space");
+    };
+  }, []);
   return (
     <>
       {state.panelOpen && <ScanPanel {...props} />}

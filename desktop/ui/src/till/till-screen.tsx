@@ -26,6 +26,7 @@ import { quickKeys as rankQuickKeys } from "./quick-keys";
 import type { ChargeRequest, Customer, HeldSale, LocalSale, MoneyLocation, Product } from "./records";
 import { autoPrintArgs, autoPrints, didntPrintText, type PrinterSettingsView } from "./sale-done";
 import { buildSearchIndex, clearsSearchAfterPick, filterProducts, resolveScan, splitPrefix } from "./scan-prefix";
+import { LineIcon } from "../desktop-shell/components/icons";
 import { SOUND_KEY, soundsOn, type SoundName } from "./sounds";
 import { addProduct, setLineQty } from "./stock-rules";
 import { cartLines, EMPTY_TICKET, lineKeyMaker, removeLine, tillCurrency, ticketTotals, updateLine, type Ticket, type TicketLine } from "./ticket";
@@ -405,7 +406,7 @@ export function TillScreen({ mobileMoney, lendToPhones }: TillScreenProps = {}) 
             setSounds(!sounds);
           }}
         >
-          {sounds ? "🔔" : "🔕"}
+          <LineIcon name={sounds ? "bell" : "bell-off"} />
         </button>
       </nav>
       {tab === "sell" && (

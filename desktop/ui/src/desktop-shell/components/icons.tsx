@@ -60,9 +60,10 @@ export function dragWindow(ev: ReactMouseEvent): void {
   void AppWindow.current().startDragging().catch(() => {});
 }
 
-// Line drawings for the title bar's icon buttons.
+// Line drawings for icon buttons.
 const PATHS: Readonly<Record<string, string>> = {
   bell: "M6 16V11a6 6 0 0 1 12 0v5l2 2H4zM10 20a2 2 0 0 0 4 0",
+  "bell-off": "M6 16V11a6 6 0 0 1 12 0v5l2 2H4zM10 20a2 2 0 0 0 4 0M3 3l18 18",
   lock: "M7 11V8a5 5 0 0 1 10 0v3M5 11h14v10H5z",
   camera: "M4 8h4l2-3h4l2 3h4v11H4zM12 17a4 4 0 1 0 0-8a4 4 0 0 0 0 8z",
   panel: "M3 5h18v14H3zM3 15h18",
