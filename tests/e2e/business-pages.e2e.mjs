@@ -1,49 +1,10 @@
 // End-to-end roads through the business pages in the real app against the demo
 // server: home's figures, an invoice made, printed, exported and paid.
-import { mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 
-import { assert, dataDir, equal, home, launch, quit, test } from "./support.mjs";
-
-const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
-
-// Loaded when a case runs, so the other suites still load where the demo server is not built.
-const DEMO = "../../tools/demo-server/dist/src/index.js";
-async function startDemoServer() {
-  return (await import(DEMO)).startDemoServer();
-}
-
-async function appAgainst(h, server) {
-  mkdirSync(dataDir(h), { recursive: true });
-  writeFileSync(join(dataDir(h), "config.json"), JSON.stringify({ server_url: server.url, user_id: null }, null, 2));
-  return launch(h);
-}
-
-async function find(app, xpath, ms = 10000) {
-  try {
-    return await app.waitFor(async () => {
-      const els = await app.post("/elements", { using: "xpath", value: xpath });
-      return els.length > 0 ? els[0][ELEMENT] : null;
-    }, ms);
-  } catch (e) {
-    const shown = await app.exec("return document.body.innerText").catch(() => "");
-    throw new Error(`${xpath} not found (${e.message}); the window shows: ${shown.slice(0, 600)}`);
-  }
-}
-
-const q = (s) => JSON.stringify(s);
-const button = (name) => `//button[normalize-space(.)=${q(name)} or @aria-label=${q(name)}]`;
-const switcher = (name) => `//button[contains(@class, 'vek-switcher')][.//span[normalize-space(.)=${q(name)}]]`;
-const field = (label) => `//label[span[normalize-space(.)=${q(label)}]]//input`;
-const labelled = (label) => `//*[@aria-label=${q(label)}]`;
-
-async function click(app, xpath) {
-  await app.post(`/element/${await find(app, xpath)}/click`);
-}
-
-async function type(app, xpath, text) {
-  await app.post(`/element/${await find(app, xpath)}/value`, { text });
-}
+import { assert, equal, home, quit, test } from "./support.mjs";
+import { ELEMENT, appAgainst, button, click, filesUnder, find, labelled, q, signInAndPick, startDemoServer, type } from "./screen.mjs";
 
 // Sets a select's value as a user's choice does (React reads the change event).
 async function choose(app, xpath, value) {
@@ -58,23 +19,6 @@ async function bodyText(app) {
   return app.exec("return document.body.innerText");
 }
 
-async function signInAndPick(app, server) {
-  await find(app, "//h1[normalize-space(.)='Welcome back']", 15000);
-  await type(app, field("Email"), server.credentials.email);
-  await type(app, field("Password"), server.credentials.password);
-  await click(app, button("Sign in"));
-  await click(app, switcher("Pick a business"));
-  await click(app, "//*[@role='dialog']//button[.//span[normalize-space(.)='Nakato General Store']]");
-  await find(app, switcher("Nakato General Store"), 15000);
-}
-
-// Every file below a folder, as paths.
-function filesUnder(dir) {
-  return readdirSync(dir, { recursive: true, withFileTypes: true })
-    .filter((e) => e.isFile())
-    .map((e) => join(e.parentPath ?? e.path, e.name));
-}
-
 async function openPinned(app, href) {
   await click(app, `//button[@data-dock-pin=${q(href)}]`);
   await app.waitFor(async () => (await app.exec("return location.pathname")) === href, 5000);
@@ -83,7 +27,7 @@ async function openPinned(app, href) {
 test("business: home shows the shop's seeded figures", async () => {
   const server = await startDemoServer();
   try {
-    const app = await appAgainst(home(), server);
+    const app = await appAgainst(server);
     await signInAndPick(app, server);
     await find(app, "//*[normalize-space(.)='UGX 2.8M']", 15000);
     await find(app, "//*[starts-with(normalize-space(.), 'Ssekandi Hardware · UGX 120.4K · ')]");
@@ -98,7 +42,7 @@ test("business: an invoice with a tax line, exported, printed escaped with a QR,
   const server = await startDemoServer();
   try {
     const h = home();
-    const app = await appAgainst(h, server);
+    const app = await appAgainst(server, { home: h });
     await signInAndPick(app, server);
     await openPinned(app, "/light/invoices");
     await find(app, "//*[@role='tab'][starts-with(normalize-space(.), 'Overdue')]", 15000);
@@ -183,7 +127,7 @@ test("business: an invoice with a tax line, exported, printed escaped with a QR,
 test("business: a receipt issued for a new payment", async () => {
   const server = await startDemoServer();
   try {
-    const app = await appAgainst(home(), server);
+    const app = await appAgainst(server);
     await signInAndPick(app, server);
     await app.exec(`window.history.pushState(null, "", "/light/receipts"); window.dispatchEvent(new PopStateEvent("popstate"));`);
     await find(app, "//*[@role='tab'][starts-with(normalize-space(.), 'Invoices')]", 15000);
@@ -208,7 +152,7 @@ test("business: invoices imported through the wizard's four steps", async () => 
   const server = await startDemoServer();
   try {
     const h = home();
-    const app = await appAgainst(h, server);
+    const app = await appAgainst(server, { home: h });
     await signInAndPick(app, server);
     await openPinned(app, "/light/invoices");
     await find(app, "//*[@role='tab'][starts-with(normalize-space(.), 'Overdue')]", 15000);

@@ -1,25 +1,10 @@
 // End-to-end cases against the demo server: the newcomer's road from sign-in
 // to a pulled catalog, a till sale pushed once, and the server's refusals as
 // the application words them.
-import { mkdirSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
 
 import { SHOP_ID, startDemoServer } from "../../tools/demo-server/dist/src/index.js";
-import { assert, dataDir, equal, home, launch, quit, test } from "./support.mjs";
-
-// The application with its config.json naming the demo server, as scripts/run starts it.
-async function appAgainst(server) {
-  const h = home();
-  mkdirSync(dataDir(h), { recursive: true });
-  writeFileSync(join(dataDir(h), "config.json"), JSON.stringify({ server_url: server.url, user_id: null }, null, 2));
-  return launch(h);
-}
-
-async function call(app, cmd, args = {}) {
-  const r = await app.invoke(cmd, args);
-  if (!r.ok) throw new Error(`${cmd}: ${r.error}`);
-  return JSON.parse(r.text);
-}
+import { assert, equal, quit, test } from "./support.mjs";
+import { appAgainst, call } from "./screen.mjs";
 
 // Signs in with the demo owner, picks the shop and waits for its catalog.
 async function openShop(app, server) {

@@ -2,84 +2,15 @@
 // printer and its test page on a loopback ESC/POS listener, filing and the SQL
 // backup from the settings page, the PIN lock holding every key, the sync
 // sheet with a clean run and a refused row.
-import { mkdirSync, mkdtempSync, readdirSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readdirSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
-import { assert, dataDir, equal, home, launch, quit, test } from "./support.mjs";
+import { assert, equal, quit, test } from "./support.mjs";
+import { CONTROL, ELEMENT, ENTER, appAgainst, button, call, click, field, find, go, keys, signInAndPick, startDemoServer, text, type } from "./screen.mjs";
 
-const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
-const CONTROL = "\uE009";
-const ENTER = "\uE007";
-
-// Loaded when a case runs, so the other suites still load where the demo server is not built.
-const DEMO = "../../tools/demo-server/dist/src/index.js";
-const demo = () => import(DEMO);
-
-async function appAgainst(server, env = {}, h = home()) {
-  mkdirSync(dataDir(h), { recursive: true });
-  writeFileSync(join(dataDir(h), "config.json"), JSON.stringify({ server_url: server.url, user_id: null }, null, 2));
-  return launch(h, env);
-}
-
-async function call(app, cmd, args = {}) {
-  const r = await app.invoke(cmd, args);
-  if (!r.ok) throw new Error(`${cmd}: ${r.error}`);
-  return JSON.parse(r.text);
-}
-
-async function find(app, xpath, ms = 10000) {
-  try {
-    return await app.waitFor(async () => {
-      const els = await app.post("/elements", { using: "xpath", value: xpath });
-      return els.length > 0 ? els[0][ELEMENT] : null;
-    }, ms);
-  } catch (e) {
-    const shown = await app.exec("return document.body.innerText").catch(() => "");
-    throw new Error(`${xpath} not found (${e.message}); the window shows: ${shown.slice(0, 600)}`);
-  }
-}
-
-const button = (name) => `//button[normalize-space(.)=${JSON.stringify(name)} or @aria-label=${JSON.stringify(name)}]`;
-const field = (label) => `//label[span[normalize-space(.)=${JSON.stringify(label)}]]//input`;
-const text = (t) => `//*[normalize-space(text())=${JSON.stringify(t)}]`;
 const section = (name) => `//section[@aria-label=${JSON.stringify(name)}]`;
-
-// Brought into the middle of the view first: the pages scroll inside the frame's main area.
-async function click(app, xpath) {
-  const el = await find(app, xpath);
-  await app.exec("arguments[0].scrollIntoView({ block: 'center' })", [{ [ELEMENT]: el }]);
-  await app.post(`/element/${el}/click`);
-}
-
-async function type(app, xpath, value, clear = false) {
-  const el = await find(app, xpath);
-  if (clear) await app.post(`/element/${el}/clear`);
-  if (value !== "") await app.post(`/element/${el}/value`, { text: value });
-}
-
-async function keys(app, list, held = []) {
-  const actions = [];
-  for (const k of held) actions.push({ type: "keyDown", value: k });
-  for (const k of list) actions.push({ type: "keyDown", value: k }, { type: "keyUp", value: k });
-  for (const k of held.reverse()) actions.push({ type: "keyUp", value: k });
-  await app.post("/actions", { actions: [{ type: "key", id: "keyboard", actions }] });
-}
-
-async function go(app, path) {
-  await app.exec("history.pushState(null, '', arguments[0]); dispatchEvent(new PopStateEvent('popstate'));", [path]);
-}
-
-async function signInAndPick(app, server) {
-  await find(app, "//h1[normalize-space(.)='Welcome back']", 15000);
-  await type(app, field("Email"), server.credentials.email);
-  await type(app, field("Password"), server.credentials.password);
-  await click(app, button("Sign in"));
-  await click(app, "//button[contains(@class, 'vek-switcher')][.//span[normalize-space(.)='Pick a business']]");
-  await click(app, "//*[@role='dialog']//button[.//span[normalize-space(.)='Nakato General Store']]");
-  await find(app, "//button[contains(@class, 'vek-switcher')][.//span[normalize-space(.)='Nakato General Store']]", 15000);
-}
 
 // A receipt printer on the loopback interface that keeps every byte it is sent.
 async function escposListener() {
@@ -90,7 +21,7 @@ async function escposListener() {
 }
 
 test("screens: printer saved and tested on a loopback printer; filing moves the next document; SQL backup updated", async () => {
-  const server = await (await demo()).startDemoServer();
+  const server = await startDemoServer();
   const printer = await escposListener();
   try {
     const app = await appAgainst(server);
@@ -101,7 +32,7 @@ test("screens: printer saved and tested on a loopback printer; filing moves the 
     const p = section("Receipt printer");
     await click(app, `${p}${button("Network (IP)")}`);
     await type(app, `${p}${field("Printer address")}`, "127.0.0.1");
-    await type(app, `${p}${field("Port")}`, `x${printer.port}`, true);
+    await type(app, `${p}${field("Port")}`, `x${printer.port}`, { clear: true });
     await click(app, `${p}${button("Save")}`);
     await find(app, text("Saved. Receipts print on this hardware printer from the next sale."));
     const stored = await call(app, "device_setting_get", { key: "printer" });
@@ -144,7 +75,7 @@ test("screens: printer saved and tested on a loopback printer; filing moves the 
 });
 
 test("screens: the PIN is chosen, confirmed and asked for, and no key reaches the page while locked", async () => {
-  const server = await (await demo()).startDemoServer();
+  const server = await startDemoServer();
   try {
     const app = await appAgainst(server);
     await signInAndPick(app, server);
@@ -185,7 +116,7 @@ test("screens: the PIN is chosen, confirmed and asked for, and no key reaches th
 });
 
 test("screens: the sync sheet's Sync now, for a clean run and for a refused row", async () => {
-  const server = await (await demo()).startDemoServer();
+  const server = await startDemoServer();
   try {
     const app = await appAgainst(server);
     await signInAndPick(app, server);

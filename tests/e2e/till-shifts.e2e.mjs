@@ -4,73 +4,15 @@
 // loopback receipt printer and in the filing folder, a receipt reprinted and a
 // synced sale returned, and a print-window job printed once.
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { basename, join } from "node:path";
 
-import { assert, dataDir, equal, home, launch, quit, sleep, test } from "./support.mjs";
+import { assert, equal, home, quit, sleep, test } from "./support.mjs";
+import { appAgainst, button, call, click, filesUnder, find, go, signInAndPick, startDemoServer, type } from "./screen.mjs";
 
-const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
-
-// Loaded when a case runs, so the other suites still load where the demo server is not built.
-const DEMO = "../../tools/demo-server/dist/src/index.js";
-async function demo() {
-  return import(DEMO);
-}
-
-async function appAgainst(h, server) {
-  mkdirSync(dataDir(h), { recursive: true });
-  writeFileSync(join(dataDir(h), "config.json"), JSON.stringify({ server_url: server.url, user_id: null }, null, 2));
-  return launch(h);
-}
-
-async function call(app, cmd, args = {}) {
-  const r = await app.invoke(cmd, args);
-  if (!r.ok) throw new Error(`${cmd}: ${r.error}`);
-  return JSON.parse(r.text);
-}
-
-async function find(app, xpath, ms = 10000) {
-  try {
-    return await app.waitFor(async () => {
-      const els = await app.post("/elements", { using: "xpath", value: xpath });
-      return els.length > 0 ? els[0][ELEMENT] : null;
-    }, ms);
-  } catch (e) {
-    const shown = JSON.stringify([await app.get("/window/handles").catch(() => null), await app.exec("return [location.href, document.readyState, document.documentElement.outerHTML.slice(0, 1500)]").catch((x) => String(x))]);
-    throw new Error(`${xpath} not found (${e.message}); the window shows: ${shown.slice(0, 3000)}`);
-  }
-}
-
-const button = (name) => `//button[normalize-space(.)=${JSON.stringify(name)}]`;
-const switcher = (name) => `//button[contains(@class, 'vek-switcher')][.//span[normalize-space(.)=${JSON.stringify(name)}]]`;
-const field = (label) => `//label[span[normalize-space(.)=${JSON.stringify(label)}]]//input`;
 const formNamed = (title) => `//form[.//h2[normalize-space(.)=${JSON.stringify(title)}]]`;
 const status = (text) => `//*[@role='status'][contains(., ${JSON.stringify(text)})]`;
-
-async function click(app, xpath) {
-  await app.post(`/element/${await find(app, xpath)}/click`);
-}
-
-async function type(app, xpath, text) {
-  await app.post(`/element/${await find(app, xpath)}/value`, { text });
-}
-
-async function signInAndPick(app, server) {
-  await find(app, "//h1[normalize-space(.)='Welcome back']", 15000);
-  await type(app, field("Email"), server.credentials.email);
-  await type(app, field("Password"), server.credentials.password);
-  await click(app, `//button[normalize-space(.)='Sign in']`);
-  await click(app, switcher("Pick a business"));
-  await click(app, "//*[@role='dialog']//button[.//span[normalize-space(.)='Nakato General Store']]");
-  await find(app, switcher("Nakato General Store"), 15000);
-}
-
-// Moves the page's router, as a link inside the application would.
-async function go(app, path) {
-  await app.exec(`history.pushState(null, "", arguments[0]); window.dispatchEvent(new PopStateEvent("popstate"));`, [path]);
-  await app.waitFor(async () => (await app.exec("return location.pathname")) === path, 5000);
-}
 
 // A receipt printer on the loopback: each connection's bytes are one job.
 async function escposListener() {
@@ -89,26 +31,16 @@ async function escposListener() {
   };
 }
 
-// Every file under a folder, with its path.
-function filesUnder(dir) {
-  if (!existsSync(dir)) return [];
-  return readdirSync(dir).flatMap((name) => {
-    const p = join(dir, name);
-    return statSync(p).isDirectory() ? filesUnder(p) : [p];
-  });
-}
-
 const movementsPath = (shiftId) => `/v1/pos/shifts/${shiftId}/cash-movements`;
 
 test("shifts: open with a float, a pay-out while the server is down goes up once, close short with a reason, the Z report prints and is filed", async () => {
-  const { startDemoServer } = await demo();
   const server = await startDemoServer();
   const printer = await escposListener();
   try {
     // The shop starts with no shift open.
     server.state.shifts.splice(0);
     const h = home();
-    const app = await appAgainst(h, server);
+    const app = await appAgainst(server, { home: h });
     await signInAndPick(app, server);
     await call(app, "device_setting_set", { key: "printer", value: { target: printer.target, paper: "mm80" } });
 
@@ -171,11 +103,10 @@ test("shifts: open with a float, a pay-out while the server is down goes up once
 });
 
 test("shifts: a synced sale is reprinted on the receipt printer and returned once from the receipts screen", async () => {
-  const { startDemoServer } = await demo();
   const server = await startDemoServer();
   const printer = await escposListener();
   try {
-    const app = await appAgainst(home(), server);
+    const app = await appAgainst(server);
     await signInAndPick(app, server);
     await call(app, "device_setting_set", { key: "printer", value: { target: printer.target, paper: "mm58" } });
     await app.waitFor(async () => (await call(app, "products")).length > 0, 15000);
@@ -237,10 +168,9 @@ async function dismissDialogs(app) {
 }
 
 test("shifts: each X report sent to the print window opens the print dialog exactly once", async () => {
-  const { startDemoServer } = await demo();
   const server = await startDemoServer();
   try {
-    const app = await appAgainst(home(), server);
+    const app = await appAgainst(server);
     await signInAndPick(app, server);
     equal(printDialogs(), [], "no dialog before the job");
     await go(app, "/till");

@@ -2,76 +2,15 @@
 // scan and quick key, paid in two parts, printed to a loopback receipt printer,
 // queued then synced once, with the customer display following; and a scripted
 // phone selling into the open till.
-import { mkdirSync, writeFileSync } from "node:fs";
+
 import { createServer } from "node:net";
 import { join } from "node:path";
 
-import { assert, dataDir, equal, home, launch, quit, test } from "./support.mjs";
-
-const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
-
-// Loaded when a case runs, so the other suites still load where the demo server is not built.
-const DEMO = "../../tools/demo-server/dist/src/index.js";
-const demo = () => import(DEMO);
-
-async function appAgainst(h, server) {
-  mkdirSync(dataDir(h), { recursive: true });
-  writeFileSync(join(dataDir(h), "config.json"), JSON.stringify({ server_url: server.url, user_id: null }, null, 2));
-  return launch(h);
-}
-
-async function find(app, xpath, ms = 10000) {
-  try {
-    return await app.waitFor(async () => {
-      const els = await app.post("/elements", { using: "xpath", value: xpath });
-      return els.length > 0 ? els[0][ELEMENT] : null;
-    }, ms);
-  } catch (e) {
-    const shown = await app.exec("return document.body.innerText").catch(() => "");
-    throw new Error(`${xpath} not found (${e.message}); the window shows: ${shown.slice(0, 600)}`);
-  }
-}
-
-const q = (s) => JSON.stringify(s);
-const button = (name) => `//button[normalize-space(.)=${q(name)} or @aria-label=${q(name)}]`;
-const switcher = (name) => `//button[contains(@class, 'vek-switcher')][.//span[normalize-space(.)=${q(name)}]]`;
-const field = (label) => `//label[span[normalize-space(.)=${q(label)}]]//input`;
-const labelled = (label) => `//*[@aria-label=${q(label)}]`;
-
-async function click(app, xpath) {
-  const el = await find(app, xpath);
-  try {
-    await app.post(`/element/${el}/click`);
-  } catch (e) {
-    const over = await app
-      .exec(
-        `const r = arguments[0].getBoundingClientRect(); const top = document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2);
-         return top ? top.outerHTML.slice(0, 200) : "nothing";`,
-        [{ [ELEMENT]: el }],
-      )
-      .catch(() => "unknown");
-    throw new Error(`${xpath}: ${e.message}; on top: ${over}`);
-  }
-}
-
-async function type(app, xpath, text) {
-  await app.post(`/element/${await find(app, xpath)}/value`, { text });
-}
+import { assert, equal, quit, test } from "./support.mjs";
+import { ELEMENT, ENTER, appAgainst, button, click, demo, find, labelled, signInAndPick, startDemoServer, type } from "./screen.mjs";
 
 async function clear(app, xpath) {
   await app.post(`/element/${await find(app, xpath)}/clear`);
-}
-
-const ENTER = "\uE007";
-
-async function signInAndPick(app, server) {
-  await find(app, "//h1[normalize-space(.)='Welcome back']", 15000);
-  await type(app, field("Email"), server.credentials.email);
-  await type(app, field("Password"), server.credentials.password);
-  await click(app, button("Sign in"));
-  await click(app, switcher("Pick a business"));
-  await click(app, "//*[@role='dialog']//button[.//span[normalize-space(.)='Nakato General Store']]");
-  await find(app, switcher("Nakato General Store"), 15000);
 }
 
 async function openTill(app) {
@@ -121,11 +60,10 @@ const displayShows = (app, ok) =>
   );
 
 test("till: scan and quick key, split cash and mobile money, auto print, sync once, customer display", async () => {
-  const { startDemoServer } = await demo();
   const server = await startDemoServer();
   const printer = await receiptPrinter();
   try {
-    const app = await appAgainst(home(), server);
+    const app = await appAgainst(server);
     await signInAndPick(app, server);
     await invoke(app, "device_setting_set", {
       key: "printer",
@@ -207,7 +145,6 @@ test("till: scan and quick key, split cash and mobile money, auto print, sync on
     const roundingText = `Cash rounding ${sign}${Math.abs(weighed.rounding_minor)} · paid UGX ${paidMinor.toLocaleString("en-US")}`;
     assert(doneText.includes(roundingText), `${roundingText} on the sale-done panel: ${doneText}`);
 
-
     // Mobile money on its own: the customer's phone is asked, and the sale is recorded once it has paid.
     await click(app, "//*[@aria-label='Sale done']//button[contains(@class, 'till-primary')]");
     await app.waitFor(async () => (await app.post("/elements", { using: "xpath", value: "//*[@aria-label='Sale done']" })).length === 0, 5000);
@@ -229,10 +166,10 @@ test("till: scan and quick key, split cash and mobile money, auto print, sync on
 });
 
 test("till: a scripted phone scans two items into the open till and onto the customer display", async () => {
-  const { startDemoServer, joinPhone, scannerPairings } = await demo();
+  const { joinPhone, scannerPairings } = await demo();
   const server = await startDemoServer();
   try {
-    const app = await appAgainst(home(), server);
+    const app = await appAgainst(server);
     await signInAndPick(app, server);
     await openTill(app);
     await click(app, button("Customer screen"));

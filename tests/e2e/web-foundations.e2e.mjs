@@ -1,24 +1,12 @@
 // End-to-end cases of the main window's web session against the demo server:
 // the page's requests to the API base travel through the native transport, and
 // the bearer token stays out of the page's storage.
-import { mkdirSync, writeFileSync } from "node:fs";
+
 import { join } from "node:path";
 
 import { CAFE_ID, startDemoServer } from "../../tools/demo-server/dist/src/index.js";
-import { assert, dataDir, equal, home, launch, quit, sleep, test } from "./support.mjs";
-
-async function appAgainst(server) {
-  const h = home();
-  mkdirSync(dataDir(h), { recursive: true });
-  writeFileSync(join(dataDir(h), "config.json"), JSON.stringify({ server_url: server.url, user_id: null }, null, 2));
-  return launch(h);
-}
-
-async function call(app, cmd, args = {}) {
-  const r = await app.invoke(cmd, args);
-  if (!r.ok) throw new Error(`${cmd}: ${r.error}`);
-  return JSON.parse(r.text);
-}
+import { assert, equal, quit, sleep, test } from "./support.mjs";
+import { appAgainst, call } from "./screen.mjs";
 
 // A page's own fetch with the session's token, to the address given; the answer or the refusal.
 const PAGE_FETCH = `const done = arguments[arguments.length - 1];

@@ -4,8 +4,6 @@
 
 #include <gio/gio.h>
 
-#include <atomic>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -13,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fake_app.h"
+#include "dbus_stand_in.h"
 #include "temp_dir.h"
 
 namespace {
@@ -29,20 +28,14 @@ constexpr const char* kIntrospection =
     "<signal name='NotificationClosed'><arg type='u'/><arg type='u'/></signal>"
     "</interface></node>";
 
-// Owns org.freedesktop.Notifications on the bus at `address`, on its own thread.
+// Stands in for the desktop's notification server on the bus at `address`,
+// recording what it was asked.
 class FakeNotificationServer {
  public:
-  explicit FakeNotificationServer(const std::string& address) {
-    thread_ = std::thread([this, address] { serve(address); });
-    std::unique_lock lock(mutex_);
-    ready_cv_.wait(lock, [this] { return ready_; });
-  }
-
-  ~FakeNotificationServer() {
-    running_ = false;
-    g_main_context_wakeup(context_);
-    thread_.join();
-  }
+  explicit FakeNotificationServer(const std::string& address)
+      : service_(address, "org.freedesktop.Notifications", "/org/freedesktop/Notifications", kIntrospection,
+                 [this](GDBusConnection* conn, const std::string& method, GVariant* params,
+                        GDBusMethodInvocation* invocation) { on_call(conn, method, params, invocation); }) {}
 
   std::vector<std::string> log() {
     std::lock_guard lock(mutex_);
@@ -51,77 +44,40 @@ class FakeNotificationServer {
 
   // The desktop closes a notification by itself (expired or dismissed).
   void dismiss(guint32 id) {
-    g_main_context_invoke(context_, +[](gpointer data) -> gboolean {
-      auto* p = static_cast<std::pair<FakeNotificationServer*, guint32>*>(data);
-      g_dbus_connection_emit_signal(p->first->conn_, nullptr, "/org/freedesktop/Notifications",
-                                    "org.freedesktop.Notifications", "NotificationClosed",
-                                    g_variant_new("(uu)", p->second, 2u), nullptr);
-      delete p;
-      return G_SOURCE_REMOVE;
-    }, new std::pair<FakeNotificationServer*, guint32>(this, id));
+    service_.on_service_thread([id](GDBusConnection* conn) { closed(conn, id, 2u); });
   }
 
  private:
-  void serve(const std::string& address) {
-    context_ = g_main_context_new();
-    g_main_context_push_thread_default(context_);
-    conn_ = g_dbus_connection_new_for_address_sync(
-        address.c_str(),
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, nullptr);
-    GDBusNodeInfo* info = g_dbus_node_info_new_for_xml(kIntrospection, nullptr);
-    static const GDBusInterfaceVTable vtable = {&FakeNotificationServer::on_call, nullptr, nullptr, {}};
-    g_dbus_connection_register_object(conn_, "/org/freedesktop/Notifications", info->interfaces[0], &vtable, this,
-                                      nullptr, nullptr);
-    GVariant* owned = g_dbus_connection_call_sync(
-        conn_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-        g_variant_new("(su)", "org.freedesktop.Notifications", 0u), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
-        nullptr);
-    if (owned != nullptr) g_variant_unref(owned);
-    {
-      std::lock_guard lock(mutex_);
-      ready_ = true;
-    }
-    ready_cv_.notify_all();
-    while (running_) g_main_context_iteration(context_, TRUE);
-    g_dbus_node_info_unref(info);
-    g_object_unref(conn_);
-    g_main_context_pop_thread_default(context_);
-    g_main_context_unref(context_);
+  static void closed(GDBusConnection* conn, guint32 id, guint32 reason) {
+    g_dbus_connection_emit_signal(conn, nullptr, "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
+                                  "NotificationClosed", g_variant_new("(uu)", id, reason), nullptr);
   }
 
-  static void on_call(GDBusConnection* conn, const gchar*, const gchar*, const gchar*, const gchar* method,
-                      GVariant* params, GDBusMethodInvocation* invocation, gpointer self_ptr) {
-    auto* self = static_cast<FakeNotificationServer*>(self_ptr);
-    std::lock_guard lock(self->mutex_);
-    if (std::string(method) == "Notify") {
+  void on_call(GDBusConnection* conn, const std::string& method, GVariant* params,
+               GDBusMethodInvocation* invocation) {
+    std::lock_guard lock(mutex_);
+    if (method == "Notify") {
       const gchar *app = nullptr, *icon = nullptr, *summary = nullptr, *body = nullptr;
       guint32 replaces = 0;
       gint32 timeout = 0;
       g_variant_get(params, "(&su&s&s&s@as@a{sv}i)", &app, &replaces, &icon, &summary, &body, nullptr, nullptr,
                     &timeout);
-      self->log_.push_back(fmt::format("Notify {}|{}|{}|{}", app, icon, summary, body));
-      g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", ++self->next_id_));
+      log_.push_back(fmt::format("Notify {}|{}|{}|{}", app, icon, summary, body));
+      g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", ++next_id_));
       return;
     }
     guint32 id = 0;
     g_variant_get(params, "(u)", &id);
-    self->log_.push_back(fmt::format("CloseNotification {}", id));
-    g_dbus_connection_emit_signal(conn, nullptr, "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
-                                  "NotificationClosed", g_variant_new("(uu)", id, 3u), nullptr);
+    log_.push_back(fmt::format("CloseNotification {}", id));
+    closed(conn, id, 3u);
     g_dbus_method_invocation_return_value(invocation, nullptr);
   }
 
-  std::thread thread_;
-  GMainContext* context_ = nullptr;
-  GDBusConnection* conn_ = nullptr;
-  std::atomic<bool> running_{true};
   std::mutex mutex_;
-  std::condition_variable ready_cv_;
-  bool ready_ = false;
   guint32 next_id_ = 40;
   std::vector<std::string> log_;
+  // Last: it calls back into the members above until it is gone.
+  vek_test::DbusStandIn service_;
 };
 
 std::string json(const std::optional<Reply>& r) {

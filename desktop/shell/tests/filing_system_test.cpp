@@ -2,13 +2,12 @@
 // stand-in file manager that records what it was asked to show.
 #include <gio/gio.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <mutex>
-#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "dbus_stand_in.h"
 #include "temp_dir.h"
 #include "vek_desktop_lib/filing.h"
 
@@ -23,20 +22,13 @@ constexpr const char* kIntrospection =
     "<arg type='s' name='startup_id' direction='in'/></method>"
     "</interface></node>";
 
-// Owns org.freedesktop.FileManager1 on the bus at `address`, serving calls on its own thread.
+// Stands in for the file manager on the bus at `address`, recording what it was asked to show.
 class FakeFileManager {
  public:
-  explicit FakeFileManager(const std::string& address) {
-    thread_ = std::thread([this, address] { serve(address); });
-    std::unique_lock lock(mutex_);
-    ready_cv_.wait(lock, [this] { return ready_; });
-  }
-
-  ~FakeFileManager() {
-    running_ = false;
-    g_main_context_wakeup(context_);
-    thread_.join();
-  }
+  explicit FakeFileManager(const std::string& address)
+      : service_(address, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", kIntrospection,
+                 [this](GDBusConnection*, const std::string& method, GVariant* params,
+                        GDBusMethodInvocation* invocation) { on_call(method, params, invocation); }) {}
 
   std::vector<std::string> shown() {
     std::lock_guard lock(mutex_);
@@ -44,57 +36,23 @@ class FakeFileManager {
   }
 
  private:
-  void serve(const std::string& address) {
-    context_ = g_main_context_new();
-    g_main_context_push_thread_default(context_);
-    GDBusConnection* conn = g_dbus_connection_new_for_address_sync(
-        address.c_str(),
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, nullptr);
-    GDBusNodeInfo* info = g_dbus_node_info_new_for_xml(kIntrospection, nullptr);
-    static const GDBusInterfaceVTable vtable = {&FakeFileManager::on_call, nullptr, nullptr, {}};
-    g_dbus_connection_register_object(conn, "/org/freedesktop/FileManager1", info->interfaces[0], &vtable, this,
-                                      nullptr, nullptr);
-    GVariant* owned = g_dbus_connection_call_sync(
-        conn, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-        g_variant_new("(su)", "org.freedesktop.FileManager1", 0u), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
-        nullptr);
-    if (owned != nullptr) g_variant_unref(owned);
-    {
-      std::lock_guard lock(mutex_);
-      ready_ = true;
-    }
-    ready_cv_.notify_all();
-    while (running_) g_main_context_iteration(context_, TRUE);
-    g_dbus_node_info_unref(info);
-    g_object_unref(conn);
-    g_main_context_pop_thread_default(context_);
-    g_main_context_unref(context_);
-  }
-
-  static void on_call(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
-                      GVariant* params, GDBusMethodInvocation* invocation, gpointer self_ptr) {
-    auto* self = static_cast<FakeFileManager*>(self_ptr);
-    if (std::string(method) == "ShowItems") {
+  void on_call(const std::string& method, GVariant* params, GDBusMethodInvocation* invocation) {
+    if (method == "ShowItems") {
       GVariantIter* uris = nullptr;
       const gchar* startup = nullptr;
       g_variant_get(params, "(as&s)", &uris, &startup);
       const gchar* uri = nullptr;
-      std::lock_guard lock(self->mutex_);
-      while (g_variant_iter_next(uris, "&s", &uri)) self->shown_.emplace_back(uri);
+      std::lock_guard lock(mutex_);
+      while (g_variant_iter_next(uris, "&s", &uri)) shown_.emplace_back(uri);
       g_variant_iter_free(uris);
     }
     g_dbus_method_invocation_return_value(invocation, nullptr);
   }
 
-  std::thread thread_;
-  GMainContext* context_ = nullptr;
-  std::atomic<bool> running_{true};
   std::mutex mutex_;
-  std::condition_variable ready_cv_;
-  bool ready_ = false;
   std::vector<std::string> shown_;
+  // Last: it calls back into the members above until it is gone.
+  vek_test::DbusStandIn service_;
 };
 
 TEST(LinuxSystemShell, RevealAsksTheFileManagerOverTheSessionBus) {

@@ -1,0 +1,121 @@
+// Driving the application's screens in end-to-end cases: the application
+// against a demo server, finding and using elements as a user does, and the
+// steps most roads share (signing in and picking the shop).
+import { existsSync, mkdirSync, readdirSync, statSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+
+import { dataDir, home, launch } from "./support.mjs";
+
+export const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
+export const ENTER = "\uE007";
+export const CONTROL = "\uE009";
+export const SHOP_NAME = "Nakato General Store";
+
+// Loaded when a case runs, so the other suites still load where the demo server is not built.
+const DEMO = "../../tools/demo-server/dist/src/index.js";
+export const demo = () => import(DEMO);
+export async function startDemoServer(options) {
+  return (await demo()).startDemoServer(options);
+}
+
+// The application in a fresh home (or `home` given) whose config.json names
+// `server`, as scripts/run starts it.
+export async function appAgainst(server, { home: h = home(), env = {} } = {}) {
+  mkdirSync(dataDir(h), { recursive: true });
+  writeFileSync(join(dataDir(h), "config.json"), JSON.stringify({ server_url: server.url, user_id: null }, null, 2));
+  return launch(h, env);
+}
+
+// An application command through the page's bridge; its JSON answer, or a thrown refusal.
+export async function call(app, cmd, args = {}) {
+  const r = await app.invoke(cmd, args);
+  if (!r.ok) throw new Error(`${cmd}: ${r.error}`);
+  return JSON.parse(r.text);
+}
+
+// A text as an XPath string literal.
+export const q = (s) => JSON.stringify(s);
+export const button = (name) => `//button[normalize-space(.)=${q(name)} or @aria-label=${q(name)}]`;
+export const switcher = (name) => `//button[contains(@class, 'vek-switcher')][.//span[normalize-space(.)=${q(name)}]]`;
+export const field = (label) => `//label[span[normalize-space(.)=${q(label)}]]//input`;
+export const labelled = (label) => `//*[@aria-label=${q(label)}]`;
+export const text = (t) => `//*[normalize-space(text())=${q(t)}]`;
+
+// The first element `xpath` finds within `ms`; the failure says what the window shows.
+export async function find(app, xpath, ms = 10000) {
+  try {
+    return await app.waitFor(async () => {
+      const els = await app.post("/elements", { using: "xpath", value: xpath });
+      return els.length > 0 ? els[0][ELEMENT] : null;
+    }, ms);
+  } catch (e) {
+    const shown = await app.exec("return document.body.innerText").catch(() => "");
+    throw new Error(`${xpath} not found (${e.message}); the window shows: ${shown.slice(0, 600)}`);
+  }
+}
+
+// Waits until `xpath` finds nothing.
+export async function gone(app, xpath, ms = 5000) {
+  await app.waitFor(async () => (await app.post("/elements", { using: "xpath", value: xpath })).length === 0, ms);
+}
+
+// Brought into the middle of the view first (the pages scroll inside the
+// frame's main area); a refused click names what lies on top.
+export async function click(app, xpath) {
+  const el = await find(app, xpath);
+  await app.exec("arguments[0].scrollIntoView({ block: 'center' })", [{ [ELEMENT]: el }]);
+  try {
+    await app.post(`/element/${el}/click`);
+  } catch (e) {
+    const over = await app
+      .exec(
+        `const r = arguments[0].getBoundingClientRect(); const top = document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2);
+         return top ? top.outerHTML.slice(0, 200) : "nothing";`,
+        [{ [ELEMENT]: el }],
+      )
+      .catch(() => "unknown");
+    throw new Error(`${xpath}: ${e.message}; on top: ${over}`);
+  }
+}
+
+// Types into the element, after clearing it when asked.
+export async function type(app, xpath, value, { clear = false } = {}) {
+  const el = await find(app, xpath);
+  if (clear) await app.post(`/element/${el}/clear`);
+  if (value !== "") await app.post(`/element/${el}/value`, { text: value });
+}
+
+// Presses each key of `list` in turn while the keys of `held` are down.
+export async function keys(app, list, held = []) {
+  const actions = [];
+  for (const k of held) actions.push({ type: "keyDown", value: k });
+  for (const k of list) actions.push({ type: "keyDown", value: k }, { type: "keyUp", value: k });
+  for (const k of [...held].reverse()) actions.push({ type: "keyUp", value: k });
+  await app.post("/actions", { actions: [{ type: "key", id: "keyboard", actions }] });
+}
+
+// Moves the page's router, as a link inside the application would.
+export async function go(app, path) {
+  await app.exec(`history.pushState(null, "", arguments[0]); window.dispatchEvent(new PopStateEvent("popstate"));`, [path]);
+  await app.waitFor(async () => (await app.exec("return location.pathname")) === path, 5000);
+}
+
+// Signs in through the form with the demo owner and picks the shop.
+export async function signInAndPick(app, server) {
+  await find(app, "//h1[normalize-space(.)='Welcome back']", 15000);
+  await type(app, field("Email"), server.credentials.email);
+  await type(app, field("Password"), server.credentials.password);
+  await click(app, button("Sign in"));
+  await click(app, switcher("Pick a business"));
+  await click(app, `//*[@role='dialog']//button[.//span[normalize-space(.)=${q(SHOP_NAME)}]]`);
+  await find(app, switcher(SHOP_NAME), 15000);
+}
+
+// Every file below a folder, with its path.
+export function filesUnder(dir) {
+  if (!existsSync(dir)) return [];
+  return readdirSync(dir).flatMap((name) => {
+    const p = join(dir, name);
+    return statSync(p).isDirectory() ? filesUnder(p) : [p];
+  });
+}
