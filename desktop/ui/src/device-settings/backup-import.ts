@@ -1,5 +1,6 @@
 // After an SQL import: the offline cache entries built from the returned
 // snapshots and, where the file held no server lists, from the native catalog.
+import type { Customer, Product } from "../till/records";
 
 export type Snapshot = [string, unknown];
 
@@ -8,27 +9,9 @@ export interface CacheWrite {
   data: unknown;
 }
 
-export interface NativeProduct {
-  id: string;
-  name: string;
-  category: string | null;
-  price_minor: number;
-  currency: string;
-  sku: string | null;
-  barcode: string | null;
-  unit_label: string | null;
-  track_stock: boolean;
-  available_qty: number;
-  image_thumb_url: string | null;
-  unit: string;
-  unit_scale: number;
-}
-
-export interface NativeCustomer {
-  id: string;
-  name: string;
-  phone: string | null;
-}
+// The native catalog records a backup import is read back from.
+export type NativeProduct = Product;
+export type NativeCustomer = Pick<Customer, "id" | "name" | "phone">;
 
 export const PRODUCTS_PATH = "/products?include_inactive=false";
 export const CUSTOMERS_PATH = "/customers?include_inactive=false";

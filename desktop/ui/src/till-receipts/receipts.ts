@@ -4,35 +4,11 @@
 import { formatAmount, formatDateTime, formatMoney, formatQuantity } from "../shared/formats";
 import { sortRows } from "../shared/sheet-grid/model";
 import type { SheetColumn, SheetSort } from "../shared/sheet-grid/types";
+import type { LocalSale, SaleLine } from "../till/records";
 
-export interface ReceiptLine {
-  name: string;
-  qty: number;
-  line_total_minor: number;
-  unit?: string | null;
-  unit_scale?: number | null;
-}
-
-// The fields of a stored sale this screen reads.
-export interface ReceiptSale {
-  client_ref: string;
-  provisional_no: string;
-  receipt_no: string | null;
-  status: string;
-  error: string | null;
-  money_location_label: string;
-  customer_name: string | null;
-  currency: string;
-  total_minor: number;
-  tendered_minor: number | null;
-  change_minor: number | null;
-  lines: ReceiptLine[];
-  fiscal: unknown;
-  created_at: string;
-  transaction_id: string | null;
-  returned_at: string | null;
-  return_reason: string | null;
-}
+// The fields of a stored sale (and of its lines) this screen reads.
+export type ReceiptLine = Pick<SaleLine, "name" | "qty" | "line_total_minor"> & Partial<Pick<SaleLine, "unit" | "unit_scale">>;
+export type ReceiptSale = Omit<LocalSale, "money_location_id" | "rounding_minor" | "lines"> & { lines: ReceiptLine[] };
 
 export const RECEIPTS_TEXTS = {
   eyebrow: "This till",
