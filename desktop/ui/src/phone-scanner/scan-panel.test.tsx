@@ -6,7 +6,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { createScanController, type ScanDeps } from "./controller";
 import { QrCode } from "./qr-card";
 import { PhoneScannerWidget } from "./scan-button";
-import { ScannerRequestError } from "./scanner-api";
+import { ApiRequestError } from "../api/errors";
 
 // Reads the drawn code back the way a phone's camera would: the SVG's modules
 // painted into a grey image, then decoded.
@@ -34,7 +34,7 @@ it("the drawn join code decodes to the pairing's address", () => {
   expect(decodeDrawnQr(svg)).toBe(url);
 });
 
-type Answer = unknown | ScannerRequestError;
+type Answer = unknown | ApiRequestError;
 
 function controller(answers: Record<string, Answer>) {
   const calls: Array<[string, string, unknown]> = [];
@@ -43,7 +43,7 @@ function controller(answers: Record<string, Answer>) {
       calls.push([method, path, body]);
       const key = Object.keys(answers).find((k) => `${method} ${path}`.startsWith(k));
       const answer = key === undefined ? {} : answers[key];
-      if (answer instanceof ScannerRequestError) throw answer;
+      if (answer instanceof ApiRequestError) throw answer;
       return answer;
     },
     native: {
@@ -101,7 +101,7 @@ describe("panel", () => {
 
   it("a waiting phone: Allow needs a right, sends the rights, and a refusal shows on the card", async () => {
     const { scanner, calls } = controller({
-      "POST /pos/scanners/scn-1/devices": new ScannerRequestError("This phone is no longer waiting.", 409),
+      "POST /pos/scanners/scn-1/devices": new ApiRequestError("This phone is no longer waiting.", 409),
       "GET /pos/scanners/scn-1": { devices: [pendingPhone], events: [] },
       "POST /pos/scanners": pairing,
     });

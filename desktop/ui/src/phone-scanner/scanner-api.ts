@@ -1,20 +1,11 @@
 // The server calls of phones-as-scanners: straight to the API base with the
 // bearer token, no offline queue (a scan only means something while both ends
-// are online). A failed answer raises its `detail` text with the status.
+// are online). A failed answer raises the client's
+// `ApiRequestError` with its `detail` text and status (0: no answer).
 import { apiBase } from "../api/client";
 import { env } from "../api/env";
-import { detailText } from "../api/errors";
+import { ApiRequestError, detailText } from "../api/errors";
 import { getWebToken } from "../api/web-token";
-
-export class ScannerRequestError extends Error {
-  // 0: no answer at all.
-  readonly status: number;
-  constructor(message: string, status: number) {
-    super(message);
-    this.name = "ScannerRequestError";
-    this.status = status;
-  }
-}
 
 export type ScannerRequest = (method: "GET" | "POST", path: string, body?: unknown) => Promise<unknown>;
 
@@ -38,7 +29,7 @@ export function scannerRequest(parts: ScannerRequestParts): ScannerRequest {
         body: body === undefined ? undefined : JSON.stringify(body),
       });
     } catch (e) {
-      throw new ScannerRequestError(e instanceof Error ? e.message : String(e), 0);
+      throw new ApiRequestError(e instanceof Error ? e.message : String(e), 0);
     }
     const text = await res.text().catch(() => "");
     let json: unknown = null;
@@ -50,7 +41,7 @@ export function scannerRequest(parts: ScannerRequestParts): ScannerRequest {
     if (!res.ok) {
       const detail = typeof json === "object" && json !== null && "detail" in json ? (json as { detail: unknown }).detail : undefined;
       const message = detail === undefined || detail === null ? "" : detailText(detail);
-      throw new ScannerRequestError(message || `HTTP ${res.status}`, res.status);
+      throw new ApiRequestError(message || `HTTP ${res.status}`, res.status);
     }
     return json;
   };
@@ -66,5 +57,5 @@ export function errorText(e: unknown): string {
 }
 
 export function errorStatus(e: unknown): number {
-  return e instanceof ScannerRequestError ? e.status : 0;
+  return e instanceof ApiRequestError ? e.status : 0;
 }
