@@ -1,5 +1,7 @@
 #include "vek_platform/shell_open.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -54,6 +56,41 @@ TEST(ShellOpen, HandsTheAddressToTheOpenerAsOneArgument) {
   auto failed = app.call(missing, "shell:open", {{"path", "https://example.com/"}});
   ASSERT_TRUE(failed && !*failed);
   EXPECT_EQ(failed->error(), "failed to open https://example.com/: No such file or directory");
+}
+
+// The application ignores SIGPIPE for itself; the programs it starts must not
+// inherit that, or a pipeline in an opener script fails where it should stop.
+TEST(ShellOpen, TheOpenerStartsWithDefaultSignalHandling) {
+  vek_test::TempDir dir;
+  FakeApp app(dir.path());
+  auto opener = dir / "opener";
+  vek_test::write_file(opener, "#!/bin/sh\ngrep -E '^(SigIgn|SigBlk):' /proc/$$/status > \"$0.signals\"\n");
+  ::chmod(opener.c_str(), 0755);
+  ShellOpenService service({opener.string()});
+
+  struct sigaction ignore {}, old {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, &old);
+  sigset_t blocked, old_mask;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGUSR1);
+  ::pthread_sigmask(SIG_BLOCK, &blocked, &old_mask);
+  auto opened = app.call(service, "shell:open", {{"path", "https://example.com/"}});
+  ::pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
+  ::sigaction(SIGPIPE, &old, nullptr);
+  ASSERT_TRUE(opened && *opened) << (opened && !*opened ? opened->error() : "");
+
+  std::string signals;
+  for (int i = 0; i < 100 && (signals = vek_test::read_file(dir / "opener.signals")).empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  // Masks in hexadecimal: SIGPIPE (13) is bit 12, SIGUSR1 (10) is bit 9.
+  auto mask = [&signals](const std::string& name) {
+    auto at = signals.find(name + ":");
+    return at == std::string::npos ? ~0ull : std::stoull(signals.substr(at + name.size() + 1), nullptr, 16);
+  };
+  EXPECT_EQ(mask("SigIgn") & (1ull << 12), 0u) << signals;
+  EXPECT_EQ(mask("SigBlk") & (1ull << 9), 0u) << signals;
 }
 
 }  // namespace
