@@ -3,26 +3,17 @@
 // backup from the settings page, the PIN lock holding every key, the sync
 // sheet with a clean run and a refused row.
 import { mkdtempSync, readdirSync } from "node:fs";
-import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
 import { assert, equal, quit, test } from "./support.mjs";
-import { CONTROL, ELEMENT, ENTER, appAgainst, button, call, click, field, find, go, keys, signInAndPick, startDemoServer, text, type } from "./screen.mjs";
+import { CONTROL, ELEMENT, ENTER, appAgainst, button, call, click, field, find, go, keys, loopbackPrinter, signInAndPick, startDemoServer, text, type } from "./screen.mjs";
 
 const section = (name) => `//section[@aria-label=${JSON.stringify(name)}]`;
 
-// A receipt printer on the loopback interface that keeps every byte it is sent.
-async function escposListener() {
-  const received = [];
-  const srv = createServer((sock) => sock.on("data", (d) => received.push(...d)));
-  await new Promise((r) => srv.listen(0, "127.0.0.1", r));
-  return { port: srv.address().port, received, close: () => new Promise((r) => srv.close(r)) };
-}
-
 test("screens: printer saved and tested on a loopback printer; filing moves the next document; SQL backup updated", async () => {
   const server = await startDemoServer();
-  const printer = await escposListener();
+  const printer = await loopbackPrinter();
   try {
     const app = await appAgainst(server);
     await signInAndPick(app, server);
@@ -41,8 +32,8 @@ test("screens: printer saved and tested on a loopback printer; filing moves the 
 
     await click(app, `${p}${button("Print a test page")}`);
     await find(app, text("Test page sent. The number ruler should fill one line exactly."), 15000);
-    await app.waitFor(() => printer.received.length > 0, 5000);
-    equal(printer.received.slice(0, 2), [0x1b, 0x40], "the page starts by resetting the printer");
+    await app.waitFor(() => printer.bytes().length > 0, 5000);
+    equal([...printer.bytes().subarray(0, 2)], [0x1b, 0x40], "the page starts by resetting the printer");
 
     // A new save folder takes the next filed document.
     const root = mkdtempSync(join(tmpdir(), "vek-filing-"));

@@ -2,6 +2,7 @@
 // against a demo server, finding and using elements as a user does, and the
 // steps most roads share (signing in and picking the shop).
 import { existsSync, mkdirSync, readdirSync, statSync, writeFileSync } from "node:fs";
+import { createServer } from "node:net";
 import { join } from "node:path";
 
 import { dataDir, home, launch } from "./support.mjs";
@@ -63,7 +64,8 @@ export async function gone(app, xpath, ms = 5000) {
 // frame's main area); a refused click names what lies on top.
 export async function click(app, xpath) {
   const el = await find(app, xpath);
-  await app.exec("arguments[0].scrollIntoView({ block: 'center' })", [{ [ELEMENT]: el }]);
+  // An option is reached through its list.
+  await app.exec("(arguments[0].closest('select') ?? arguments[0]).scrollIntoView({ block: 'center' })", [{ [ELEMENT]: el }]);
   try {
     await app.post(`/element/${el}/click`);
   } catch (e) {
@@ -118,4 +120,29 @@ export function filesUnder(dir) {
     const p = join(dir, name);
     return statSync(p).isDirectory() ? filesUnder(p) : [p];
   });
+}
+
+// A receipt printer on the loopback interface: every byte it is sent, and each
+// connection's bytes as one job once the connection closes.
+export async function loopbackPrinter() {
+  const chunks = [];
+  const jobs = [];
+  const srv = createServer((socket) => {
+    const job = [];
+    socket.on("data", (d) => {
+      chunks.push(d);
+      job.push(d);
+    });
+    socket.on("close", () => jobs.push(Buffer.concat(job)));
+    socket.on("error", () => {});
+  });
+  await new Promise((r) => srv.listen(0, "127.0.0.1", r));
+  const port = srv.address().port;
+  return {
+    port,
+    target: { kind: "network", host: "127.0.0.1", port },
+    jobs,
+    bytes: () => Buffer.concat(chunks),
+    close: () => new Promise((r) => srv.close(r)),
+  };
 }

@@ -5,37 +5,19 @@
 // synced sale returned, and a print-window job printed once.
 import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
-import { createServer } from "node:net";
 import { basename, join } from "node:path";
 
 import { assert, equal, home, quit, sleep, test } from "./support.mjs";
-import { appAgainst, button, call, click, filesUnder, find, go, signInAndPick, startDemoServer, type } from "./screen.mjs";
+import { appAgainst, button, call, click, filesUnder, find, go, loopbackPrinter, signInAndPick, startDemoServer, type } from "./screen.mjs";
 
 const formNamed = (title) => `//form[.//h2[normalize-space(.)=${JSON.stringify(title)}]]`;
 const status = (text) => `//*[@role='status'][contains(., ${JSON.stringify(text)})]`;
-
-// A receipt printer on the loopback: each connection's bytes are one job.
-async function escposListener() {
-  const jobs = [];
-  const srv = createServer((socket) => {
-    const chunks = [];
-    socket.on("data", (d) => chunks.push(d));
-    socket.on("close", () => jobs.push(Buffer.concat(chunks)));
-    socket.on("error", () => {});
-  });
-  await new Promise((r) => srv.listen(0, "127.0.0.1", r));
-  return {
-    jobs,
-    target: { kind: "network", host: "127.0.0.1", port: srv.address().port },
-    close: () => new Promise((r) => srv.close(r)),
-  };
-}
 
 const movementsPath = (shiftId) => `/v1/pos/shifts/${shiftId}/cash-movements`;
 
 test("shifts: open with a float, a pay-out while the server is down goes up once, close short with a reason, the Z report prints and is filed", async () => {
   const server = await startDemoServer();
-  const printer = await escposListener();
+  const printer = await loopbackPrinter();
   try {
     // The shop starts with no shift open.
     server.state.shifts.splice(0);
@@ -104,7 +86,7 @@ test("shifts: open with a float, a pay-out while the server is down goes up once
 
 test("shifts: a synced sale is reprinted on the receipt printer and returned once from the receipts screen", async () => {
   const server = await startDemoServer();
-  const printer = await escposListener();
+  const printer = await loopbackPrinter();
   try {
     const app = await appAgainst(server);
     await signInAndPick(app, server);

@@ -3,11 +3,10 @@
 // queued then synced once, with the customer display following; and a scripted
 // phone selling into the open till.
 
-import { createServer } from "node:net";
 import { join } from "node:path";
 
 import { assert, equal, quit, test } from "./support.mjs";
-import { ELEMENT, ENTER, appAgainst, button, click, demo, find, labelled, signInAndPick, startDemoServer, type } from "./screen.mjs";
+import { ELEMENT, ENTER, appAgainst, button, click, demo, find, labelled, loopbackPrinter, signInAndPick, startDemoServer, type } from "./screen.mjs";
 
 async function clear(app, xpath) {
   await app.post(`/element/${await find(app, xpath)}/clear`);
@@ -25,14 +24,6 @@ async function invoke(app, cmd, args = {}) {
 }
 
 const ticketLines = (app) => app.exec(`return [...document.querySelectorAll(".till-line")].map((el) => el.textContent)`);
-
-// A receipt printer on the loopback: it keeps every byte it is sent.
-async function receiptPrinter() {
-  const chunks = [];
-  const srv = createServer((sock) => sock.on("data", (d) => chunks.push(d)));
-  await new Promise((r) => srv.listen(0, "127.0.0.1", r));
-  return { port: srv.address().port, bytes: () => Buffer.concat(chunks), close: () => new Promise((r) => srv.close(r)) };
-}
 
 // Runs `fn` with the customer display window as the driver's window, then goes back.
 async function inDisplay(app, fn) {
@@ -61,7 +52,7 @@ const displayShows = (app, ok) =>
 
 test("till: scan and quick key, split cash and mobile money, auto print, sync once, customer display", async () => {
   const server = await startDemoServer();
-  const printer = await receiptPrinter();
+  const printer = await loopbackPrinter();
   try {
     const app = await appAgainst(server);
     await signInAndPick(app, server);

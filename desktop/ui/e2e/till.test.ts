@@ -142,6 +142,18 @@ function displayStates(page: Page) {
 }
 
 const line = (product_id: string, qty: number) => ({ product_id, qty, unit_price_minor: null, note: null });
+// The `charge` request of a sale: a walk-in customer paying in one account unless a case says otherwise.
+const charge = (request: Record<string, unknown>) => ({
+  request: {
+    customer_id: null,
+    customer_name: null,
+    tendered_minor: null,
+    payments: null,
+    on_account: false,
+    payment_ref: null,
+    ...request,
+  },
+});
 
 describe("the till with a 20,000-product catalog", () => {
   it("sells a scanned barcode for cash with the rounded due, and the display follows each change", async () => {
@@ -158,20 +170,11 @@ describe("the till with a 20,000-product catalog", () => {
     await page.getByLabel("Cash handed over").fill("10000");
     await page.getByLabel("Cash handed over").press("Enter");
     await page.getByRole("dialog", { name: "Sale done" }).waitFor();
-    expect(await charges(page)).toEqual([
-      {
-        request: {
-          lines: [line("p00007", 1), line("p00009", 1)],
-          money_location_id: "cash",
-          customer_id: null,
-          customer_name: null,
-          tendered_minor: 10000,
-          payments: null,
-          on_account: false,
-          payment_ref: null,
-        },
-      },
-    ]);
+    expect(await charges(page)).toEqual([charge({
+      lines: [line("p00007", 1), line("p00009", 1)],
+      money_location_id: "cash",
+      tendered_minor: 10000,
+    })]);
     expect((await displayStates(page)).at(-1)?.kind).toBe("paid");
   });
 
@@ -182,20 +185,10 @@ describe("the till with a 20,000-product catalog", () => {
     await page.getByRole("button", { name: "MTN MoMo" }).click();
     await page.getByRole("button", { name: "Charge UGX 30,000" }).click();
     await page.getByRole("dialog", { name: "Sale done" }).waitFor();
-    expect(await charges(page)).toEqual([
-      {
-        request: {
-          lines: [line("p00007", 12)],
-          money_location_id: "momo",
-          customer_id: null,
-          customer_name: null,
-          tendered_minor: null,
-          payments: null,
-          on_account: false,
-          payment_ref: null,
-        },
-      },
-    ]);
+    expect(await charges(page)).toEqual([charge({
+      lines: [line("p00007", 12)],
+      money_location_id: "momo",
+    })]);
   });
 
   it("weighs a loose item typed with a comma", async () => {
@@ -208,20 +201,10 @@ describe("the till with a 20,000-product catalog", () => {
     await search(page).press("Enter");
     await page.getByRole("button", { name: "Charge UGX 1,350" }).click();
     await page.getByRole("dialog", { name: "Sale done" }).waitFor();
-    expect(await charges(page)).toEqual([
-      {
-        request: {
-          lines: [line("p00008", 333)],
-          money_location_id: "cash",
-          customer_id: null,
-          customer_name: null,
-          tendered_minor: null,
-          payments: null,
-          on_account: false,
-          payment_ref: null,
-        },
-      },
-    ]);
+    expect(await charges(page)).toEqual([charge({
+      lines: [line("p00008", 333)],
+      money_location_id: "cash",
+    })]);
   });
 
   it("splits a payment between cash and mobile money", async () => {
@@ -234,23 +217,15 @@ describe("the till with a 20,000-product catalog", () => {
     await page.getByText("Change: UGX 1,000").waitFor();
     await page.getByRole("button", { name: "Charge UGX 12,000 in 2 parts" }).click();
     await page.getByRole("dialog", { name: "Sale done" }).waitFor();
-    expect(await charges(page)).toEqual([
-      {
-        request: {
-          lines: [line("p00009", 3)],
-          money_location_id: "cash",
-          customer_id: null,
-          customer_name: null,
-          tendered_minor: 6000,
-          payments: [
-            { money_location_id: "cash", amount_minor: 5000 },
-            { money_location_id: "momo", amount_minor: 7000 },
-          ],
-          on_account: false,
-          payment_ref: null,
-        },
-      },
-    ]);
+    expect(await charges(page)).toEqual([charge({
+      lines: [line("p00009", 3)],
+      money_location_id: "cash",
+      tendered_minor: 6000,
+      payments: [
+        { money_location_id: "cash", amount_minor: 5000 },
+        { money_location_id: "momo", amount_minor: 7000 },
+      ],
+    })]);
   });
 
   it("puts a sale on a customer's account, with one sale for a double Enter", async () => {
@@ -265,20 +240,13 @@ describe("the till with a 20,000-product catalog", () => {
     await page.keyboard.press("Enter");
     await page.keyboard.press("Enter");
     await page.getByRole("dialog", { name: "Sale done" }).waitFor();
-    expect(await charges(page)).toEqual([
-      {
-        request: {
-          lines: [line("p00009", 1)],
-          money_location_id: "cash",
-          customer_id: "c1",
-          customer_name: "Okello Peter",
-          tendered_minor: null,
-          payments: null,
-          on_account: true,
-          payment_ref: null,
-        },
-      },
-    ]);
+    expect(await charges(page)).toEqual([charge({
+      lines: [line("p00009", 1)],
+      money_location_id: "cash",
+      customer_id: "c1",
+      customer_name: "Okello Peter",
+      on_account: true,
+    })]);
   });
 });
 
