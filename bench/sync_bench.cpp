@@ -14,7 +14,7 @@
 #include "vek_core/catalog.h"
 #include "vek_core/core.h"
 #include "vek_core/till.h"
-#include "vek_desktop_lib/commands/sync.h"
+#include "vek_desktop_lib/commands/sync_commands.h"
 #include "vek_desktop_lib/state.h"
 #include "vek_platform/secret_store.h"
 

@@ -10,7 +10,7 @@
 #include <fmt/core.h>
 
 #include "vek_platform/logging.h"
-#include "vek_desktop_lib/commands/sync.h"
+#include "vek_desktop_lib/commands/sync_commands.h"
 #include "vek_desktop_lib/session_view.h"
 #include "vek_desktop_lib/state.h"
 

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fake_app_handle.h"
-#include "vek_desktop_lib/commands/app_info.h"
+#include "vek_desktop_lib/commands/app_info_commands.h"
 
 using vek_desktop_lib::Args;
 using vek_desktop_lib::CommandResult;

@@ -1,6 +1,6 @@
 // Offering and performing the move of the older version's data: where the
 // search starts, the order of the checks, and what a successful import wakes.
-#include "vek_desktop_lib/commands/legacy.h"
+#include "vek_desktop_lib/commands/legacy_commands.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
 // The sync, outbox and session commands through the dispatcher, against the
 // scripted loopback shop server.
-#include "vek_desktop_lib/commands/sync.h"
+#include "vek_desktop_lib/commands/sync_commands.h"
 
 #include <gtest/gtest.h>
 

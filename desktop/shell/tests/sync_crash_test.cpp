@@ -25,7 +25,7 @@
 #include "vek_core/core.h"
 #include "vek_core/db.h"
 #include "vek_core/till.h"
-#include "vek_desktop_lib/commands/sync.h"
+#include "vek_desktop_lib/commands/sync_commands.h"
 #include "vek_desktop_lib/state.h"
 
 extern char** environ;

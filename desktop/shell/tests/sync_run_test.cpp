@@ -12,7 +12,7 @@
 #include "vek_core/core.h"
 #include "vek_core/till.h"
 #include "vek_desktop_lib/channel.h"
-#include "vek_desktop_lib/commands/sync.h"
+#include "vek_desktop_lib/commands/sync_commands.h"
 
 namespace {
 

@@ -2,17 +2,17 @@
 // itself here with one line. A command without a handler answers
 // "Command {} not found".
 #include "vek_desktop_lib/backup.h"
-#include "vek_desktop_lib/commands/app_info.h"
-#include "vek_desktop_lib/commands/device_settings.h"
-#include "vek_desktop_lib/commands/legacy.h"
+#include "vek_desktop_lib/commands/app_info_commands.h"
+#include "vek_desktop_lib/commands/device_settings_commands.h"
+#include "vek_desktop_lib/commands/legacy_commands.h"
 #include "vek_desktop_lib/commands/session_commands.h"
-#include "vek_desktop_lib/commands/sync.h"
+#include "vek_desktop_lib/commands/sync_commands.h"
 #include "vek_desktop_lib/commands/till_commands.h"
 #include "vek_desktop_lib/dispatcher.h"
 #include "vek_desktop_lib/filing.h"
+#include "vek_desktop_lib/lock.h"
 #include "vek_desktop_lib/print.h"
 #include "vek_desktop_lib/screenshot.h"
-#include "vek_desktop_lib/lock.h"
 
 namespace vek_desktop_lib {
 

@@ -6,7 +6,7 @@
 #include "vek_core/core.h"
 #include "vek_core/outbox.h"
 #include "vek_core/sync_log.h"
-#include "vek_desktop_lib/commands/sync.h"
+#include "vek_desktop_lib/commands/sync_commands.h"
 
 namespace vek_desktop_lib::commands {
 

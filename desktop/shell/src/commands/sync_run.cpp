@@ -4,7 +4,7 @@
 #include "vek_core/db.h"
 #include "vek_core/sync_log.h"
 #include "vek_core/sync_run.h"
-#include "vek_desktop_lib/commands/sync.h"
+#include "vek_desktop_lib/commands/sync_commands.h"
 #include "vek_platform/logging.h"
 
 namespace vek_desktop_lib::commands {

@@ -1,4 +1,4 @@
-#include "vek_desktop_lib/commands/legacy.h"
+#include "vek_desktop_lib/commands/legacy_commands.h"
 
 #include <cstdlib>
 

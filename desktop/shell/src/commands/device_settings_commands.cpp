@@ -1,4 +1,4 @@
-#include "vek_desktop_lib/commands/device_settings.h"
+#include "vek_desktop_lib/commands/device_settings_commands.h"
 
 #include "vek_core/db.h"
 #include "vek_desktop_lib/state.h"

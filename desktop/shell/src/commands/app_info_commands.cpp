@@ -1,4 +1,4 @@
-#include "vek_desktop_lib/commands/app_info.h"
+#include "vek_desktop_lib/commands/app_info_commands.h"
 
 namespace vek_desktop_lib::commands {
 
