@@ -14,8 +14,8 @@
 #include "vek_desktop_lib/state.h"
 
 // The desktop filing service: where the filing settings and the recent saves
-// are kept, filing a document with `save_and_record`, the filing commands and
-// opening filed documents with the desktop's own programs.
+// are kept, filing a document with `save_and_record` and opening filed
+// documents with the desktop's own programs. The commands are in commands/.
 namespace vek_desktop_lib::filing {
 
 using vek_core::filing::FilingSettings;
@@ -102,8 +102,5 @@ std::expected<SavedEntry, std::string> save_and_record(AppHandle& app, const sta
 // True when `path`, resolved through links, lies in the filing root, the default
 // root or the data directory, or is a recent save's file or folder.
 bool is_allowed_open_target(const std::string& path, const state::AppState& state);
-
-// Adds the six filing commands (each works on a blocking worker).
-void register_filing_commands(CommandTable& table);
 
 }  // namespace vek_desktop_lib::filing

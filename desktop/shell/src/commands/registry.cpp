@@ -4,12 +4,12 @@
 #include "vek_desktop_lib/backup.h"
 #include "vek_desktop_lib/commands/app_info_commands.h"
 #include "vek_desktop_lib/commands/device_settings_commands.h"
+#include "vek_desktop_lib/commands/filing_commands.h"
 #include "vek_desktop_lib/commands/legacy_commands.h"
 #include "vek_desktop_lib/commands/session_commands.h"
 #include "vek_desktop_lib/commands/sync_commands.h"
 #include "vek_desktop_lib/commands/till_commands.h"
 #include "vek_desktop_lib/dispatcher.h"
-#include "vek_desktop_lib/filing.h"
 #include "vek_desktop_lib/lock.h"
 #include "vek_desktop_lib/print.h"
 #include "vek_desktop_lib/screenshot.h"
@@ -19,7 +19,7 @@ namespace vek_desktop_lib {
 CommandTable build_command_table() {
   CommandTable table;
   commands::register_app_info_commands(table);
-  filing::register_filing_commands(table);
+  commands::register_filing_commands(table);
   print::register_print_commands(table);
   screenshot::register_screenshot_commands(table);
   commands::register_device_settings_commands(table);

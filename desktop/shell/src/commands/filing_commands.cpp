@@ -5,13 +5,24 @@
 #include "filing_io.h"
 #include "filing_open.h"
 #include "vek_core/core.h"
+#include "vek_desktop_lib/commands/filing_commands.h"
 #include "vek_desktop_lib/filing.h"
 
-namespace vek_desktop_lib::filing {
+namespace vek_desktop_lib::commands {
+namespace {
+
 namespace fs = std::filesystem;
 namespace core = vek_core::filing;
-
-namespace {
+namespace io = filing::io;
+using filing::build_view;
+using filing::default_docs_dir;
+using filing::FilingSettings;
+using filing::push_recent;
+using filing::read_settings;
+using filing::save_and_record;
+using filing::SavedEntry;
+using filing::to_json;
+using filing::write_settings;
 
 // The registered state; commands only arrive after the setup step registered it.
 std::expected<AppStatePtr, std::string> app_state(AppHandle& app) {
@@ -152,7 +163,7 @@ CommandResult filing_open_path_command(AppHandle& app, const Args& args) {
   auto state = app_state(app);
   if (!state) return std::unexpected(state.error());
   return blocking(app, [&, state = *state](AppHandle&) -> CommandResult {
-    if (auto opened = open_path(*state, *path, reveal->value_or(false)); !opened) {
+    if (auto opened = filing::open_path(*state, *path, reveal->value_or(false)); !opened) {
       return std::unexpected(opened.error());
     }
     return null_result();
@@ -170,4 +181,4 @@ void register_filing_commands(CommandTable& table) {
   table.add("filing_open_path", filing_open_path_command);
 }
 
-}  // namespace vek_desktop_lib::filing
+}  // namespace vek_desktop_lib::commands
