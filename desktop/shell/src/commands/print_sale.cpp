@@ -4,7 +4,7 @@
 
 #include <fmt/core.h>
 
-#include "print_internal.h"
+#include "print_commands_internal.h"
 #include "vek_core/core.h"
 #include "vek_core/db.h"
 #include "vek_core/money.h"

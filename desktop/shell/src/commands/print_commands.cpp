@@ -3,7 +3,7 @@
 
 #include <fmt/core.h>
 
-#include "print_internal.h"
+#include "print_commands_internal.h"
 #include "vek_core/print/raster.h"
 #include "vek_desktop_lib/state.h"
 
