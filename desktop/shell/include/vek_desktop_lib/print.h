@@ -17,8 +17,8 @@
 #include "vek_desktop_lib/app_handle.h"
 #include "vek_desktop_lib/dispatcher.h"
 
-// The desktop side of printing: delivering ESC/POS jobs, the print commands,
-// the sale receipt and shift report, and the print-preview window.
+// The desktop side of printing: delivering ESC/POS jobs, the receipt of a
+// recorded sale and the print-preview window. The commands are in commands/.
 namespace vek_desktop_lib::print {
 
 using vek_core::print::escpos::Bytes;
@@ -79,8 +79,5 @@ std::vector<vek_core::print::documents::ReceiptLine> receipt_lines_from_sale(
 // The EFRIS block of a sale's stored fiscal value (none for JSON null): each
 // member kept only when it is a string; "qr_code" becomes `qr`.
 std::optional<vek_core::print::documents::Fiscal> fiscal_from_sale(const vek_core::json::Json& fiscal);
-
-// Adds the ten printing commands.
-void register_print_commands(CommandTable& table);
 
 }  // namespace vek_desktop_lib::print

@@ -1,15 +1,20 @@
-// Delivering ESC/POS jobs and the commands that print from the caller's records.
-#include "vek_desktop_lib/print.h"
-
+// The printing commands that print from the caller's records, list printers and
+// drive the print-preview window.
 #include <fmt/core.h>
 
 #include "print_commands_internal.h"
 #include "vek_core/print/raster.h"
+#include "vek_desktop_lib/commands/print_commands.h"
+#include "vek_desktop_lib/print.h"
 #include "vek_desktop_lib/state.h"
 
-namespace vek_desktop_lib::print {
+namespace vek_desktop_lib::commands {
 namespace {
 
+using print::Bytes;
+using print::PreviewRequest;
+using print::send;
+using print::Target;
 namespace documents = vek_core::print::documents;
 namespace escpos = vek_core::print::escpos;
 namespace transport = vek_core::print::transport;
@@ -139,9 +144,9 @@ CommandResult open_print_preview(AppHandle& app, const Args& args) {
   request.trigger_print = trigger->value_or(true);
   request.preparing = preparing->value_or(false);
   request.allow_save = true;
-  auto job = open_print_window_internal(app, request);
+  auto job = print::open_print_window_internal(app, request);
   if (!job) return std::unexpected(job.error());
-  return to_json(*job);
+  return print::to_json(*job);
 }
 
 CommandResult get_print_job(AppHandle& app, const Args&) {
@@ -149,7 +154,7 @@ CommandResult get_print_job(AppHandle& app, const Args&) {
   if (!st) return null_result();
   auto job = st->print_job();
   if (!job) return null_result();
-  return to_json(*job);
+  return print::to_json(*job);
 }
 
 CommandResult print_webview(AppHandle& app, const Args& args) {
@@ -164,15 +169,6 @@ CommandResult print_webview(AppHandle& app, const Args& args) {
 
 }  // namespace
 
-std::expected<void, std::string> send(AppHandle& app, Target target, Bytes bytes) {
-  std::expected<void, transport::PrintError> outcome;
-  auto ran = app.runtime().run_blocking(
-      [&outcome, &target, &bytes] { outcome = transport::send(target, bytes, kSendTimeout); });
-  if (!ran) return std::unexpected(fmt::format("print job crashed: {}", ran.error()));
-  if (!outcome) return std::unexpected(outcome.error().text);
-  return {};
-}
-
 void register_print_commands(CommandTable& table) {
   table.add("print_receipt", print_receipt);
   table.add("print_docket", print_docket);
@@ -182,8 +178,8 @@ void register_print_commands(CommandTable& table) {
   table.add("open_print_preview", open_print_preview);
   table.add("get_print_job", get_print_job);
   table.add("print_webview", print_webview);
-  table.add("print_sale", detail::print_sale);
-  table.add("print_shift_report", detail::print_shift_report);
+  table.add("print_sale", print_sale_command);
+  table.add("print_shift_report", print_shift_report_command);
 }
 
-}  // namespace vek_desktop_lib::print
+}  // namespace vek_desktop_lib::commands
