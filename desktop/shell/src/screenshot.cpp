@@ -1,4 +1,4 @@
-// The screenshot command and the screenshot tour started by a trigger file.
+// The screenshot tour started by a trigger file: its request, its summary and the watcher.
 #include "vek_desktop_lib/screenshot.h"
 
 #include <pthread.h>
@@ -21,7 +21,6 @@ using vek_core::json::RecordReader;
 namespace {
 
 constexpr std::string_view kTriggerFile = "screenshot-tour.json";
-constexpr std::string_view kSummaryFile = "screenshot-tour-done.json";
 constexpr std::string_view kThreadName = "vek-screenshot-tour";
 
 // The array form of a record as its object form; none when its length is wrong.
@@ -156,36 +155,6 @@ void start_tour_watcher(AppHandle& app) {
     std::fprintf(stderr, "spawn screenshot tour watcher: %s\n", e.what());
     std::exit(101);
   }
-}
-
-namespace {
-
-CommandResult capture_workspace_screenshot(AppHandle&, const Args& args) {
-  // The page captures and files the image itself; only the arguments' types count here.
-  for (const char* key : {"suggestedName", "route", "title", "copyDir"}) {
-    if (auto v = args.opt_text(key); !v) return std::unexpected(v.error());
-  }
-  if (auto quiet = args.opt_bool("quiet"); !quiet) return std::unexpected(quiet.error());
-  return null_result();
-}
-
-CommandResult finish_screenshot_tour(AppHandle& app, const Args& args) {
-  auto value = args.value("summary");
-  if (!value) return std::unexpected(value.error());
-  auto summary = read_tour_summary(*value);
-  if (!summary) return std::unexpected(args.invalid("summary", summary.error()));
-  AppStatePtr state = app.state();
-  if (!state) return std::unexpected(std::string("internal error: the application state is not ready"));
-  auto written = filing::io::replace_file(state->data_dir() / kSummaryFile, tour_summary_text(*summary));
-  if (!written) return std::unexpected(fmt::format("Couldn't write tour summary: {}", written.error()));
-  return null_result();
-}
-
-}  // namespace
-
-void register_screenshot_commands(CommandTable& table) {
-  table.add("capture_workspace_screenshot", capture_workspace_screenshot);
-  table.add("finish_screenshot_tour", finish_screenshot_tour);
 }
 
 }  // namespace vek_desktop_lib::screenshot

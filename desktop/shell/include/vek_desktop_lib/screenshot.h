@@ -17,8 +17,8 @@
 #include "vek_desktop_lib/dispatcher.h"
 
 // Screenshots of the workspace: the page captures and files them itself; the
-// native side answers the screenshot command and runs the screenshot tour that
-// an outside tool starts with a trigger file in the data directory.
+// native side runs the screenshot tour that an outside tool starts with a
+// trigger file in the data directory. The commands are in commands/.
 namespace vek_desktop_lib::screenshot {
 
 // The trigger file's content and the payload of "vek:screenshot-tour".
@@ -80,8 +80,5 @@ class TourWatcher {
 // data directory. `app` must live as long as the process. A thread that cannot
 // be started stops the program with "spawn screenshot tour watcher".
 void start_tour_watcher(AppHandle& app);
-
-// Adds `capture_workspace_screenshot` and `finish_screenshot_tour`.
-void register_screenshot_commands(CommandTable& table);
 
 }  // namespace vek_desktop_lib::screenshot
