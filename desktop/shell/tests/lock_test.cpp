@@ -10,6 +10,7 @@
 
 #include "support/fake_app_handle.h"
 #include "vek_core/db.h"
+#include "vek_desktop_lib/commands/lock_commands.h"
 
 using namespace std::chrono_literals;
 using vek_desktop_lib::CommandTable;
@@ -30,7 +31,7 @@ struct FakeClock {
 // An application whose lock commands count in `throttle`.
 std::unique_ptr<TestApp> app_with(Throttle& throttle) {
   CommandTable table;
-  lock::register_lock_commands(table, throttle);
+  vek_desktop_lib::commands::register_lock_commands(table, throttle);
   auto app = std::make_unique<TestApp>(std::move(table));
   app->sign_in();
   return app;

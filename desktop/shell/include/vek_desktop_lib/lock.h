@@ -11,7 +11,7 @@
 #include "vek_desktop_lib/dispatcher.h"
 
 // The workspace PIN: a salted hash kept under meta "lock_pin" of the user's
-// database, the three lock commands, and the throttle after wrong PINs.
+// database, and the throttle after wrong PINs. The commands are in commands/.
 namespace vek_desktop_lib::lock {
 
 // The stored PIN record, written {"salt":...,"hash":...}.
@@ -62,9 +62,5 @@ class Throttle {
 
 // The throttle of the running application.
 Throttle& process_throttle();
-
-// Adds `lock_has_pin`, `lock_set_pin` and `lock_unlock`, the last counting in
-// `throttle`, which must outlive the table's commands.
-void register_lock_commands(CommandTable& table, Throttle& throttle = process_throttle());
 
 }  // namespace vek_desktop_lib::lock

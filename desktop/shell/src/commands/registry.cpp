@@ -6,13 +6,13 @@
 #include "vek_desktop_lib/commands/device_settings_commands.h"
 #include "vek_desktop_lib/commands/filing_commands.h"
 #include "vek_desktop_lib/commands/legacy_commands.h"
+#include "vek_desktop_lib/commands/lock_commands.h"
 #include "vek_desktop_lib/commands/print_commands.h"
 #include "vek_desktop_lib/commands/screenshot_commands.h"
 #include "vek_desktop_lib/commands/session_commands.h"
 #include "vek_desktop_lib/commands/sync_commands.h"
 #include "vek_desktop_lib/commands/till_commands.h"
 #include "vek_desktop_lib/dispatcher.h"
-#include "vek_desktop_lib/lock.h"
 
 namespace vek_desktop_lib {
 
@@ -23,7 +23,7 @@ CommandTable build_command_table() {
   commands::register_print_commands(table);
   commands::register_screenshot_commands(table);
   commands::register_device_settings_commands(table);
-  lock::register_lock_commands(table);
+  commands::register_lock_commands(table);
   commands::register_till_commands(table);
   commands::register_session_commands(table);
   commands::register_sync_commands(table);
