@@ -17,7 +17,7 @@
 #include <fmt/core.h>
 #include <spdlog/spdlog.h>
 
-#include "backup_internal.h"
+#include "backup_commands_internal.h"
 #include "vek_core/atomic_file.h"
 #include "vek_core/catalog.h"
 #include "vek_core/core.h"

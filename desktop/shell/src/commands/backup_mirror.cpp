@@ -2,7 +2,7 @@
 // drained queue reach the local store.
 #include <fmt/core.h>
 
-#include "backup_internal.h"
+#include "backup_commands_internal.h"
 #include "vek_core/catalog.h"
 #include "vek_core/core.h"
 #include "vek_desktop_lib/session_view.h"
