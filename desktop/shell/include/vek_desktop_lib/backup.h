@@ -11,9 +11,8 @@
 #include "vek_desktop_lib/dispatcher.h"
 #include "vek_desktop_lib/state.h"
 
-// The desktop side of backups: the "vek-sql-backup" thread, the backup, export
-// and import commands, and the commands that mirror the web pages' changes
-// into the local store.
+// The desktop side of backups: the "vek-sql-backup" thread, the live backup
+// and where backups are kept. The commands are in commands/.
 namespace vek_desktop_lib::backup {
 
 using vek_core::backup::BackupMeta;
@@ -47,10 +46,5 @@ BackupMeta build_backup_meta(const state::AppState& state);
 // database lock through the filing settings; call it without holding that lock.
 std::optional<std::filesystem::path> mirror_sql_dir(const state::AppState& state,
                                                     const std::optional<std::string>& business_name);
-
-// Adds backup_run_now, backup_status, backup_export_sql, backup_import_sql and
-// the four mirror commands (local_apply_mutation, local_cache_snapshot,
-// local_remap_id, local_queue_drained).
-void register_backup_commands(CommandTable& table);
 
 }  // namespace vek_desktop_lib::backup

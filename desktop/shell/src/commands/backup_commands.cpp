@@ -1,50 +1,39 @@
-// The backup thread and the backup, export and import commands.
-#include "vek_desktop_lib/backup.h"
-
+// The backup commands: write the live backup now, report it, export the
+// store to a file the user chose and import one.
 #include <fcntl.h>
-#include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include <fmt/core.h>
-#include <spdlog/spdlog.h>
 
 #include "backup_commands_internal.h"
+#include "backup_internal.h"
 #include "vek_core/atomic_file.h"
 #include "vek_core/catalog.h"
-#include "vek_core/core.h"
 #include "vek_core/filing.h"
-#include "vek_core/random.h"
 #include "vek_core/unicode.h"
+#include "vek_desktop_lib/backup.h"
+#include "vek_desktop_lib/commands/backup_commands.h"
 #include "vek_desktop_lib/filing.h"
 #include "vek_desktop_lib/session_view.h"
 
-namespace vek_desktop_lib::backup {
-namespace fs = std::filesystem;
-namespace core_backup = vek_core::backup;
-
+namespace vek_desktop_lib::commands {
 namespace {
 
-constexpr const char* kSignInFirst = "Sign in first to create a local SQL backup.";
-
-spdlog::logger& log() {
-  static std::shared_ptr<spdlog::logger> logger = spdlog::default_logger()->clone("vek_desktop_lib::backup");
-  return *logger;
-}
-
-fs::path backup_dir(const state::AppState& state) { return state.data_dir() / "sql_backups"; }
-
-std::string live_file_name(const state::AppState& state, const BackupMeta& meta) {
-  return fmt::format("vek-{}-live.sql", core_backup::backup_slug(backup_dir(state), meta));
-}
+namespace fs = std::filesystem;
+namespace core_backup = vek_core::backup;
+using backup::BackupMeta;
+using backup::BackupStatus;
+using backup::backup_dir;
+using backup::build_backup_meta;
+using backup::kSignInFirst;
+using backup::live_file_name;
+using backup::mirror_sql_dir;
+using backup::run_live_backup;
 
 // The export's file: streamed into a new temporary file beside the target and
 // renamed over it only when the whole script is written, so a failure leaves a
@@ -270,85 +259,12 @@ CommandResult backup_import_sql(AppHandle& app, const Args& args) {
 
 }  // namespace
 
-BackupMeta build_backup_meta(const state::AppState& state) {
-  BackupMeta meta;
-  meta.app_version = VEK_APP_VERSION;
-  meta.exported_at = vek_core::now_utc();
-  if (auto live = state.live()) {
-    meta.user_id = live->user.id;
-    meta.user_email = live->user.email;
-    if (live->business) {
-      meta.business_id = live->business->id;
-      meta.business_name = live->business->name;
-      meta.base_currency = live->business->base_currency;
-    }
-  }
-  return meta;
-}
-
-std::optional<fs::path> mirror_sql_dir(const state::AppState& state, const std::optional<std::string>& business_name) {
-  const auto settings = filing::read_settings(state);
-  if (!settings.auto_save) return std::nullopt;
-  fs::path dir = vek_core::filing::resolve_root(settings, filing::default_docs_dir(state));
-  if (business_name && settings.group_by_business) {
-    std::string segment = vek_core::filing::sanitize_segment(*business_name);
-    if (!segment.empty()) dir /= segment;
-  }
-  return dir / "SQL Backups";
-}
-
-std::expected<BackupStatus, std::string> run_live_backup(AppHandle& app, const state::AppState& state) {
-  auto live = state.live();
-  if (!live) return std::unexpected(std::string(kSignInFirst));
-  const BackupMeta meta = build_backup_meta(state);
-  const auto mirror = mirror_sql_dir(state, meta.business_name);
-  std::expected<BackupStatus, std::string> st;
-  {
-    auto conn = live->db->lock();
-    st = core_backup::write_live_backup(*conn, backup_dir(state), mirror, meta);
-  }
-  if (st) (void)app.emit_all("vek:sql-backup", core_backup::to_json(*st));
-  return st;
-}
-
-void run_backup_loop(AppHandle& app, channel::WakeReceiver rx, std::chrono::milliseconds pause) {
-  using Got = channel::WakeReceiver::Got;
-  while (rx.recv() != Got::Closed) {
-    std::this_thread::sleep_for(pause);
-    rx.drain();
-    auto state = app.state();
-    if (!state || !state->live()) continue;
-    auto st = run_live_backup(app, *state);
-    if (!st) log().warn("live sql backup: {}", st.error());
-  }
-}
-
-void start_backup_loop(AppHandle& app) {
-  auto state = app.state();
-  if (!state) {
-    spdlog::critical("spawn sql backup thread: the application state is not registered");
-    std::abort();
-  }
-  auto [tx, rx] = channel::wake_channel();
-  state->set_backup_tx(std::move(tx));
-  try {
-    std::thread thread([&app, rx = std::move(rx)]() mutable {
-      pthread_setname_np(pthread_self(), "vek-sql-backup");
-      run_backup_loop(app, std::move(rx));
-    });
-    thread.detach();
-  } catch (const std::system_error& e) {
-    spdlog::critical("spawn sql backup thread: {}", e.what());
-    std::abort();
-  }
-}
-
 void register_backup_commands(CommandTable& table) {
   table.add("backup_run_now", backup_run_now);
   table.add("backup_status", backup_status);
   table.add("backup_export_sql", backup_export_sql);
   table.add("backup_import_sql", backup_import_sql);
-  register_mirror_commands(table);
+  register_backup_mirror_commands(table);
 }
 
-}  // namespace vek_desktop_lib::backup
+}  // namespace vek_desktop_lib::commands

@@ -8,7 +8,7 @@
 #include "vek_desktop_lib/session_view.h"
 #include "vek_desktop_lib/state.h"
 
-namespace vek_desktop_lib::backup {
+namespace vek_desktop_lib::commands {
 namespace {
 
 using vek_core::json::Json;
@@ -243,11 +243,11 @@ CommandResult local_queue_drained(AppHandle& app, const Args&) {
 
 }  // namespace
 
-void register_mirror_commands(CommandTable& table) {
+void register_backup_mirror_commands(CommandTable& table) {
   table.add("local_apply_mutation", local_apply_mutation);
   table.add("local_cache_snapshot", local_cache_snapshot);
   table.add("local_remap_id", local_remap_id);
   table.add("local_queue_drained", local_queue_drained);
 }
 
-}  // namespace vek_desktop_lib::backup
+}  // namespace vek_desktop_lib::commands

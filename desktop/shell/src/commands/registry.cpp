@@ -1,8 +1,8 @@
 // The one place that gathers every command module's handlers: a module adds
 // itself here with one line. A command without a handler answers
 // "Command {} not found".
-#include "vek_desktop_lib/backup.h"
 #include "vek_desktop_lib/commands/app_info_commands.h"
+#include "vek_desktop_lib/commands/backup_commands.h"
 #include "vek_desktop_lib/commands/device_settings_commands.h"
 #include "vek_desktop_lib/commands/filing_commands.h"
 #include "vek_desktop_lib/commands/legacy_commands.h"
@@ -27,7 +27,7 @@ CommandTable build_command_table() {
   commands::register_till_commands(table);
   commands::register_session_commands(table);
   commands::register_sync_commands(table);
-  backup::register_backup_commands(table);
+  commands::register_backup_commands(table);
   commands::register_legacy_commands(table);
   return table;
 }
