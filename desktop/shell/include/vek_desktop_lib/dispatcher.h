@@ -100,8 +100,8 @@ std::span<const CommandInfo> command_catalog();
 // The entry of `name` (exact bytes), or null.
 const CommandInfo* find_command(std::string_view name);
 
-// The handlers of the commands built so far. Each command module adds its own
-// with `register_<module>_commands(CommandTable&)`; see commands/registry.cpp.
+// The handlers of the commands built so far. Each command area adds its own
+// with `commands::register_<area>_commands(CommandTable&)`; see commands/registry.cpp.
 class CommandTable {
  public:
   // Adds the handler of a command of the catalog. False, and nothing added, for

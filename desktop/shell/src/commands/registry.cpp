@@ -1,6 +1,15 @@
 // The one place that gathers every command module's handlers: a module adds
 // itself here with one line. A command without a handler answers
 // "Command {} not found".
+//
+// Every command handler lives in this folder, in namespace
+// vek_desktop_lib::commands. An area's commands are registered by
+// `register_<area>_commands` in <area>_commands.cpp (declared in
+// include/vek_desktop_lib/commands/<area>_commands.h); a command that needs a
+// file of its own is <area>_<part>.cpp, sharing <area>_commands_internal.h;
+// business_work.h is the common body of the commands on the active business.
+// The services the commands call (printing, filing, backups, the PIN, the
+// screenshot tour) stay in src/ under their own namespaces.
 #include "vek_desktop_lib/commands/app_info_commands.h"
 #include "vek_desktop_lib/commands/backup_commands.h"
 #include "vek_desktop_lib/commands/device_settings_commands.h"
