@@ -5,7 +5,7 @@ import { randomBytes } from "node:crypto";
 import { join } from "node:path";
 
 import { assert, equal, home, quit, sleep, test } from "./support.mjs";
-import { appAgainst, button, click, find, gone, labelled, openPinned, q, signInAndPick, startDemoServer, type } from "./screen.mjs";
+import { SHOP_NAME, appAgainst, button, click, find, go, gone, labelled, openPinned, q, signInAndPick, startDemoServer, switcher, type } from "./screen.mjs";
 
 const CUSTOMER = "Kalerwe Market Stall";
 const QUEUE = "return JSON.parse(localStorage.getItem('vek:offline-sync-queue') ?? '[]')";
@@ -64,6 +64,40 @@ test("business offline: an invoice made without a server shows its provisional n
     await app.exec("window.dispatchEvent(new Event('online'))");
     await sleep(1500);
     equal(made().length, 1, "invoices of the customer after another drain");
+    await quit(app);
+  } finally {
+    await server?.close();
+  }
+});
+
+test("business offline: the list read right after a business switch is kept for the business chosen", async () => {
+  let server = await startDemoServer();
+  try {
+    const app = await appAgainst(server);
+    await signInAndPick(app, server);
+    await openPinned(app, "/light/invoices");
+    await find(app, "//*[@role='gridcell'][normalize-space(.)='INV-0004']", 15000);
+
+    // The account answers late, so the reloaded page's list arrives before it.
+    server.faults.set("GET /auth/me", { kind: "slow", ms: 1500 });
+    await click(app, switcher(SHOP_NAME));
+    await click(app, `//*[@role='dialog']//button[.//span[normalize-space(.)=${q("Kahawa Corner Café")}]]`);
+    const cafeRow = "//*[@role='gridcell'][normalize-space(.)='Wanjiru (office order)']";
+    await find(app, cafeRow, 15000);
+    server.faults.clear();
+    const kept = await app.exec(
+      `return Object.keys(localStorage).filter((k) => k.endsWith(":/invoices")).sort()
+         .map((k) => [k.split(":").slice(-2, -1)[0], JSON.parse(localStorage.getItem(k)).data.map((i) => i.customer_name).sort()[0]])`,
+    );
+    equal(kept, [["biz-kampala-duka", "Kampala Relief Mission"], ["biz-nairobi-cafe", "Kilimani Co-working"]], "each business's kept list");
+
+    await server.close();
+    server = null;
+    await go(app, "/light");
+    await openPinned(app, "/light/invoices");
+    await find(app, cafeRow, 15000);
+    const shown = await app.exec("return document.body.innerText");
+    assert(!shown.includes("has not been opened on this device yet"), `the café's kept list shows offline: ${shown.slice(0, 400)}`);
     await quit(app);
   } finally {
     await server?.close();
