@@ -4,7 +4,7 @@ import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 
 import { assert, equal, home, quit, test } from "./support.mjs";
-import { ELEMENT, appAgainst, button, click, filesUnder, find, labelled, q, signInAndPick, startDemoServer, type } from "./screen.mjs";
+import { ELEMENT, appAgainst, button, click, filesUnder, find, labelled, openPinned, q, signInAndPick, startDemoServer, type } from "./screen.mjs";
 
 // Sets a select's value as a user's choice does (React reads the change event).
 async function choose(app, xpath, value) {
@@ -17,11 +17,6 @@ async function choose(app, xpath, value) {
 
 async function bodyText(app) {
   return app.exec("return document.body.innerText");
-}
-
-async function openPinned(app, href) {
-  await click(app, `//button[@data-dock-pin=${q(href)}]`);
-  await app.waitFor(async () => (await app.exec("return location.pathname")) === href, 5000);
 }
 
 test("business: home shows the shop's seeded figures", async () => {

@@ -102,6 +102,12 @@ export async function go(app, path) {
   await app.waitFor(async () => (await app.exec("return location.pathname")) === path, 5000);
 }
 
+// Opens a page through its pin in the dock, as a user does.
+export async function openPinned(app, href) {
+  await click(app, `//button[@data-dock-pin=${q(href)}]`);
+  await app.waitFor(async () => (await app.exec("return location.pathname")) === href, 5000);
+}
+
 // Signs in through the form with the demo owner and picks the shop.
 export async function signInAndPick(app, server) {
   await find(app, "//h1[normalize-space(.)='Welcome back']", 15000);

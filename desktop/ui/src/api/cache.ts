@@ -119,6 +119,13 @@ function recordOwner(token: string | null, me: unknown): void {
   }
 }
 
+// Records the owner of the token from the session a business switch answered.
+// Pages reload at once, before a new "/auth/me" can arrive; their answers
+// belong under the business just chosen, not the one left.
+export function adoptCacheOwner(token: string | null, userId: string, businessId: string | null): void {
+  recordOwner(token, { user: { id: userId }, active_business: businessId ? { id: businessId } : null });
+}
+
 function keyOf(owner: string, path: string): string {
   return `${PREFIX}${owner}:${path}`;
 }

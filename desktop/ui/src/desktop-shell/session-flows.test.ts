@@ -76,6 +76,7 @@ function switchDeps(refuse?: string) {
         if (refuse) throw refuse;
         return { business: id };
       },
+      adoptCacheOwner: (s: View) => calls.push(`owner ${s.business}`),
       setSession: (s: View) => calls.push(`set ${s.business}`),
       close: () => calls.push("close"),
       fire: (e: string) => calls.push(e),
@@ -87,7 +88,7 @@ describe("chooseBusiness", () => {
   it("switches in order and tells every page", async () => {
     const { calls, deps } = switchDeps();
     await expect(chooseBusiness("b2", "b1", deps)).resolves.toEqual({ ok: true });
-    expect(calls).toEqual(["pause", "switch b2", "set b2", "resume", "close", "vek:workspace-changed", "vek:refresh"]);
+    expect(calls).toEqual(["pause", "switch b2", "owner b2", "set b2", "resume", "close", "vek:workspace-changed", "vek:refresh"]);
   });
 
   it("only closes the list for the current business", async () => {

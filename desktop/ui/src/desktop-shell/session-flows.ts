@@ -63,6 +63,8 @@ export interface SwitchDeps<S> {
   pauseLink(): void; // the phone-scanner link
   resumeLink(): void;
   switchBusiness(businessId: string): Promise<S>;
+  // the offline cache keeps what pages read from now on under the new business
+  adoptCacheOwner(session: S): void;
   setSession(session: S): void;
   close(): void;
   fire(event: "vek:workspace-changed" | "vek:refresh"): void;
@@ -87,6 +89,7 @@ export async function chooseBusiness<S>(
     deps.resumeLink();
     return { ok: false, error };
   }
+  deps.adoptCacheOwner(session);
   deps.setSession(session);
   deps.resumeLink();
   deps.close();

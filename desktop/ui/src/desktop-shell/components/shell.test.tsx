@@ -1,6 +1,10 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { apiRequest } from "../../api";
+import { adoptCacheOwner } from "../../api/cache";
+import { resetApiEnv } from "../../api/env";
+import { freshPage } from "../../api/test-support";
 import { getWebToken } from "../../api/web-token";
 import { installFakeIpc, removeFakeIpc } from "../../platform/fake-ipc";
 import { SessionProvider } from "../../shared/session";
@@ -165,6 +169,53 @@ describe("title bar", () => {
     expect(screen.getByRole("button", { name: "Kofi Farm" })).toBeTruthy();
     window.removeEventListener("vek:workspace-changed", events);
     window.removeEventListener("vek:refresh", events);
+  });
+
+  it("what pages read right after a switch is kept offline for the business chosen, not the one left", async () => {
+    const page = freshPage();
+    const lists: Record<string, unknown[]> = { b1: [{ id: "inv-1", invoice_number: "INV-0001" }], b2: [{ id: "inv-9", invoice_number: "INV-0009" }] };
+    let active = "b1";
+    page.server.handler = (req) =>
+      req.path.endsWith("/auth/me")
+        ? { status: 200, json: { user: { id: "u1" }, active_business: { id: active } } }
+        : req.path.endsWith("/invoices")
+          ? { status: 200, json: lists[active] }
+          : { status: 404, json: { detail: "Not found" } };
+    installWebSession("http://127.0.0.1:9/v1", "tok-1");
+    await apiRequest("/auth/me");
+    await apiRequest("/invoices");
+
+    const fake = installFakeIpc({ answers: { session: sessionView() } });
+    fake.answer("businesses", [{ id: "b2", name: "Kofi Farm" }]);
+    fake.handle("switch_business", () => {
+      active = "b2";
+      return sessionView({ business: { id: "b2", name: "Kofi Farm", base_currency: "KES", country_code: "KE", membership_role: "owner" } });
+    });
+    // The reloaded page's list answers before the new account does.
+    const reloaded: Promise<unknown>[] = [];
+    const reload = () => reloaded.push(apiRequest("/invoices"));
+    window.addEventListener("vek:refresh", reload);
+    try {
+      render(
+        <SessionProvider>
+          <Workspace features={{}} />
+        </SessionProvider>,
+      );
+      fireEvent.click(await screen.findByRole("button", { name: "Kofi Stores" }));
+      fireEvent.click(await screen.findByText("Kofi Farm"));
+      await waitFor(() => expect(reloaded).toHaveLength(1));
+      expect(await reloaded[0]).toEqual(lists.b2);
+      await apiRequest("/auth/me");
+
+      page.online.value = false;
+      await expect(apiRequest("/invoices")).resolves.toEqual(lists.b2);
+      active = "b1";
+      adoptCacheOwner("tok-1", "u1", "b1");
+      await expect(apiRequest("/invoices")).resolves.toEqual(lists.b1);
+    } finally {
+      window.removeEventListener("vek:refresh", reload);
+      resetApiEnv();
+    }
   });
 
   it("a refused switch keeps the list open with the native text", async () => {

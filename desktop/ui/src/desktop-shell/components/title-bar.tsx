@@ -1,6 +1,8 @@
 // The title bar: navigation, the business switcher, the page's own buttons,
 // the sync badge, the bell, the user menu and the window buttons.
 import { useEffect, useRef, useState, type ReactNode } from "react";
+import { adoptCacheOwner } from "../../api/cache";
+import { getWebToken } from "../../api/web-token";
 import { AppWindow } from "../../platform/window";
 import { formatDateTime, initials, relativeTime } from "../../shared/formats";
 import { PageLink } from "../../shared/page-link";
@@ -113,6 +115,9 @@ export function BusinessSwitcher() {
       pauseLink: () => scannerLink?.pause(),
       resumeLink: () => scannerLink?.resume(),
       switchBusiness: (businessId) => bridge.switchBusiness({ businessId }),
+      adoptCacheOwner: (view) => {
+        if (view.user?.id) adoptCacheOwner(getWebToken(), view.user.id, view.business?.id ?? null);
+      },
       setSession: set,
       close,
       fire: (event) => window.dispatchEvent(new Event(event)),
