@@ -64,6 +64,7 @@ class GtkAppWindow : public Window {
   static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
   static void on_destroy(GtkWidget*, gpointer self);
   static void on_view_close(WebKitWebView*, gpointer self);
+  static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self);
   static void on_first_paint(GdkFrameClock* clock, gpointer self);
 
   GtkApp& app_;
