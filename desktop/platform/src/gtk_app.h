@@ -106,7 +106,7 @@ class GtkApp : public Application {
   std::expected<Window*, std::string> create_window(const WindowOptions& options) override;
 
   // Called by the windows.
-  void handle_message(GtkAppWindow& from, const std::string& text, ReplySink sink);
+  void handle_message(GtkAppWindow& from, const std::string& text, TextSink sink);
   bool is_app_page(std::string_view uri) const;
   void window_destroyed(const std::string& label);
   WebKitWebContext* web_context() const { return web_context_; }

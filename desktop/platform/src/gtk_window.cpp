@@ -132,7 +132,7 @@ gboolean GtkAppWindow::on_message(WebKitUserContentManager*, JSCValue* value, We
                                   gpointer self) {
   auto* w = static_cast<GtkAppWindow*>(self);
   auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
-  ReplySink sink = [pending](Reply answer) { pending->answer(bridge::reply_text(answer)); };
+  TextSink sink{[pending](std::string answer) { pending->answer(answer); }};
   std::string text;
   if (jsc_value_is_string(value)) {
     char* s = jsc_value_to_string(value);
