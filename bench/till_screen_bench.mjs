@@ -7,9 +7,16 @@
 // - the charge round trip from the page (confirm button, native `charge`, the
 //   sale-done panel painted) beside the native `charge` alone, called through
 //   the bridge with the same ticket.
-// Each time runs from the input event, inside the page, to the second animation
-// frame after the document shows the result; "dom" is the time up to the
-// document change, the rest is waiting for the frame.
+// Each time runs from the input event, inside the page, to:
+// - "dom": the document change;
+// - "frame": the end of the first frame that holds the change (a task queued
+//   from that frame's animation-frame callback runs once the frame's style,
+//   layout and paint are done; the compositor's hand-over to the screen is not
+//   in it);
+// - "total": the next animation frame after that one, by when the frame has
+//   surely been shown (an upper bound: up to one frame late).
+// Frame pacing is measured beside them with no change at all: from a random
+// moment to the end of the next frame, and two animation frames.
 // Run: xvfb-run -a dbus-run-session -- sh -c 'printf x | gnome-keyring-daemon --unlock --components=secrets >/dev/null; node bench/till_screen_bench.mjs'
 import { mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
@@ -21,6 +28,9 @@ const TERMS = ["sugar", "rice", "soap", "juice", "salt", "tea"];
 const SCANS = 15;
 const SHEETS = 15;
 const CHARGES = 10;
+// Time for the screens to take in a sale (the catalog reload) before the next measured charge.
+const QUIET = 1500;
+const FLOOR = 30;
 const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 const ENTER = "\uE007";
 const BACKSPACE = "\uE003";
@@ -45,6 +55,15 @@ const PAGE = `
 if (!window.__tb) {
   const tb = (window.__tb = { out: {}, on: {}, pending: 0 });
   const frames = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+  // Resolves with the end of the next frame, then with the animation frame after it.
+  const painted = () =>
+    new Promise((res) =>
+      requestAnimationFrame(() => {
+        let frame = 0;
+        setTimeout(() => (frame = performance.now()), 0);
+        requestAnimationFrame(() => res({ frame, next: performance.now() }));
+      }),
+    );
   // After the event's own task (React renders a discrete event before it ends), then on each change.
   tb.settle = (cond) =>
     new Promise((res) => {
@@ -60,13 +79,14 @@ if (!window.__tb) {
     tb.pending++;
     try {
       const dom = await tb.settle(cond);
-      await frames();
-      (tb.out[name] ||= []).push({ total: performance.now() - t0, dom: dom - t0 });
+      const { frame, next } = await painted();
+      (tb.out[name] ||= []).push({ total: next - t0, frame: frame - t0, dom: dom - t0 });
     } finally {
       tb.pending--;
     }
   };
   tb.frames = frames;
+  tb.painted = painted;
   const search = () => document.querySelector('[aria-label="Search or scan"]');
   const lines = () => document.querySelectorAll(".till-line").length;
   tb.sheet = () => document.querySelector('[role="dialog"][aria-label="Payment"]');
@@ -172,20 +192,23 @@ async function measure(app, products, want, charges) {
     await app.waitFor(() => app.exec("return !window.__tb.sheet()"), 5000);
   }
   await app.exec("window.__tb.on = {}");
+  const floor = await frameFloor(app);
 
-  const early = await app.exec("return window.__tb.out");
+  const early = { ...(await app.exec("return window.__tb.out")), floor };
   if (charges) {
     try {
       return { ...early, ...(await chargeRounds(app, products, send)) };
     } catch (e) {
-      // Seen under load: the driver loses the window after a sale.
       console.log(`charge rounds stopped: ${e.message}`);
-      return { ...early, charge: [], native: [], floor: [] };
+      // The application's log and the driver's output say what happened to the page.
+      console.log(logText(app.home).split("\n").slice(-20).join("\n"));
+      console.log(app.output.slice(-2000));
+      return { ...early, charge: [], native: [] };
     }
   }
   await quit(app);
   await app.stop();
-  return { ...early, charge: [], native: [], floor: [] };
+  return { ...early, charge: [], native: [] };
 }
 
 async function chargeRounds(app, products, send) {
@@ -213,7 +236,7 @@ async function chargeRounds(app, products, send) {
     await app.waitFor(() => app.exec(`return document.querySelectorAll(".till-line").length === ${items.length}`), 10000);
     await keys(app, F12);
     await app.waitFor(() => app.exec("return !!window.__tb.sheet()"), 5000);
-    await sleep(100);
+    await sleep(QUIET);
     const r = await app.execAsync(confirm);
     if (r !== true) throw new Error(`charge: ${r}`);
     await app.execAsync(nextSale).catch(() => sleep(300));
@@ -235,43 +258,59 @@ async function chargeRounds(app, products, send) {
       payment_ref: null,
     },
   };
-  const native = await app.execAsync(
-    `const done = arguments[arguments.length - 1];
-     (async () => {
-       const tb = window.__tb;
-       const out = [];
-       for (let i = 0; i < arguments[0]; i++) {
-         const t0 = performance.now();
-         await tb.native("charge", arguments[1]);
-         out.push(performance.now() - t0);
-       }
-       done({ out, lines: arguments[1].request.lines.length });
-     })().catch((e) => done({ error: String(e) }));`,
-    [CHARGES, request],
-  );
-  if (native.error) throw new Error(`native charge: ${native.error}`);
-  const floor = await app.execAsync(
-    `const done = arguments[arguments.length - 1];
-     (async () => { const out = []; for (let i = 0; i < 20; i++) { const t = performance.now(); await window.__tb.frames(); out.push(performance.now() - t); } done(out); })();`,
-  );
+  // The same request to the native command through the page's bridge, each
+  // once the screens have taken in the sale before (every sale reloads the
+  // catalog), as the page's own charges are.
+  const native = [];
+  for (let i = 0; i < CHARGES; i++) {
+    await sleep(QUIET);
+    const r = await app.execAsync(
+      `const done = arguments[arguments.length - 1];
+       const t0 = performance.now();
+       window.__tb.native("charge", arguments[0]).then(() => done(performance.now() - t0), (e) => done({ error: String(e) }));`,
+      [request],
+    );
+    if (typeof r !== "number") throw new Error(`native charge: ${r.error}`);
+    native.push(r);
+  }
   const out = await app.exec("return window.__tb.out");
   await quit(app);
   await app.stop();
-  return { charge: out.charge ?? [], native: native.out, nativeLines: native.lines, floor };
+  return { charge: out.charge ?? [], native, nativeLines: request.request.lines.length };
 }
 
+// Frame pacing with no change: from a random moment in the frame to the end of
+// the next frame, and to the animation frame after it.
+async function frameFloor(app) {
+  return app.execAsync(
+    `const done = arguments[arguments.length - 1];
+     (async () => {
+       const out = [];
+       for (let i = 0; i < ${FLOOR}; i++) {
+         await new Promise((r) => setTimeout(r, 5 + Math.random() * 40));
+         const t0 = performance.now();
+         const { frame, next } = await window.__tb.painted();
+         out.push({ frame: frame - t0, total: next - t0, dom: 0 });
+       }
+       done(out);
+     })();`,
+  );
+}
+
+const pick = (xs, key) => median(xs.map((x) => x[key]));
+
 function row(what, big, small, budget) {
-  const t = median(big.map((s) => s.total));
-  const d = median(big.map((s) => s.dom));
-  const st = median(small.map((s) => s.total));
-  const sd = median(small.map((s) => s.dom));
+  const line = (xs) => `frame ${ms(pick(xs, "frame"))} / next ${ms(pick(xs, "total"))} (dom ${ms(pick(xs, "dom"))}, n=${xs.length})`;
+  console.log(`${what.padEnd(24)} 20,000: ${line(big)}   small: ${line(small)}`);
   console.log(
-    `${what.padEnd(24)} 20,000: ${ms(t)} (dom ${ms(d)}, n=${big.length})   small: ${ms(st)} (dom ${ms(sd)}); ratio ${(t / st).toFixed(2)}x; budget ${budget}`,
+    `${"".padEnd(24)} 20,000 / small: frame ${(pick(big, "frame") / pick(small, "frame")).toFixed(2)}x, next ${(pick(big, "total") / pick(small, "total")).toFixed(2)}x; budget ${budget}: frame ${(pick(big, "frame") / budget).toFixed(2)}x of it`,
   );
 }
 
 async function main() {
   process.env.TZ = "UTC";
+  // The application's own update check goes to a closed loopback port, as in the end-to-end suite.
+  process.env.VEK_UPDATER_ENDPOINT ??= "http://127.0.0.1:9/downloads/desktop/update.json";
   const { startDemoServer, SHOP_ID } = await import("../tools/demo-server/dist/src/index.js");
   const small = await startDemoServer();
   const big = await startDemoServer({ seed: { extraProducts: EXTRA } });
@@ -293,15 +332,17 @@ async function main() {
     console.log(`signed in with ${shopCount(big)} shop products: start, sign-in and catalog pull ${Date.now() - started} ms`);
     const b = await measure(hBig, sellable(big).reverse(), shopCount(big), true);
 
-    row("keystroke to paint", b.key, s.key, "16 ms");
-    row("scan to line painted", b.scan, s.scan, "16 ms");
-    row("F12 to sheet painted", b.sheet, s.sheet, "50 ms");
+    row("keystroke to paint", b.key, s.key, 16);
+    row("scan to line painted", b.scan, s.scan, 16);
+    row("F12 to sheet painted", b.sheet, s.sheet, 50);
+    row("no change (pacing)", b.floor, s.floor, 16);
     if (b.charge.length === 0) return;
-    const c = median(b.charge.map((x) => x.total));
-    console.log(`charge from the page     20,000: ${ms(c)} (dom ${ms(median(b.charge.map((x) => x.dom)))}, n=${b.charge.length})`);
+    const c = b.charge;
+    console.log(`charge from the page     20,000: frame ${ms(pick(c, "frame"))} / next ${ms(pick(c, "total"))} (dom ${ms(pick(c, "dom"))}, n=${c.length})`);
     const n = median(b.native);
-    console.log(`native charge alone      20,000: ${ms(n)} (${b.nativeLines} lines, n=${b.native.length}); page/native ${(c / n).toFixed(2)}x; budget 2x`);
-    console.log(`two frames, no change    20,000: ${ms(median(b.floor))}`);
+    console.log(
+      `native charge alone      20,000: ${ms(n)} (${b.nativeLines} lines, n=${b.native.length}); page/native: frame ${(pick(c, "frame") / n).toFixed(1)}x, dom ${(pick(c, "dom") / n).toFixed(1)}x; budget 2x`,
+    );
   } catch (e) {
     // The application's own log says what happened to the page.
     for (const h of homes) console.error(logText(h).split("\n").filter((l) => /warn|error|crash/i.test(l)).slice(-8).join("\n"));

@@ -36,6 +36,28 @@ test("app_info answers the exact object; an unknown name is not found", async ()
   await quit(app);
 });
 
+test("a long run of large answers keeps the window: 100 reads of a 1 MB file", async () => {
+  // Each answer is as big as a large shop's catalog; answers built outside the
+  // message's own script context ended the application within a few of them.
+  const h = home();
+  mkdirSync(dataDir(h), { recursive: true });
+  const path = join(dataDir(h), "big.txt");
+  writeFileSync(path, "x".repeat(1 << 20));
+  const app = await launch(h);
+  const got = await app.execAsync(
+    `const done = arguments[arguments.length - 1];
+     (async () => {
+       const sizes = new Set();
+       for (let i = 0; i < 100; i++) sizes.add((await window.__VEK_IPC__.invoke("fs:read_text_file", { path: arguments[0] })).length);
+       done([...sizes]);
+     })().catch((e) => done(String(e)));`,
+    [path],
+  );
+  equal(got, [1 << 20], "every answer whole");
+  equal(await app.exec("return 1 + 1"), 2, "the window answers after the run");
+  await quit(app);
+});
+
 test("pages from another origin cannot load or invoke anything", async () => {
   const server = await loopback({
     "/page.html": { type: "text/html", text: "<!doctype html><title>outside</title><p>outside</p>" },

@@ -172,15 +172,12 @@ std::expected<Message, std::string> parse_message(std::string_view text) {
 }
 
 std::string reply_text(const Reply& reply) {
-  nlohmann::ordered_json out;
-  if (reply) {
-    out["ok"] = true;
-    out["value"] = *reply;
-  } else {
-    out["ok"] = false;
-    out["error"] = reply.error();
-  }
-  return js_literal(out);
+  if (!reply) return js_literal(nlohmann::ordered_json{{"ok", false}, {"error", reply.error()}});
+  // Written around the value, not from a copy of it: the copy of a whole catalog costs as much as writing it.
+  std::string text = R"({"ok":true,"value":)";
+  text += js_literal(*reply);
+  text += '}';
+  return text;
 }
 
 bool is_app_origin(std::string_view uri, std::string_view scheme, std::string_view host) {

@@ -257,10 +257,10 @@ void GtkApp::emit_to(const std::string& label, const std::string& event, const n
   deliver(&label, event, payload);
 }
 
-void GtkApp::handle_message(GtkAppWindow& from, const std::string& text, ReplySink sink) {
+void GtkApp::handle_message(GtkAppWindow& from, const std::string& text, TextSink sink) {
   auto message = bridge::parse_message(text);
   if (!message) {
-    sink(std::unexpected(message.error()));
+    sink.deliver(bridge::reply_text(std::unexpected(message.error())));
     return;
   }
   Invoke call(message->cmd, std::move(message->args), from.label(), loop_, std::move(sink));

@@ -64,6 +64,7 @@ class GtkAppWindow : public Window {
   static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
   static void on_destroy(GtkWidget*, gpointer self);
   static void on_view_close(WebKitWebView*, gpointer self);
+  static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self);
   static void on_first_paint(GdkFrameClock* clock, gpointer self);
 
   GtkApp& app_;
@@ -105,7 +106,7 @@ class GtkApp : public Application {
   std::expected<Window*, std::string> create_window(const WindowOptions& options) override;
 
   // Called by the windows.
-  void handle_message(GtkAppWindow& from, const std::string& text, ReplySink sink);
+  void handle_message(GtkAppWindow& from, const std::string& text, TextSink sink);
   bool is_app_page(std::string_view uri) const;
   void window_destroyed(const std::string& label);
   WebKitWebContext* web_context() const { return web_context_; }

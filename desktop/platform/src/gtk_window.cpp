@@ -14,17 +14,30 @@ namespace {
 
 constexpr const char* kHandler = "ipc";
 
-// Holds a page's pending reply until the call is answered (or dropped).
+// Holds a page's pending reply until the call is answered (or dropped), with
+// the script context its message came in: the answer is built in that same
+// context. An answer built in a second context of our own (a second JavaScript
+// machine on the main thread) corrupted the heap within a few large answers.
 class PendingReply {
  public:
-  explicit PendingReply(WebKitScriptMessageReply* reply) : reply_(webkit_script_message_reply_ref(reply)) {}
-  ~PendingReply() { webkit_script_message_reply_unref(reply_); }
+  PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
+      : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
+  ~PendingReply() {
+    webkit_script_message_reply_unref(reply_);
+    g_object_unref(context_);
+  }
   PendingReply(const PendingReply&) = delete;
   PendingReply& operator=(const PendingReply&) = delete;
-  WebKitScriptMessageReply* get() const { return reply_; }
+
+  void answer(const std::string& text) const {
+    JSCValue* result = jsc_value_new_string(context_, text.c_str());
+    webkit_script_message_reply_return_value(reply_, result);
+    g_object_unref(result);
+  }
 
  private:
   WebKitScriptMessageReply* reply_;
+  JSCContext* context_;
 };
 
 // Whether the window manager (if any) puts windows in full screen when asked.
@@ -38,13 +51,6 @@ bool manager_does_fullscreen(GtkWidget* widget) {
 #endif
   (void)widget;
   return true;
-}
-
-// Replies are built in a context of our own: the message's context belongs to
-// WebKit and must not outlive its signal.
-JSCContext* reply_context() {
-  static JSCContext* context = jsc_context_new();
-  return context;
 }
 
 }  // namespace
@@ -92,6 +98,7 @@ GtkAppWindow::GtkAppWindow(GtkApp& app, const WindowOptions& options, bool autom
   g_signal_connect(view_, "load-changed", G_CALLBACK(&GtkAppWindow::on_load_changed), this);
   g_signal_connect(view_, "button-press-event", G_CALLBACK(&GtkAppWindow::on_button_press), this);
   g_signal_connect(view_, "close", G_CALLBACK(&GtkAppWindow::on_view_close), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&GtkAppWindow::on_web_process_terminated), this);
   g_signal_connect(window_, "window-state-event", G_CALLBACK(&GtkAppWindow::on_window_state), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(&GtkAppWindow::on_destroy), this);
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
@@ -124,13 +131,8 @@ void GtkAppWindow::evaluate(const std::string& script) {
 gboolean GtkAppWindow::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                                   gpointer self) {
   auto* w = static_cast<GtkAppWindow*>(self);
-  auto pending = std::make_shared<PendingReply>(reply);
-  ReplySink sink = [pending](Reply answer) {
-    std::string text = bridge::reply_text(answer);
-    JSCValue* result = jsc_value_new_string(reply_context(), text.c_str());
-    webkit_script_message_reply_return_value(pending->get(), result);
-    g_object_unref(result);
-  };
+  auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
+  TextSink sink{[pending](std::string answer) { pending->answer(answer); }};
   std::string text;
   if (jsc_value_is_string(value)) {
     char* s = jsc_value_to_string(value);
@@ -224,6 +226,14 @@ gboolean GtkAppWindow::on_window_state(GtkWidget*, GdkEventWindowState* event, g
 }
 
 void GtkAppWindow::on_view_close(WebKitWebView*, gpointer self) { static_cast<GtkAppWindow*>(self)->close(); }
+
+void GtkAppWindow::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
+  // The page is gone with its process; the log says why, for a window that turns blank.
+  const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED               ? "crashed"
+                    : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "exceeded its memory limit"
+                                                                        : "was ended by the application";
+  spdlog::error("window {}: the page's web process {}", static_cast<GtkAppWindow*>(self)->label_, why);
+}
 
 void GtkAppWindow::on_destroy(GtkWidget*, gpointer self) {
   auto* w = static_cast<GtkAppWindow*>(self);

@@ -2,9 +2,17 @@
 
 #include <fmt/format.h>
 
+#include "vek_platform/bridge.h"
+
 namespace vek_platform {
 
 Invoke::Invoke(std::string command, nlohmann::json args, std::string window, MainLoop& loop, ReplySink sink)
+    : command_(std::move(command)),
+      args_(std::move(args)),
+      window_(std::move(window)),
+      pending_(std::make_unique<Pending>(Pending{&loop, std::move(sink)})) {}
+
+Invoke::Invoke(std::string command, nlohmann::json args, std::string window, MainLoop& loop, TextSink sink)
     : command_(std::move(command)),
       args_(std::move(args)),
       window_(std::move(window)),
@@ -32,11 +40,21 @@ void Invoke::answer(Reply reply) && {
   std::unique_ptr<Pending> pending = std::move(pending_);
   if (!pending) return;
   MainLoop* loop = pending->loop;
-  if (loop->on_loop_thread()) {
-    pending->sink(std::move(reply));
+  if (auto* text_sink = std::get_if<TextSink>(&pending->sink)) {
+    std::string text = bridge::reply_text(reply);
+    if (loop->on_loop_thread()) {
+      text_sink->deliver(std::move(text));
+      return;
+    }
+    loop->post([deliver = std::move(text_sink->deliver), text = std::move(text)]() mutable { deliver(std::move(text)); });
     return;
   }
-  loop->post([sink = std::move(pending->sink), reply = std::move(reply)]() mutable { sink(std::move(reply)); });
+  ReplySink& sink = std::get<ReplySink>(pending->sink);
+  if (loop->on_loop_thread()) {
+    sink(std::move(reply));
+    return;
+  }
+  loop->post([sink = std::move(sink), reply = std::move(reply)]() mutable { sink(std::move(reply)); });
 }
 
 std::string command_not_found_text(std::string_view command) {

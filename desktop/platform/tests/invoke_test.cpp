@@ -3,6 +3,7 @@
 #include <chrono>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -71,4 +72,20 @@ TEST(Invoke, FrameworkTexts) {
   EXPECT_EQ(vek_platform::command_not_allowed_text("sale"), "Command sale not allowed by ACL");
   EXPECT_EQ(vek_platform::invalid_args_text("clientRef", "sale", vek_platform::missing_key_reason("sale", "clientRef")),
             "invalid args `clientRef` for command `sale`: command sale missing required key clientRef");
+}
+
+TEST(Invoke, ATextSinkGetsThePageReplyTextOnTheLoop) {
+  QueueLoop loop;
+  std::vector<std::string> texts;
+  vek_platform::TextSink sink{[&](std::string t) { texts.push_back(std::move(t)); }};
+  Invoke answered("products", nlohmann::json::object(), "main", loop, sink);
+  std::thread worker([c = std::move(answered)]() mutable { std::move(c).resolve(nlohmann::ordered_json::array({1, 2})); });
+  worker.join();
+  EXPECT_TRUE(texts.empty());  // posted, not yet delivered
+  ASSERT_TRUE(loop.run_until([&] { return !texts.empty(); }, 1s));
+  // On the loop: before the call returns; a dropped call says so.
+  Invoke("sale", nlohmann::json::object(), "main", loop, sink).reject("no");
+  { Invoke dropped("holds", nlohmann::json::object(), "main", loop, sink); }
+  EXPECT_EQ(texts, (std::vector<std::string>{R"({"ok":true,"value":[1,2]})", R"({"ok":false,"error":"no"})",
+                                             R"({"ok":false,"error":"command holds ended without an answer"})"}));
 }

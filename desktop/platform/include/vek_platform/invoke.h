@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +21,13 @@ using Reply = std::expected<nlohmann::ordered_json, std::string>;
 // Receives the answer of one call, always on the main loop.
 using ReplySink = std::function<void(Reply)>;
 
+// Receives the answer as the page's reply text (`bridge::reply_text`), always on
+// the main loop. The text is written, and the answer freed, on the thread that
+// answered, so a large answer (a whole catalog) costs the main loop no time.
+struct TextSink {
+  std::function<void(std::string)> deliver;
+};
+
 // A call owned by whoever will answer it. It can be moved, not copied, and
 // answering consumes it, so a call is answered at most once; a call destroyed
 // unanswered is answered with `dropped_call_text`. Answers given off the main
@@ -28,6 +36,7 @@ class Invoke {
  public:
   // `loop` must outlive the call.
   Invoke(std::string command, nlohmann::json args, std::string window, MainLoop& loop, ReplySink sink);
+  Invoke(std::string command, nlohmann::json args, std::string window, MainLoop& loop, TextSink sink);
   Invoke(Invoke&& other) noexcept;
   Invoke& operator=(Invoke&&) = delete;
   Invoke(const Invoke&) = delete;
@@ -47,7 +56,7 @@ class Invoke {
  private:
   struct Pending {
     MainLoop* loop;
-    ReplySink sink;
+    std::variant<ReplySink, TextSink> sink;
   };
 
   std::string command_;

@@ -1,6 +1,7 @@
 // The bridge object: one method per application command, with the argument
 // names the commands take. Screens call these instead of naming commands.
 import { invoke, isNative, subscribe, type Unlisten } from "../platform/ipc";
+import { sharedWithinTurn } from "../shared/same-turn";
 import type { BackupStatus, SavedEntry, SessionView, TourRequest, WebSession } from "./native-types";
 
 export { isNative };
@@ -78,7 +79,8 @@ export const bridge = {
   outboxPending: () => call<unknown[]>("outbox_pending"),
   outboxRetry: (a: { clientRef: string }) => call("outbox_retry", { clientRef: a.clientRef }),
   syncLog: (a: { limit?: number | null } = {}) => call<unknown[]>("sync_log", { limit: opt(a.limit) }),
-  products: () => call<unknown[]>("products"),
+  // The till and the frame both reload the catalog when the session changes: one fetch serves both.
+  products: sharedWithinTurn(() => call<unknown[]>("products")),
   moneyLocations: () => call<unknown[]>("money_locations"),
   customers: () => call<unknown[]>("customers"),
   charge: (a: { request: unknown }) => call("charge", { request: a.request }),
