@@ -64,7 +64,9 @@ TEST(ShellOpen, TheOpenerStartsWithDefaultSignalHandling) {
   vek_test::TempDir dir;
   FakeApp app(dir.path());
   auto opener = dir / "opener";
-  vek_test::write_file(opener, "#!/bin/sh\ngrep -E '^(SigIgn|SigBlk):' /proc/$$/status > \"$0.signals\"\n");
+  // exec, so grep reads its own masks: the shell blocks every signal around a
+  // fork, and reading the shell's status from a forked grep races with that.
+  vek_test::write_file(opener, "#!/bin/sh\nexec grep -E '^(SigIgn|SigBlk):' /proc/self/status > \"$0.signals\"\n");
   ::chmod(opener.c_str(), 0755);
   ShellOpenService service({opener.string()});
 
