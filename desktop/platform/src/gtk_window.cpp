@@ -14,19 +14,6 @@ namespace {
 
 constexpr const char* kHandler = "ipc";
 
-// Holds a page's pending reply until the call is answered (or dropped).
-class PendingReply {
- public:
-  explicit PendingReply(WebKitScriptMessageReply* reply) : reply_(webkit_script_message_reply_ref(reply)) {}
-  ~PendingReply() { webkit_script_message_reply_unref(reply_); }
-  PendingReply(const PendingReply&) = delete;
-  PendingReply& operator=(const PendingReply&) = delete;
-  WebKitScriptMessageReply* get() const { return reply_; }
-
- private:
-  WebKitScriptMessageReply* reply_;
-};
-
 // Whether the window manager (if any) puts windows in full screen when asked.
 // A bare X server, as a kiosk display may run, has none.
 bool manager_does_fullscreen(GtkWidget* widget) {
@@ -40,13 +27,6 @@ bool manager_does_fullscreen(GtkWidget* widget) {
   return true;
 }
 
-// Replies are built in a context of our own: the message's context belongs to
-// WebKit and must not outlive its signal.
-JSCContext* reply_context() {
-  static JSCContext* context = jsc_context_new();
-  return context;
-}
-
 }  // namespace
 
 GtkAppWindow::GtkAppWindow(GtkApp& app, const WindowOptions& options, bool automation)
@@ -58,8 +38,8 @@ GtkAppWindow::GtkAppWindow(GtkApp& app, const WindowOptions& options, bool autom
   if (options.x && options.y) gtk_window_move(GTK_WINDOW(window_), *options.x, *options.y);
 
   ucm_ = webkit_user_content_manager_new();
-  g_signal_connect(ucm_, "script-message-with-reply-received::ipc", G_CALLBACK(&GtkAppWindow::on_message), this);
-  webkit_user_content_manager_register_script_message_handler_with_reply(ucm_, kHandler, nullptr);
+  g_signal_connect(ucm_, "script-message-received::ipc", G_CALLBACK(&GtkAppWindow::on_message), this);
+  webkit_user_content_manager_register_script_message_handler(ucm_, kHandler);
   std::string script = bridge::script(app.context().bridge_object, kHandler, label_);
   WebKitUserScript* user_script = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
@@ -121,24 +101,24 @@ void GtkAppWindow::evaluate(const std::string& script) {
                                       nullptr, nullptr, nullptr);
 }
 
-gboolean GtkAppWindow::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
-                                  gpointer self) {
+// Answers go back as scripts the page runs (bridge::answer_script), never as
+// script-message reply values: WebKit can serialise a reply value only out of
+// its own shared context, which an answer given later cannot reach, and values
+// made in any other context corrupted the main thread's string tables.
+void GtkAppWindow::on_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
   auto* w = static_cast<GtkAppWindow*>(self);
-  auto pending = std::make_shared<PendingReply>(reply);
-  ReplySink sink = [pending](Reply answer) {
-    std::string text = bridge::reply_text(answer);
-    JSCValue* result = jsc_value_new_string(reply_context(), text.c_str());
-    webkit_script_message_reply_return_value(pending->get(), result);
-    g_object_unref(result);
-  };
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
   std::string text;
   if (jsc_value_is_string(value)) {
     char* s = jsc_value_to_string(value);
     text = s;
     g_free(s);
   }
-  w->app_.handle_message(*w, text, std::move(sink));
-  return TRUE;
+  w->app_.handle_message(*w, text);
+}
+
+void GtkAppWindow::answer(const std::string& id, const Reply& reply) {
+  evaluate(bridge::answer_script(app_.context().bridge_object, id, reply));
 }
 
 gboolean GtkAppWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
