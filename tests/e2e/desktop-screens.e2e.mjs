@@ -1,13 +1,14 @@
 // End-to-end cases of the desktop screens against the demo server: the receipt
 // printer and its test page on a loopback ESC/POS listener, filing and the SQL
 // backup from the settings page, the PIN lock holding every key, the sync
-// sheet with a clean run and a refused row.
-import { mkdtempSync, readdirSync } from "node:fs";
+// sheet with a clean run and a refused row, and the screenshot tour.
+import { existsSync, mkdtempSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { crc32 } from "node:zlib";
 
-import { assert, equal, quit, test } from "./support.mjs";
-import { CONTROL, ELEMENT, ENTER, appAgainst, button, call, click, field, find, go, keys, loopbackPrinter, signInAndPick, startDemoServer, text, type } from "./screen.mjs";
+import { assert, dataDir, equal, home, quit, test } from "./support.mjs";
+import { CONTROL, ELEMENT, ENTER, appAgainst, button, call, click, field, filesUnder, find, go, keys, loopbackPrinter, signInAndPick, startDemoServer, text, type } from "./screen.mjs";
 
 const section = (name) => `//section[@aria-label=${JSON.stringify(name)}]`;
 
@@ -134,6 +135,54 @@ test("screens: the sync sheet's Sync now, for a clean run and for a refused row"
     await click(app, button("Fixed it on the server. Try again."));
     await app.waitFor(async () => (await call(app, "outbox_pending")).length === 0, 15000);
     await find(app, text("Nothing waiting. Every sale on this till has reached your books."), 15000);
+    await quit(app);
+  } finally {
+    await server.close();
+  }
+});
+
+// The chunks of a PNG file, each with whether its CRC holds.
+function pngChunks(bytes) {
+  const out = [];
+  for (let at = 8; at + 12 <= bytes.length; ) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.toString("latin1", at + 4, at + 8);
+    const crcOk = crc32(bytes.subarray(at + 4, at + 8 + length)) === bytes.readUInt32BE(at + 8 + length);
+    out.push({ type, length, at, crcOk });
+    at += 12 + length;
+  }
+  return out;
+}
+
+test("screens: a trigger file runs the screenshot tour; 24 pictures are filed in order at 2x with their resolution", async () => {
+  const server = await startDemoServer();
+  try {
+    const h = home();
+    const app = await appAgainst(server, { home: h, env: { GDK_SCALE: "2" } });
+    await signInAndPick(app, server);
+    const done = join(dataDir(h), "screenshot-tour-done.json");
+    writeFileSync(join(dataDir(h), "screenshot-tour.json"), JSON.stringify({ delay_ms: 100, copy_dir: null }));
+    await app.waitFor(() => existsSync(done), 300000).catch((e) => {
+      const shots = filesUnder(h).filter((f) => f.endsWith(".png")).map((f) => f.split("/").pop());
+      throw new Error(`${e.message}; pictures so far: ${shots.join(", ")}`);
+    });
+    const summary = JSON.parse(readFileSync(done, "utf8"));
+    equal(summary.errors, [], "tour errors");
+    equal(summary.count, 24, "pictures filed");
+    const names = summary.files.map((f) => f.split("/").pop());
+    equal(names.map((n) => n.slice(0, 3)), Array.from({ length: 24 }, (_, i) => `${String(i + 1).padStart(2, "0")}-`), "in order");
+    equal([names[0], names[23]], ["01-Home-Today.png", "24-Wendari-Assistant.png"], "first and last");
+    for (const file of summary.files) {
+      assert(file.includes("/Screenshots/"), `filed under Screenshots: ${file}`);
+      const bytes = readFileSync(file);
+      const chunks = pngChunks(bytes);
+      equal(chunks.slice(0, 2).map((c) => c.type), ["IHDR", "pHYs"], `${file} chunks`);
+      assert(chunks.every((c) => c.crcOk), `${file} CRCs`);
+      const phys = chunks[1];
+      equal([bytes.readUInt32BE(phys.at + 8), bytes.readUInt32BE(phys.at + 12), bytes[phys.at + 16]], [7559, 7559, 1], "192 dpi in pixels per metre");
+    }
+    assert(!(await app.exec("return document.body.innerText")).includes("Opening…"), "ends back on a loaded page");
+    equal(await app.exec("return location.pathname"), "/light", "back on the home page");
     await quit(app);
   } finally {
     await server.close();

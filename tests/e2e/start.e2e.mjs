@@ -1,6 +1,7 @@
 // End-to-end cases of start-up, the bridge's origin rule, windows and the shortcut.
 import { execFileSync } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
+import { createServer } from "node:http";
 import { join } from "node:path";
 
 import { assert, dataDir, equal, home, launch, lines, logText, loopback, quit, sleep, test } from "./support.mjs";
@@ -76,14 +77,72 @@ test("pages from another origin cannot load or invoke anything", async () => {
     await app.waitFor(async () => (await app.exec("return location.href")) === "about:blank");
     const refused = await app.execAsync(
       `const done = arguments[arguments.length - 1];
-       const h = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.ipc;
-       if (!h) { done("no handler"); return; }
-       h.postMessage(JSON.stringify({ cmd: "app_info", args: {} })).then((r) => done(r), (e) => done("error " + e));`,
+       const b = window.__VEK_IPC__;
+       if (!b) { done("no bridge"); return; }
+       b.invoke("app_info", {}).then((r) => done({ answered: r }), (e) => done({ refused: e }));`,
     );
-    equal(JSON.parse(refused), { ok: false, error: "Command app_info not allowed: the page is not one of the application's own" }, "about:blank call");
+    equal(refused, { refused: "Command app_info not allowed: the page is not one of the application's own" }, "about:blank call");
     await quit(app);
   } finally {
     await server.close();
+  }
+});
+
+// Many calls at once with large answers, then one answer that comes after a
+// quiet spell of more than ten seconds (when WebKit lets its own script context
+// go), then many more: every call is answered and the window stays up.
+test("calls keep their answers through a run of large ones and after a quiet spell", async () => {
+  const body = "0123456789abcdef".repeat(1 << 16);
+  const server = createServer((req, res) => {
+    const delay = req.url === "/slow" ? 12000 : 0;
+    setTimeout(() => res.writeHead(200, { "Content-Type": "text/plain" }).end(req.url === "/slow" ? "late" : body), delay);
+  });
+  server.keepAliveTimeout = 100;
+  await new Promise((r) => server.listen(0, "127.0.0.1", r));
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  try {
+    const app = await launch(home());
+    // One page-side run: for `ms`, rounds of several calls at once, one of them reading a 1 MiB body.
+    const run = (ms) =>
+      app.execAsync(
+        `const [origin, ms, done] = arguments;
+         const b = window.__VEK_IPC__;
+         const read = async () => {
+           const { rid } = await b.invoke("http:fetch", { url: origin + "/big", method: "GET", headers: [], body: null });
+           await b.invoke("http:fetch_send", { rid });
+           let length = 0;
+           for (;;) {
+             const piece = await b.invoke("http:fetch_read_body", { rid });
+             if (piece.data) length += atob(piece.data).length;
+             if (piece.done) return length;
+           }
+         };
+         (async () => {
+           const began = Date.now();
+           let rounds = 0;
+           while (Date.now() - began < ms) {
+             const [length, info] = await Promise.all([read(), b.invoke("app_info"), b.invoke("session"), b.invoke("filing_status")]);
+             if (length !== ${body.length} || info.name !== "VEK Desktop") throw new Error("answer " + length + " " + JSON.stringify(info));
+             rounds++;
+           }
+           return rounds;
+         })().then(done, (e) => done("failed: " + (e && e.message ? e.message : e)));`,
+        [origin, ms],
+      );
+    const first = await run(4000);
+    assert(typeof first === "number" && first > 0, `first run: ${first}`);
+    await app.exec(
+      `window.__late = window.__VEK_IPC__.invoke("http:fetch", { url: arguments[0] + "/slow", method: "GET", headers: [], body: null })
+         .then(({ rid }) => window.__VEK_IPC__.invoke("http:fetch_send", { rid })).then((head) => head.status, (e) => "failed: " + e);`,
+      [origin],
+    );
+    await sleep(13000);
+    equal(await app.execAsync("window.__late.then(arguments[0])"), 200, "the late answer");
+    const second = await run(4000);
+    assert(typeof second === "number" && second > 0, `second run: ${second}`);
+    await quit(app);
+  } finally {
+    server.close();
   }
 });
 

@@ -22,24 +22,29 @@ constexpr const char* kScript = R"JS((() => {
   const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers[__HANDLER__];
   const handlers = new Map();
   const text = (e) => (typeof e === "string" ? e : String((e && e.message) || e));
+  // Calls waiting for their answer, by id. The page's own mark in each id keeps
+  // an answer to a page that has since reloaded away from this one.
+  const waiting = new Map();
+  const page = Date.now().toString(36) + Math.random().toString(36).slice(2);
+  let calls = 0;
   const call = (cmd, args) => {
     if (!channel) return Promise.reject("the native bridge is not available");
+    const id = page + "-" + ++calls;
     let message;
     try {
-      message = JSON.stringify({ cmd: String(cmd), args: args === undefined ? {} : args });
+      message = JSON.stringify({ id, cmd: String(cmd), args: args === undefined ? {} : args });
     } catch (e) {
       return Promise.reject(text(e));
     }
-    return channel.postMessage(message).then(
-      (reply) => {
-        const r = JSON.parse(reply);
-        if (r.ok) return r.value;
-        throw r.error;
-      },
-      (e) => {
-        throw text(e);
-      },
-    );
+    return new Promise((resolve, reject) => {
+      waiting.set(id, { resolve, reject });
+      try {
+        channel.postMessage(message);
+      } catch (e) {
+        waiting.delete(id);
+        reject(text(e));
+      }
+    });
   };
   const listen = (event, handler) => {
     event = String(event);
@@ -87,6 +92,13 @@ constexpr const char* kScript = R"JS((() => {
     emit: (event, payload) => call("event:emit", { event: String(event), payload: payload === undefined ? null : payload }),
     emitTo: (target, event, payload) =>
       call("event:emit_to", { target: String(target), event: String(event), payload: payload === undefined ? null : payload }),
+    _answer: (id, reply) => {
+      const w = waiting.get(id);
+      if (!w) return;
+      waiting.delete(id);
+      if (reply.ok) w.resolve(reply.value);
+      else w.reject(reply.error);
+    },
     _dispatch: (event, payload) => {
       const set = handlers.get(event);
       if (!set) return;
@@ -119,7 +131,7 @@ std::string script(std::string_view object, std::string_view handler, std::strin
   return s;
 }
 
-std::expected<Message, std::string> parse_message(std::string_view text) {
+std::expected<Message, Refusal> parse_message(std::string_view text) {
   // A key given twice in one object is refused like any record would refuse it,
   // instead of silently keeping its last value. Pages built with JSON.stringify
   // never send one.
@@ -156,15 +168,17 @@ std::expected<Message, std::string> parse_message(std::string_view text) {
     return true;
   };
   nlohmann::json j = nlohmann::json::parse(text, watch, false);
-  if (j.is_discarded() || !j.is_object()) return std::unexpected("the call is not a JSON object");
-  auto cmd = j.find("cmd");
-  if (cmd == j.end() || !cmd->is_string()) return std::unexpected("the call names no command");
+  if (j.is_discarded() || !j.is_object()) return std::unexpected(Refusal{"", "the call is not a JSON object"});
   Message m;
+  auto id = j.find("id");
+  if (id != j.end() && id->is_string()) m.id = id->get<std::string>();
+  auto cmd = j.find("cmd");
+  if (cmd == j.end() || !cmd->is_string()) return std::unexpected(Refusal{m.id, "the call names no command"});
   m.cmd = cmd->get<std::string>();
   if (repeated) {
     std::string reason = fmt::format("duplicate field `{}`", *repeated);
-    if (repeated_arg.empty()) return std::unexpected(reason);
-    return std::unexpected(invalid_args_text(repeated_arg, m.cmd, reason));
+    if (repeated_arg.empty()) return std::unexpected(Refusal{m.id, reason});
+    return std::unexpected(Refusal{m.id, invalid_args_text(repeated_arg, m.cmd, reason)});
   }
   auto args = j.find("args");
   m.args = args == j.end() ? nlohmann::json::object() : std::move(*args);
@@ -185,6 +199,11 @@ bool is_app_origin(std::string_view uri, std::string_view scheme, std::string_vi
   if (!uri.starts_with(origin)) return false;
   std::string_view rest = uri.substr(origin.size());
   return rest.empty() || rest.front() == '/';
+}
+
+std::string answer_script(std::string_view object, std::string_view id, std::string_view reply_text) {
+  std::string obj = js_literal(std::string(object));
+  return fmt::format("window[{0}] && window[{0}]._answer({1}, {2});", obj, js_literal(std::string(id)), reply_text);
 }
 
 std::string event_script(std::string_view object, std::string_view event, const nlohmann::ordered_json& payload) {

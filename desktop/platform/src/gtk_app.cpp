@@ -257,10 +257,20 @@ void GtkApp::emit_to(const std::string& label, const std::string& event, const n
   deliver(&label, event, payload);
 }
 
-void GtkApp::handle_message(GtkAppWindow& from, const std::string& text, TextSink sink) {
+void GtkApp::handle_message(GtkAppWindow& from, const std::string& text) {
   auto message = bridge::parse_message(text);
+  const std::string& id = message ? message->id : message.error().id;
+  if (id.empty()) {
+    spdlog::warn("dropped a message from window {} that no call can be answered under", from.label());
+    return;
+  }
+  // A window closed before its call ends gets no answer; `from` is gone by then.
+  // The answer's text is written on the thread that answered (TextSink).
+  TextSink sink{[this, label = from.label(), window = &from, id](std::string reply_text) {
+    if (this->window(label) == window) window->answer(id, reply_text);
+  }};
   if (!message) {
-    sink.deliver(bridge::reply_text(std::unexpected(message.error())));
+    sink.deliver(bridge::reply_text(std::unexpected(message.error().reason)));
     return;
   }
   Invoke call(message->cmd, std::move(message->args), from.label(), loop_, std::move(sink));

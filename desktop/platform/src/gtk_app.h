@@ -27,6 +27,8 @@ class GtkAppWindow : public Window {
   void open(const std::string& uri);
   WebKitWebView* view() const { return view_; }
   void evaluate(const std::string& script);
+  // Settles the page's call `id` with its answer, as `bridge::reply_text` wrote it.
+  void answer(const std::string& id, const std::string& reply_text);
 
   // Events this window's page listens for.
   std::set<std::string>& listening() { return listening_; }
@@ -55,7 +57,7 @@ class GtkAppWindow : public Window {
   double scale_factor() const override;
 
  private:
-  static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self);
+  static void on_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* d, WebKitPolicyDecisionType type, gpointer self);
   static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer self);
   static gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer self);
@@ -105,8 +107,9 @@ class GtkApp : public Application {
   std::vector<std::string> window_labels() const override;
   std::expected<Window*, std::string> create_window(const WindowOptions& options) override;
 
-  // Called by the windows.
-  void handle_message(GtkAppWindow& from, const std::string& text, TextSink sink);
+  // Called by the windows: one call posted by a window's page; its answer goes
+  // back to that window while it is open.
+  void handle_message(GtkAppWindow& from, const std::string& text);
   bool is_app_page(std::string_view uri) const;
   void window_destroyed(const std::string& label);
   WebKitWebContext* web_context() const { return web_context_; }

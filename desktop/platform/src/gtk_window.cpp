@@ -14,32 +14,6 @@ namespace {
 
 constexpr const char* kHandler = "ipc";
 
-// Holds a page's pending reply until the call is answered (or dropped), with
-// the script context its message came in: the answer is built in that same
-// context. An answer built in a second context of our own (a second JavaScript
-// machine on the main thread) corrupted the heap within a few large answers.
-class PendingReply {
- public:
-  PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
-      : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
-  ~PendingReply() {
-    webkit_script_message_reply_unref(reply_);
-    g_object_unref(context_);
-  }
-  PendingReply(const PendingReply&) = delete;
-  PendingReply& operator=(const PendingReply&) = delete;
-
-  void answer(const std::string& text) const {
-    JSCValue* result = jsc_value_new_string(context_, text.c_str());
-    webkit_script_message_reply_return_value(reply_, result);
-    g_object_unref(result);
-  }
-
- private:
-  WebKitScriptMessageReply* reply_;
-  JSCContext* context_;
-};
-
 // Whether the window manager (if any) puts windows in full screen when asked.
 // A bare X server, as a kiosk display may run, has none.
 bool manager_does_fullscreen(GtkWidget* widget) {
@@ -64,8 +38,8 @@ GtkAppWindow::GtkAppWindow(GtkApp& app, const WindowOptions& options, bool autom
   if (options.x && options.y) gtk_window_move(GTK_WINDOW(window_), *options.x, *options.y);
 
   ucm_ = webkit_user_content_manager_new();
-  g_signal_connect(ucm_, "script-message-with-reply-received::ipc", G_CALLBACK(&GtkAppWindow::on_message), this);
-  webkit_user_content_manager_register_script_message_handler_with_reply(ucm_, kHandler, nullptr);
+  g_signal_connect(ucm_, "script-message-received::ipc", G_CALLBACK(&GtkAppWindow::on_message), this);
+  webkit_user_content_manager_register_script_message_handler(ucm_, kHandler);
   std::string script = bridge::script(app.context().bridge_object, kHandler, label_);
   WebKitUserScript* user_script = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
@@ -128,19 +102,24 @@ void GtkAppWindow::evaluate(const std::string& script) {
                                       nullptr, nullptr, nullptr);
 }
 
-gboolean GtkAppWindow::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
-                                  gpointer self) {
+// Answers go back as scripts the page runs (bridge::answer_script), never as
+// script-message reply values: WebKit can serialise a reply value only out of
+// its own shared context, which an answer given later cannot reach, and values
+// made in any other context corrupted the main thread's string tables.
+void GtkAppWindow::on_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
   auto* w = static_cast<GtkAppWindow*>(self);
-  auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
-  TextSink sink{[pending](std::string answer) { pending->answer(answer); }};
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
   std::string text;
   if (jsc_value_is_string(value)) {
     char* s = jsc_value_to_string(value);
     text = s;
     g_free(s);
   }
-  w->app_.handle_message(*w, text, std::move(sink));
-  return TRUE;
+  w->app_.handle_message(*w, text);
+}
+
+void GtkAppWindow::answer(const std::string& id, const std::string& reply_text) {
+  evaluate(bridge::answer_script(app_.context().bridge_object, id, reply_text));
 }
 
 gboolean GtkAppWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,

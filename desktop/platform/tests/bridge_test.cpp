@@ -6,18 +6,42 @@ namespace vek_platform::bridge {
 namespace {
 
 TEST(Bridge, MessagesAreReadOrRefused) {
-  auto m = parse_message(R"({"cmd":"app_info","args":{"a":[1,2]}})");
+  auto m = parse_message(R"({"id":"p-1","cmd":"app_info","args":{"a":[1,2]}})");
   ASSERT_TRUE(m.has_value());
+  EXPECT_EQ(m->id, "p-1");
   EXPECT_EQ(m->cmd, "app_info");
   EXPECT_EQ(m->args, nlohmann::json::parse(R"({"a":[1,2]})"));
 
-  auto no_args = parse_message(R"({"cmd":"x"})");
+  auto no_args = parse_message(R"({"id":"p-2","cmd":"x"})");
   ASSERT_TRUE(no_args.has_value());
   EXPECT_TRUE(no_args->args.is_object());
   EXPECT_TRUE(no_args->args.empty());
 
-  for (const char* bad : {"", "null", "[]", "\"app_info\"", R"({"args":{}})", R"({"cmd":1})", "{\"cmd\":"}) {
-    EXPECT_FALSE(parse_message(bad).has_value()) << bad;
+  // A refusal keeps the id the page asked under, when there is one to keep.
+  struct Case {
+    const char* text;
+    const char* id;
+  } cases[] = {
+      {"", ""},
+      {"null", ""},
+      {"[]", ""},
+      {"\"app_info\"", ""},
+      {"{\"cmd\":", ""},
+      {R"({"args":{}})", ""},
+      {R"({"id":"p-3","args":{}})", "p-3"},
+      {R"({"id":"p-4","cmd":1})", "p-4"},
+      {R"({"id":4})", ""},
+  };
+  for (const Case& c : cases) {
+    auto bad = parse_message(c.text);
+    ASSERT_FALSE(bad.has_value()) << c.text;
+    EXPECT_EQ(bad.error().id, c.id) << c.text;
+  }
+  // A call without a text id is read with none; the caller cannot answer it.
+  for (const char* text : {R"({"cmd":"x"})", R"({"id":4,"cmd":"x"})"}) {
+    auto call = parse_message(text);
+    ASSERT_TRUE(call.has_value()) << text;
+    EXPECT_EQ(call->id, "") << text;
   }
 }
 
@@ -36,11 +60,11 @@ TEST(Bridge, ARepeatedKeyRefusesTheCall) {
   for (const Case& c : cases) {
     auto m = parse_message(c.text);
     ASSERT_FALSE(m.has_value()) << c.text;
-    EXPECT_EQ(m.error(), c.error);
+    EXPECT_EQ(m.error().reason, c.error);
   }
   // The same key in different objects is no repeat; integers keep their value for the reader to judge.
   auto ok = parse_message(R"({"cmd":"x","args":{"a":{"id":1},"b":{"id":2},"n":18446744073709551615}})");
-  ASSERT_TRUE(ok.has_value()) << ok.error();
+  ASSERT_TRUE(ok.has_value()) << ok.error().reason;
   EXPECT_EQ(ok->args["n"].get<uint64_t>(), UINT64_MAX);
 }
 
@@ -86,6 +110,11 @@ TEST(Bridge, ScriptsQuoteWhatTheyCarry) {
   EXPECT_EQ(event_script("__APP__", "vek:x", payload),
             R"(window["__APP__"] && window["__APP__"]._dispatch("vek:x", {"k":"v'\u2029"});)");
   EXPECT_EQ(event_script("__APP__", "e", nullptr), R"(window["__APP__"] && window["__APP__"]._dispatch("e", null);)");
+
+  EXPECT_EQ(answer_script("__APP__", "p\"-1", reply_text(Reply(nlohmann::ordered_json("a\u2028b")))),
+            R"(window["__APP__"] && window["__APP__"]._answer("p\"-1", {"ok":true,"value":"a\u2028b"});)");
+  EXPECT_EQ(answer_script("__APP__", "p-2", reply_text(Reply(std::unexpected(std::string("Command nope not found"))))),
+            R"(window["__APP__"] && window["__APP__"]._answer("p-2", {"ok":false,"error":"Command nope not found"});)");
 }
 
 }  // namespace
