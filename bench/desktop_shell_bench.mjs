@@ -38,6 +38,8 @@ function firstPageShownAt(h) {
 
 async function main() {
   process.env.TZ = "UTC";
+  // The application's update check goes to a closed loopback port, never the real host.
+  process.env.VEK_UPDATER_ENDPOINT ??= "http://127.0.0.1:9/downloads/desktop/update.json";
   const { startDemoServer, SHOP_ID } = await import("../tools/demo-server/dist/src/index.js");
   const server = await startDemoServer();
   try {
