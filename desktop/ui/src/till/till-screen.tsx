@@ -122,7 +122,9 @@ export function TillScreen({ mobileMoney, lendToPhones }: TillScreenProps = {}) 
   const currency = tillCurrency(ticket, business?.base_currency);
   const index = useMemo(() => buildSearchIndex(products), [products]);
   const { term } = splitPrefix(search);
-  const filtered = useMemo(() => filterProducts(index, category, term), [index, category, term]);
+  const page = useMemo(() => filterProducts(index, category, ""), [index, category]);
+  const searching = term.trim() !== "";
+  const filtered = useMemo(() => (searching ? filterProducts(index, category, term) : page), [searching, page, index, category, term]);
   const quick = useMemo(() => rankQuickKeys(products, recentSales), [products, recentSales]);
   const totals = ticketTotals(ticket);
 
@@ -413,6 +415,7 @@ export function TillScreen({ mobileMoney, lendToPhones }: TillScreenProps = {}) 
         <div className="till-sell">
           <ProductPanel
             products={products}
+            page={page}
             filtered={filtered}
             ticket={ticket}
             search={search}
