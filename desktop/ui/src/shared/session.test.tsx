@@ -83,4 +83,21 @@ describe("session store", () => {
     act(() => fake.fire("session", view({ last_sync_at: "2026-01-05T10:00:20Z", business: null, queue: { queued: 1, failed: 0, oldest_queued_at: null } })));
     expect(loads).toBe(3);
   });
+
+  it("starts a reload after the next frame, but a new business's first load at once", async () => {
+    loads = 10;
+    const fake = installFakeIpc({ answers: { session: view() } });
+    render(
+      <SessionProvider>
+        <Products />
+      </SessionProvider>,
+    );
+    expect(await screen.findByText("load 11")).toBeTruthy();
+    act(() => fake.fire("session", view({ queue: { queued: 1, failed: 0, oldest_queued_at: null } })));
+    expect(loads).toBe(11);
+    await act(() => new Promise<void>((r) => requestAnimationFrame(() => setTimeout(r, 0))));
+    expect(loads).toBe(12);
+    act(() => fake.fire("session", view({ business: { ...view().business!, id: "b2" } })));
+    expect(loads).toBe(13);
+  });
 });

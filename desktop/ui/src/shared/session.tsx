@@ -1,6 +1,7 @@
 // The native session view, shared by every screen, and data that reloads with it.
 import { createContext, useCallback, useContext, useEffect, useRef, useState, type ReactNode } from "react";
 import { bridge, errorText, onSession } from "../start/bridge";
+import { afterPaint } from "./after-paint";
 import type { SessionView } from "../start/native-types";
 
 export interface SessionStore {
@@ -44,7 +45,9 @@ export function useSession(): SessionStore {
 
 // Runs `loader` while a business is active, again whenever the business, the
 // last sync or the queued count changes, and on reload. The last data stays on
-// screen while a reload runs; a failure keeps its text as the error.
+// screen while a reload runs; a failure keeps its text as the error. A reload
+// for the same business starts after the next frame is drawn, so the change
+// that caused it (a sale's panel) is painted before the answer is taken in.
 export function useSessionData<T>(loader: () => Promise<T>, initial: T): [T, () => void, string | null] {
   const { session } = useSession();
   const [data, setData] = useState<T>(initial);
@@ -56,21 +59,34 @@ export function useSessionData<T>(loader: () => Promise<T>, initial: T): [T, () 
   const lastSync = session?.last_sync_at ?? null;
   const queued = session?.queue?.queued ?? 0;
 
+  const loadedFor = useRef<string | null>(null);
+
   useEffect(() => {
     if (!businessId) return;
     let current = true;
-    loaderRef.current().then(
-      (value) => {
-        if (!current) return;
-        setData(value);
-        setError(null);
-      },
-      (e: unknown) => {
-        if (current) setError(errorText(e));
-      },
-    );
+    const load = () =>
+      loaderRef.current().then(
+        (value) => {
+          if (!current) return;
+          setData(value);
+          setError(null);
+        },
+        (e: unknown) => {
+          if (current) setError(errorText(e));
+        },
+      );
+    const reloading = loadedFor.current === businessId;
+    loadedFor.current = businessId;
+    if (!reloading) {
+      void load();
+      return () => {
+        current = false;
+      };
+    }
+    const cancel = afterPaint(() => void load());
     return () => {
       current = false;
+      cancel();
     };
   }, [businessId, lastSync, queued, round]);
 

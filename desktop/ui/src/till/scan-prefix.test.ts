@@ -4,6 +4,7 @@ import {
   categoryChips,
   clearsSearchAfterPick,
   filterProducts,
+  productSearch,
   qtyBadge,
   resolveScan,
   splitPrefix,
@@ -53,6 +54,20 @@ describe("filterProducts", () => {
     ["no text across fields", null, "500mldairy", []],
   ])("%s", (_, category, term, ids) => {
     expect(filterProducts(index, category, term).map((p) => p.id)).toEqual(ids);
+  });
+});
+
+describe("productSearch", () => {
+  it.each([null, "Dairy"])("answers as filterProducts while a term is typed, erased and typed again (chip %s)", (category) => {
+    // Two terms kept, so the store is emptied along the way too.
+    const search = productSearch(index, category, 2);
+    const typed = ["", "6", "60", "600", "6001", "600", "60", "6", "", "y", "yo", " YOG ", "yox", "s", "so", "soap", "o", ""];
+    for (const term of typed) expect(search(term).map((p) => p.id), term).toEqual(filterProducts(index, category, term).map((p) => p.id));
+  });
+
+  it("gives the same list for a term asked again", () => {
+    const search = productSearch(index, null);
+    expect(search("milk")).toBe(search("milk"));
   });
 });
 

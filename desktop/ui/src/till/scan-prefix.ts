@@ -70,6 +70,33 @@ export function filterProducts(index: SearchIndex, category: string | null, term
   return out;
 }
 
+// Keeps the results of the terms asked on one index and category, so a longer
+// term looks only through the results of its longest known beginning (whatever
+// holds "sug" holds "su"), and a term asked before (a backspace) is answered at
+// once. Returns the same list as `filterProducts`, in the same order.
+export function productSearch(index: SearchIndex, category: string | null, keep = 32): (term: string) => Product[] {
+  const known = new Map<string, { at: number[]; products: Product[] }>();
+  return (term) => {
+    const needle = term.trim().toLowerCase();
+    const hit = known.get(needle);
+    if (hit) return hit.products;
+    let from: number[] | undefined;
+    for (let n = needle.length - 1; n > 0 && !from; n--) from = known.get(needle.slice(0, n))?.at;
+    const at: number[] = [];
+    const test = (i: number) => {
+      if (category !== null && index.products[i]!.category !== category) return;
+      if (needle !== "" && !index.haystacks[i]!.includes(needle)) return;
+      at.push(i);
+    };
+    if (from) for (const i of from) test(i);
+    else for (let i = 0; i < index.products.length; i++) test(i);
+    const products = at.map((i) => index.products[i]!);
+    if (known.size >= keep) known.clear();
+    known.set(needle, { at, products });
+    return products;
+  };
+}
+
 export type ScanResult =
   | { kind: "pay" }
   | { kind: "nothing" }

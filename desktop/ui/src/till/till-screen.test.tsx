@@ -167,6 +167,19 @@ describe("ringing up", () => {
     expect(ticketLines()).toHaveLength(1);
   });
 
+  it("keeps the empty box's page of tiles built while a search shows its results", async () => {
+    setUp();
+    await mount();
+    const shown = () => Array.from(document.querySelectorAll(".till-page:not([aria-hidden]) [data-product]")).map((el) => el.getAttribute("data-product"));
+    const bread = document.querySelector('[data-product="bread"]');
+    fireEvent.change(searchBox(), { target: { value: "600" } });
+    expect(shown()).toEqual(["milk"]);
+    fireEvent.keyDown(searchBox(), { key: "Enter" });
+    expect(ticketLines()).toEqual([expect.stringContaining("Fresh milk")]);
+    expect(shown()).toEqual(["milk", "bread", "sugar", "rice", "tea"]);
+    expect(document.querySelector('[data-product="bread"]')).toBe(bread);
+  });
+
   it("weighs a loose product with a comma decimal", async () => {
     setUp();
     await mount();

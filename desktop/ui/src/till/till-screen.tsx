@@ -25,7 +25,7 @@ import { phoneSell, phoneTicket, phoneUndo, type LendToPhones, type PhoneOutcome
 import { quickKeys as rankQuickKeys } from "./quick-keys";
 import type { ChargeRequest, Customer, HeldSale, LocalSale, MoneyLocation, Product } from "./records";
 import { autoPrintArgs, autoPrints, didntPrintText, type PrinterSettingsView } from "./sale-done";
-import { buildSearchIndex, clearsSearchAfterPick, filterProducts, resolveScan, splitPrefix } from "./scan-prefix";
+import { buildSearchIndex, clearsSearchAfterPick, productSearch, resolveScan, splitPrefix } from "./scan-prefix";
 import { LineIcon } from "../desktop-shell/components/icons";
 import { SOUND_KEY, soundsOn, type SoundName } from "./sounds";
 import { addProduct, setLineQty } from "./stock-rules";
@@ -122,7 +122,9 @@ export function TillScreen({ mobileMoney, lendToPhones }: TillScreenProps = {}) 
   const currency = tillCurrency(ticket, business?.base_currency);
   const index = useMemo(() => buildSearchIndex(products), [products]);
   const { term } = splitPrefix(search);
-  const filtered = useMemo(() => filterProducts(index, category, term), [index, category, term]);
+  const searchIn = useMemo(() => productSearch(index, category), [index, category]);
+  const page = useMemo(() => searchIn(""), [searchIn]);
+  const filtered = useMemo(() => searchIn(term), [searchIn, term]);
   const quick = useMemo(() => rankQuickKeys(products, recentSales), [products, recentSales]);
   const totals = ticketTotals(ticket);
 
@@ -352,6 +354,10 @@ export function TillScreen({ mobileMoney, lendToPhones }: TillScreenProps = {}) 
         .catch((e: unknown) => bad(didntPrintText(errorText(e))));
     }
   };
+  const closeSheet = () => {
+    setSheet(null);
+    focusSearch();
+  };
   const closeDone = (seed: string) => {
     setSale(null);
     setCustomer(null);
@@ -413,6 +419,7 @@ export function TillScreen({ mobileMoney, lendToPhones }: TillScreenProps = {}) 
         <div className="till-sell">
           <ProductPanel
             products={products}
+            page={page}
             filtered={filtered}
             ticket={ticket}
             search={search}
@@ -471,34 +478,42 @@ export function TillScreen({ mobileMoney, lendToPhones }: TillScreenProps = {}) 
           }}
         />
       )}
-      {sheet && (
-        <PaymentSheet
-          mode={sheet}
-          total={totals.total}
-          roundingStep={roundingStep}
-          currency={currency}
-          accounts={accounts}
-          customer={customer}
-          buildRequest={buildRequest}
-          charge={charge}
-          onCharged={onCharged}
-          onClose={() => {
-            setSheet(null);
-            focusSearch();
+      {/* One backdrop for the sheet and the panel that follows it: a charge
+          swaps what is on it and the dimmed till is not drawn again. */}
+      {(sheet || sale) && (
+        <div
+          className="till-backdrop"
+          onMouseDown={(e) => {
+            if (e.target === e.currentTarget && sheet && !sale) closeSheet();
           }}
-          mobileMoney={mobileMoney}
-        />
-      )}
-      {sale && (
-        <SaleDonePanel
-          sale={sale}
-          printer={printer}
-          selectedPhone={customer?.phone ?? null}
-          customers={customers}
-          businessName={business?.name ?? null}
-          countryCode={business?.country_code ?? null}
-          onClose={closeDone}
-        />
+        >
+          {sheet && (
+            <PaymentSheet
+              mode={sheet}
+              total={totals.total}
+              roundingStep={roundingStep}
+              currency={currency}
+              accounts={accounts}
+              customer={customer}
+              buildRequest={buildRequest}
+              charge={charge}
+              onCharged={onCharged}
+              onClose={closeSheet}
+              mobileMoney={mobileMoney}
+            />
+          )}
+          {sale && (
+            <SaleDonePanel
+              sale={sale}
+              printer={printer}
+              selectedPhone={customer?.phone ?? null}
+              customers={customers}
+              businessName={business?.name ?? null}
+              countryCode={business?.country_code ?? null}
+              onClose={closeDone}
+            />
+          )}
+        </div>
       )}
     </div>
   );

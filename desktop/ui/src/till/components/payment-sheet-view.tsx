@@ -114,37 +114,35 @@ export function PaymentSheet(props: PaymentSheetProps) {
   });
 
   return (
-    <div className="till-backdrop" onMouseDown={(e) => e.target === e.currentTarget && props.onClose()}>
-      <aside className="till-sheet" role="dialog" aria-label="Payment">
-        <header className="till-sheet-head">
-          <div>
-            <h2>Payment</h2>
-            <p className="till-sheet-mode">{modeTitle(mode)}</p>
-          </div>
-          <button type="button" className="till-icon" aria-label="Back" title="Back" onClick={props.onClose}>
-            ×
-          </button>
-        </header>
-        <p className="till-topay">
-          <span>To pay</span> <strong>{`${currency} ${F.formatAmount(total, currency)}`}</strong>
+    <aside className="till-sheet" role="dialog" aria-label="Payment">
+      <header className="till-sheet-head">
+        <div>
+          <h2>Payment</h2>
+          <p className="till-sheet-mode">{modeTitle(mode)}</p>
+        </div>
+        <button type="button" className="till-icon" aria-label="Back" title="Back" onClick={props.onClose}>
+          ×
+        </button>
+      </header>
+      <p className="till-topay">
+        <span>To pay</span> <strong>{`${currency} ${F.formatAmount(total, currency)}`}</strong>
+      </p>
+      {mode.kind === "single" && mode.account.type === "cash" && (
+        <CashBody {...props} account={mode.account} phase={phase} confirm={confirm} />
+      )}
+      {mode.kind === "single" && mode.account.type !== "cash" && (
+        <OtherBody {...props} account={mode.account} phase={phase} confirm={confirm} />
+      )}
+      {mode.kind === "split" && <SplitBody {...props} phase={phase} confirm={confirm} />}
+      {mode.kind === "account" && (
+        <AccountBody accounts={accounts} customer={customer} total={total} currency={currency} phase={phase} confirm={confirm} />
+      )}
+      {error && (
+        <p className="till-error" role="alert">
+          {error}
         </p>
-        {mode.kind === "single" && mode.account.type === "cash" && (
-          <CashBody {...props} account={mode.account} phase={phase} confirm={confirm} />
-        )}
-        {mode.kind === "single" && mode.account.type !== "cash" && (
-          <OtherBody {...props} account={mode.account} phase={phase} confirm={confirm} />
-        )}
-        {mode.kind === "split" && <SplitBody {...props} phase={phase} confirm={confirm} />}
-        {mode.kind === "account" && (
-          <AccountBody accounts={accounts} customer={customer} total={total} currency={currency} phase={phase} confirm={confirm} />
-        )}
-        {error && (
-          <p className="till-error" role="alert">
-            {error}
-          </p>
-        )}
-      </aside>
-    </div>
+      )}
+    </aside>
   );
 }
 

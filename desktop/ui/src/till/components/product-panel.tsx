@@ -21,6 +21,8 @@ export const SEARCH_PLACEHOLDER = "Search or scan…   3* then scan sells three 
 
 export interface ProductPanelProps {
   products: readonly Product[];
+  // The category's products with no search term: the page shown when the box is empty.
+  page: readonly Product[];
   filtered: readonly Product[];
   ticket: Ticket;
   search: string;
@@ -41,7 +43,8 @@ export function ProductPanel(p: ProductPanelProps) {
   const { qty, term } = splitPrefix(p.search);
   const badge = qtyBadge(qty);
   const chips = useMemo(() => categoryChips(p.products), [p.products]);
-  const shown = p.filtered.slice(0, SHOWN_RESULTS);
+  const searching = term.trim() !== "";
+  const shown = (searching ? p.filtered : p.page).slice(0, SHOWN_RESULTS);
   const onTicket = new Map<string, number>();
   for (const line of p.ticket.lines) onTicket.set(line.product.id, (onTicket.get(line.product.id) ?? 0) + line.qty);
   const listRef = useRef<HTMLDivElement>(null);
@@ -92,6 +95,38 @@ export function ProductPanel(p: ProductPanelProps) {
     }),
     [],
   );
+  const tiles = (from: readonly Product[], ref: RefObject<HTMLDivElement | null> | undefined) => {
+    const drawn = from.slice(0, SHOWN_RESULTS);
+    return (
+      <>
+        {drawn.length === 0 ? (
+          <p className="till-empty">{emptyResultsText(from === p.page ? "" : term.trim(), p.products.length)}</p>
+        ) : (
+          <div ref={ref} className={p.view === "grid" ? "till-tiles" : "till-list"}>
+            {drawn.map((product, i) => {
+              const stock = stockLabel(p.ticket, product);
+              return (
+                <ProductItem
+                  key={product.id}
+                  index={i}
+                  product={product}
+                  view={p.view}
+                  onTicket={onTicket.get(product.id) ?? 0}
+                  stockText={stock?.text ?? null}
+                  out={stock?.out ?? false}
+                  serverUrl={p.serverUrl}
+                  onPick={stable.pick}
+                  onKey={stable.key}
+                  onMenu={stable.menu}
+                />
+              );
+            })}
+          </div>
+        )}
+        {from.length > drawn.length && <p className="till-muted till-small">{`${from.length - drawn.length} more: type to narrow the list.`}</p>}
+      </>
+    );
+  };
   return (
     <section className="till-products">
       <div className="till-search-row">
@@ -151,33 +186,15 @@ export function ProductPanel(p: ProductPanelProps) {
           ))}
         </div>
       )}
-      {shown.length === 0 ? (
-        <p className="till-empty">{emptyResultsText(term.trim(), p.products.length)}</p>
-      ) : (
-        <div ref={listRef} className={p.view === "grid" ? "till-tiles" : "till-list"}>
-          {shown.map((product, i) => {
-            const stock = stockLabel(p.ticket, product);
-            return (
-              <ProductItem
-                key={product.id}
-                index={i}
-                product={product}
-                view={p.view}
-                onTicket={onTicket.get(product.id) ?? 0}
-                stockText={stock?.text ?? null}
-                out={stock?.out ?? false}
-                serverUrl={p.serverUrl}
-                onPick={stable.pick}
-                onKey={stable.key}
-                onMenu={stable.menu}
-              />
-            );
-          })}
+      {/* The page for an empty box stays built (hidden, its layout kept) while
+          a search shows its results, so clearing the box after each scan
+          shows it again without making, styling and laying out its tiles anew. */}
+      <div>
+        <div className={searching ? "till-page till-kept" : "till-page"} aria-hidden={searching || undefined} inert={searching}>
+          {tiles(p.page, searching ? undefined : listRef)}
         </div>
-      )}
-      {p.filtered.length > shown.length && (
-        <p className="till-muted till-small">{`${p.filtered.length - shown.length} more: type to narrow the list.`}</p>
-      )}
+        {searching && <div className="till-page">{tiles(p.filtered, listRef)}</div>}
+      </div>
       {menu && <ContextMenu menu={menu} onClose={() => setMenu(null)} />}
     </section>
   );

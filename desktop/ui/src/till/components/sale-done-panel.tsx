@@ -83,41 +83,39 @@ export function SaleDonePanel(p: SaleDonePanelProps) {
   const rounding = roundingLine(sale, F.formatAmount);
   const change = changeDue(sale);
   return (
-    <div className="till-backdrop">
-      <section className="till-done" role="dialog" aria-label="Sale done">
-        <p className="till-stamp">{stamp(sale)}</p>
-        <p className="till-muted">{sale.money_location_label}</p>
-        <p className="till-done-total">{`${code} ${F.formatAmount(sale.total_minor, code)}`}</p>
-        {rounding && <p className="till-muted">{rounding}</p>}
-        {change !== null && (
-          <p className="till-change">
-            <span>Change due</span> <strong>{F.formatAmount(change, code)}</strong>
-          </p>
-        )}
-        <ul className="till-done-lines">
-          {panelLines(sale, F.formatAmount).map((line, i) => (
-            <li key={i}>
-              <span className="till-qty">{line.qty}</span> {line.name}
-              <span className="till-muted">{line.detail}</span>
-              <span className="till-amount">{line.total}</span>
-            </li>
-          ))}
-        </ul>
-        <p className="till-muted">{receiptLine(sale)}</p>
-        {message && <p className="till-note">{message}</p>}
-        <div className="till-chips">
-          <button type="button" className="till-button" disabled={busy} onClick={() => void print()}>
-            {printButtonText(p.printer, busy)}
-          </button>
-          <button type="button" className="till-button" title={whatsappTitle(phone)} onClick={share}>
-            WhatsApp
-          </button>
-          <button ref={next} type="button" className="till-primary" onClick={() => p.onClose("")}>
-            {NEXT_SALE_LABEL}
-          </button>
-        </div>
-        <p className="till-muted till-small">{PANEL_FOOTER}</p>
-      </section>
-    </div>
+    <section className="till-done" role="dialog" aria-label="Sale done">
+      <p className="till-stamp">{stamp(sale)}</p>
+      <p className="till-muted">{sale.money_location_label}</p>
+      <p className="till-done-total">{`${code} ${F.formatAmount(sale.total_minor, code)}`}</p>
+      {rounding && <p className="till-muted">{rounding}</p>}
+      {change !== null && (
+        <p className="till-change">
+          <span>Change due</span> <strong>{F.formatAmount(change, code)}</strong>
+        </p>
+      )}
+      <ul className="till-done-lines">
+        {panelLines(sale, F.formatAmount).map((line, i) => (
+          <li key={i}>
+            <span className="till-qty">{line.qty}</span> {line.name}
+            <span className="till-muted">{line.detail}</span>
+            <span className="till-amount">{line.total}</span>
+          </li>
+        ))}
+      </ul>
+      <p className="till-muted">{receiptLine(sale)}</p>
+      {message && <p className="till-note">{message}</p>}
+      <div className="till-chips">
+        <button type="button" className="till-button" disabled={busy} onClick={() => void print()}>
+          {printButtonText(p.printer, busy)}
+        </button>
+        <button type="button" className="till-button" title={whatsappTitle(phone)} onClick={share}>
+          WhatsApp
+        </button>
+        <button ref={next} type="button" className="till-primary" onClick={() => p.onClose("")}>
+          {NEXT_SALE_LABEL}
+        </button>
+      </div>
+      <p className="till-muted till-small">{PANEL_FOOTER}</p>
+    </section>
   );
 }
