@@ -5,7 +5,7 @@
 //   the same start;
 // - a route change between two pages to the next paint, beside two animation
 //   frames with no change (the floor of any paint).
-// Run: xvfb-run -a dbus-run-session -- sh -c 'printf x | gnome-keyring-daemon --unlock --components=secrets >/dev/null; node bench/desktop_shell_bench.mjs'
+// Run: scripts/isolated node bench/desktop_shell_bench.mjs
 import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 

@@ -17,7 +17,7 @@
 //   surely been shown (an upper bound: up to one frame late).
 // Frame pacing is measured beside them with no change at all: from a random
 // moment to the end of the next frame, and two animation frames.
-// Run: xvfb-run -a dbus-run-session -- sh -c 'printf x | gnome-keyring-daemon --unlock --components=secrets >/dev/null; node bench/till_screen_bench.mjs'
+// Run: scripts/isolated node bench/till_screen_bench.mjs
 import { mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 
