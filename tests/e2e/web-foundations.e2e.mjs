@@ -56,9 +56,10 @@ test("web session: after sign-in the page's fetch to the API base goes through t
     // The sign-in reload: the main window starts again and takes the session
     // (and clears the token an older build kept in local storage).
     await app.exec("localStorage.setItem('vek_web_access_token', arguments[0])", [token]);
-    await app.exec("location.reload()");
-    // The shell may move to its start route after the reload; wait for the page that stays.
-    await app.waitFor(() => app.exec("return document.readyState === 'complete' && window.__VEK_API_BASE__ === arguments[0]", [server.url]), 30000)
+    // The mark tells the old page from the reloaded one: the reload starts only
+    // after this call returns, and the old page already holds the API base.
+    await app.exec("window.__beforeReload = true; location.reload()");
+    await app.waitFor(() => app.exec("return !window.__beforeReload && document.readyState === 'complete' && window.__VEK_API_BASE__ === arguments[0]", [server.url]), 30000)
       .catch(() => {});
     equal(await app.exec("return window.__VEK_API_BASE__ ?? null"), server.url, "the page's API base");
 
