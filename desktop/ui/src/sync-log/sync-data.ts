@@ -1,6 +1,6 @@
 // Reading the native outbox and sync log for the sync screens.
-import { useEffect, useRef } from "react";
-import { bridge } from "../start/bridge";
+import { useEffect, useRef, useState } from "react";
+import { bridge, errorText } from "../start/bridge";
 import type { SessionView } from "../start/native-types";
 import type { LogRun, OutboxItem, SentItem, SyncReport } from "./sync-texts";
 
@@ -34,4 +34,44 @@ export function useReloadOnSync(session: SessionView | null, load: () => void): 
   useEffect(() => {
     if (known) loadRef.current();
   }, [known, queued, failed, lastSync]);
+}
+
+export interface SyncActions {
+  syncing: boolean;
+  result: string | null;
+  setResult: (text: string | null) => void;
+  syncNow: () => Promise<void>;
+  retry: (clientRef: string) => Promise<void>;
+}
+
+// "Sync now" and a row's retry, shared by the page and the panel: `summary`
+// words a finished run; `clearFirst` empties the last result while a run goes.
+// Both reload through `load` afterwards.
+export function useSyncActions(load: () => void, summary: (report: SyncReport) => string, clearFirst: boolean): SyncActions {
+  const [result, setResult] = useState<string | null>(null);
+  const [syncing, setSyncing] = useState(false);
+
+  const syncNow = async () => {
+    if (clearFirst) setResult(null);
+    setSyncing(true);
+    try {
+      setResult(summary(await runSync()));
+    } catch (e) {
+      setResult(errorText(e));
+    } finally {
+      setSyncing(false);
+      load();
+    }
+  };
+
+  const retry = async (clientRef: string) => {
+    try {
+      await bridge.outboxRetry({ clientRef });
+    } catch {
+      return;
+    }
+    load();
+  };
+
+  return { syncing, result, setResult, syncNow, retry };
 }

@@ -3,8 +3,7 @@
 import { useCallback, useState } from "react";
 import { formatDateTime, relativeTime } from "../shared/formats";
 import { useSession } from "../shared/session";
-import { bridge, errorText } from "../start/bridge";
-import { readPending, readSyncLog, runSync, useReloadOnSync, type SyncLogAnswer } from "./sync-data";
+import { readPending, readSyncLog, useReloadOnSync, useSyncActions, type SyncLogAnswer } from "./sync-data";
 import { syncStatus } from "./sync-status";
 import {
   attemptsText,
@@ -26,8 +25,6 @@ export function SyncLogPage() {
   const [pending, setPending] = useState<OutboxItem[]>([]);
   const [log, setLog] = useState<SyncLogAnswer>({ runs: [], sent: [] });
   const [tab, setTab] = useState<Tab>("history");
-  const [result, setResult] = useState<string | null>(null);
-  const [syncing, setSyncing] = useState(false);
 
   const load = useCallback(() => {
     readSyncLog().then(setLog, () => {});
@@ -37,26 +34,7 @@ export function SyncLogPage() {
 
   const status = syncStatus(session);
 
-  const syncNow = async () => {
-    setSyncing(true);
-    try {
-      setResult(pageSyncResult(await runSync()));
-    } catch (e) {
-      setResult(errorText(e));
-    } finally {
-      setSyncing(false);
-      load();
-    }
-  };
-
-  const retry = async (clientRef: string) => {
-    try {
-      await bridge.outboxRetry({ clientRef });
-    } catch {
-      return;
-    }
-    load();
-  };
+  const { syncing, result, setResult, syncNow, retry } = useSyncActions(load, pageSyncResult, false);
 
   const copyForSupport = async () => {
     const text = supportCopyText({

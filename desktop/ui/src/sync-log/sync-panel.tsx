@@ -2,8 +2,7 @@
 import { useCallback, useEffect, useState } from "react";
 import { formatDateTime, relativeTime } from "../shared/formats";
 import { useSession } from "../shared/session";
-import { bridge, errorText } from "../start/bridge";
-import { readPending, runSync, useReloadOnSync } from "./sync-data";
+import { readPending, useReloadOnSync, useSyncActions } from "./sync-data";
 import { syncStatus } from "./sync-status";
 import { attemptsText, panelKindName, panelSyncResult, type OutboxItem } from "./sync-texts";
 import "./sync.css";
@@ -19,8 +18,6 @@ export interface SyncPanelProps {
 export function SyncPanel({ onClose, onSignInAgain, onOpenLogs }: SyncPanelProps) {
   const { session } = useSession();
   const [pending, setPending] = useState<OutboxItem[]>([]);
-  const [result, setResult] = useState<string | null>(null);
-  const [syncing, setSyncing] = useState(false);
 
   const load = useCallback(() => {
     readPending().then(setPending, () => {});
@@ -35,27 +32,7 @@ export function SyncPanel({ onClose, onSignInAgain, onOpenLogs }: SyncPanelProps
     return () => window.removeEventListener("keydown", onKey);
   }, [onClose]);
 
-  const syncNow = async () => {
-    setResult(null);
-    setSyncing(true);
-    try {
-      setResult(panelSyncResult(await runSync()));
-    } catch (e) {
-      setResult(errorText(e));
-    } finally {
-      setSyncing(false);
-      load();
-    }
-  };
-
-  const retry = async (clientRef: string) => {
-    try {
-      await bridge.outboxRetry({ clientRef });
-    } catch {
-      return;
-    }
-    load();
-  };
+  const { syncing, result, syncNow, retry } = useSyncActions(load, panelSyncResult, true);
 
   const status = syncStatus(session);
   const expired = session?.auth_expired ?? false;
