@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shop_db.h"
 #include "shop_server.h"
 #include "temp_dir.h"
 #include "vek_core/api.h"
@@ -30,47 +31,15 @@ class PushAndPull : public ::testing::Test {
     auto opened = vek_core::db::open(dir / "vek-u1.db", kTestKey);
     ASSERT_TRUE(opened) << opened.error().text();
     db = std::make_shared<vek_core::db::SharedConnection>(std::move(*opened));
-    vek_core::catalog::Snapshot snap;
-    for (auto& p : json::parse(vek_test::ShopServer::products_json())) snap.products.push_back(p);
-    for (auto& l : json::parse(vek_test::ShopServer::locations_json())) snap.locations.push_back(l);
-    auto conn = db->lock();
-    ASSERT_TRUE(vek_core::catalog::apply(*conn, "b1", snap, "2026-01-01T00:00:00.000Z"));
+    vek_test::seed_shop_catalog(db);
   }
 
   // Rings up one sale and answers its client reference.
-  std::string sell(int64_t qty = 1) {
-    vek_core::till::ChargeRequest req;
-    vek_core::till::CartLine line;
-    line.product_id = "pen";
-    line.qty = qty;
-    req.lines.push_back(line);
-    req.money_location_id = "cash";
-    auto conn = db->lock();
-    auto sale = vek_core::till::charge(*conn, "b1", req, vek_core::now_utc());
-    EXPECT_TRUE(sale) << (sale ? "" : sale.error().text());
-    return sale ? sale->client_ref : "";
-  }
-
-  void sql(const std::string& text) {
-    auto conn = db->lock();
-    auto done = conn->exec(text);
-    ASSERT_TRUE(done) << done.error().text();
-  }
-
-  std::string text(const std::string& query) {
-    auto conn = db->lock();
-    auto st = conn->prepare(query);
-    if (!st) return "<error>";
-    auto row = st->step();
-    if (!row || !*row) return "<none>";
-    return st->is_null(0) ? "<null>" : st->text(0);
-  }
-
-  std::string outbox(const std::string& ref, const std::string& column) {
-    return text("SELECT " + column + " FROM outbox WHERE client_ref = '" + ref + "'");
-  }
-
-  std::string meta(const std::string& key) { return text("SELECT value FROM meta WHERE key = '" + key + "'"); }
+  std::string sell(int64_t qty = 1) { return vek_test::sell_pens(db, qty); }
+  void sql(const std::string& text) { vek_test::exec_sql(db, text); }
+  std::string text(const std::string& query) { return vek_test::sql_text(db, query); }
+  std::string outbox(const std::string& ref, const std::string& column) { return vek_test::outbox_column(db, ref, column); }
+  std::string meta(const std::string& key) { return vek_test::meta_value(db, key); }
 
   vek_test::TempDir dir;
   vek_core::db::SharedDb db;
