@@ -6,6 +6,7 @@ import { createElement } from "react";
 import { it } from "vitest";
 import { installFakeIpc, removeFakeIpc } from "../src/platform/fake-ipc";
 import { SessionProvider } from "../src/shared/session";
+import { catalogProduct } from "../src/till/test-fixtures";
 import { TillScreen } from "../src/till/till-screen";
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
@@ -13,24 +14,6 @@ import { TillScreen } from "../src/till/till-screen";
 function median(xs: number[]): number {
   const s = [...xs].sort((a, b) => a - b);
   return s[Math.floor(s.length / 2)]!;
-}
-
-function product(i: number) {
-  return {
-    id: `p${i}`,
-    name: `Item ${String(i).padStart(5, "0")}`,
-    category: `Shelf ${i % 12}`,
-    price_minor: 500 + (i % 40) * 250,
-    currency: "UGX",
-    sku: `SKU-${i}`,
-    barcode: `600${String(i).padStart(10, "0")}`,
-    unit_label: null,
-    track_stock: false,
-    available_qty: 0,
-    image_thumb_url: null,
-    unit: "each",
-    unit_scale: 1,
-  };
 }
 
 const session = {
@@ -54,7 +37,7 @@ interface Figures {
 
 async function measure(count: number): Promise<Figures> {
   // The scanned product is always there, so the empty run measures the screen alone.
-  const products = [product(0), ...Array.from({ length: count }, (_, i) => product(i + 1))];
+  const products = [catalogProduct(0), ...Array.from({ length: count }, (_, i) => catalogProduct(i + 1))];
   installFakeIpc({
     answers: {
       session,

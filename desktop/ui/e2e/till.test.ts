@@ -9,36 +9,17 @@ import type { Page } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 
 import { fakeIpcScript } from "../src/platform/fake-ipc";
+import { catalogProduct } from "../src/till/test-fixtures";
 import { openInterface, type OpenedInterface } from "./support/harness";
 import { buildTestPage } from "./support/test-page";
 import { startStaticServer, type StaticServer } from "./support/static-server";
 
 const CATALOG = 20_000;
 
-function product(i: number, change: Record<string, unknown> = {}) {
-  const id = `p${String(i).padStart(5, "0")}`;
-  return {
-    id,
-    name: `Item ${String(i).padStart(5, "0")}`,
-    category: `Shelf ${i % 12}`,
-    price_minor: 500 + (i % 40) * 250,
-    currency: "UGX",
-    sku: `SKU-${i}`,
-    barcode: `600${String(i).padStart(10, "0")}`,
-    unit_label: null,
-    track_stock: false,
-    available_qty: 0,
-    image_thumb_url: null,
-    unit: "each",
-    unit_scale: 1,
-    ...change,
-  };
-}
-
-const products = Array.from({ length: CATALOG }, (_, i) => product(i));
-products[7] = product(7, { name: "Fresh milk 500ml", price_minor: 2500 });
-products[8] = product(8, { name: "Sugar loose", price_minor: 4000, unit: "kg", unit_scale: 1000 });
-products[9] = product(9, { name: "Bread", price_minor: 4000 });
+const products = Array.from({ length: CATALOG }, (_, i) => catalogProduct(i));
+products[7] = catalogProduct(7, { name: "Fresh milk 500ml", price_minor: 2500 });
+products[8] = catalogProduct(8, { name: "Sugar loose", price_minor: 4000, unit: "kg", unit_scale: 1000 });
+products[9] = catalogProduct(9, { name: "Bread", price_minor: 4000 });
 
 const fixture = {
   session: {

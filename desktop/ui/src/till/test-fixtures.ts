@@ -46,6 +46,21 @@ export function product(change: Partial<Product> & { id: string }): Product {
   };
 }
 
+// Product `i` of a generated catalog of any size: twelve shelves, forty prices,
+// a 13-digit barcode "600…", ids "p00000" on.
+export function catalogProduct(i: number, change: Partial<Product> = {}): Product {
+  const n = String(i).padStart(5, "0");
+  return product({
+    id: `p${n}`,
+    name: `Item ${n}`,
+    category: `Shelf ${i % 12}`,
+    price_minor: 500 + (i % 40) * 250,
+    sku: `SKU-${i}`,
+    barcode: `600${String(i).padStart(10, "0")}`,
+    ...change,
+  });
+}
+
 export function account(id: string, type: string, label = id): MoneyLocation {
   return { id, type, label, currency: "UGX", balance_minor: 0 };
 }
