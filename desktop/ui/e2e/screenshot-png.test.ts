@@ -3,6 +3,7 @@ import { createRequire } from "node:module";
 import { dirname, join } from "node:path";
 import { crc32 } from "node:zlib";
 import { afterEach, describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
 
 import { bytesToBase64 } from "../src/platform/base64";
 import { CAPTURE_BACKGROUND, IGNORE_ATTRIBUTE, pngFromDataUrl } from "../src/screenshots/capture";
@@ -42,7 +43,15 @@ describe("screenshot resolution in Chromium", () => {
     }
     expect(physDpi(png)?.x).toBeCloseTo(192, 1);
 
-    const decoded = await opened.page.evaluate(async (src) => {
+    const decoded = await decodeInPage(opened.page, png, { pixel: [10, 10] });
+    expect(decoded).toEqual({ w: 64, h: 32, pixel: [244, 238, 228, 255] });
+  });
+});
+
+// Decodes `png` with the browser's own decoder and reads the named pixels (RGBA).
+async function decodeInPage(page: Page, png: Uint8Array, points: Record<string, [number, number]>) {
+  return page.evaluate(
+    async ({ src, points }) => {
       const img = new Image();
       img.src = src;
       await img.decode();
@@ -51,11 +60,13 @@ describe("screenshot resolution in Chromium", () => {
       c.height = img.naturalHeight;
       const g = c.getContext("2d")!;
       g.drawImage(img, 0, 0);
-      return { w: img.naturalWidth, h: img.naturalHeight, pixel: Array.from(g.getImageData(10, 10, 1, 1).data) };
-    }, `data:image/png;base64,${bytesToBase64(png)}`);
-    expect(decoded).toEqual({ w: 64, h: 32, pixel: [244, 238, 228, 255] });
-  });
-});
+      const read: Record<string, number[]> = {};
+      for (const [name, [x, y]] of Object.entries(points)) read[name] = Array.from(g.getImageData(x, y, 1, 1).data);
+      return { w: img.naturalWidth, h: img.naturalHeight, ...read };
+    },
+    { src: `data:image/png;base64,${bytesToBase64(png)}`, points },
+  );
+}
 
 // The page-to-image package as a script the page can load on its own.
 const captureScript = readFileSync(join(dirname(createRequire(import.meta.url).resolve("modern-screenshot")), "index.js"), "utf8");
@@ -89,18 +100,7 @@ describe("page capture in Chromium", () => {
     );
     const png = pngFromDataUrl(dataUrl, 2);
     expect(physDpi(png)?.x).toBeCloseTo(192, 1);
-    const seen = await opened.page.evaluate(async (src) => {
-      const img = new Image();
-      img.src = src;
-      await img.decode();
-      const c = document.createElement("canvas");
-      c.width = img.naturalWidth;
-      c.height = img.naturalHeight;
-      const g = c.getContext("2d")!;
-      g.drawImage(img, 0, 0);
-      const at = (x: number, y: number) => Array.from(g.getImageData(x, y, 1, 1).data);
-      return { w: img.naturalWidth, h: img.naturalHeight, kept: at(40, 40), left: at(240, 40), bottom: at(100, 180), scrolled: at(320, 120) };
-    }, `data:image/png;base64,${bytesToBase64(png)}`);
+    const seen = await decodeInPage(opened.page, png, { kept: [40, 40], left: [240, 40], bottom: [100, 180], scrolled: [320, 120] });
     expect(seen).toEqual({
       w: 400,
       h: 200,
