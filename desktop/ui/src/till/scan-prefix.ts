@@ -55,19 +55,18 @@ export function exactMatch(index: SearchIndex, term: string): Product | undefine
   return at === undefined ? undefined : index.products[at];
 }
 
+// Whether product `i` is of the chosen category (exact) and its name, SKU,
+// barcode or category holds `needle` (already trimmed and lower-cased).
+function matches(index: SearchIndex, i: number, category: string | null, needle: string): boolean {
+  if (category !== null && index.products[i]!.category !== category) return false;
+  return needle === "" || index.haystacks[i]!.includes(needle);
+}
+
 // Products of the chosen category (exact) whose name, SKU, barcode or category
 // holds the lower-cased term.
 export function filterProducts(index: SearchIndex, category: string | null, term: string): Product[] {
   const needle = term.trim().toLowerCase();
-  const out: Product[] = [];
-  const { products, haystacks } = index;
-  for (let i = 0; i < products.length; i++) {
-    const p = products[i]!;
-    if (category !== null && p.category !== category) continue;
-    if (needle !== "" && !haystacks[i]!.includes(needle)) continue;
-    out.push(p);
-  }
-  return out;
+  return index.products.filter((_, i) => matches(index, i, category, needle));
 }
 
 // Keeps the results of the terms asked on one index and category, so a longer
@@ -84,9 +83,7 @@ export function productSearch(index: SearchIndex, category: string | null, keep 
     for (let n = needle.length - 1; n > 0 && !from; n--) from = known.get(needle.slice(0, n))?.at;
     const at: number[] = [];
     const test = (i: number) => {
-      if (category !== null && index.products[i]!.category !== category) return;
-      if (needle !== "" && !index.haystacks[i]!.includes(needle)) return;
-      at.push(i);
+      if (matches(index, i, category, needle)) at.push(i);
     };
     if (from) for (const i of from) test(i);
     else for (let i = 0; i < index.products.length; i++) test(i);
