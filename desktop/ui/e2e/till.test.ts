@@ -9,7 +9,7 @@ import type { Page } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 
 import { fakeIpcScript } from "../src/platform/fake-ipc";
-import { catalogProduct } from "../src/till/test-fixtures";
+import { catalogProduct, tillSession } from "../src/till/test-fixtures";
 import { openInterface, type OpenedInterface } from "./support/harness";
 import { buildTestPage } from "./support/test-page";
 import { startStaticServer, type StaticServer } from "./support/static-server";
@@ -22,18 +22,7 @@ products[8] = catalogProduct(8, { name: "Sugar loose", price_minor: 4000, unit: 
 products[9] = catalogProduct(9, { name: "Bread", price_minor: 4000 });
 
 const fixture = {
-  session: {
-    signed_in: true,
-    server_url: "http://127.0.0.1:9",
-    user: { id: "u1", email: "amina@example.test", display_name: "Amina" },
-    business: { id: "b1", name: "Duka", base_currency: "UGX", country_code: "UG", membership_role: "owner" },
-    auth_expired: false,
-    catalog_ready: true,
-    last_sync_at: null,
-    last_sync_error: null,
-    queue: { queued: 0, failed: 0, oldest_queued_at: null },
-    data_dir: "/tmp/vek",
-  },
+  session: tillSession,
   products,
   money_locations: [
     { id: "cash", type: "cash", label: "Cash drawer", currency: "UGX", balance_minor: 0 },

@@ -3,26 +3,13 @@ import { act, cleanup, fireEvent, render, screen, within } from "@testing-librar
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeIpc, removeFakeIpc, type FakeIpcControl } from "../platform/fake-ipc";
 import { SessionProvider } from "../shared/session";
-import type { SessionView } from "../start/native-types";
 import { resetDisplayFeed } from "./display-host";
 import type { MobileMoneyApi, PaymentRequest } from "./mobile-money";
 import type { TillPhoneOps } from "./phone-ops";
 import type { ChargeRequest, LocalSale } from "./records";
-import { account, product } from "./test-fixtures";
+import { account, product, tillSession as session } from "./test-fixtures";
 import { TillScreen } from "./till-screen";
 
-const session: SessionView = {
-  signed_in: true,
-  server_url: "http://127.0.0.1:9",
-  user: { id: "u1", email: "amina@example.test", display_name: "Amina" },
-  business: { id: "b1", name: "Duka", base_currency: "UGX", country_code: "UG", membership_role: "owner" },
-  auth_expired: false,
-  catalog_ready: true,
-  last_sync_at: null,
-  last_sync_error: null,
-  queue: { queued: 0, failed: 0, oldest_queued_at: null },
-  data_dir: "/tmp/vek",
-};
 
 const products = [
   product({ id: "milk", name: "Fresh milk", price_minor: 2500, barcode: "6001234", category: "Dairy", track_stock: true, available_qty: 20 }),
