@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "vek_platform/bridge.h"
+#include "vek_platform/logging.h"
+#include "vek_platform/web_painting.h"
 
 namespace vek_platform {
 
@@ -34,6 +36,8 @@ AppBuilder& AppBuilder::on_exit(std::function<void()> hook) {
 }
 
 int AppBuilder::run(AppContext context) {
+  // Before GTK, WebKit and every thread of theirs: the choice is an environment variable.
+  auto painting = choose_web_painting();
   if (!gtk_init_check(nullptr, nullptr)) {
     std::fputs("error while running the application: no display to open windows on\n", stderr);
     return 1;
@@ -46,7 +50,7 @@ int AppBuilder::run(AppContext context) {
   std::error_code ec;
   std::filesystem::create_directories(paths->data, ec);
   GtkApp app(std::move(context), *paths, std::move(services_), std::move(setup_), std::move(commands_));
-  int status = app.run();
+  int status = app.run(painting);
   if (on_exit_) on_exit_();
   return status;
 }
@@ -110,7 +114,7 @@ void set_default_icons(const std::vector<std::string>& pngs) {
 
 }  // namespace
 
-int GtkApp::run() {
+int GtkApp::run(const std::optional<std::string>& painting) {
   set_default_icons(context_.icons);
   if (!context_.automation) {
     for (const WindowOptions& w : context_.windows) {
@@ -122,6 +126,7 @@ int GtkApp::run() {
     }
   }
   for (auto& s : services_) s->start(*this);
+  if (painting) log_target("vek_platform")->info("pages painted on the CPU: {}", *painting);
   if (setup_) setup_(*this);
   // Nothing to wait for: with no window there is nothing left to do, except in
   // automation, where the session creates the window later.

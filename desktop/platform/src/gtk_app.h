@@ -94,8 +94,9 @@ class GtkApp : public Application {
          CommandHandler commands);
   ~GtkApp() override;
 
-  // Runs the event loop until the last window closes.
-  int run();
+  // Runs the event loop until the last window closes. `painting`: why pages
+  // are painted on the CPU, written to the log once logging runs.
+  int run(const std::optional<std::string>& painting = std::nullopt);
 
   const AppContext& context() const override { return context_; }
   const AppPaths& paths() const override { return paths_; }
