@@ -36,6 +36,8 @@ interface Param {
 
 export interface AudioLike {
   currentTime: number;
+  state?: string;
+  resume?(): Promise<void>;
   destination: unknown;
   createOscillator(): {
     type: string;

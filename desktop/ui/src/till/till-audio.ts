@@ -16,5 +16,15 @@ function context(): AudioLike | null {
 }
 
 export function play(name: SoundName, on: boolean): void {
-  if (on) playSound(context(), name);
+  if (!on) return;
+  const audio = context();
+  // A context made before any key was pressed may start suspended.
+  if (audio?.state === "suspended") void audio.resume?.().catch(() => undefined);
+  playSound(audio, name);
+}
+
+// Makes the context ahead of the first sound: making it takes WebKit a tenth of
+// a second, which would otherwise hold up the first scan's line.
+export function prepareSounds(on: boolean): void {
+  if (on) context();
 }

@@ -7,7 +7,8 @@ import { resetDisplayFeed } from "./display-host";
 import type { MobileMoneyApi, PaymentRequest } from "./mobile-money";
 import type { TillPhoneOps } from "./phone-ops";
 import type { ChargeRequest, LocalSale } from "./records";
-import { account, product, tillSession as session } from "./test-fixtures";
+import { FIRST_DRAWN, RESULTS_PAUSE_MS } from "./components/product-panel";
+import { account, catalogProduct, product, tillSession as session } from "./test-fixtures";
 import { TillScreen } from "./till-screen";
 
 
@@ -165,6 +166,22 @@ describe("ringing up", () => {
     expect(ticketLines()).toEqual([expect.stringContaining("Fresh milk")]);
     expect(shown()).toEqual(["milk", "bread", "sugar", "rice", "tea"]);
     expect(document.querySelector('[data-product="bread"]')).toBe(bread);
+  });
+
+  it("draws a screenful of results while typing and the rest of the first 60 after a pause", async () => {
+    setUp({ products: [...products, ...Array.from({ length: 100 }, (_, i) => catalogProduct(i))] });
+    await mount();
+    const drawn = () => document.querySelectorAll(".till-page:not([aria-hidden]) [data-product]").length;
+    expect(drawn()).toBe(60);
+    fireEvent.change(searchBox(), { target: { value: "item" } });
+    expect(drawn()).toBe(FIRST_DRAWN);
+    expect(screen.getByText("40 more: type to narrow the list.")).toBeTruthy();
+    fireEvent.change(searchBox(), { target: { value: "item 0" } });
+    await act(() => new Promise((r) => setTimeout(r, RESULTS_PAUSE_MS / 2)));
+    expect(drawn()).toBe(FIRST_DRAWN);
+    await act(() => new Promise((r) => setTimeout(r, RESULTS_PAUSE_MS)));
+    expect(drawn()).toBe(60);
+    expect(screen.getByText("40 more: type to narrow the list.")).toBeTruthy();
   });
 
   it("weighs a loose product with a comma decimal", async () => {

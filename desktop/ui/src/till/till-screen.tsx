@@ -3,6 +3,7 @@
 // the cache, a finished sale is recorded by `charge` and queued by the native
 // side, so the till sells with or without a network.
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { afterPaint } from "../shared/after-paint";
 import { formatTime, startOfToday } from "../shared/formats";
 import { navigate } from "../shared/router";
 import { useSession, useSessionData } from "../shared/session";
@@ -32,7 +33,7 @@ import { addProduct, setLineQty } from "./stock-rules";
 import { cartLines, EMPTY_TICKET, lineKeyMaker, removeLine, tillCurrency, ticketTotals, updateLine, type Ticket, type TicketLine } from "./ticket";
 import type { PaymentButton } from "./ticket-panel";
 import { recentSalesArgs } from "./ticket-panel";
-import { play } from "./till-audio";
+import { play, prepareSounds } from "./till-audio";
 import { tillFormats as F } from "./till-formats";
 import { addFromQuery, tillKey } from "./till-keys";
 import { salesCountText, todayFigures } from "./today";
@@ -124,11 +125,13 @@ export function TillScreen({ mobileMoney, lendToPhones }: TillScreenProps = {}) 
   const { term } = splitPrefix(search);
   const searchIn = useMemo(() => productSearch(index, category), [index, category]);
   const page = useMemo(() => searchIn(""), [searchIn]);
-  const filtered = useMemo(() => searchIn(term), [searchIn, term]);
+  // An empty box is the page itself, not a fresh pass over the catalog.
+  const filtered = useMemo(() => (term.trim() === "" ? page : searchIn(term)), [searchIn, page, term]);
   const quick = useMemo(() => rankQuickKeys(products, recentSales), [products, recentSales]);
   const totals = ticketTotals(ticket);
 
   const sound = useCallback((name: SoundName) => play(name, sounds), [sounds]);
+  useEffect(() => afterPaint(() => prepareSounds(sounds)), [sounds]);
   const setFlash = useCallback((f: Flash | null) => {
     setFlashState(f);
     if (flashTimer.current !== null) window.clearTimeout(flashTimer.current);
@@ -332,12 +335,35 @@ export function TillScreen({ mobileMoney, lendToPhones }: TillScreenProps = {}) 
     [newKey, lendToPhones],
   );
 
-  const onPay = (b: PaymentButton) => {
-    if (b.mode === "single") {
-      const account = accounts.find((a) => a.id === b.accountId);
-      if (account) openSheet({ kind: "single", account });
-    } else openSheet({ kind: b.mode });
-  };
+  // The ticket side's handlers keep their identity, so it is not drawn again on a keystroke.
+  const onPay = useCallback(
+    (b: PaymentButton) => {
+      if (b.mode === "single") {
+        const account = accounts.find((a) => a.id === b.accountId);
+        if (account) openSheet({ kind: "single", account });
+      } else openSheet({ kind: b.mode });
+    },
+    [accounts, openSheet],
+  );
+  const onQty = useCallback(
+    (key: string, n: number) => {
+      const change = setLineQty(ticketRef.current, key, n);
+      setTicket(change.ticket);
+      if (change.message) bad(change.message);
+    },
+    [setTicket, bad],
+  );
+  const onLine = useCallback(
+    (key: string, change: Partial<Pick<TicketLine, "price" | "note">>) => setTicket(updateLine(ticketRef.current, key, change)),
+    [setTicket],
+  );
+  const onRemove = useCallback((key: string) => setTicket(removeLine(ticketRef.current, key)), [setTicket]);
+  const onDiscount = useCallback((pct: number) => setTicket({ ...ticketRef.current, discountPct: pct }), [setTicket]);
+  const onHold = useCallback(() => void hold(), [hold]);
+  const onClear = useCallback(() => {
+    setTicket(EMPTY_TICKET);
+    setCustomer(null);
+  }, [setTicket]);
 
   const buildRequest = (choice: PaymentChoice): ChargeRequest => chargeRequest(cartLines(ticketRef.current), choice, customer);
   const charge = (request: ChargeRequest) => bridge.charge(chargeArgs(request)) as Promise<LocalSale>;
@@ -445,19 +471,12 @@ export function TillScreen({ mobileMoney, lendToPhones }: TillScreenProps = {}) 
             onCustomer={setCustomer}
             accounts={accounts}
             flash={flash}
-            onQty={(key, n) => {
-              const change = setLineQty(ticketRef.current, key, n);
-              setTicket(change.ticket);
-              if (change.message) bad(change.message);
-            }}
-            onLine={(key, change: Partial<Pick<TicketLine, "price" | "note">>) => setTicket(updateLine(ticketRef.current, key, change))}
-            onRemove={(key) => setTicket(removeLine(ticketRef.current, key))}
-            onDiscount={(pct) => setTicket({ ...ticketRef.current, discountPct: pct })}
-            onHold={() => void hold()}
-            onClear={() => {
-              setTicket(EMPTY_TICKET);
-              setCustomer(null);
-            }}
+            onQty={onQty}
+            onLine={onLine}
+            onRemove={onRemove}
+            onDiscount={onDiscount}
+            onHold={onHold}
+            onClear={onClear}
             onPay={onPay}
           />
         </div>

@@ -1,7 +1,7 @@
 // The till's product side: the search field with its quantity badge, the view
 // switch, quick keys, category chips and the product tiles or rows. Only the
 // first results are drawn, so a large catalog costs one filter pass a keystroke.
-import { memo, useMemo, useRef, useState, type RefObject } from "react";
+import { memo, useEffect, useMemo, useRef, useState, type RefObject } from "react";
 import { moveAmongProducts } from "../till-keys";
 import { productMenu } from "../line-editor";
 import { productInitials, productTint, imageAddress } from "../product-face";
@@ -14,8 +14,23 @@ import { listRowDetail, onTicketText, tilePrice } from "../ticket-panel";
 import { tillFormats as F } from "../till-formats";
 import { ContextMenu, type MenuAt } from "./context-menu";
 
-// Tiles drawn at once; typing narrows the rest.
+// Tiles drawn for a list; typing narrows the rest.
 export const SHOWN_RESULTS = 60;
+// About a screenful: the results drawn while the cashier types; the others of
+// the first SHOWN_RESULTS once typing has paused for RESULTS_PAUSE_MS.
+export const FIRST_DRAWN = 24;
+export const RESULTS_PAUSE_MS = 200;
+
+// How many search results to draw now: FIRST_DRAWN until `list` has stayed for
+// a pause, then SHOWN_RESULTS.
+function useDrawnCount(list: readonly Product[]): number {
+  const [full, setFull] = useState<readonly Product[] | null>(null);
+  useEffect(() => {
+    const timer = window.setTimeout(() => setFull(list), RESULTS_PAUSE_MS);
+    return () => window.clearTimeout(timer);
+  }, [list]);
+  return full === list ? SHOWN_RESULTS : FIRST_DRAWN;
+}
 
 export const SEARCH_PLACEHOLDER = "Search or scan…   3* then scan sells three   (F2)";
 
@@ -44,7 +59,8 @@ export function ProductPanel(p: ProductPanelProps) {
   const badge = qtyBadge(qty);
   const chips = useMemo(() => categoryChips(p.products), [p.products]);
   const searching = term.trim() !== "";
-  const shown = (searching ? p.filtered : p.page).slice(0, SHOWN_RESULTS);
+  const resultsDrawn = useDrawnCount(p.filtered);
+  const shown = searching ? p.filtered.slice(0, resultsDrawn) : p.page.slice(0, SHOWN_RESULTS);
   const onTicket = new Map<string, number>();
   for (const line of p.ticket.lines) onTicket.set(line.product.id, (onTicket.get(line.product.id) ?? 0) + line.qty);
   const listRef = useRef<HTMLDivElement>(null);
@@ -95,8 +111,9 @@ export function ProductPanel(p: ProductPanelProps) {
     }),
     [],
   );
-  const tiles = (from: readonly Product[], ref: RefObject<HTMLDivElement | null> | undefined) => {
-    const drawn = from.slice(0, SHOWN_RESULTS);
+  const tiles = (from: readonly Product[], count: number, ref: RefObject<HTMLDivElement | null> | undefined) => {
+    const drawn = from.slice(0, count);
+    const more = from.length - Math.min(from.length, SHOWN_RESULTS);
     return (
       <>
         {drawn.length === 0 ? (
@@ -123,7 +140,7 @@ export function ProductPanel(p: ProductPanelProps) {
             })}
           </div>
         )}
-        {from.length > drawn.length && <p className="till-muted till-small">{`${from.length - drawn.length} more: type to narrow the list.`}</p>}
+        {more > 0 && <p className="till-muted till-small">{`${more} more: type to narrow the list.`}</p>}
       </>
     );
   };
@@ -161,8 +178,10 @@ export function ProductPanel(p: ProductPanelProps) {
           </button>
         </div>
       </div>
-      {term.trim() === "" && p.quickKeys.length > 0 && (
-        <div className="till-quick">
+      {/* Hidden while a term is typed, its room kept: the tiles below stay
+          where they are when the box empties after a scan. */}
+      {p.quickKeys.length > 0 && (
+        <div className={searching ? "till-quick till-hidden" : "till-quick"} aria-hidden={searching || undefined} inert={searching}>
           <span className="till-muted">Quick keys</span>
           {p.quickKeys.map((product, i) => (
             <button key={product.id} type="button" className="till-chip" title={`Ctrl ${i + 1}`} onClick={() => p.onPick(product)}>
@@ -191,9 +210,9 @@ export function ProductPanel(p: ProductPanelProps) {
           shows it again without making, styling and laying out its tiles anew. */}
       <div>
         <div className={searching ? "till-page till-kept" : "till-page"} aria-hidden={searching || undefined} inert={searching}>
-          {tiles(p.page, searching ? undefined : listRef)}
+          {tiles(p.page, SHOWN_RESULTS, searching ? undefined : listRef)}
         </div>
-        {searching && <div className="till-page">{tiles(p.filtered, listRef)}</div>}
+        {searching && <div className="till-page">{tiles(p.filtered, resultsDrawn, listRef)}</div>}
       </div>
       {menu && <ContextMenu menu={menu} onClose={() => setMenu(null)} />}
     </section>

@@ -1,6 +1,6 @@
 // The ticket side of the till: customer picker, lines with their editor and
 // menu, the flash line, discount, hold and clear, totals and payment buttons.
-import { useEffect, useRef, useState } from "react";
+import { memo, useEffect, useRef, useState } from "react";
 import {
   fromCustomer,
   newCustomerLabel,
@@ -42,7 +42,9 @@ export interface TicketViewProps {
   onPay: (button: PaymentButton) => void;
 }
 
-export function TicketView(p: TicketViewProps) {
+// Drawn again only when one of its props changes: a keystroke in the search
+// box leaves it alone.
+export const TicketView = memo(function TicketView(p: TicketViewProps) {
   const { ticket, currency } = p;
   const totals = ticketTotals(ticket);
   const empty = ticket.lines.length === 0;
@@ -157,7 +159,7 @@ export function TicketView(p: TicketViewProps) {
       {menu && <ContextMenu menu={menu} onClose={() => setMenu(null)} />}
     </section>
   );
-}
+});
 
 function LineRow(p: { line: TicketLine; ticket: Ticket; currency: string; onOpen: () => void; onMenu: (e: React.MouseEvent) => void }) {
   const { line, ticket, currency } = p;
