@@ -155,7 +155,7 @@ describe("ringing up", () => {
     expect(ticketLines()).toHaveLength(1);
   });
 
-  it("keeps the empty box's page of tiles built while a search shows its results", async () => {
+  it("draws a scanned line first, then brings back the page of tiles kept built during the search", async () => {
     setUp();
     await mount();
     const shown = () => Array.from(document.querySelectorAll(".till-page:not([aria-hidden]) [data-product]")).map((el) => el.getAttribute("data-product"));
@@ -164,6 +164,10 @@ describe("ringing up", () => {
     expect(shown()).toEqual(["milk"]);
     fireEvent.keyDown(searchBox(), { key: "Enter" });
     expect(ticketLines()).toEqual([expect.stringContaining("Fresh milk")]);
+    expect(searchBox().value).toBe("");
+    expect(shown()).toEqual(["milk"]);
+    await flush();
+    await act(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
     expect(shown()).toEqual(["milk", "bread", "sugar", "rice", "tea"]);
     expect(document.querySelector('[data-product="bread"]')).toBe(bread);
   });

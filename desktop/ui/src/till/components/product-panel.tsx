@@ -2,6 +2,7 @@
 // switch, quick keys, category chips and the product tiles or rows. Only the
 // first results are drawn, so a large catalog costs one filter pass a keystroke.
 import { memo, useEffect, useMemo, useRef, useState, type RefObject } from "react";
+import { afterPaint } from "../../shared/after-paint";
 import { moveAmongProducts } from "../till-keys";
 import { productMenu } from "../line-editor";
 import { productInitials, productTint, imageAddress } from "../product-face";
@@ -59,8 +60,22 @@ export function ProductPanel(p: ProductPanelProps) {
   const badge = qtyBadge(qty);
   const chips = useMemo(() => categoryChips(p.products), [p.products]);
   const searching = term.trim() !== "";
-  const resultsDrawn = useDrawnCount(p.filtered);
-  const shown = searching ? p.filtered.slice(0, resultsDrawn) : p.page.slice(0, SHOWN_RESULTS);
+  // The results of the last term typed. When the box empties (a scan's line
+  // added), they stay one more frame and the page of tiles comes back after
+  // it: the ticket line is drawn first, the page (most of a frame's work) next.
+  const held = useRef({ list: p.filtered, term: term.trim() });
+  if (searching) held.current = { list: p.filtered, term: term.trim() };
+  const [pageDue, setPageDue] = useState(!searching);
+  useEffect(() => {
+    if (searching) {
+      setPageDue(false);
+      return;
+    }
+    return afterPaint(() => setPageDue(true));
+  }, [searching]);
+  const results = searching || !pageDue ? held.current : null;
+  const resultsDrawn = useDrawnCount(results ? results.list : p.page);
+  const shown = results ? results.list.slice(0, resultsDrawn) : p.page.slice(0, SHOWN_RESULTS);
   const onTicket = new Map<string, number>();
   for (const line of p.ticket.lines) onTicket.set(line.product.id, (onTicket.get(line.product.id) ?? 0) + line.qty);
   const listRef = useRef<HTMLDivElement>(null);
@@ -111,13 +126,13 @@ export function ProductPanel(p: ProductPanelProps) {
     }),
     [],
   );
-  const tiles = (from: readonly Product[], count: number, ref: RefObject<HTMLDivElement | null> | undefined) => {
+  const tiles = (from: readonly Product[], count: number, term: string, ref: RefObject<HTMLDivElement | null> | undefined) => {
     const drawn = from.slice(0, count);
     const more = from.length - Math.min(from.length, SHOWN_RESULTS);
     return (
       <>
         {drawn.length === 0 ? (
-          <p className="till-empty">{emptyResultsText(from === p.page ? "" : term.trim(), p.products.length)}</p>
+          <p className="till-empty">{emptyResultsText(term, p.products.length)}</p>
         ) : (
           <div ref={ref} className={p.view === "grid" ? "till-tiles" : "till-list"}>
             {drawn.map((product, i) => {
@@ -181,7 +196,7 @@ export function ProductPanel(p: ProductPanelProps) {
       {/* Hidden while a term is typed, its room kept: the tiles below stay
           where they are when the box empties after a scan. */}
       {p.quickKeys.length > 0 && (
-        <div className={searching ? "till-quick till-hidden" : "till-quick"} aria-hidden={searching || undefined} inert={searching}>
+        <div className={results ? "till-quick till-hidden" : "till-quick"} aria-hidden={results ? true : undefined} inert={!!results}>
           <span className="till-muted">Quick keys</span>
           {p.quickKeys.map((product, i) => (
             <button key={product.id} type="button" className="till-chip" title={`Ctrl ${i + 1}`} onClick={() => p.onPick(product)}>
@@ -209,10 +224,10 @@ export function ProductPanel(p: ProductPanelProps) {
           a search shows its results, so clearing the box after each scan
           shows it again without making, styling and laying out its tiles anew. */}
       <div>
-        <div className={searching ? "till-page till-kept" : "till-page"} aria-hidden={searching || undefined} inert={searching}>
-          {tiles(p.page, SHOWN_RESULTS, searching ? undefined : listRef)}
+        <div className={results ? "till-page till-kept" : "till-page"} aria-hidden={results ? true : undefined} inert={!!results}>
+          {tiles(p.page, SHOWN_RESULTS, "", results ? undefined : listRef)}
         </div>
-        {searching && <div className="till-page">{tiles(p.filtered, resultsDrawn, listRef)}</div>}
+        {results && <div className="till-page">{tiles(results.list, resultsDrawn, results.term, listRef)}</div>}
       </div>
       {menu && <ContextMenu menu={menu} onClose={() => setMenu(null)} />}
     </section>
