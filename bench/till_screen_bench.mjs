@@ -25,7 +25,7 @@ import { apps, dataDir, home, homes, launch, logText, quit, sleep } from "../tes
 
 const EXTRA = 20000;
 const TERMS = ["sugar", "rice", "soap", "juice", "salt", "tea"];
-const SCANS = 15;
+const SCANS = 30;
 const SHEETS = 15;
 const CHARGES = 10;
 // Time for the screens to take in a sale (the catalog reload) before the next measured charge.
