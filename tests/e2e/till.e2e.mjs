@@ -72,7 +72,8 @@ test("till: scan and quick key, split cash and mobile money, auto print, sync on
     await app.waitFor(async () => (await ticketLines(app)).length === 1, 5000);
 
     await clear(app, labelled("Search or scan"));
-    const quick = await find(app, "//div[contains(@class,'till-quick')]//button");
+    // The quick keys come back a frame after the line.
+    const quick = await find(app, "//div[contains(@class,'till-quick') and not(contains(@class,'till-hidden'))]//button");
     const quickName = (await app.exec("return arguments[0].textContent", [{ [ELEMENT]: quick }])).replace(/^\d+\s*/, "");
     await app.post(`/element/${quick}/click`);
     await app.waitFor(async () => (await ticketLines(app)).some((l) => l.includes(quickName)), 5000);
