@@ -90,7 +90,7 @@ it("till screen, 20,000 products against an empty catalog", async () => {
   const f = (n: number) => `${n.toFixed(2)} ms`;
   const rows = [
     `| Till search keystroke to the result list rendered, 20,000 products (React development build, jsdom) | ${f(full.keystroke)} | empty catalog ${f(empty.keystroke)} | ≤ 16 ms |`,
-    `| Till scan (Enter) to the line rendered and the list back to all products (60 tiles mounted anew), 20,000 products | ${f(full.scan)} | empty catalog ${f(empty.scan)} | ≤ 16 ms |`,
+    `| Till scan (Enter) to the line rendered (the page of tiles comes back a frame later), 20,000 products | ${f(full.scan)} | empty catalog ${f(empty.scan)} | ≤ 16 ms |`,
     `| Till payment sheet open (F12), 20,000 products | ${f(full.sheet)} | empty catalog ${f(empty.sheet)} | ≤ 50 ms |`,
   ];
   console.log(["", "| What | Median | Limit/ratio | Budget |", "|---|---|---|---|", ...rows].join("\n"));
