@@ -392,9 +392,11 @@ export function TillScreen({ mobileMoney, lendToPhones }: TillScreenProps = {}) 
     window.setTimeout(focusSearch, 0);
   };
 
+  const since = startOfToday();
+  const today = useMemo(() => todayFigures(recentSales, currency, since), [recentSales, currency, since]);
+
   if (session && !session.catalog_ready) return <FirstSync error={session.last_sync_error} />;
 
-  const today = todayFigures(recentSales, currency, startOfToday());
   return (
     <div className="till">
       <nav className="till-tabs" role="tablist">

@@ -1,6 +1,6 @@
 // The ticket side of the till: customer picker, lines with their editor and
 // menu, the flash line, discount, hold and clear, totals and payment buttons.
-import { memo, useEffect, useRef, useState } from "react";
+import { memo, useCallback, useEffect, useRef, useState } from "react";
 import {
   fromCustomer,
   newCustomerLabel,
@@ -64,6 +64,9 @@ export const TicketView = memo(function TicketView(p: TicketViewProps) {
     };
     setMenu({ x: e.clientX, y: e.clientY, items: lineMenu(line).map((item) => ({ ...item, run: run[item.label]! })) });
   };
+  const latestMenu = useRef(openMenu);
+  latestMenu.current = openMenu;
+  const onLineMenu = useCallback((e: React.MouseEvent, line: TicketLine) => latestMenu.current(e, line), []);
 
   return (
     <section className="till-ticket">
@@ -86,10 +89,10 @@ export const TicketView = memo(function TicketView(p: TicketViewProps) {
               <LineRow
                 key={line.key}
                 line={line}
-                ticket={ticket}
+                discountPct={ticket.discountPct}
                 currency={currency}
-                onOpen={() => setEditing(line.key)}
-                onMenu={(e) => openMenu(e, line)}
+                onOpen={setEditing}
+                onMenu={onLineMenu}
               />
             ),
           )
@@ -161,12 +164,28 @@ export const TicketView = memo(function TicketView(p: TicketViewProps) {
   );
 });
 
-function LineRow(p: { line: TicketLine; ticket: Ticket; currency: string; onOpen: () => void; onMenu: (e: React.MouseEvent) => void }) {
-  const { line, ticket, currency } = p;
-  const unit = unitPrice(line, ticket.discountPct);
+interface LineRowProps {
+  line: TicketLine;
+  discountPct: number;
+  currency: string;
+  onOpen: (key: string) => void;
+  onMenu: (e: React.MouseEvent, line: TicketLine) => void;
+}
+
+// Lines are values: a scan draws only the line it added or changed.
+const LineRow = memo(function LineRow(p: LineRowProps) {
+  const { line, discountPct, currency } = p;
+  const unit = unitPrice(line, discountPct);
   const shelf = line.product.price_minor;
   return (
-    <div className="till-line" role="button" tabIndex={0} onClick={p.onOpen} onContextMenu={p.onMenu} data-line={line.key}>
+    <div
+      className="till-line"
+      role="button"
+      tabIndex={0}
+      onClick={() => p.onOpen(line.key)}
+      onContextMenu={(e) => p.onMenu(e, line)}
+      data-line={line.key}
+    >
       <span className="till-qty">{qtyBadgeText(line)}</span>
       <span className="till-line-main">
         <span className="till-name">{line.product.name}</span>
@@ -176,10 +195,10 @@ function LineRow(p: { line: TicketLine; ticket: Ticket; currency: string; onOpen
           {line.by && <span className="till-via">{`via ${line.by}`}</span>}
         </span>
       </span>
-      <span className="till-amount">{F.formatAmount(lineTotal(line, ticket.discountPct), currency)}</span>
+      <span className="till-amount">{F.formatAmount(lineTotal(line, discountPct), currency)}</span>
     </div>
   );
-}
+});
 
 function LineEditor(p: TicketViewProps & { line: TicketLine; onDone: () => void }) {
   const { line, currency } = p;
