@@ -6,6 +6,7 @@ import { createElement } from "react";
 import { it } from "vitest";
 import { installFakeIpc, removeFakeIpc } from "../src/platform/fake-ipc";
 import { SessionProvider } from "../src/shared/session";
+import { signedInSession } from "../src/shared/test-session";
 import { catalogProduct } from "../src/till/test-fixtures";
 import { TillScreen } from "../src/till/till-screen";
 
@@ -16,18 +17,7 @@ function median(xs: number[]): number {
   return s[Math.floor(s.length / 2)]!;
 }
 
-const session = {
-  signed_in: true,
-  server_url: "http://127.0.0.1:9",
-  user: null,
-  business: { id: "b1", name: "Duka", base_currency: "UGX", country_code: "UG", membership_role: "owner" },
-  auth_expired: false,
-  catalog_ready: true,
-  last_sync_at: null,
-  last_sync_error: null,
-  queue: { queued: 0, failed: 0, oldest_queued_at: null },
-  data_dir: "/tmp/vek",
-};
+const session = signedInSession({ user: null });
 
 interface Figures {
   keystroke: number;

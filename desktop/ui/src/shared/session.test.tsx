@@ -4,21 +4,10 @@ import { act, cleanup, render, screen } from "@testing-library/react";
 import { installFakeIpc, removeFakeIpc } from "../platform/fake-ipc";
 import type { SessionView } from "../start/native-types";
 import { SessionProvider, useSession, useSessionData } from "./session";
+import { signedInSession } from "./test-session";
 
 function view(patch: Partial<SessionView> = {}): SessionView {
-  return {
-    signed_in: true,
-    server_url: "http://127.0.0.1:9/v1",
-    user: { id: "u1", email: "a@b.test", display_name: "Ama" },
-    business: { id: "b1", name: "Shop", base_currency: "UGX", country_code: "UG", membership_role: "owner" },
-    auth_expired: false,
-    catalog_ready: true,
-    last_sync_at: "2026-01-05T10:00:00Z",
-    last_sync_error: null,
-    queue: { queued: 0, failed: 0, oldest_queued_at: null },
-    data_dir: "/tmp/x",
-    ...patch,
-  };
+  return signedInSession({ last_sync_at: "2026-01-05T10:00:00Z", ...patch });
 }
 
 afterEach(() => {

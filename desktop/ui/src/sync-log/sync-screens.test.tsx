@@ -3,23 +3,17 @@ import { act, fireEvent, render, screen, waitFor, within } from "@testing-librar
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { installFakeIpc } from "../platform/fake-ipc";
 import { SessionProvider } from "../shared/session";
+import { signedInSession } from "../shared/test-session";
 import type { SessionView } from "../start/native-types";
 import { SyncLogPage } from "./sync-log-page";
 import { SyncPanel } from "./sync-panel";
 
-const session = (over: Partial<SessionView> = {}): SessionView => ({
-  signed_in: true,
-  server_url: "http://127.0.0.1:8787",
-  user: { id: "u1", email: "ann@shop.ug", display_name: "Ann" },
-  business: { id: "b1", name: "Acme Shop", base_currency: "UGX", country_code: "UG", membership_role: "owner" },
-  auth_expired: false,
-  catalog_ready: true,
-  last_sync_at: null,
-  last_sync_error: null,
-  queue: { queued: 1, failed: 1, oldest_queued_at: null },
-  data_dir: "/tmp/vek",
-  ...over,
-});
+const session = (over: Partial<SessionView> = {}): SessionView =>
+  signedInSession({
+    business: { id: "b1", name: "Acme Shop", base_currency: "UGX", country_code: "UG", membership_role: "owner" },
+    queue: { queued: 1, failed: 1, oldest_queued_at: null },
+    ...over,
+  });
 
 const refused = {
   client_ref: "r-1",

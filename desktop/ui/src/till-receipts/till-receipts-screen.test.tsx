@@ -3,22 +3,11 @@ import { act, cleanup, fireEvent, render, screen, within } from "@testing-librar
 import { afterEach, describe, expect, it } from "vitest";
 import { installFakeIpc, removeFakeIpc } from "../platform/fake-ipc";
 import { SessionProvider } from "../shared/session";
-import type { SessionView } from "../start/native-types";
+import { signedInSession } from "../shared/test-session";
 import type { ReceiptSale } from "./receipts";
 import { TillReceiptsScreen } from "./till-receipts-screen";
 
-const session: SessionView = {
-  signed_in: true,
-  server_url: "http://127.0.0.1:9",
-  user: { id: "u1", email: "amina@example.test", display_name: "Amina" },
-  business: { id: "b1", name: "Duka", base_currency: "UGX", country_code: "UG", membership_role: "owner" },
-  auth_expired: false,
-  catalog_ready: true,
-  last_sync_at: null,
-  last_sync_error: null,
-  queue: { queued: 1, failed: 0, oldest_queued_at: null },
-  data_dir: "/tmp/vek",
-};
+const session = signedInSession({ queue: { queued: 1, failed: 0, oldest_queued_at: null } });
 
 function sale(over: Partial<ReceiptSale>): ReceiptSale {
   return {

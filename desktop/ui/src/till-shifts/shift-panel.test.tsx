@@ -4,22 +4,11 @@ import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { freshPage, signIn, type Page } from "../api/test-support";
 import { installFakeIpc, removeFakeIpc, type FakeIpcControl } from "../platform/fake-ipc";
 import { SessionProvider } from "../shared/session";
-import type { SessionView } from "../start/native-types";
+import { signedInSession } from "../shared/test-session";
 import { ShiftPanel } from "./shift-panel";
 import type { ActiveShift, Workspace } from "./shift-flows";
 
-const session: SessionView = {
-  signed_in: true,
-  server_url: "http://127.0.0.1:9",
-  user: { id: "u1", email: "a@example.test", display_name: "Ada" },
-  business: { id: "b1", name: "Duka", base_currency: "UGX", country_code: "UG", membership_role: "owner" },
-  auth_expired: false,
-  catalog_ready: true,
-  last_sync_at: null,
-  last_sync_error: null,
-  queue: { queued: 0, failed: 0, oldest_queued_at: null },
-  data_dir: "/tmp/vek",
-};
+const session = signedInSession();
 
 const shift: ActiveShift = {
   id: "sh-7",

@@ -1,5 +1,6 @@
 // Records and stand-in formats for the till's tests. The formats follow the
 // desktop screens' rules (0 decimals for the listed codes, 2 otherwise, en-US grouping).
+import { signedInSession } from "../shared/test-session";
 import type { SessionView } from "../start/native-types";
 import type { LocalSale, MoneyLocation, Product, SaleLine, TillFormats } from "./records";
 
@@ -48,18 +49,7 @@ export function product(change: Partial<Product> & { id: string }): Product {
 }
 
 // A signed-in owner of the UGX shop "Duka", catalog ready, nothing queued.
-export const tillSession: SessionView = {
-  signed_in: true,
-  server_url: "http://127.0.0.1:9",
-  user: { id: "u1", email: "amina@example.test", display_name: "Amina" },
-  business: { id: "b1", name: "Duka", base_currency: "UGX", country_code: "UG", membership_role: "owner" },
-  auth_expired: false,
-  catalog_ready: true,
-  last_sync_at: null,
-  last_sync_error: null,
-  queue: { queued: 0, failed: 0, oldest_queued_at: null },
-  data_dir: "/tmp/vek",
-};
+export const tillSession: SessionView = signedInSession();
 
 // Product `i` of a generated catalog of any size: twelve shelves, forty prices,
 // a 13-digit barcode "600…", ids "p00000" on.

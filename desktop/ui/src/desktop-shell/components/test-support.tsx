@@ -1,21 +1,16 @@
 // Shared pieces of the shell's component tests.
 import { configure } from "@testing-library/react";
+import { signedInSession } from "../../shared/test-session";
 import type { SessionView } from "../../start/native-types";
 
 export function sessionView(patch: Partial<SessionView> = {}): SessionView {
-  return {
-    signed_in: true,
+  return signedInSession({
     server_url: "http://127.0.0.1:9/v1",
     user: { id: "u1", email: "ama@shop.test", display_name: "Ama Kofi" },
     business: { id: "b1", name: "Kofi Stores", base_currency: "UGX", country_code: "UG", membership_role: "owner" },
-    auth_expired: false,
-    catalog_ready: true,
     last_sync_at: new Date().toISOString(),
-    last_sync_error: null,
-    queue: { queued: 0, failed: 0, oldest_queued_at: null },
-    data_dir: "/tmp/vek",
     ...patch,
-  };
+  });
 }
 
 export const signedOut: SessionView = sessionView({ signed_in: false, user: null, business: null });
