@@ -89,6 +89,28 @@ BENCHMARK(BM_CatalogApply)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The full product listing a sync run reads under the database lock before and
+// after its pull, to tell the interface which rows the pull changed.
+void BM_ListProducts(benchmark::State& state) {
+  vek_test::TempDir dir;
+  auto conn = db::open(dir / "vek-bench.db", kKey);
+  if (!conn) {
+    state.SkipWithError(conn.error().text().c_str());
+    return;
+  }
+  if (!catalog::apply(*conn, "b1", server_catalog(), now_utc())) std::abort();
+  for (auto _ : state) {
+    auto rows = catalog::products(*conn, "b1");
+    if (!rows) {
+      state.SkipWithError(rows.error().text().c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(rows);
+  }
+}
+
+BENCHMARK(BM_ListProducts)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -148,14 +148,21 @@ void BM_RawSqliteLimit(benchmark::State& state) {
   if (!texts->step().value_or(false)) std::abort();
   const std::string payload = texts->text(0);
   const std::string lines = texts->text(1);
-  static int64_t n = 0;  // across repetitions: references stay unique
+  // A stepped statement keeps its read snapshot open, which stops every WAL
+  // checkpoint from reaching the end: the limit would skip the checkpoints the
+  // charge pays for.
+  texts->reset();
+  static int64_t n = 0;  // across repetitions: the counter keeps counting
   for (auto _ : state) {
-    std::string ref = fmt::format("raw-{}", n++);
+    // Random references like the charge's: they land on random index pages.
+    std::string ref = new_client_ref();
+    ++n;
     std::string at = now_utc();
     must(s.conn.exec("BEGIN DEFERRED"), "begin");
     get_seq->reset();
     get_seq->bind(1, "raw_seq");
     (void)get_seq->step();
+    get_seq->reset();  // as db::get_meta does: no read left open across the commit
     set_seq->reset();
     set_seq->bind(1, "raw_seq").bind(2, std::to_string(n));
     must(set_seq->run(), "seq");
@@ -199,7 +206,7 @@ int main(int argc, char** argv) {
   auto charge = reporter.medians_.find("BM_Charge");
   auto raw = reporter.medians_.find("BM_RawSqliteLimit");
   if (charge != reporter.medians_.end() && raw != reporter.medians_.end() && raw->second > 0) {
-    std::printf("charge median %.1f us, raw SQLite limit %.1f us, ratio %.2f (budget: median <= 1000 us, ratio <= 3)\n",
+    std::printf("charge median %.1f us, raw SQLite limit %.1f us, ratio %.2f (budget: median <= 1000 us, ratio <= 1.5)\n",
                 charge->second, raw->second, charge->second / raw->second);
   }
   benchmark::Shutdown();

@@ -5,11 +5,17 @@
 //   the same start;
 // - a route change between two pages to the next paint, beside two animation
 //   frames with no change (the floor of any paint).
+// Prints the painting path the application chose (from its log), the number
+// of processors and the load average before and after the starts.
 // Run: scripts/isolated node bench/desktop_shell_bench.mjs
 import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { cpus, loadavg } from "node:os";
 import { join } from "node:path";
 
-import { apps, dataDir, home, homes, launch, quit, sleep } from "../tests/e2e/support.mjs";
+import { apps, dataDir, home, homes, launch, quit } from "../tests/e2e/support.mjs";
+
+// A benchmark waits for quiet on purpose; the tests never do.
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 const RUNS = 7;
 const ROUTE_ROUNDS = 40;
@@ -25,10 +31,22 @@ async function call(app, cmd, args = {}) {
   return JSON.parse(r.text);
 }
 
+function appLog(h) {
+  const dir = join(dataDir(h), "logs");
+  return readdirSync(dir).map((f) => readFileSync(join(dir, f), "utf8")).join("");
+}
+
+// How the application said it paints its pages: its log names the CPU path and why.
+function paintingPath(h) {
+  const hit = appLog(h).split("\n").findLast((l) => l.includes("pages painted on the CPU"));
+  return hit ? hit.slice(hit.indexOf("pages painted")) : "GPU (WebKit's default; no CPU line in the log)";
+}
+
+const load = () => loadavg()[0].toFixed(2);
+
 // Epoch milliseconds of the last "first page shown" line of the application's log.
 function firstPageShownAt(h) {
-  const dir = join(dataDir(h), "logs");
-  const text = readdirSync(dir).map((f) => readFileSync(join(dir, f), "utf8")).join("");
+  const text = appLog(h);
   const hits = text.split("\n").filter((l) => l.includes("window main: first page shown"));
   const m = /^\[(\d{4}-\d\d-\d\d) (\d\d:\d\d:\d\d\.\d{3})\]/.exec(hits[hits.length - 1] ?? "");
   if (!m) throw new Error("no first-page line in the log");
@@ -52,6 +70,7 @@ async function main() {
     await quit(app);
     await app.stop();
 
+    const loadBefore = load();
     const frame = [];
     const bare = [];
     for (let i = 0; i < RUNS; i++) {
@@ -99,8 +118,9 @@ async function main() {
     const b = median(bare);
     const c = median(timing.change);
     const fl = median(timing.floor);
-    console.log(`cold start to the signed-in frame: median ${f} ms (runs ${frame.join(", ")})`);
-    console.log(`first page shown, same starts:      median ${b} ms; ratio ${(f / b).toFixed(2)}x; budget 1500 ms`);
+    console.log(`painting path: ${paintingPath(h)}; ${cpus().length} processors; load ${loadBefore} before the starts, ${load()} after`);
+    console.log(`cold start to the signed-in frame: median ${f} ms (runs ${frame.join(", ")}); budget 700 ms`);
+    console.log(`first page shown, same starts:      median ${b} ms (runs ${bare.join(", ")}); ratio ${(f / b).toFixed(2)}x; budget 400 ms`);
     console.log(`route change to the next paint:     median ${c.toFixed(1)} ms over ${ROUTE_ROUNDS}`);
     console.log(`two frames with no change:          median ${fl.toFixed(1)} ms; ratio ${(c / fl).toFixed(2)}x; budget 50 ms`);
   } finally {

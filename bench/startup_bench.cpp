@@ -1,7 +1,9 @@
 // Cold start of the real executable to the first painted page, under the
-// current display (run it inside xvfb-run). Each run gets fresh data, config and
-// cache folders. Budget: 1.5 s. Limit: starting a bare GTK program to its first
-// window frame on the same display (the floor any window start pays).
+// current display (run it inside scripts/isolated). Each run gets fresh data,
+// config and cache folders. Budget: 400 ms. Limit: starting a bare GTK program
+// to its first window frame on the same display (the floor any window start
+// pays). Prints the painting path the pages ran with, the machine's load and
+// each start's own trace (ms since the process began, from its log line).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -11,12 +13,15 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "temp_dir.h"
+#include "vek_platform/web_painting.h"
 
 extern char** environ;
 
@@ -26,9 +31,18 @@ namespace fs = std::filesystem;
 
 fs::path build_dir() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path(); }
 
+// The rest of the line that carries `marker` in `text`.
+std::string rest_of_line(const std::string& text, const std::string& marker) {
+  size_t at = text.find(marker);
+  if (at == std::string::npos) return {};
+  at += marker.size();
+  return text.substr(at, text.find('\n', at) - at);
+}
+
 // Starts `argv` with its own XDG folders and waits until its standard output
 // carries `marker`; answers the seconds that took, or a negative number.
-double time_to_marker(const std::vector<std::string>& argv, const std::string& marker) {
+// `trace` takes the rest of the marker's line.
+double time_to_marker(const std::vector<std::string>& argv, const std::string& marker, std::string* trace = nullptr) {
   vek_test::TempDir home;
   std::vector<std::string> env_text;
   for (char** e = environ; *e != nullptr; ++e) {
@@ -77,6 +91,15 @@ double time_to_marker(const std::vector<std::string>& argv, const std::string& m
     seen.append(buf, static_cast<size_t>(n));
     if (seen.find(marker) != std::string::npos) {
       seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      // The line may still be arriving.
+      if (trace != nullptr) {
+        while (seen.find('\n', seen.find(marker)) == std::string::npos) {
+          n = read(out[0], buf, sizeof buf);
+          if (n <= 0) break;
+          seen.append(buf, static_cast<size_t>(n));
+        }
+        *trace = rest_of_line(seen, marker);
+      }
       break;
     }
   }
@@ -87,18 +110,29 @@ double time_to_marker(const std::vector<std::string>& argv, const std::string& m
   return seconds;
 }
 
+// The 1-minute load average, as `uptime` shows it.
+std::string load_average() {
+  std::ifstream in("/proc/loadavg");
+  std::string one;
+  in >> one;
+  return one.empty() ? "?" : one;
+}
+
 void run(benchmark::State& state, const std::vector<std::string>& argv, const std::string& marker) {
   if (std::getenv("DISPLAY") == nullptr) {
     state.SkipWithError("needs a display: run under xvfb-run");
     return;
   }
   for (auto _ : state) {
-    double s = time_to_marker(argv, marker);
+    std::string trace;
+    double s = time_to_marker(argv, marker, &trace);
     if (s < 0) {
       state.SkipWithError("the program did not show its first page");
       return;
     }
     state.SetIterationTime(s);
+    std::fprintf(stderr, "  %s: %.0f ms, load %s%s%s\n", marker.c_str(), s * 1e3, load_average().c_str(),
+                 trace.empty() ? "" : ";", trace.c_str());
   }
 }
 
@@ -134,6 +168,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   benchmark::Initialize(&argc, argv);
+  // The same probe the application makes before it starts WebKit.
+  auto probe = vek_platform::probe_painting();
+  auto cpu = vek_platform::cpu_painting_reason(probe);
+  std::string path = cpu               ? "pages painted on the CPU (" + *cpu + ")"
+                     : probe.user_chose ? std::string("as WEBKIT_SKIA_ENABLE_CPU_RENDERING says")
+                                        : std::string("GPU (WebKit's default)");
+  std::fprintf(stderr, "painting path: %s; %u processors; load %s at the start\n", path.c_str(),
+               std::thread::hardware_concurrency(), load_average().c_str());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

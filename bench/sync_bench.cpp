@@ -1,7 +1,11 @@
 // The sync push of 1,000 queued till sales to a loopback server, against the
-// same 1,000 POSTs sent by hand on one reused connection.
+// limit: the same rows read, POSTed with their keys on one reused connection
+// and marked synced by hand (prepared statements, one transaction), in the
+// same run. The bare POSTs with no database work are shown beside. Prints the
+// median ratio at the end.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -101,8 +105,56 @@ void BM_SyncPush1000(benchmark::State& bench) {
 }
 BENCHMARK(BM_SyncPush1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
 
-// The limit: the same 1,000 POSTs with their idempotency keys on one client,
-// no database work at all.
+// The limit: the queue read in one query, each row's own payload POSTed with
+// its key, then each row marked synced by hand (the outbox row and its sale)
+// with statements prepared once, in one transaction.
+void BM_RawPostAndMark1000(benchmark::State& bench) {
+  vek_test::ShopServer shop;
+  for (auto _ : bench) {
+    bench.PauseTiming();
+    auto till = std::make_unique<Till>(shop.base_url());
+    bench.ResumeTiming();
+    auto conn = till->state->live()->db->lock();
+    struct Queued {
+      int64_t id;
+      std::string ref;
+      std::string payload;
+    };
+    std::vector<Queued> rows;
+    {
+      auto read = conn->prepare("SELECT id, client_ref, payload_json FROM outbox WHERE status = 'queued' ORDER BY id");
+      if (!read) std::abort();
+      while (read->step().value_or(false)) rows.push_back({read->int64(0), read->text(1), read->text(2)});
+    }
+    vek_core::api::Api client(shop.base_url(), std::string("token-u1"));
+    std::vector<std::string> answers;
+    for (const Queued& row : rows) {
+      auto sent = client.send_keyed("POST", "/pos/sales", nlohmann::json::parse(row.payload), row.ref);
+      if (!sent) bench.SkipWithError("a POST failed");
+      answers.push_back(sent ? sent->dump() : "{}");
+    }
+    auto out = conn->prepare(
+        "UPDATE outbox SET status = 'synced', attempts = attempts + 1, result_json = ?1, synced_at = ?2 WHERE id = ?3");
+    auto sale = conn->prepare("UPDATE sales SET receipt_no = ?1, transaction_id = ?2 WHERE client_ref = ?3");
+    if (!out || !sale || !conn->exec("BEGIN IMMEDIATE")) std::abort();
+    std::string at = vek_core::now_utc();
+    for (size_t i = 0; i < rows.size(); ++i) {
+      out->reset();
+      out->bind(1, answers[i]).bind(2, at).bind(3, rows[i].id);
+      sale->reset();
+      sale->bind(1, "R-1").bind(2, "T-1").bind(3, rows[i].ref);
+      if (!out->run() || !sale->run()) std::abort();
+    }
+    if (!conn->exec("COMMIT")) std::abort();
+    if (rows.size() != size_t(kSales)) bench.SkipWithError("the queue did not hold every sale");
+    bench.PauseTiming();
+    till.reset();
+    bench.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RawPostAndMark1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+
+// For reference: the same number of POSTs with one fixed body and no database.
 void BM_RawPost1000(benchmark::State& bench) {
   vek_test::ShopServer shop;
   nlohmann::json body = {{"lines", nlohmann::json::array({{{"product_id", "pen"}, {"qty", 1}}})}};
@@ -116,6 +168,34 @@ void BM_RawPost1000(benchmark::State& bench) {
 }
 BENCHMARK(BM_RawPost1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
 
+// Keeps each benchmark's median so the ratios can be printed after the runs.
+class MedianReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.aggregate_name == "median") medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> medians_;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto push = reporter.medians_.find("BM_SyncPush1000");
+  auto limit = reporter.medians_.find("BM_RawPostAndMark1000");
+  auto bare = reporter.medians_.find("BM_RawPost1000");
+  if (push != reporter.medians_.end() && limit != reporter.medians_.end() && limit->second > 0) {
+    std::printf("sync push median %.1f ms, limit (POSTs + marks by hand) %.1f ms, ratio %.2f (budget: <= 5 s, ratio <= 2.5)\n",
+                push->second, limit->second, push->second / limit->second);
+    if (bare != reporter.medians_.end() && bare->second > 0) {
+      std::printf("bare POSTs without the database %.1f ms, ratio %.2f\n", bare->second, push->second / bare->second);
+    }
+  }
+  benchmark::Shutdown();
+  return 0;
+}

@@ -6,7 +6,8 @@
 // - F12 to the payment sheet painted;
 // - the charge round trip from the page (confirm button, native `charge`, the
 //   sale-done panel painted) beside the native `charge` alone, called through
-//   the bridge with the same ticket.
+//   the bridge with the same ticket; the sample is of 3-line cash sales only
+//   (the 30 scanned lines are charged first, unmeasured).
 // Each time runs from the input event, inside the page, to:
 // - "dom": the document change;
 // - "frame": the end of the first frame that holds the change (a task queued
@@ -19,9 +20,13 @@
 // moment to the end of the next frame, and two animation frames.
 // Run: scripts/isolated node bench/till_screen_bench.mjs
 import { mkdirSync, rmSync, writeFileSync } from "node:fs";
+import { cpus, loadavg } from "node:os";
 import { join } from "node:path";
 
-import { apps, dataDir, home, homes, launch, logText, quit, sleep } from "../tests/e2e/support.mjs";
+import { apps, dataDir, home, homes, launch, logText, quit } from "../tests/e2e/support.mjs";
+
+// A benchmark waits for quiet on purpose; the tests never do.
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 const EXTRA = 20000;
 const TERMS = ["sugar", "rice", "soap", "juice", "salt", "tea"];
@@ -105,6 +110,9 @@ if (!window.__tb) {
   }, true);
   // The bridge object is frozen; the native call alone goes through it as the page's does.
   tb.native = (cmd, args) => window.__VEK_IPC__.invoke(cmd, args);
+  // When the "session" event a charge emits (before its answer) reaches the page.
+  tb.session = 0;
+  window.__VEK_IPC__.listen("session", () => (tb.session = performance.now()));
 }
 return !!window.__tb;`;
 
@@ -214,7 +222,7 @@ async function measure(app, products, want, charges) {
 async function chargeRounds(app, products, send) {
   const scanned = products.slice(0, SCANS);
   // Charges: a cash sale of three lines from the page, then the same request to the native command.
-  const confirm = `const done = arguments[arguments.length - 1];
+  const confirm = (measured) => `const done = arguments[arguments.length - 1];
     (async () => {
       const tb = window.__tb;
       const sheet = tb.sheet();
@@ -224,27 +232,31 @@ async function chargeRounds(app, products, send) {
       if (button.disabled) throw new Error("charge button disabled");
       const t0 = performance.now();
       button.click();
-      await tb.time("charge", t0, () => !!tb.done());
+      if (${measured}) {
+        await tb.time("charge", t0, () => !!tb.done());
+        (tb.out.event ||= []).push({ dom: tb.session > t0 ? tb.session - t0 : -1, frame: 0, total: 0 });
+      }
+      else await tb.settle(() => !!tb.done());
       done(true);
     })().catch((e) => done(String(e)));`;
   const nextSale = `const done = arguments[arguments.length - 1];
     const panel = window.__tb.done();
     if (panel) panel.querySelector(".till-primary").click();
     setTimeout(() => done(true), 50);`;
-  const ring = async (items) => {
+  const ring = async (items, measured) => {
     for (const p of items) await send(p.barcode + ENTER);
     await app.waitFor(() => app.exec(`return document.querySelectorAll(".till-line").length === ${items.length}`), 10000);
     await keys(app, F12);
     await app.waitFor(() => app.exec("return !!window.__tb.sheet()"), 5000);
     await sleep(QUIET);
-    const r = await app.execAsync(confirm);
+    const r = await app.execAsync(confirm(measured));
     if (r !== true) throw new Error(`charge: ${r}`);
     await app.execAsync(nextSale).catch(() => sleep(300));
     await app.waitFor(() => app.exec("return !window.__tb.done() && document.querySelectorAll('.till-line').length === 0"), 5000);
   };
-  await ring(scanned);
+  await ring(scanned, false);
   const sold = products.slice(SCANS, SCANS + 3);
-  for (let i = 0; i < CHARGES; i++) await ring(sold);
+  for (let i = 0; i < CHARGES; i++) await ring(sold, true);
   // The request the page sends for this ticket: three lines at their prices, cash, exact.
   const request = {
     request: {
@@ -276,7 +288,7 @@ async function chargeRounds(app, products, send) {
   const out = await app.exec("return window.__tb.out");
   await quit(app);
   await app.stop();
-  return { charge: out.charge ?? [], native, nativeLines: request.request.lines.length };
+  return { charge: out.charge ?? [], event: out.event ?? [], native, nativeLines: request.request.lines.length };
 }
 
 // Frame pacing with no change: from a random moment in the frame to the end of
@@ -307,8 +319,11 @@ function row(what, big, small, budget) {
   );
 }
 
+const machine = () => `${cpus().length} cores, load average ${loadavg().map((x) => x.toFixed(2)).join(" / ")} (1 / 5 / 15 min)`;
+
 async function main() {
   process.env.TZ = "UTC";
+  console.log(`machine at start: ${machine()}`);
   // The application's own update check goes to a closed loopback port, as in the end-to-end suite.
   process.env.VEK_UPDATER_ENDPOINT ??= "http://127.0.0.1:9/downloads/desktop/update.json";
   const { startDemoServer, SHOP_ID } = await import("../tools/demo-server/dist/src/index.js");
@@ -332,6 +347,7 @@ async function main() {
     console.log(`signed in with ${shopCount(big)} shop products: start, sign-in and catalog pull ${Date.now() - started} ms`);
     const b = await measure(hBig, sellable(big).reverse(), shopCount(big), true);
 
+    console.log(`machine at end: ${machine()}`);
     row("keystroke to paint", b.key, s.key, 16);
     row("scan to line painted", b.scan, s.scan, 16);
     row("F12 to sheet painted", b.sheet, s.sheet, 50);
@@ -340,8 +356,15 @@ async function main() {
     const c = b.charge;
     console.log(`charge from the page     20,000: frame ${ms(pick(c, "frame"))} / next ${ms(pick(c, "total"))} (dom ${ms(pick(c, "dom"))}, n=${c.length})`);
     const n = median(b.native);
+    const floor = pick(b.floor, "frame");
+    console.log(`native charge alone      20,000: ${ms(n)} (${b.nativeLines} lines, n=${b.native.length}); in the page's charges the "session" event arrived at ${ms(pick(b.event, "dom"))}`);
+    const dom = pick(c, "dom");
+    const frame = pick(c, "frame");
     console.log(
-      `native charge alone      20,000: ${ms(n)} (${b.nativeLines} lines, n=${b.native.length}); page/native: frame ${(pick(c, "frame") / n).toFixed(1)}x, dom ${(pick(c, "dom") / n).toFixed(1)}x; budget 2x`,
+      `charge, document change  ${ms(dom)} against 2 x native ${ms(2 * n)}: ${(dom / n).toFixed(2)}x of native (budget 2x) ${dom <= 2 * n ? "met" : "MISSED"}`,
+    );
+    console.log(
+      `charge, painted panel    ${ms(frame)} against 2 x (native + no-change frame ${ms(floor)}) = ${ms(2 * (n + floor))}: ${(frame / (n + floor)).toFixed(2)}x (budget 2x) ${frame <= 2 * (n + floor) ? "met" : "MISSED"}`,
     );
   } catch (e) {
     // The application's own log says what happened to the page.

@@ -6,7 +6,7 @@ const here = (p: string) => fileURLToPath(new URL(p, import.meta.url));
 
 export default defineConfig({
   plugins: [react()],
-  server: { port: 1420, strictPort: true, fs: { allow: [here("."), here("../../web_app"), here("../../tools/demo-server/dist")] } },
+  server: { port: 1420, strictPort: true, fs: { allow: [here("."), here("../../web_app"), here("../../tools/demo-server/src")] } },
   // The business pages live in ../../web_app and take this package's modules
   // and packages.
   resolve: {
@@ -25,9 +25,11 @@ export default defineConfig({
     },
   },
   test: {
-    environment: "jsdom",
+    // A test file that touches the DOM says so on its first line
+    // ("// @vitest-environment jsdom"); scripts/tidy-web-tests adds it.
+    environment: "node",
     include: ["src/**/*.test.{ts,tsx}", "../../web_app/src/**/*.test.{ts,tsx}"],
-    // Shared set-up of component tests (a fake of the native bridge joins here).
+    // Unmounts what a component test rendered, once for every file.
     setupFiles: ["src/test-setup.ts"],
   },
 });

@@ -4,11 +4,10 @@
 import { randomBytes } from "node:crypto";
 import { join } from "node:path";
 
-import { assert, equal, home, quit, sleep, test } from "./support.mjs";
-import { SHOP_NAME, appAgainst, button, click, find, go, gone, labelled, openPinned, q, signInAndPick, startDemoServer, switcher, type } from "./screen.mjs";
+import { assert, equal, home, quit, test } from "./support.mjs";
+import { QUEUE, SHOP_NAME, appAgainst, button, click, find, go, gone, labelled, openPinned, q, signInAndPick, startDemoServer, switcher, type } from "./screen.mjs";
 
 const CUSTOMER = "Kalerwe Market Stall";
-const QUEUE = "return JSON.parse(localStorage.getItem('vek:offline-sync-queue') ?? '[]')";
 
 // A sheet row by its invoice number (or the number's start) and its customer.
 const row = (number, { prefix = false } = {}) =>
@@ -60,9 +59,13 @@ test("business offline: an invoice made without a server shows its provisional n
     await gone(app, draft, 10000);
     equal((await app.exec(QUEUE)).length, 0, "items queued after the drain");
 
-    // Another drain sends nothing again.
-    await app.exec("window.dispatchEvent(new Event('online'))");
-    await sleep(1500);
+    // Another drain sends nothing again: the page says when that drain is over.
+    await app.exec(
+      `window.__drained = false;
+       window.addEventListener("vek:workspace-changed", () => { window.__drained = true; }, { once: true });
+       window.dispatchEvent(new Event("online"));`,
+    );
+    await app.waitFor(() => app.exec("return window.__drained"), 15000);
     equal(made().length, 1, "invoices of the customer after another drain");
     await quit(app);
   } finally {

@@ -9,7 +9,7 @@ import { tmpdir } from "node:os";
 import { basename, join } from "node:path";
 import { createInterface } from "node:readline";
 
-import { assert, equal, quit, root, sleep, test } from "./support.mjs";
+import { assert, equal, exitOf, quit, root, test } from "./support.mjs";
 import { ELEMENT, ENTER, SHOP_NAME, appAgainst, button, call, click, field, find, go, q, signInAndPick, startDemoServer, switcher, text, type } from "./screen.mjs";
 
 const PORTAL = join(root, "build/tests/portal_stand_in");
@@ -43,9 +43,8 @@ async function startPortal(answers) {
     // Waits for the exit, so the next case's portal can own the name.
     stop: async () => {
       if (child.exitCode === null) {
-        const exited = new Promise((r) => child.once("exit", r));
         child.kill("SIGTERM");
-        await Promise.race([exited, sleep(3000)]);
+        await exitOf(child, 3000);
       }
       rmSync(dir, { recursive: true, force: true });
     },
@@ -127,7 +126,9 @@ test("screens: an SQL backup is updated, exported through the save dialog and im
     // Cancelling the save dialog does nothing: the last message stays.
     await click(first, `${backup}${button("Export .sql file…")}`);
     await first.waitFor(() => portal.requests().length === 1, 10000);
-    await sleep(500);
+    // The portal answers right after it records the request; one more call through
+    // the application's main loop comes after that answer has reached the page.
+    await first.invoke("app_info");
     const messages = await first.exec(`return [...document.querySelectorAll("section[aria-label='Local SQL backup'] .device-message")].map((p) => p.textContent)`);
     equal(messages, ["Live .sql backup updated in local app storage."], "the message after a cancelled dialog");
     assert(!existsSync(chosen), "nothing written after a cancelled dialog");

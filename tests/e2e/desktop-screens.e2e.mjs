@@ -101,6 +101,17 @@ test("screens: the PIN is chosen, confirmed and asked for, and no key reaches th
     await keys(app, ["1", "2", "3", "4", ENTER]);
     await app.waitFor(async () => (await app.post("/elements", { using: "xpath", value: "//*[contains(@class,'pin-lock')]" })).length === 0, 5000);
     equal(await app.exec("return arguments[0].value", [{ [ELEMENT]: scan }]), "", "the till's search box stays empty");
+
+    // Locking from the open "Start something" menu closes it, and its "V" (new invoice) does nothing under the lock.
+    await keys(app, ["n"], [CONTROL]);
+    await find(app, "//*[@role='dialog' and @aria-label='Start something']");
+    await keys(app, ["l"], [CONTROL]);
+    await find(app, "//h1[normalize-space(.)='Locked']");
+    await keys(app, ["v"]);
+    await keys(app, ["1", "2", "3", "4", ENTER]);
+    await app.waitFor(async () => (await app.post("/elements", { using: "xpath", value: "//*[contains(@class,'pin-lock')]" })).length === 0, 5000);
+    equal(await app.exec("return location.pathname + location.search"), "/till", "no key acted under the lock");
+    equal(await app.exec("return document.querySelector(\"[aria-label='Start something']\") === null"), true, "the menu closed on locking");
     await quit(app);
   } finally {
     await server.close();

@@ -2,7 +2,7 @@
 // through the form, picking a business, the launcher and the G keys, the dock's
 // order across a restart, and the palette's assistant line.
 
-import { assert, equal, home, launch, quit, sleep, test } from "./support.mjs";
+import { assert, equal, home, launch, quit, test } from "./support.mjs";
 import { CONTROL, ELEMENT, appAgainst, button, demo, find, gone, keys, signInAndPick, startDemoServer, switcher, type } from "./screen.mjs";
 
 async function shopId() {
@@ -67,8 +67,6 @@ test("shell: the dock reorders by drag and keeps the order after a restart", asy
     const order = await dockOrder(app);
     equal(order.slice(0, 3), ["Till", "Reports", "Today's brief"], "dropped before the brief");
     await quit(app);
-    await app.stop();
-    await sleep(500);
 
     app = await launch(h);
     await find(app, switcher("Nakato General Store"), 15000);

@@ -17,11 +17,12 @@ const tests = allTests();
 const only = process.argv[2];
 // A case that drives whole screens through a display server can lose a race
 // with the machine's load; it gets one more run from a fresh home, and the
-// first failure stays in the output as "RETRY".
+// first failure stays in the output as "RETRY". The closing line counts the
+// cases that passed only on that second run, each named on a line of its own.
 const attempts = Number(process.env.VEK_E2E_ATTEMPTS ?? 2);
 let passed = 0;
 let failed = 0;
-let retried = 0;
+const retried = [];
 for (const t of tests) {
   if (only && !t.name.includes(only)) continue;
   for (let attempt = 1; attempt <= attempts; attempt++) {
@@ -39,7 +40,7 @@ for (const t of tests) {
     for (const a of apps.splice(0)) await a.stop();
     if (!error) {
       passed++;
-      if (attempt > 1) retried++;
+      if (attempt > 1) retried.push(t.name);
       console.log(`ok   ${t.name} (${Date.now() - started} ms${attempt > 1 ? `, attempt ${attempt}` : ""})`);
       break;
     }
@@ -47,6 +48,6 @@ for (const t of tests) {
   }
 }
 for (const h of homes) rmSync(h, { recursive: true, force: true });
-if (retried > 0) console.log(`${retried} case(s) passed only on a second run`);
-console.log(`${passed} passed, ${failed} failed`);
+for (const name of retried) console.log(`PASSED ON RETRY ${name}`);
+console.log(`${passed} passed, ${failed} failed, ${retried.length} passed on retry`);
 process.exit(failed === 0 ? 0 : 1);

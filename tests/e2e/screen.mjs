@@ -34,6 +34,16 @@ export async function call(app, cmd, args = {}) {
   return JSON.parse(r.text);
 }
 
+// Waits until the native outbox is empty, then runs one more sync round to its
+// end: a write that would go up twice has reached the server by then.
+export async function outboxSettled(app, ms = 30000) {
+  await app.waitFor(async () => (await call(app, "outbox_pending")).length === 0, ms);
+  await call(app, "sync_now");
+}
+
+// A script that reads the pages' offline queue of the window it runs in.
+export const QUEUE = "return JSON.parse(localStorage.getItem('vek:offline-sync-queue') ?? '[]')";
+
 // A text as an XPath string literal.
 export const q = (s) => JSON.stringify(s);
 export const button = (name) => `//button[normalize-space(.)=${q(name)} or @aria-label=${q(name)}]`;

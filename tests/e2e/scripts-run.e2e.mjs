@@ -6,33 +6,7 @@ import { existsSync, mkdtempSync, readdirSync, readFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
-import { assert, bundleId, equal, homes, root, sleep, test } from "./support.mjs";
-
-function childPids(pid) {
-  try {
-    return readFileSync(`/proc/${pid}/task/${pid}/children`, "utf8").trim().split(/\s+/).filter(Boolean).map(Number);
-  } catch {
-    return [];
-  }
-}
-
-function command(pid) {
-  try {
-    return readFileSync(`/proc/${pid}/comm`, "utf8").trim();
-  } catch {
-    return "";
-  }
-}
-
-async function until(fn, ms, what) {
-  const end = Date.now() + ms;
-  while (Date.now() < end) {
-    const v = await fn();
-    if (v) return v;
-    await sleep(100);
-  }
-  throw new Error(`timed out waiting for ${what}`);
-}
+import { assert, bundleId, childPids, command, equal, exitOf, homes, root, test, until } from "./support.mjs";
 
 test("scripts/run: demo server, config.json naming it, the printed sign-in works, and the server stops with the app", async () => {
   const demo = mkdtempSync(join(tmpdir(), "vek-demo-"));
@@ -44,7 +18,6 @@ test("scripts/run: demo server, config.json naming it, the printed sign-in works
   let out = "";
   run.stdout.on("data", (d) => (out += d));
   run.stderr.on("data", (d) => (out += d));
-  const exited = new Promise((r) => run.once("exit", r));
   try {
     const banner = (word) => new RegExp(`^ +${word} +(\\S+)$`, "m").exec(out)?.[1];
     await until(() => banner("password"), 300_000, `the banner (${out.slice(-400)})`);
@@ -64,7 +37,7 @@ test("scripts/run: demo server, config.json naming it, the printed sign-in works
     await until(() => demoLog(demo).includes("first page shown"), 20_000, "the application's first page");
     const app = await until(() => childPids(run.pid).find((p) => command(p) === "vek_desktop"), 5000, "the application");
     process.kill(app, "SIGTERM");
-    await Promise.race([exited, sleep(10_000)]);
+    await until(() => run.exitCode !== null, 10_000, "scripts/run to end with the application").catch(() => {});
     assert(run.exitCode !== null, "scripts/run ended with the application");
     const gone = () => fetch(`${url}/auth/me`).then(() => false, () => true);
     await until(gone, 5000, "the demo server to stop");
@@ -73,7 +46,7 @@ test("scripts/run: demo server, config.json naming it, the printed sign-in works
     if (run.exitCode === null) {
       for (const pid of childPids(run.pid)) process.kill(pid, "SIGTERM");
       run.kill("SIGTERM");
-      await Promise.race([exited, sleep(5000)]);
+      await exitOf(run, 5000);
     }
   }
 });

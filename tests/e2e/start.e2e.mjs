@@ -4,7 +4,7 @@ import { mkdirSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { join } from "node:path";
 
-import { assert, dataDir, equal, home, launch, lines, logText, loopback, quit, sleep, test } from "./support.mjs";
+import { assert, dataDir, equal, home, launch, lines, logText, loopback, quit, test } from "./support.mjs";
 
 test("fresh start: signed out, main window at its configured size, minimum and without decorations", async () => {
   const h = home();
@@ -19,9 +19,8 @@ test("fresh start: signed out, main window at its configured size, minimum and w
   equal(title, "VEK Desktop", "page title");
   const decorated = await app.invoke("window:is_decorated");
   equal(decorated, { ok: true, text: "false" }, "decorated");
-  await app.post("/window/rect", { width: 800, height: 500 }).catch(() => {});
-  await sleep(300);
-  const small = await app.get("/window/rect");
+  // The driver answers with the window's rect once the resize is done.
+  const small = await app.post("/window/rect", { width: 800, height: 500 });
   assert(small.width >= 1100 && small.height >= 680, `shrunk below the minimum: ${small.width}x${small.height}`);
   assert(!logText(h).includes("restore"), "a first start logs nothing about restoring");
   await quit(app);
@@ -66,10 +65,9 @@ test("pages from another origin cannot load or invoke anything", async () => {
   try {
     const app = await launch(home());
     const before = await app.exec("return location.href");
+    // The driver's navigation returns once the attempt is decided.
     await app.post("/url", { url: `${server.origin}/page.html` }).catch(() => {});
-    await sleep(500);
     equal(await app.exec("return location.origin"), "vek://localhost", "origin after navigation attempt");
-    equal(server.seen, [], "requests reaching the outside server");
     assert(before.startsWith("vek://localhost/"), `start page ${before}`);
 
     // An empty page is not the application's either: its calls are refused, the app's own commands included.
@@ -82,6 +80,8 @@ test("pages from another origin cannot load or invoke anything", async () => {
        b.invoke("app_info", {}).then((r) => done({ answered: r }), (e) => done({ refused: e }));`,
     );
     equal(refused, { refused: "Command app_info not allowed: the page is not one of the application's own" }, "about:blank call");
+    // Checked after a later navigation has finished, so a late request would show.
+    equal(server.seen, [], "requests reaching the outside server");
     await quit(app);
   } finally {
     await server.close();
@@ -136,8 +136,10 @@ test("calls keep their answers through a run of large ones and after a quiet spe
          .then(({ rid }) => window.__VEK_IPC__.invoke("http:fetch_send", { rid })).then((head) => head.status, (e) => "failed: " + e);`,
       [origin],
     );
-    await sleep(13000);
+    // The late answer comes after the driver's usual script time: wait on it longer.
+    await app.post("/timeouts", { script: 30000 });
     equal(await app.execAsync("window.__late.then(arguments[0])"), 200, "the late answer");
+    await app.post("/timeouts", { script: 10000 });
     const second = await run(4000);
     assert(typeof second === "number" && second > 0, `second run: ${second}`);
     await quit(app);
@@ -161,8 +163,12 @@ test("the policy refuses inline and outside scripts; the embedded module runs", 
        document.body.appendChild(inline);
        const outside = document.createElement("script");
        outside.src = arguments[0] + "/x.js";
-       outside.onerror = () => setTimeout(() => done({ inline: !!window.__inlineRan, outside: !!window.__outsideRan, violations }), 200);
-       outside.onload = () => done({ inline: !!window.__inlineRan, outside: !!window.__outsideRan, violations });
+       // Done once the outside script is refused and both refusals are reported.
+       let refused = false;
+       const finish = () => done({ inline: !!window.__inlineRan, outside: !!window.__outsideRan, violations });
+       document.addEventListener("securitypolicyviolation", () => refused && violations.length >= 2 && finish());
+       outside.onerror = () => { refused = true; if (violations.length >= 2) finish(); };
+       outside.onload = finish;
        document.body.appendChild(outside);`,
       [server.origin],
     );
@@ -265,9 +271,12 @@ test("the quick-capture shortcut emits vek:global-wendari once per press", async
      window.__hits = [];
      window.__VEK_IPC__.listen("vek:global-wendari", (e) => window.__hits.push(e.payload)).then(() => done(true), (e) => done(e));`,
   );
+  // A second press is the further round: its event comes after any duplicate of the first.
   execFileSync("xdotool", ["key", "ctrl+shift+space"]);
-  await sleep(800);
-  equal(await app.exec("return window.__hits"), [null], "events after one press");
+  await app.waitFor(async () => (await app.exec("return window.__hits")).length >= 1);
+  execFileSync("xdotool", ["key", "ctrl+shift+space"]);
+  await app.waitFor(async () => (await app.exec("return window.__hits")).length >= 2);
+  equal(await app.exec("return window.__hits"), [null, null], "events after two presses");
   await quit(app);
 });
 

@@ -5,9 +5,9 @@ import { createServer } from "node:http";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { App, freshHome, sleep } from "./webdriver.mjs";
+import { App, childPids, command, exitOf, freshHome, running, until } from "./webdriver.mjs";
 
-export { App, sleep };
+export { App, childPids, command, exitOf, running, until };
 
 export const root = join(dirname(fileURLToPath(import.meta.url)), "../..");
 export const binary = join(root, "build/bin/vek_desktop");
@@ -75,10 +75,19 @@ export async function loopback(routes) {
   return { seen, origin: `http://127.0.0.1:${srv.address().port}`, close: () => new Promise((r) => srv.close(r)) };
 }
 
-// Closes the main window from its page, so the application quits as a user would make it.
+// Closes the application's windows, the main one last and from its own page,
+// so it quits as a user would make it, and waits for its process to end. A page
+// that may not call the application (one navigated away) is closed by the driver.
 export async function quit(app) {
-  await app.invoke("window:close", {}).catch(() => {});
-  await sleep(1500);
+  const handles = await app.get("/window/handles").catch(() => []);
+  for (const handle of handles.filter((h) => h !== app.mainHandle)) {
+    await app.post("/window", { handle });
+    await app.delete("/window").catch(() => {});
+  }
+  await app.post("/window", { handle: app.mainHandle }).catch(() => {});
+  const closed = await app.invoke("window:close", {}).catch((e) => ({ ok: false, error: e.message }));
+  if (!closed.ok) await app.delete("/window").catch(() => {});
+  await app.exited();
   await app.stop();
 }
 

@@ -7,8 +7,8 @@ import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { basename, join } from "node:path";
 
-import { assert, equal, home, quit, sleep, test } from "./support.mjs";
-import { appAgainst, button, call, click, filesUnder, find, go, loopbackPrinter, signInAndPick, startDemoServer, type } from "./screen.mjs";
+import { assert, equal, home, quit, test } from "./support.mjs";
+import { appAgainst, button, call, click, filesUnder, find, go, loopbackPrinter, outboxSettled, signInAndPick, startDemoServer, type } from "./screen.mjs";
 
 const formNamed = (title) => `//form[.//h2[normalize-space(.)=${JSON.stringify(title)}]]`;
 const status = (text) => `//*[@role='status'][contains(., ${JSON.stringify(text)})]`;
@@ -46,7 +46,7 @@ test("shifts: open with a float, a pay-out while the server is down goes up once
 
     server.faults.clear();
     await app.waitFor(() => shift.cash_movements.length === 1, 60000);
-    await sleep(2000);
+    await outboxSettled(app);
     const sent = server.log.filter((e) => e.path === movementsPath(shift.id) && e.status === 201);
     equal(sent.length, 1, "the pay-out reached the server once");
     equal([shift.cash_movements[0].kind, shift.cash_movements[0].amount_minor, shift.cash_movements[0].reason], ["payout", 1500, "Boda to the supplier"], "pay-out");
@@ -111,7 +111,7 @@ test("shifts: a synced sale is reprinted on the receipt printer and returned onc
     await click(app, `//aside[@aria-label='Sale']${button("Return it")}`);
     await find(app, "//*[contains(., 'Returned. The stock is back on the shelf and the money is reversed in the books.')]");
     equal(booked.return_reason, "Wrong soda", "returned on the server");
-    await sleep(1500);
+    await outboxSettled(app);
     const returns = server.log.filter((e) => e.method === "POST" && /^\/v1\/pos\/sales\/[^/]+\/return$/.test(e.path) && e.status >= 200 && e.status < 300);
     equal(returns.length, 1, "returns the server recorded");
     await find(app, "//*[contains(@class, 'sg-row')]//*[normalize-space(.)='Returned']");
@@ -131,13 +131,18 @@ function printDialogs() {
   }
 }
 
+// The print window shows no sign that a second print of a job is no longer
+// coming (it is decided on arrival and fired from a timer), so "exactly once"
+// here is a watch of the display for a bounded spell, the one such wait left.
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+
 // Watches the display for print dialogs for `ms`; returns the ids seen.
 async function watchDialogs(ms, stopWhenSeen) {
   const seen = new Set();
   const end = Date.now() + ms;
   while (Date.now() < end && !(stopWhenSeen && seen.size > 0)) {
     for (const id of printDialogs()) seen.add(id);
-    await sleep(200);
+    await pause(200);
   }
   return seen;
 }
@@ -165,8 +170,7 @@ test("shifts: each X report sent to the print window opens the print dialog exac
       // The job arrives by event and by asking; neither may print it again.
       equal((await watchDialogs(4000, false)).size, 1, `round ${round}: dialogs after the job settled`);
       await dismissDialogs(app);
-      await sleep(2000);
-      equal(printDialogs(), [], `round ${round}: no dialog after it was dismissed`);
+      equal((await watchDialogs(2000, true)).size, 0, `round ${round}: no dialog after it was dismissed`);
     }
     await quit(app);
   } finally {

@@ -5,7 +5,7 @@
 import { join } from "node:path";
 
 import { CAFE_ID, startDemoServer } from "../../tools/demo-server/dist/src/index.js";
-import { assert, equal, quit, sleep, test } from "./support.mjs";
+import { assert, equal, quit, test } from "./support.mjs";
 import { appAgainst, call } from "./screen.mjs";
 
 // A page's own fetch with the session's token, to the address given; the answer or the refusal.
@@ -83,10 +83,13 @@ test("web session: after sign-in the page's fetch to the API base goes through t
     const direct = server.log.find((e) => e.query.probe === "webview" && e.method === "GET");
     assert(direct?.headers.origin && /AppleWebKit/.test(direct.headers["user-agent"] ?? ""), `webview request: ${JSON.stringify(direct?.headers)}`);
 
-    // Past the first cache warm-up of the interface's own start, look through its storage.
-    await sleep(2000);
-    const stores = await app.execAsync(PAGE_STORES);
-    assert(stores.ok, `storage: ${stores.error}`);
+    // Once the interface's own start has warmed its cache (a page only the
+    // warm-up reads is stored), look through its storage.
+    const stores = await app.waitFor(async () => {
+      const s = await app.execAsync(PAGE_STORES);
+      if (!s.ok) throw new Error(`storage: ${s.error}`);
+      return s.indexed.includes("/hr/overview") || s.local.includes("/hr/overview") ? s : null;
+    }, 30000);
     assert(!stores.local.includes(token), "local storage holds the token");
     assert(!stores.indexed.includes(token), "the indexed database holds the token");
     const legacy = await app.exec("return localStorage.getItem('vek_web_access_token')");

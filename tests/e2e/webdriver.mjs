@@ -1,7 +1,7 @@
 // A minimal WebDriver client over plain HTTP to a WebKitWebDriver on 127.0.0.1,
 // and the launch of the application under it with its own folders.
 import { spawn } from "node:child_process";
-import { mkdirSync, mkdtempSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -17,7 +17,62 @@ export function freePort() {
   });
 }
 
-export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// The pause between two looks of a wait that polls; never a wait of its own.
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Polls `fn` until it gives a truthy value (returned) or `ms` pass (thrown).
+export async function until(fn, ms, what) {
+  const end = Date.now() + ms;
+  let last;
+  while (Date.now() < end) {
+    try {
+      last = await fn();
+      if (last) return last;
+    } catch (e) {
+      last = e;
+    }
+    await pause(50);
+  }
+  throw new Error(`timed out waiting for ${what} (${last instanceof Error ? last.message : JSON.stringify(last)})`);
+}
+
+// Waits for a child process of ours to exit; past `ms` it is killed and waited for.
+export async function exitOf(child, ms) {
+  if (child.exitCode !== null || child.signalCode !== null) return;
+  const exited = new Promise((r) => child.once("exit", r));
+  const timer = setTimeout(() => child.kill("SIGKILL"), ms);
+  await exited;
+  clearTimeout(timer);
+}
+
+// The processes `pid` started, from every thread's list.
+export function childPids(pid) {
+  try {
+    return readdirSync(`/proc/${pid}/task`).flatMap((t) =>
+      readFileSync(`/proc/${pid}/task/${t}/children`, "utf8").trim().split(/\s+/).filter(Boolean).map(Number),
+    );
+  } catch {
+    return [];
+  }
+}
+
+// Whether a process runs (a zombie waiting for its parent counts as ended).
+export function running(pid) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+    return stat.slice(stat.lastIndexOf(")") + 2)[0] !== "Z";
+  } catch {
+    return false;
+  }
+}
+
+export function command(pid) {
+  try {
+    return readFileSync(`/proc/${pid}/comm`, "utf8").trim();
+  } catch {
+    return "";
+  }
+}
 
 // A private home for one application: its own data, config and cache folders.
 export function freshHome() {
@@ -69,14 +124,7 @@ export class App {
     this.driver = spawn("WebKitWebDriver", [`--port=${this.port}`], { env: this.env, stdio: ["ignore", "pipe", "pipe"] });
     this.driver.stdout.on("data", (d) => (this.output += d));
     this.driver.stderr.on("data", (d) => (this.output += d));
-    for (let i = 0; i < 100; i++) {
-      try {
-        await request(this.base, "GET", "/status");
-        break;
-      } catch {
-        await sleep(50);
-      }
-    }
+    await until(() => request(this.base, "GET", "/status").then(() => true), 5000, "the driver").catch(() => {});
     const started = Date.now();
     const session = await request(this.base, "POST", "/session", {
       capabilities: {
@@ -89,8 +137,11 @@ export class App {
     });
     this.session = session.sessionId;
     this.capabilities = session.capabilities;
+    // The application runs as the driver's child; quitting waits for its exit.
+    this.pid = childPids(this.driver.pid).find((p) => command(p) === "vek_desktop");
     await this.waitFor(() => this.exec("return document.readyState === 'complete' && location.href"), 10000);
     this.startMs = Date.now() - started;
+    this.mainHandle = await this.get("/window");
     return this;
   }
 
@@ -104,6 +155,10 @@ export class App {
 
   post(p, body = {}) {
     return request(this.base, "POST", this.path(p), body);
+  }
+
+  delete(p) {
+    return request(this.base, "DELETE", this.path(p));
   }
 
   exec(script, args = []) {
@@ -128,19 +183,14 @@ export class App {
     );
   }
 
-  async waitFor(fn, ms = 5000) {
-    const end = Date.now() + ms;
-    let last;
-    while (Date.now() < end) {
-      try {
-        last = await fn();
-        if (last) return last;
-      } catch (e) {
-        last = e;
-      }
-      await sleep(100);
-    }
-    throw new Error(`timed out waiting (${last instanceof Error ? last.message : JSON.stringify(last)})`);
+  waitFor(fn, ms = 5000) {
+    return until(fn, ms, "the page");
+  }
+
+  // Waits until the application's process has ended.
+  async exited(ms = 15000) {
+    if (this.pid === undefined) throw new Error("the application's process is not known");
+    await until(() => !running(this.pid), ms, "the application to exit");
   }
 
   async stop() {
@@ -153,9 +203,18 @@ export class App {
       this.session = undefined;
     }
     if (this.driver && this.driver.exitCode === null) {
-      const exited = new Promise((r) => this.driver.once("exit", r));
       this.driver.kill("SIGTERM");
-      await Promise.race([exited, sleep(3000)]);
+      await exitOf(this.driver, 5000);
+    }
+    // Nothing of this case may outlive it: the next one may take the same home.
+    for (const signal of ["SIGTERM", "SIGKILL"]) {
+      if (this.pid === undefined || !running(this.pid)) break;
+      try {
+        process.kill(this.pid, signal);
+      } catch {
+        // Ended meanwhile.
+      }
+      await until(() => !running(this.pid), 5000, "the application to end").catch(() => {});
     }
   }
 }

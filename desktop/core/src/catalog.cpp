@@ -91,20 +91,21 @@ db::Result<Product> row_product(const db::Statement& row) {
 }
 
 db::Result<ProductLookup> ProductLookup::prepare(db::Connection& conn) {
-  auto st = conn.prepare(std::string("SELECT ") + kProductColumns +
-                         " FROM products WHERE business_id = ?1 AND id = ?2 AND is_active = 1");
+  static const std::string sql =
+      std::string("SELECT ") + kProductColumns + " FROM products WHERE business_id = ?1 AND id = ?2 AND is_active = 1";
+  auto st = conn.cached(sql);
   if (!st) return std::unexpected(st.error());
   return ProductLookup(std::move(*st));
 }
 
 db::Result<std::optional<Product>> ProductLookup::find(std::string_view business_id, std::string_view product_id) {
-  st_.reset();
-  st_.bind(1, business_id).bind(2, product_id);
-  auto row = st_.step();
+  st_->reset();
+  st_->bind(1, business_id).bind(2, product_id);
+  auto row = st_->step();
   if (!row) return std::unexpected(row.error());
   if (!*row) return std::optional<Product>();
-  auto p = row_product(st_);
-  st_.reset();
+  auto p = row_product(*st_);
+  st_->reset();
   if (!p) return std::unexpected(p.error());
   return std::optional<Product>(std::move(*p));
 }
@@ -139,12 +140,12 @@ db::Result<std::vector<Customer>> customers(db::Connection& conn, std::string_vi
 }
 
 db::Result<std::vector<MoneyLocation>> locations(db::Connection& conn, std::string_view business_id) {
-  auto st = conn.prepare(
+  auto st = conn.cached(
       "SELECT id, type, label, currency, balance_minor FROM money_locations WHERE business_id = ?1"
       " ORDER BY sort_order");
   if (!st) return std::unexpected(st.error());
-  st->bind(1, business_id);
-  return collect<MoneyLocation>(*st, [](const db::Statement& row) -> db::Result<MoneyLocation> {
+  (*st)->bind(1, business_id);
+  return collect<MoneyLocation>(**st, [](const db::Statement& row) -> db::Result<MoneyLocation> {
     strict::RowReader r(row);
     MoneyLocation m{r.text(0), r.text(1), r.text(2), r.text(3), r.int64(4)};
     if (auto done = r.finish(); !done) return std::unexpected(done.error());

@@ -100,6 +100,13 @@ db::Result<void> upsert_snapshot(db::Connection& conn, std::string_view business
   return st->run();
 }
 
+db::Result<void> remove_snapshot(db::Connection& conn, std::string_view business_id, std::string_view path) {
+  auto st = conn.prepare("DELETE FROM api_snapshots WHERE business_id = ?1 AND path = ?2");
+  if (!st) return std::unexpected(st.error());
+  st->bind(1, business_id).bind(2, path);
+  return st->run();
+}
+
 db::Result<void> clear_synced_overrides(db::Connection& conn, std::string_view business_id) {
   auto st = conn.prepare("DELETE FROM local_overrides WHERE business_id = ?1 AND entity_id NOT LIKE 'local-%'");
   if (!st) return std::unexpected(st.error());

@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 #include <fmt/format.h>
@@ -142,18 +144,55 @@ std::optional<int64_t> Statement::opt_int64(int column) const {
 
 double Statement::real(int column) const { return sqlite3_column_double(stmt_, column); }
 
-// ---- Connection ----
+// ---- CachedStatement ----
 
-Connection::~Connection() {
-  if (db_ != nullptr) sqlite3_close_v2(db_);
+struct StatementCache {
+  struct Entry {
+    Statement st;
+    bool busy = false;
+  };
+  // Node-based: an entry stays where it is while others are added.
+  std::unordered_map<std::string, Entry> entries;
+};
+
+CachedStatement::CachedStatement(Statement own) : own_(std::move(own)), st_(&own_) {}
+
+CachedStatement::CachedStatement(CachedStatement&& other) noexcept
+    : own_(std::move(other.own_)),
+      st_(other.busy_ != nullptr ? other.st_ : &own_),
+      busy_(std::exchange(other.busy_, nullptr)) {
+  other.st_ = nullptr;
 }
 
-Connection::Connection(Connection&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
+CachedStatement::~CachedStatement() {
+  if (busy_ == nullptr) return;  // a one-off finalises itself
+  st_->reset();
+  st_->clear_bindings();
+  *busy_ = false;
+}
+
+// ---- Connection ----
+
+Connection::Connection() = default;
+
+Connection::Connection(sqlite3* db) : db_(db), cache_(std::make_unique<StatementCache>()) {}
+
+void Connection::close() {
+  cache_.reset();
+  if (db_ != nullptr) sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+Connection::~Connection() { close(); }
+
+Connection::Connection(Connection&& other) noexcept
+    : db_(std::exchange(other.db_, nullptr)), cache_(std::move(other.cache_)) {}
 
 Connection& Connection::operator=(Connection&& other) noexcept {
   if (this != &other) {
-    if (db_ != nullptr) sqlite3_close_v2(db_);
+    close();
     db_ = std::exchange(other.db_, nullptr);
+    cache_ = std::move(other.cache_);
   }
   return *this;
 }
@@ -183,6 +222,22 @@ Result<Statement> Connection::prepare(std::string_view sql) {
   return st;
 }
 
+Result<CachedStatement> Connection::cached(std::string_view sql) {
+  if (!cache_) cache_ = std::make_unique<StatementCache>();
+  auto it = cache_->entries.find(std::string(sql));
+  if (it == cache_->entries.end()) {
+    auto st = prepare(sql);
+    if (!st) return std::unexpected(st.error());
+    it = cache_->entries.emplace(std::string(sql), StatementCache::Entry{std::move(*st), false}).first;
+  } else if (it->second.busy) {
+    auto st = prepare(sql);
+    if (!st) return std::unexpected(st.error());
+    return CachedStatement(std::move(*st));
+  }
+  it->second.busy = true;
+  return CachedStatement(&it->second.st, &it->second.busy);
+}
+
 Result<void> Connection::exec(const std::string& sql) {
   char* msg = nullptr;
   int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &msg);
@@ -202,8 +257,19 @@ std::string Connection::error_message() const { return sqlite3_errmsg(db_); }
 
 // ---- Transaction ----
 
+namespace {
+
+// Runs a kept statement that returns no rows (BEGIN, COMMIT, ROLLBACK).
+Result<void> run_cached(Connection& conn, std::string_view sql) {
+  auto st = conn.cached(sql);
+  if (!st) return std::unexpected(st.error());
+  return (*st)->run();
+}
+
+}  // namespace
+
 Result<Transaction> Transaction::begin(Connection& conn, Mode mode) {
-  auto done = conn.exec(mode == Mode::Immediate ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
+  auto done = run_cached(conn, mode == Mode::Immediate ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
   if (!done) return std::unexpected(done.error());
   return Transaction(&conn);
 }
@@ -214,7 +280,7 @@ Transaction::Transaction(Transaction&& other) noexcept : conn_(std::exchange(oth
 
 Result<void> Transaction::commit() {
   if (conn_ == nullptr) return std::unexpected(DbError::sqlite("no transaction is open"));
-  auto done = conn_->exec("COMMIT");
+  auto done = run_cached(*conn_, "COMMIT");
   if (!done) return done;  // still open: the destructor rolls it back
   conn_ = nullptr;
   return {};
@@ -223,7 +289,7 @@ Result<void> Transaction::commit() {
 void Transaction::rollback() {
   if (conn_ == nullptr) return;
   // A failed statement may already have ended the transaction.
-  if (conn_->in_transaction()) (void)conn_->exec("ROLLBACK");
+  if (conn_->in_transaction()) (void)run_cached(*conn_, "ROLLBACK");
   conn_ = nullptr;
 }
 
@@ -295,22 +361,22 @@ Result<Connection> open(const std::filesystem::path& path, std::string_view key_
 // ---- meta ----
 
 Result<std::optional<std::string>> get_meta(Connection& conn, std::string_view key) {
-  auto st = conn.prepare("SELECT value FROM meta WHERE key = ?1");
+  auto st = conn.cached("SELECT value FROM meta WHERE key = ?1");
   if (!st) return std::unexpected(st.error());
-  st->bind(1, key);
-  auto row = st->step();
+  (*st)->bind(1, key);
+  auto row = (*st)->step();
   if (!row) return std::unexpected(row.error());
   if (!*row) return std::optional<std::string>();
-  return st->opt_text(0);
+  return (*st)->opt_text(0);
 }
 
 Result<void> set_meta(Connection& conn, std::string_view key, const std::optional<std::string>& value) {
-  auto st = conn.prepare(
+  auto st = conn.cached(
       "INSERT INTO meta (key, value) VALUES (?1, ?2)\n"
       "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
   if (!st) return std::unexpected(st.error());
-  st->bind(1, key).bind(2, value);
-  return st->run();
+  (*st)->bind(1, key).bind(2, value);
+  return (*st)->run();
 }
 
 Result<json::Json> get_device_setting(Connection& conn, std::string_view key) {

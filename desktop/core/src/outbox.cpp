@@ -15,23 +15,30 @@ using json::OrderedJson;
 
 using json::opt;
 
+// Runs a kept statement that returns no rows.
+db::Result<void> run_fixed(db::Connection& conn, std::string_view sql) {
+  auto st = conn.cached(sql);
+  if (!st) return std::unexpected(st.error());
+  return (*st)->run();
+}
+
 // A savepoint is all-or-nothing on its own and also nests inside a
 // transaction the caller has begun.
 class Savepoint {
  public:
   static db::Result<Savepoint> begin(db::Connection& conn) {
-    if (auto done = conn.exec("SAVEPOINT outbox_mark_synced"); !done) return std::unexpected(done.error());
+    if (auto done = run_fixed(conn, "SAVEPOINT outbox_mark_synced"); !done) return std::unexpected(done.error());
     return Savepoint(&conn);
   }
   Savepoint(Savepoint&& other) noexcept : conn_(std::exchange(other.conn_, nullptr)) {}
   Savepoint(const Savepoint&) = delete;
   ~Savepoint() {
     if (conn_ == nullptr) return;
-    (void)conn_->exec("ROLLBACK TO outbox_mark_synced");
-    (void)conn_->exec("RELEASE outbox_mark_synced");
+    (void)run_fixed(*conn_, "ROLLBACK TO outbox_mark_synced");
+    (void)run_fixed(*conn_, "RELEASE outbox_mark_synced");
   }
   db::Result<void> release() {
-    auto done = conn_->exec("RELEASE outbox_mark_synced");
+    auto done = run_fixed(*conn_, "RELEASE outbox_mark_synced");
     if (done) conn_ = nullptr;
     return done;
   }
@@ -60,11 +67,11 @@ std::string replace_all(std::string_view text, std::string_view from, std::strin
 
 db::Result<void> run_on_row(db::Connection& conn, std::string_view sql, int64_t row_id,
                             std::optional<std::string_view> text = std::nullopt) {
-  auto st = conn.prepare(sql);
+  auto st = conn.cached(sql);
   if (!st) return std::unexpected(st.error());
-  st->bind(1, row_id);
-  if (text) st->bind(2, *text);
-  return st->run();
+  (*st)->bind(1, row_id);
+  if (text) (*st)->bind(2, *text);
+  return (*st)->run();
 }
 
 // A member of `answer` as a string, only when it is a JSON string.
@@ -157,15 +164,16 @@ db::Result<bool> retry(db::Connection& conn, std::string_view business_id, std::
 }
 
 db::Result<std::optional<Row>> next_queued(db::Connection& conn, std::string_view business_id, int64_t after_id) {
-  auto st = conn.prepare(
+  auto st = conn.cached(
       "SELECT id, client_ref, kind, method, path, payload_json FROM outbox"
       " WHERE business_id = ?1 AND status = 'queued' AND id > ?2 ORDER BY id LIMIT 1");
   if (!st) return std::unexpected(st.error());
-  st->bind(1, business_id).bind(2, after_id);
-  auto row = st->step();
+  db::Statement& q = **st;
+  q.bind(1, business_id).bind(2, after_id);
+  auto row = q.step();
   if (!row) return std::unexpected(row.error());
   if (!*row) return std::optional<Row>();
-  return Row{st->int64(0), st->text(1), st->text(2), st->text(3), st->text(4), st->text(5)};
+  return Row{q.int64(0), q.text(1), q.text(2), q.text(3), q.text(4), q.text(5)};
 }
 
 db::Result<void> add_attempt(db::Connection& conn, int64_t row_id) {
@@ -185,11 +193,11 @@ db::Result<void> mark_synced(db::Connection& conn, const Row& row, const Json& a
   auto sp = Savepoint::begin(conn);
   if (!sp) return std::unexpected(sp.error());
   {
-    auto st = conn.prepare(
+    auto st = conn.cached(
         "UPDATE outbox SET status = 'synced', error = NULL, result_json = ?1, synced_at = ?2 WHERE client_ref = ?3");
     if (!st) return std::unexpected(st.error());
-    st->bind(1, json::dump_sorted(answer)).bind(2, synced_at).bind(3, row.client_ref);
-    if (auto done = st->run(); !done) return done;
+    (*st)->bind(1, json::dump_sorted(answer)).bind(2, synced_at).bind(3, row.client_ref);
+    if (auto done = (*st)->run(); !done) return done;
   }
   if (row.kind == "pos_sale") {
     std::optional<std::string> fiscal;
@@ -197,12 +205,12 @@ db::Result<void> mark_synced(db::Connection& conn, const Row& row, const Json& a
       auto it = answer.find("fiscal");
       if (it != answer.end() && !it->is_null()) fiscal = json::dump_sorted(*it);
     }
-    auto st = conn.prepare(
+    auto st = conn.cached(
         "UPDATE sales SET receipt_no = ?1, transaction_id = ?2, fiscal_json = ?3 WHERE client_ref = ?4");
     if (!st) return std::unexpected(st.error());
-    st->bind(1, string_member(answer, "receipt_number")).bind(2, string_member(answer, "transaction_id"));
-    st->bind(3, fiscal).bind(4, row.client_ref);
-    if (auto done = st->run(); !done) return done;
+    (*st)->bind(1, string_member(answer, "receipt_number")).bind(2, string_member(answer, "transaction_id"));
+    (*st)->bind(3, fiscal).bind(4, row.client_ref);
+    if (auto done = (*st)->run(); !done) return done;
   }
   return sp->release();
 }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include <spdlog/spdlog.h>
 
@@ -109,65 +110,146 @@ bool fails_row(const api::ApiError& e) {
   }
 }
 
+namespace {
+
+// Answers not yet written are recorded at the latest after this many rows or
+// this long after the first of them, and always before the push ends.
+constexpr size_t kRecordEvery = 64;
+constexpr auto kRecordWithin = std::chrono::milliseconds(250);
+
+// What became of one sent row, waiting to be written.
+struct Sent {
+  enum class Outcome { Synced, Failed, Kept, Attempted };
+  Row row;
+  Outcome outcome = Outcome::Attempted;
+  Json answer;         // Synced: the server's answer
+  std::string reason;  // Failed, Kept: the error text
+  std::string at;      // Synced: when the answer came
+};
+
+// The sent rows of a push whose outcome is not written yet. A crash before
+// `record` leaves them queued: the next run sends them again under the same
+// idempotency keys and the server answers with its first answer, so each is
+// still taken once.
+class SentRows {
+ public:
+  void add(Sent sent) {
+    if (rows_.empty()) first_ = std::chrono::steady_clock::now();
+    rows_.push_back(std::move(sent));
+  }
+  bool due() const {
+    return rows_.size() >= kRecordEvery ||
+           (!rows_.empty() && std::chrono::steady_clock::now() - first_ >= kRecordWithin);
+  }
+
+  // Writes every kept outcome in one transaction (each row's attempt first)
+  // and counts them into `push`; on failure nothing of them is written.
+  db::Result<void> record(const db::SharedDb& shared, PushReport& push) {
+    if (rows_.empty()) return {};
+    PushReport counted;
+    {
+      auto conn = lock(shared);
+      auto tx = db::Transaction::begin(*conn, db::Transaction::Mode::Immediate);
+      if (!tx) return std::unexpected(tx.error());
+      for (const Sent& s : rows_) {
+        if (auto done = write(*conn, s, counted); !done) return done;
+      }
+      if (auto done = tx->commit(); !done) return done;
+    }
+    rows_.clear();
+    push.pushed += counted.pushed;
+    push.failed += counted.failed;
+    return {};
+  }
+
+ private:
+  static db::Result<void> write(db::Connection& conn, const Sent& s, PushReport& counted) {
+    if (auto done = add_attempt(conn, s.row.id); !done) return done;
+    switch (s.outcome) {
+      case Sent::Outcome::Synced:
+        ++counted.pushed;
+        return mark_synced(conn, s.row, s.answer, s.at);
+      case Sent::Outcome::Failed:
+        ++counted.failed;
+        return mark_failed(conn, s.row.id, s.reason);
+      case Sent::Outcome::Kept:
+        return keep_queued(conn, s.row.id, s.reason);
+      case Sent::Outcome::Attempted:
+        break;
+    }
+    return {};
+  }
+
+  std::vector<Sent> rows_;
+  std::chrono::steady_clock::time_point first_;
+};
+
+}  // namespace
+
 PushOutcome push_queue(const db::SharedDb& shared, const std::string& business_id, api::Api& client) {
   PushOutcome out;
+  SentRows sent;
   int64_t cursor = 0;
   auto db_exit = [&out](const db::DbError& e) {
     out.db_error = e.text();
     return out;
   };
+  // Every way out of the push writes what was sent first.
+  auto finish = [&]() {
+    if (auto done = sent.record(shared, out.push); !done) return db_exit(done.error());
+    return out;
+  };
   while (true) {
     std::optional<Row> next;
+    std::optional<std::string> waiting;
     {
       auto conn = lock(shared);
       auto got = next_queued(*conn, business_id, cursor);
       if (!got) return db_exit(got.error());
       next = std::move(*got);
+      if (next) {
+        auto checked = resolve_or_check_provisional_ids(*conn, next->id, *next);
+        if (!checked) return db_exit(checked.error());
+        waiting = std::move(*checked);
+      }
     }
-    if (!next) return out;
+    if (!next) return finish();
     Row row = std::move(*next);
     cursor = row.id;
-
-    std::optional<std::string> waiting;
-    {
-      auto conn = lock(shared);
-      auto checked = resolve_or_check_provisional_ids(*conn, row.id, row);
-      if (!checked) return db_exit(checked.error());
-      waiting = std::move(*checked);
-    }
     if (waiting) {
       out.push.stopped = "Waiting for offline item (" + *waiting + ") to finish syncing first.";
-      return out;
+      return finish();
     }
 
     auto body = json::parse_value(row.payload_json);
     std::string method = is_method_token(row.method) ? row.method : "POST";
     auto answer = client.send_keyed(method, row.path, body ? *body : Json(nullptr), row.client_ref);
 
-    auto conn = lock(shared);
-    if (auto counted = add_attempt(*conn, row.id); !counted) return db_exit(counted.error());
     if (answer) {
-      auto marked = mark_synced(*conn, row, *answer, now_utc());
-      if (!marked) return db_exit(marked.error());
-      ++out.push.pushed;
+      sent.add(Sent{std::move(row), Sent::Outcome::Synced, std::move(*answer), {}, now_utc()});
+      if (sent.due()) {
+        if (auto done = sent.record(shared, out.push); !done) return db_exit(done.error());
+      }
       continue;
     }
     const api::ApiError& e = answer.error();
     if (e.is_status(401)) {
+      sent.add(Sent{std::move(row), Sent::Outcome::Attempted, {}, {}, {}});
       out.push.auth_expired = true;
       out.push.stopped = kPushRefused;
-      return out;
+      return finish();
     }
     if (fails_row(e)) {
-      auto failed = mark_failed(*conn, row.id, e.text());
-      if (!failed) return db_exit(failed.error());
-      ++out.push.failed;
+      sent.add(Sent{std::move(row), Sent::Outcome::Failed, {}, e.text(), {}});
+      if (sent.due()) {
+        if (auto done = sent.record(shared, out.push); !done) return db_exit(done.error());
+      }
       continue;
     }
     std::string reason = e.text();
-    if (auto noted = keep_queued(*conn, row.id, reason); !noted) return db_exit(noted.error());
+    sent.add(Sent{std::move(row), Sent::Outcome::Kept, {}, reason, {}});
     out.push.stopped = reason;
-    return out;
+    return finish();
   }
 }
 

@@ -236,21 +236,21 @@ Json payload_of(const ChargeRequest& req, const std::string& client_ref, const P
 // table's defaults.
 db::Result<void> queue_sale(db::Connection& conn, std::string_view business_id, const std::string& client_ref,
                             const std::string& payload_json, std::string_view now) {
-  auto st = conn.prepare(
+  auto st = conn.cached(
       "INSERT INTO outbox (client_ref, business_id, kind, method, path, payload_json, created_at)"
       " VALUES (?1, ?2, 'pos_sale', 'POST', '/pos/sales', ?3, ?4)");
   if (!st) return std::unexpected(st.error());
-  st->bind(1, client_ref).bind(2, business_id).bind(3, payload_json).bind(4, now);
-  return st->run();
+  (*st)->bind(1, client_ref).bind(2, business_id).bind(3, payload_json).bind(4, now);
+  return (*st)->run();
 }
 
 db::Result<void> store_sale(db::Connection& conn, std::string_view business_id, const LocalSale& sale) {
-  auto st = conn.prepare(
+  auto st = conn.cached(
       "INSERT INTO sales (client_ref, business_id, provisional_no, money_location_id, money_location_label,"
       " customer_name, currency, total_minor, tendered_minor, lines_json, created_at, rounding_minor)"
       " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
   if (!st) return std::unexpected(st.error());
-  st->bind(1, sale.client_ref)
+  (*st)->bind(1, sale.client_ref)
       .bind(2, business_id)
       .bind(3, sale.provisional_no)
       .bind(4, sale.money_location_id)
@@ -262,33 +262,30 @@ db::Result<void> store_sale(db::Connection& conn, std::string_view business_id, 
       .bind(10, sale_lines_text(sale.lines))
       .bind(11, sale.created_at)
       .bind(12, sale.rounding_minor);
-  return st->run();
+  return (*st)->run();
 }
 
 db::Result<void> take_stock(db::Connection& conn, std::string_view business_id, const std::vector<SaleLine>& lines) {
-  auto st = conn.prepare(
+  auto st = conn.cached(
       "UPDATE products SET available_qty = available_qty - ?1 WHERE id = ?2 AND business_id = ?3 AND track_stock = 1");
   if (!st) return std::unexpected(st.error());
   for (const SaleLine& line : lines) {
-    st->reset();
-    st->bind(1, line.qty).bind(2, line.product_id).bind(3, business_id);
-    if (auto done = st->run(); !done) return done;
+    (*st)->reset();
+    (*st)->bind(1, line.qty).bind(2, line.product_id).bind(3, business_id);
+    if (auto done = (*st)->run(); !done) return done;
   }
   return {};
 }
 
-// Step 12: everything the sale writes, or nothing.
+// Step 12: everything the sale writes, inside the charge's transaction.
 db::Result<void> record(db::Connection& conn, std::string_view business_id, LocalSale& sale,
                         const std::string& payload_json) {
-  auto tx = db::Transaction::begin(conn);
-  if (!tx) return std::unexpected(tx.error());
   auto number = next_provisional(conn, business_id);
   if (!number) return std::unexpected(number.error());
   sale.provisional_no = std::move(*number);
   if (auto done = queue_sale(conn, business_id, sale.client_ref, payload_json, sale.created_at); !done) return done;
   if (auto done = store_sale(conn, business_id, sale); !done) return done;
-  if (auto done = take_stock(conn, business_id, sale.lines); !done) return done;
-  return tx->commit();
+  return take_stock(conn, business_id, sale.lines);
 }
 
 }  // namespace
@@ -307,6 +304,11 @@ std::expected<LocalSale, TillError> charge(db::Connection& conn, std::string_vie
                                            const ChargeRequest& request, std::string_view now) {
   auto groups = group_lines(request.lines);
   if (!groups) return std::unexpected(groups.error());
+
+  // One transaction from the first read to the last write: the checks see the
+  // stock the sale takes, and a refusal rolls back nothing but the reads.
+  auto tx = db::Transaction::begin(conn, db::Transaction::Mode::Immediate);
+  if (!tx) return std::unexpected(TillError::db(tx.error().text()));
 
   auto list = catalog::locations(conn, business_id);
   if (!list) return std::unexpected(TillError::db(list.error().text()));
@@ -353,6 +355,7 @@ std::expected<LocalSale, TillError> charge(db::Connection& conn, std::string_vie
   if (auto done = record(conn, business_id, sale, payload); !done) {
     return std::unexpected(TillError::db(done.error().text()));
   }
+  if (auto done = tx->commit(); !done) return std::unexpected(TillError::db(done.error().text()));
   return sale;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "temp_dir.h"
 
@@ -406,6 +407,46 @@ TEST(Db, StatementLayerReportsErrorsAsValues) {
   ins->reset();
   ins->bind(1, std::optional<std::string>("dsk-2"));
   EXPECT_TRUE(ins->run());
+}
+
+// Whether any statement of the connection is part-way through its rows.
+bool any_statement_busy(Connection& conn) {
+  for (sqlite3_stmt* st = sqlite3_next_stmt(conn.raw(), nullptr); st != nullptr; st = sqlite3_next_stmt(conn.raw(), st)) {
+    if (sqlite3_stmt_busy(st) != 0) return true;
+  }
+  return false;
+}
+
+// A kept statement comes back clean every time it is lent: reset, no
+// bindings, no read left open; lent twice at once, the second is its own.
+TEST(Db, KeptStatementsComeBackCleanAndNestedUsesDoNotShareOne) {
+  vek_test::TempDir dir;
+  Connection conn = open_ok(dir / "vek-u1.db");
+  ASSERT_TRUE(set_meta(conn, "a", std::string("1")));
+  ASSERT_TRUE(set_meta(conn, "b", std::string("2")));
+  const char* sql = "SELECT key FROM meta WHERE key >= ?1 ORDER BY key";
+  {
+    auto first = conn.cached(sql);
+    ASSERT_TRUE(first);
+    (*first)->bind(1, "a");
+    ASSERT_TRUE(*(*first)->step());
+    EXPECT_EQ((*first)->text(0), "a");
+    // Lent again while the first is on its first row: a statement of its own.
+    auto nested = conn.cached(sql);
+    ASSERT_TRUE(nested);
+    (*nested)->bind(1, "b");
+    ASSERT_TRUE(*(*nested)->step());
+    EXPECT_EQ((*nested)->text(0), "b");
+    ASSERT_TRUE(*(*first)->step());
+    EXPECT_EQ((*first)->text(0), "b");
+  }
+  // Given back part-way: no read stays open, and a writer is not held up.
+  EXPECT_FALSE(any_statement_busy(conn));
+  auto again = conn.cached(sql);
+  ASSERT_TRUE(again);
+  auto row = (*again)->step();  // ?1 unbound is NULL: no key compares
+  ASSERT_TRUE(row);
+  EXPECT_FALSE(*row);
 }
 
 // A migration killed in the middle of a step leaves the step undone; the next

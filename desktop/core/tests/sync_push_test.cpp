@@ -1,11 +1,15 @@
 // The push and pull of the sync run against the scripted loopback shop server, on a real encrypted store.
 #include "vek_core/sync_run.h"
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "shop_db.h"
 #include "shop_server.h"
@@ -57,6 +61,46 @@ TEST_F(PushAndPull, AFailedRowErrorKeepsFiveHundredCharacters) {
   EXPECT_EQ(stored.size(), 1000u);  // 500 two-byte characters
 }
 
+
+// The rows' outcomes are written a batch at a time, not one transaction per
+// row: 150 accepted and refused rows end in a handful of commits, each with
+// its attempt counted and its answer or error kept.
+TEST_F(PushAndPull, APushWritesItsRowsInFewTransactions) {
+  std::vector<std::string> refs;
+  for (int i = 0; i < 150; ++i) refs.push_back(sell());
+  auto n = std::make_shared<std::atomic<int>>(0);
+  shop.server().on("POST", "/pos/sales", [n](const vek_test::RecordedRequest&) {
+    return ++*n % 50 == 0 ? Reply::detail(422, "refused") : Reply::json(200, {{"receipt_number", "R-1"}});
+  });
+  int commits = 0;
+  {
+    auto conn = db->lock();
+    sqlite3_commit_hook(conn->raw(), [](void* count) {
+      ++*static_cast<int*>(count);
+      return 0;
+    }, &commits);
+  }
+  auto started = std::chrono::steady_clock::now();
+  auto report = push_and_pull(db, "b1", client);
+  auto took = std::chrono::steady_clock::now() - started;
+  {
+    auto conn = db->lock();
+    sqlite3_commit_hook(conn->raw(), nullptr, nullptr);
+  }
+  EXPECT_EQ(report.push.pushed, 147u);
+  EXPECT_EQ(report.push.failed, 3u);
+  // A batch is written every 64 rows or a quarter second, whichever comes first
+  // (a slow build, e.g. under a sanitizer, gives more of the second kind); then
+  // the pull and the run's record. One per row would be 300.
+  auto by_time = std::chrono::duration_cast<std::chrono::milliseconds>(took).count() / 250;
+  EXPECT_LE(commits, 150 / 64 + 1 + by_time + 8);
+  EXPECT_LT(commits, 150);
+  for (size_t i = 0; i < refs.size(); ++i) {
+    EXPECT_EQ(outbox(refs[i], "attempts"), "1") << i;
+    EXPECT_EQ(outbox(refs[i], "status"), (i + 1) % 50 == 0 ? "failed" : "synced") << i;
+  }
+  EXPECT_EQ(text("SELECT count(*) FROM sales WHERE receipt_no = 'R-1'"), "147");
+}
 
 TEST_F(PushAndPull, RowsAreSentAsStoredWithFallbacks) {
   sql("INSERT INTO outbox (client_ref, business_id, kind, method, path, payload_json, created_at) VALUES "

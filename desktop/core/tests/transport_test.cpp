@@ -368,6 +368,8 @@ TEST(TargetReader, Variants) {
       {R"({"kind":"network","host":"h","port":null})", std::nullopt, "invalid type: null, expected u16"},
       {R"({"kind":"network","host":"h","port":-1})", std::nullopt, "invalid value: integer `-1`, expected u16"},
       {R"({"kind":"network","host":"h","port":65536})", std::nullopt, "invalid value: integer `65536`, expected u16"},
+      {R"({"kind":"network","host":"h","port":18446744073709551615})", std::nullopt,
+       "invalid value: integer `18446744073709551615`, expected u16"},
       {R"({"kind":"network","host":"h","port":9100.0})", std::nullopt, "invalid type: a number, expected u16"},
       {R"({"kind":"usb"})", std::nullopt, "unknown variant `usb`, expected one of `network`, `device`, `cups`"},
       {R"({"kind":"Network","host":"h"})", std::nullopt,

@@ -5,12 +5,20 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "vek_platform/bridge.h"
 #include "vek_platform/logging.h"
+#include "vek_platform/start_trace.h"
 #include "vek_platform/web_painting.h"
 
 namespace vek_platform {
+
+namespace {
+
+constexpr unsigned kFirstFrameWaitSeconds = 3;
+
+}  // namespace
 
 AppBuilder::AppBuilder() = default;
 AppBuilder::~AppBuilder() = default;
@@ -42,6 +50,7 @@ int AppBuilder::run(AppContext context) {
     std::fputs("error while running the application: no display to open windows on\n", stderr);
     return 1;
   }
+  start_trace::mark("gtk");
   auto paths = app_paths(context.identifier);
   if (!paths) {
     std::fputs("error while running the application: no per-user data folder\n", stderr);
@@ -50,6 +59,7 @@ int AppBuilder::run(AppContext context) {
   std::error_code ec;
   std::filesystem::create_directories(paths->data, ec);
   GtkApp app(std::move(context), *paths, std::move(services_), std::move(setup_), std::move(commands_));
+  start_trace::mark("web context");
   int status = app.run(painting);
   if (on_exit_) on_exit_();
   return status;
@@ -115,7 +125,8 @@ void set_default_icons(const std::vector<std::string>& pngs) {
 }  // namespace
 
 int GtkApp::run(const std::optional<std::string>& painting) {
-  set_default_icons(context_.icons);
+  // The windows first: their page loads start the web process, which then
+  // starts while the rest of the native start runs.
   if (!context_.automation) {
     for (const WindowOptions& w : context_.windows) {
       auto created = create_window(w);
@@ -125,9 +136,20 @@ int GtkApp::run(const std::optional<std::string>& painting) {
       }
     }
   }
+  start_trace::mark("window");
+  // Windows shown without an icon take the default list when it is set.
+  set_default_icons(context_.icons);
   for (auto& s : services_) s->start(*this);
+  start_trace::mark("services");
   if (painting) log_target("vek_platform")->info("pages painted on the CPU: {}", *painting);
   if (setup_) setup_(*this);
+  start_trace::mark("setup");
+  // Deferred work runs even when no page ever shows (a window that fails to
+  // load, automation without a session).
+  g_timeout_add_seconds(kFirstFrameWaitSeconds, +[](gpointer self) -> gboolean {
+    static_cast<GtkApp*>(self)->first_frame_shown();
+    return G_SOURCE_REMOVE;
+  }, this);
   // Nothing to wait for: with no window there is nothing left to do, except in
   // automation, where the session creates the window later.
   if (!windows_.empty() || context_.automation) gtk_main();
@@ -146,6 +168,7 @@ bool GtkApp::is_app_page(std::string_view uri) const {
 
 void GtkApp::on_scheme(WebKitURISchemeRequest* request, gpointer self) {
   auto* app = static_cast<GtkApp*>(self);
+  start_trace::mark("first asset");
   const char* uri = webkit_uri_scheme_request_get_uri(request);
   const char* path = webkit_uri_scheme_request_get_path(request);
   std::optional<SchemeResponse> answer;
@@ -215,6 +238,21 @@ std::expected<Window*, std::string> GtkApp::create_window(const WindowOptions& o
   return raw;
 }
 
+void GtkApp::after_first_frame(std::function<void()> work) {
+  if (first_frame_) {
+    loop_.post(std::move(work));
+    return;
+  }
+  after_first_frame_.push_back(std::move(work));
+}
+
+void GtkApp::first_frame_shown() {
+  if (first_frame_) return;
+  first_frame_ = true;
+  start_trace::mark("deferred work");
+  for (auto& work : std::exchange(after_first_frame_, {})) loop_.post(std::move(work));
+}
+
 void GtkApp::window_destroyed(const std::string& label) {
   auto it = windows_.find(label);
   if (it == windows_.end()) return;
@@ -263,6 +301,7 @@ void GtkApp::emit_to(const std::string& label, const std::string& event, const n
 }
 
 void GtkApp::handle_message(GtkAppWindow& from, const std::string& text) {
+  start_trace::mark("first call");
   auto message = bridge::parse_message(text);
   const std::string& id = message ? message->id : message.error().id;
   if (id.empty()) {

@@ -107,6 +107,9 @@ class GtkApp : public Application {
   Window* window(std::string_view label) override;
   std::vector<std::string> window_labels() const override;
   std::expected<Window*, std::string> create_window(const WindowOptions& options) override;
+  void after_first_frame(std::function<void()> work) override;
+  // Called by a window once it has shown its first page.
+  void first_frame_shown();
 
   // Called by the windows: one call posted by a window's page; its answer goes
   // back to that window while it is open.
@@ -133,6 +136,8 @@ class GtkApp : public Application {
   WebKitWebContext* web_context_ = nullptr;
   std::map<std::string, std::unique_ptr<GtkAppWindow>, std::less<>> windows_;
   bool had_window_ = false;
+  bool first_frame_ = false;
+  std::vector<std::function<void()>> after_first_frame_;
 };
 
 }  // namespace vek_platform

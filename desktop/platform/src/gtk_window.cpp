@@ -3,6 +3,7 @@
 #include "gtk_app.h"
 #include "vek_platform/bridge.h"
 #include "vek_platform/media_access.h"
+#include "vek_platform/start_trace.h"
 
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
@@ -171,7 +172,9 @@ void GtkAppWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpoint
   auto* w = static_cast<GtkAppWindow*>(self);
   // A new document starts with no listeners.
   if (event == WEBKIT_LOAD_STARTED) w->listening_.clear();
+  if (event == WEBKIT_LOAD_COMMITTED) start_trace::mark("page committed");
   if (event == WEBKIT_LOAD_FINISHED && !w->shown_ && w->window_ != nullptr) {
+    start_trace::mark("page loaded");
     // Logged once, after the first frame that follows the first page load.
     w->shown_ = true;
     GdkFrameClock* clock = gtk_widget_get_frame_clock(w->window_);
@@ -185,7 +188,9 @@ void GtkAppWindow::on_first_paint(GdkFrameClock* clock, gpointer self) {
   auto* w = static_cast<GtkAppWindow*>(self);
   g_signal_handler_disconnect(clock, w->paint_handler_);
   w->paint_handler_ = 0;
-  spdlog::info("window {}: first page shown", w->label_);
+  start_trace::mark("first frame");
+  spdlog::info("window {}: first page shown (ms since the process began: {})", w->label_, start_trace::summary());
+  w->app_.first_frame_shown();
 }
 
 gboolean GtkAppWindow::on_button_press(GtkWidget*, GdkEventButton* event, gpointer self) {

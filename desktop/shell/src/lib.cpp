@@ -30,6 +30,7 @@
 #include "vek_platform/notifications.h"
 #include "vek_platform/process.h"
 #include "vek_platform/shell_open.h"
+#include "vek_platform/start_trace.h"
 #include "vek_platform/updater.h"
 #include "vek_platform/secret_store.h"
 
@@ -129,6 +130,7 @@ void setup(vek_platform::Application& app, PlatformAppHandle& handle, vek_platfo
   if (auto restored = state->restore(); !restored) {
     log->error("couldn't restore the last session: {}", restored.error());
   }
+  vek_platform::start_trace::mark("session read");
 
   // 6. Managed state: commands and threads reach it through the handle from now on.
   handle.set_state(state);
@@ -143,9 +145,12 @@ void setup(vek_platform::Application& app, PlatformAppHandle& handle, vek_platfo
     log->warn("global quick-capture shortcut unavailable: {}", registered.error());
   }
 
-  // 11. First wake-ups.
-  state->kick_sync();
-  state->kick_backup();
+  // 11. First wake-ups, once the window shows its first page: the first sync
+  // and backup runs compete with it for the processor and the database.
+  app.after_first_frame([state] {
+    state->kick_sync();
+    state->kick_backup();
+  });
 }
 
 bool has_flag(int argc, char** argv, std::string_view flag) {
@@ -158,6 +163,7 @@ bool has_flag(int argc, char** argv, std::string_view flag) {
 }  // namespace
 
 int run(int argc, char** argv) {
+  vek_platform::start_trace::mark("main");
   std::signal(SIGPIPE, SIG_IGN);
   bool automation = has_flag(argc, argv, "--automation");
 
@@ -188,6 +194,7 @@ int run(int argc, char** argv) {
   builder.on_exit([&handle] { handle.detach(); });
 
   vek_context::AppConfig config = build_context_on_own_thread(&build_app_context);
+  vek_platform::start_trace::mark("context");
   int status = builder.run(platform_context(config, automation));
   // Background threads are never joined: end the process here rather than run
   // static destructors under their feet.

@@ -145,6 +145,7 @@ void AppState::set_live(std::optional<Live> live) {
     vek_core::MutexLock lock(live_mutex_);
     old = std::exchange(live_, std::move(live));
   }
+  catalog_versions_.bump_all();
   // The old session (and maybe its connection) is released outside the lock.
 }
 

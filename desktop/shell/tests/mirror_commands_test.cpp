@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/backup_env.h"
+#include "vek_core/catalog.h"
 
 namespace {
 
@@ -94,6 +95,55 @@ TEST(MirrorCommands, WritesAreRoutedToTheCatalogOrKeptAsSnapshots) {
                    .has_value());
   EXPECT_TRUE(env.call("local_apply_mutation", {{"event", json::array({"POST", "/x", nullptr, {{"k", 1}}})}}));
   EXPECT_EQ(scalar(db, "SELECT data_json FROM api_snapshots WHERE path = 'mutation:POST:/x'"), R"({"k":1})");
+}
+
+TEST(MirrorCommands, SecretsKeptByAnOlderBuildAreDroppedAtTheFirstMirrorCall) {
+  BackupEnv env;
+  auto db = env.sign_in("u1", "b1");
+  {
+    auto c = db->lock();
+    for (const char* path : {"mutation:POST:/auth/change-password", "mutation:PUT:/payroll/payout-providers/airtel",
+                             "mutation:PATCH:/businesses/current", "mutation:POST:/invoices/i1/payments"}) {
+      const json value = std::string_view(path).find("businesses") != std::string_view::npos
+                             ? json{{"smtp_password", "mail-pw"}}
+                             : std::string_view(path).find("invoices") != std::string_view::npos
+                                   ? json{{"amount_minor", 500}}
+                                   : json{{"new_password", "pw"}};
+      ASSERT_TRUE(vek_core::catalog::upsert_snapshot(*c, "b1", path, value, "2026-01-01T00:00:00Z"));
+    }
+  }
+  ASSERT_TRUE(env.call("local_cache_snapshot", {{"path", "/invoices"}, {"data", json::array()}}));
+  EXPECT_EQ(scalar(db, "SELECT group_concat(path, ' ') FROM (SELECT path FROM api_snapshots ORDER BY path)"),
+            "/invoices mutation:POST:/invoices/i1/payments");
+}
+
+TEST(MirrorCommands, SecretBearingWritesNeverReachTheStore) {
+  BackupEnv env;
+  auto db = env.sign_in("u1", "b1");
+  const json writes[] = {
+      {{"method", "POST"}, {"path", "/auth/change-password"},
+       {"body", {{"current_password", "old-pw-1"}, {"new_password", "new-pw-2"}}},
+       {"result", {{"current_password", "old-pw-1"}, {"new_password", "new-pw-2"}}}},
+      {{"method", "PUT"}, {"path", "/payroll/payout-providers/airtel"},
+       {"body", {{"values", {{"api_secret", "wallet-secret-3"}}}}},
+       {"result", {{"values", {{"api_secret", "wallet-secret-3"}}}}}},
+      {{"method", "POST"}, {"path", "/hr/kiosks"}, {"result", {{"id", "k1"}, {"path", "/kiosk/link-secret-4"}}}},
+      {{"method", "PUT"}, {"path", "/hr/employees/e1/kiosk-pin"}, {"result", {{"pin", "4711"}}}},
+      // a secret field under any path
+      {{"method", "PATCH"}, {"path", "/businesses/current"}, {"result", {{"smtp", {{"smtp_password", "mail-pw-5"}}}}}},
+  };
+  for (const auto& w : writes) {
+    ASSERT_TRUE(env.call("local_apply_mutation", {{"event", w}})) << w.dump();
+  }
+  ASSERT_TRUE(env.call("local_cache_snapshot", {{"path", "/payroll/payout-providers"}, {"data", {{"providers", json::array()}}}}));
+  EXPECT_EQ(scalar(db, "SELECT count(*) FROM api_snapshots"), "0");
+  EXPECT_EQ(env.backups(), 0u);
+
+  // an ordinary write with a flag named like a secret is still kept
+  ASSERT_TRUE(env.call("local_apply_mutation",
+                       {{"event", {{"method", "PATCH"}, {"path", "/hr/employees/e1"}, {"result", {{"has_pin", true}}}}}}));
+  EXPECT_EQ(scalar(db, "SELECT data_json FROM api_snapshots WHERE path = 'mutation:PATCH:/hr/employees/e1'"),
+            R"({"has_pin":true})");
 }
 
 TEST(MirrorCommands, CachedAnswersRemapAndDrainedQueue) {

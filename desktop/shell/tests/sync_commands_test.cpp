@@ -138,4 +138,70 @@ TEST_F(SyncCommands, SyncLogLimits) {
   EXPECT_EQ(refused("sync_log"), "You're signed out.");
 }
 
+// The product list with the version the page holds: "unchanged" while
+// nothing moved, the changed rows after a sale or a pull that differs, the
+// whole list after any other write.
+TEST_F(SyncCommands, ProductsAnswerByTheVersionThePageHolds) {
+  sign_in();
+  ok("sync_now");
+  auto ask = [&](const std::string& version) { return ok("products", {{"version", version}}); };
+  json first = ask("");
+  ASSERT_EQ(first["products"].size(), 2u);
+  std::string v = first["version"];
+  // Without a version the answer stays the plain list.
+  EXPECT_TRUE(ok("products").is_array());
+  EXPECT_EQ(ask(v), (json{{"version", v}, {"unchanged", true}}));
+
+  // A pull that brings the same list moves nothing.
+  ok("sync_now");
+  EXPECT_EQ(ask(v)["unchanged"], true);
+
+  // A sale: its product's row only, with the stock the sale left.
+  ok("charge", {{"request", json{{"lines", json::array({json{{"product_id", "soap"}, {"qty", 2}}})},
+                                 {"money_location_id", "cash"}}}});
+  json sold = ask(v);
+  ASSERT_EQ(sold["changed"].size(), 1u) << sold.dump();
+  EXPECT_EQ(sold["changed"][0]["id"], "soap");
+  EXPECT_EQ(sold["changed"][0]["available_qty"], 99998);
+  EXPECT_FALSE(sold.contains("products"));
+  v = sold["version"];
+
+  // The push and pull: the server never took the stock off, so the row moves back.
+  ok("sync_now");
+  json pulled = ask(v);
+  ASSERT_EQ(pulled["changed"].size(), 1u) << pulled.dump();
+  EXPECT_EQ(pulled["changed"][0]["available_qty"], 100000);
+  v = pulled["version"];
+
+  // A pull that adds a product: the whole list.
+  json more = json::parse(vek_test::ShopServer::products_json());
+  more.push_back(json{{"id", "tea"}, {"name", "Tea"}, {"price_minor", 300}, {"currency", "UGX"}});
+  shop.server().push("GET", "/products", Reply::json(200, more));
+  ok("sync_now");
+  json added = ask(v);
+  EXPECT_EQ(added["products"].size(), 3u) << added.dump();
+  v = added["version"];
+
+  // A product written through the mirror, online and as an offline override.
+  for (bool offline : {false, true}) {
+    ok("local_apply_mutation",
+       {{"event", {{"method", "PATCH"}, {"path", "/products/pen"}, {"isOffline", offline},
+                   {"result", {{"id", "pen"}, {"name", offline ? "Biro" : "Pen 2"}, {"currency", "UGX"}}}}}});
+    json written = ask(v);
+    ASSERT_TRUE(written.contains("products")) << written.dump();
+    v = written["version"];
+    EXPECT_EQ(ask(v)["unchanged"], true);
+  }
+
+  // Another run's or another business's version is never taken for this one.
+  std::string other = v.substr(0, v.rfind(':') + 1) + "b2";
+  for (const std::string& foreign : {std::string("elsewhere:1:b1"), other, std::string("garbage")}) {
+    EXPECT_TRUE(ask(foreign).contains("products")) << foreign;
+  }
+
+  // Signing in again starts over.
+  sign_in();
+  EXPECT_TRUE(ask(v).contains("products"));
+}
+
 }  // namespace

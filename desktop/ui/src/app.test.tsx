@@ -1,11 +1,10 @@
 // @vitest-environment jsdom
-import { cleanup, render, screen } from "@testing-library/react";
+import { render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import { installFakeIpc, removeFakeIpc } from "./platform/fake-ipc";
 import { App } from "./app";
 
 afterEach(() => {
-  cleanup();
   removeFakeIpc();
 });
 

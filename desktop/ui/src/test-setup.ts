@@ -1,5 +1,8 @@
-// Component tests: each test starts with an empty document.
-import { cleanup } from "@testing-library/react";
+// Component tests: each test starts with an empty document. Files that run in
+// node (no DOM) skip loading Testing Library altogether.
 import { afterEach } from "vitest";
 
-afterEach(cleanup);
+if (typeof document !== "undefined") {
+  const { cleanup } = await import("@testing-library/react");
+  afterEach(cleanup);
+}

@@ -8,8 +8,8 @@ function codeOf(currency: string | null | undefined): string {
   return (currency ?? "").trim().toUpperCase() || "USD";
 }
 
-// The currency's fraction digits as the platform's currency data knows them
-// (ISO 4217); 2 when it does not know the code.
+// The currency's fraction digits: the interface kit's one minor-unit rule, the
+// same the till and the native store count by.
 export function currencyDecimals(currency: string | null | undefined): number {
   return currencyDigits(currency);
 }
@@ -24,7 +24,7 @@ function group(whole: string): string {
   return whole.replace(/\B(?=(\d{3})+(?!\d))/g, ",");
 }
 
-// "UGX 1,500", "USD 12.50", "USD 12", "KWD 1.234", "-KES 3.50".
+// "UGX 1,500", "USD 12.50", "USD 12", "KWD 12.34", "-KES 3.50".
 export function formatMoneyMinor(minor: number, currency: string | null | undefined): string {
   const code = codeOf(currency);
   const d = currencyDecimals(code);

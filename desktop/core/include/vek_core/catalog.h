@@ -75,16 +75,16 @@ db::Result<Product> row_product(const db::Statement& row);
 db::Result<std::optional<Product>> product(db::Connection& conn, std::string_view business_id,
                                            std::string_view product_id);
 
-// The `product` query prepared once, for callers that look up many ids in a
-// row. `conn` must outlive it.
+// The `product` query, the connection's kept statement, for callers that
+// look up many ids in a row. `conn` must outlive it.
 class ProductLookup {
  public:
   static db::Result<ProductLookup> prepare(db::Connection& conn);
   db::Result<std::optional<Product>> find(std::string_view business_id, std::string_view product_id);
 
  private:
-  explicit ProductLookup(db::Statement st) : st_(std::move(st)) {}
-  db::Statement st_;
+  explicit ProductLookup(db::CachedStatement st) : st_(std::move(st)) {}
+  db::CachedStatement st_;
 };
 
 // Active products, uncategorised first, then by ASCII-folded category and name.
@@ -170,6 +170,9 @@ db::Result<void> delete_customer_local(db::Connection& conn, std::string_view bu
 // Stores the last answer cached for `path` (compact JSON), replacing an older one.
 db::Result<void> upsert_snapshot(db::Connection& conn, std::string_view business_id, std::string_view path,
                                  const json::Json& value, std::string_view now);
+
+// Removes one cached answer of the business; nothing happens when there is none.
+db::Result<void> remove_snapshot(db::Connection& conn, std::string_view business_id, std::string_view path);
 
 // Drops the business's overrides of server ids; provisional "local-" ones stay.
 db::Result<void> clear_synced_overrides(db::Connection& conn, std::string_view business_id);

@@ -40,6 +40,7 @@ template <class T>
 using Result = std::expected<T, DbError>;
 
 class Connection;
+struct StatementCache;
 
 // One prepared statement. Values are bound by 1-based index; the first bind
 // failure is kept and reported by the next `step`/`run`. Columns are 0-based.
@@ -90,10 +91,34 @@ class Statement {
   std::optional<DbError> bind_error_;
 };
 
+// A connection's kept statement, lent for one use (see `Connection::cached`).
+// When it goes it resets the statement and clears its bindings, so no read it
+// started stays open. Must not outlive the connection that lent it.
+class CachedStatement {
+ public:
+  CachedStatement(CachedStatement&& other) noexcept;
+  CachedStatement& operator=(CachedStatement&&) = delete;
+  CachedStatement(const CachedStatement&) = delete;
+  CachedStatement& operator=(const CachedStatement&) = delete;
+  ~CachedStatement();
+
+  Statement& operator*() { return *st_; }
+  Statement* operator->() { return st_; }
+
+ private:
+  friend class Connection;
+  CachedStatement(Statement* kept, bool* busy) : st_(kept), busy_(busy) {}
+  explicit CachedStatement(Statement own);
+
+  Statement own_;              // a one-off, when the kept one is already lent
+  Statement* st_ = nullptr;    // the kept statement or `own_`
+  bool* busy_ = nullptr;       // the kept statement's lent flag; null for a one-off
+};
+
 // An open database handle; closes it when destroyed. Move-only.
 class Connection {
  public:
-  Connection() = default;
+  Connection();
   ~Connection();
   Connection(Connection&& other) noexcept;
   Connection& operator=(Connection&& other) noexcept;
@@ -106,6 +131,10 @@ class Connection {
 
   // Prepares one statement; text after the first statement is refused.
   Result<Statement> prepare(std::string_view sql);
+  // The statement for `sql`, prepared on first use and kept for the
+  // connection's life: the calls the till and the sync make again and again
+  // skip the parse. A text already lent out (a nested use) gets a one-off.
+  Result<CachedStatement> cached(std::string_view sql);
   // Runs fixed SQL text (one or more statements) that carries no outside values.
   Result<void> exec(const std::string& sql);
 
@@ -118,8 +147,10 @@ class Connection {
   sqlite3* raw() const { return db_; }
 
  private:
-  explicit Connection(sqlite3* db) : db_(db) {}
+  explicit Connection(sqlite3* db);
+  void close();
   sqlite3* db_ = nullptr;
+  std::unique_ptr<StatementCache> cache_;  // finalised before the handle closes
 };
 
 // A transaction that rolls back when it goes away uncommitted. `conn` must

@@ -181,7 +181,10 @@ std::expected<Target, std::string> read_target(const json::Json& value) {
     Network n;
     n.host = r.text("host");
     if (auto port = value.find("port"); r.ok() && port != value.end()) {
-      if (port->is_number_integer()) {
+      if (port->is_number_unsigned() && port->get<uint64_t>() > 65535) {
+        // Read as unsigned: past int64 the signed read would wrap.
+        r.fail(fmt::format("invalid value: integer `{}`, expected u16", port->get<uint64_t>()));
+      } else if (port->is_number_integer()) {
         int64_t p = port->get<int64_t>();
         if (p < 0 || p > 65535) {
           r.fail(fmt::format("invalid value: integer `{}`, expected u16", p));

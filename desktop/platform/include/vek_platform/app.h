@@ -162,6 +162,11 @@ class Application {
   virtual std::vector<std::string> window_labels() const = 0;
   // Creates a window; the error is the text a page would read.
   virtual std::expected<Window*, std::string> create_window(const WindowOptions& options) = 0;
+
+  // Runs `work` on the main loop once a window has shown its first page, so
+  // start-up work that can wait does not compete with the first frame; at the
+  // latest a few seconds after the start. Here, without windows: at once.
+  virtual void after_first_frame(std::function<void()> work) { work(); }
 };
 
 // One native window with its webview. Owned by the application; gone once closed.

@@ -12,6 +12,7 @@
 #include "vek_core/api_records.h"
 #include "vek_core/db.h"
 #include "vek_core/thread_annotations.h"
+#include "vek_desktop_lib/catalog_version.h"
 #include "vek_desktop_lib/channel.h"
 #include "vek_platform/secret_store.h"
 
@@ -85,7 +86,8 @@ class AppState {
   // A copy of the session, sharing its connection; none when signed out.
   // Work on the copy; never call back into the state while holding it locked.
   std::optional<Live> live() const VEK_EXCLUDES(live_mutex_);
-  // Replaces the session whole (none signs out in memory only).
+  // Replaces the session whole (none signs out in memory only); the
+  // interface's product list is then taken again whole.
   void set_live(std::optional<Live> live) VEK_EXCLUDES(live_mutex_);
   // Applies `change` to the session in place; does nothing when signed out.
   // `change` must be short: the session lock is held while it runs.
@@ -98,6 +100,9 @@ class AppState {
   // or with a closed channel they do nothing.
   void kick_sync();
   void kick_backup();
+
+  // The version of the product list the interface holds.
+  CatalogVersions& catalog_versions() { return catalog_versions_; }
 
   // Held for the whole of a sync run so that two runs never overlap.
   std::unique_lock<std::mutex> lock_sync_run();
@@ -141,6 +146,8 @@ class AppState {
   std::optional<channel::WakeSender> backup_tx_;
 
   std::mutex sync_lock_;
+
+  CatalogVersions catalog_versions_;
 
   mutable std::mutex print_job_mutex_;
   std::shared_ptr<const print::PrintPreviewJob> print_job_;

@@ -249,6 +249,7 @@ CommandResult backup_import_sql(AppHandle& app, const Args& args) {
       answer["report"] = core_backup::to_json(*report);
       answer["snapshots"] = std::move(snaps);
     }
+    state->catalog_versions().bump_all();
     state->kick_backup();
     state->kick_sync();
     return answer;

@@ -2,6 +2,11 @@
 // drained queue reach the local store.
 #include <fmt/core.h>
 
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <vector>
+
 #include "backup_commands_internal.h"
 #include "vek_core/catalog.h"
 #include "vek_core/core.h"
@@ -84,6 +89,96 @@ std::vector<std::string_view> segments(std::string_view path) {
 
 bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
+std::string ascii_lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+bool ends_with(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+bool contains_any(std::string_view s, std::initializer_list<std::string_view> words) {
+  for (auto w : words) {
+    if (s.find(w) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+// A field named for a secret: a password, PIN, secret, key or token (its value
+// must be text to count, so a flag such as `has_pin` is not one).
+bool is_secret_field(std::string_view name) {
+  const std::string n = ascii_lower(name);
+  for (std::string_view w : {"password", "passphrase", "secret", "pin"}) {
+    if (n == w || ends_with(n, std::string("_") + std::string(w))) return true;
+  }
+  for (std::string_view w : {"api_key", "apikey", "private_key", "token", "access_token", "refresh_token", "api_token"}) {
+    if (n == w) return true;
+  }
+  return false;
+}
+
+bool has_secret_field(const Json& v, int depth = 0) {
+  if (depth > 8) return false;
+  if (v.is_array()) {
+    for (const Json& x : v) {
+      if (has_secret_field(x, depth + 1)) return true;
+    }
+  } else if (v.is_object()) {
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      if ((is_secret_field(it.key()) && it.value().is_string()) || has_secret_field(it.value(), depth + 1)) return true;
+    }
+  }
+  return false;
+}
+
+// The account's own calls and every write that carries a secret (wallet keys,
+// the tax keystore, kiosk links and PINs, passwords, API keys and tokens) stay
+// out of the store, and so out of the backups and the SQL export, whatever a
+// page hands over. The pages keep them off the mirror too; this is the floor.
+bool is_private_web_write(std::string_view route, const Json& body, const Json& result) {
+  const std::string p = ascii_lower(route);
+  for (std::string_view prefix : {"/auth", "/payroll/payout-providers", "/efris/key", "/hr/kiosks"}) {
+    if (starts_with(p, prefix) && (p.size() == prefix.size() || p[prefix.size()] == '/' || prefix == "/auth")) return true;
+  }
+  for (auto seg : segments(p)) {
+    if (contains_any(seg, {"password", "passphrase", "secret", "api-key", "apikey", "api_key", "keystore", "token"})) return true;
+    if (seg == "pin" || ends_with(seg, "-pin")) return true;
+  }
+  return has_secret_field(body) || has_secret_field(result);
+}
+
+// Older builds kept secret-bearing writes as "mutation:{method}:{path}" snapshots;
+// the first mirror call of a run into a store and business drops any such
+// snapshot, so the next backup no longer carries it.
+void sweep_private_snapshots(const vek_core::db::SharedDb& store, vek_core::db::Connection& conn,
+                             const std::string& business) {
+  // Weak, so a store closed at sign-out and another opened at its address is swept anew.
+  static std::mutex mutex;
+  static std::vector<std::pair<std::weak_ptr<vek_core::db::SharedConnection>, std::string>> swept;
+  {
+    std::lock_guard lock(mutex);
+    std::erase_if(swept, [](const auto& e) { return e.first.expired(); });
+    for (const auto& [seen, id] : swept) {
+      if (id == business && seen.lock() == store) return;
+    }
+    swept.emplace_back(store, business);
+  }
+  auto all = catalog::snapshots(conn, business);
+  if (!all) return;
+  for (const auto& [path, value] : *all) {
+    std::string_view route = path;
+    if (starts_with(route, "mutation:")) {
+      route.remove_prefix(std::string_view("mutation:").size());
+      route = route.substr(std::min(route.size(), route.find(':') + 1));
+    }
+    if (is_private_web_write(route_path(route), Json(), value)) (void)catalog::remove_snapshot(conn, business, path);
+  }
+}
+
 // The session and its business, when both are there.
 struct Target {
   std::shared_ptr<state::AppState> state;
@@ -144,6 +239,7 @@ CommandResult local_apply_mutation(AppHandle& app, const Args& args) {
   if (!event) return std::unexpected(event.error());
   auto mutation = read_mutation(*event);
   if (!mutation) return std::unexpected(args.invalid("event", mutation.error()));
+  if (is_private_web_write(route_path(mutation->path), mutation->body, mutation->result)) return null_result();
   auto done = blocking(app, [m = std::move(*mutation)](AppHandle& app) -> CommandResult {
     auto t = target_of(app);
     if (!t) return false;
@@ -151,9 +247,11 @@ CommandResult local_apply_mutation(AppHandle& app, const Args& args) {
     vek_core::db::Result<bool> mirrored;
     {
       auto conn = t->live.db->lock();
+      sweep_private_snapshots(t->live.db, *conn, t->business);
       mirrored = apply_mutation(*conn, t->business, m, now);
     }
     if (!mirrored) return std::unexpected(mirrored.error().text());
+    if (*mirrored) t->state->catalog_versions().bump_all();
     t->state->kick_backup();
     return *mirrored;
   });
@@ -171,11 +269,12 @@ CommandResult local_cache_snapshot(AppHandle& app, const Args& args) {
     auto t = target_of(app);
     if (!t) return false;
     const std::string p = route_path(path);
-    if (p.empty() || p == "/auth/me") return false;
+    if (p.empty() || is_private_web_write(p, Json(), data)) return false;
     const std::string now = vek_core::now_utc();
     bool mirrored = false;
     {
       auto conn = t->live.db->lock();
+      sweep_private_snapshots(t->live.db, *conn, t->business);
       if (auto stored = catalog::upsert_snapshot(*conn, t->business, path, data, now); !stored) {
         return std::unexpected(stored.error().text());
       }
@@ -194,6 +293,7 @@ CommandResult local_cache_snapshot(AppHandle& app, const Args& args) {
         mirrored = true;
       }
     }
+    if (mirrored) t->state->catalog_versions().bump_all();
     t->state->kick_backup();
     return mirrored;
   });
@@ -217,6 +317,7 @@ CommandResult local_remap_id(AppHandle& app, const Args& args) {
       remapped = catalog::remap_provisional_id(*conn, t->business, old_id, new_id, entity, vek_core::now_utc());
     }
     if (!remapped) return std::unexpected(remapped.error().text());
+    t->state->catalog_versions().bump_all();
     t->state->kick_backup();
     t->state->kick_sync();
     return null_result();

@@ -1,6 +1,9 @@
 #include "vek_desktop_lib/commands/device_settings_commands.h"
 
+#include <fmt/format.h>
+
 #include "vek_core/db.h"
+#include "vek_core/print/printer_settings.h"
 #include "vek_desktop_lib/state.h"
 
 namespace vek_desktop_lib::commands {
@@ -21,6 +24,15 @@ CommandResult device_setting_get(AppHandle& app, const Args& args) {
   });
 }
 
+// Printing drops a printer setting it cannot read and falls back to the print
+// window, so such a value is refused here rather than stored. Null clears it.
+std::expected<void, std::string> check_value(const std::string& key, const vek_core::json::Json& value) {
+  if (key != "printer" || value.is_null()) return {};
+  auto read = vek_core::print::read_printer_settings(value);
+  if (!read) return std::unexpected(fmt::format("The printer setting wasn't saved: {}", read.error()));
+  return {};
+}
+
 CommandResult device_setting_set(AppHandle& app, const Args& args) {
   auto key = args.text("key");
   if (!key) return std::unexpected(key.error());
@@ -29,6 +41,7 @@ CommandResult device_setting_set(AppHandle& app, const Args& args) {
   return blocking(app, [key = *key, value = std::move(*value)](AppHandle& app) -> CommandResult {
     auto live = require_session(app);
     if (!live) return std::unexpected(live.error());
+    if (auto usable = check_value(key, value); !usable) return std::unexpected(usable.error());
     return with_db(*live, [&](vek_core::db::Connection& conn) -> CommandResult {
       auto written = vek_core::db::set_device_setting(conn, key, value);
       if (!written) return std::unexpected(written.error().text());

@@ -36,6 +36,7 @@ CommandResult legacy_import(AppHandle& app, const Args&) {
       auto conn = live->db->lock();
       report = vek_core::legacy::import(*path, *conn, live->business->id, vek_core::now_utc(), true);
     }
+    if (auto state = app.state()) state->catalog_versions().bump_all();
     if (!report) return std::unexpected(report.error());
     return vek_core::legacy::to_json(*report);
   });

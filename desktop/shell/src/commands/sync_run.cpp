@@ -1,5 +1,6 @@
 // One sync run: account check, push, pull, cash rounding, sync log.
 #include "vek_core/api.h"
+#include "vek_core/catalog.h"
 #include "vek_core/core.h"
 #include "vek_core/db.h"
 #include "vek_core/sync_log.h"
@@ -33,6 +34,28 @@ std::string session_refused(state::AppState& state, const state::Live& live) {
   return kSessionEnded;
 }
 
+// The business's product list as the interface gets it; none on a failed read.
+std::optional<std::vector<vek_core::catalog::Product>> listed_products(const vek_core::db::SharedDb& db,
+                                                                       const std::string& business) {
+  auto conn = sync::lock(db);
+  auto rows = vek_core::catalog::products(*conn, business);
+  if (!rows) return std::nullopt;
+  return std::move(*rows);
+}
+
+// A pull rewrites every row; the interface's version moves only by what
+// differs from before the run (after a sale's push, usually nothing).
+void note_pulled(state::AppState& state, const vek_core::db::SharedDb& db, const std::string& business,
+                 const std::optional<std::vector<vek_core::catalog::Product>>& before) {
+  auto after = listed_products(db, business);
+  auto changed = before && after ? changed_rows(*before, *after) : std::nullopt;
+  if (!changed) {
+    state.catalog_versions().bump_all();
+  } else if (!changed->empty()) {
+    state.catalog_versions().bump_rows(std::move(*changed));
+  }
+}
+
 }  // namespace
 
 std::expected<sync::SyncReport, std::string> run_sync(state::AppState& state) {
@@ -57,7 +80,9 @@ std::expected<sync::SyncReport, std::string> run_sync(state::AppState& state) {
   auto business = require_business(*live);
   if (!business) return std::unexpected(business.error());
 
+  auto before = listed_products(live->db, business->id);
   sync::SyncReport report = sync::push_and_pull(live->db, business->id, client);
+  if (report.pulled) note_pulled(state, live->db, business->id, before);
   if (report.push.auth_expired) state.update_live([](state::Live& l) { l.auth_expired = true; });
   if (report.push.pushed > 0 || report.pulled) state.kick_backup();
   return report;

@@ -79,6 +79,12 @@ CommandResult charge_command(AppHandle& app, const Args& args) {
       return null_result();
     });
     if (!stored) return stored;
+    // The sale took its lines' products off stock: only those rows changed.
+    if (auto state = a.state()) {
+      std::vector<std::string> sold;
+      for (const auto& line : request.lines) sold.push_back(line.product_id);
+      state->catalog_versions().bump_rows(std::move(sold));
+    }
 
     file_receipt(a, sale, business->name, texts);
     return to_json(sale);

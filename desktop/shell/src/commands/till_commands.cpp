@@ -85,9 +85,54 @@ int64_t recent_sales_limit(std::optional<int64_t> limit) {
 
 namespace {
 
-CommandResult products(AppHandle& app, const Args&) {
-  return business_command(app, [](Connection& conn, const std::string& business) {
-    return answer_list(vek_core::catalog::products(conn, business));
+// The rows of `ids`, or none when one of them is no longer listed.
+Result<std::optional<OrderedJson>> product_rows(Connection& conn, const std::string& business,
+                                                const std::vector<std::string>& ids) {
+  auto lookup = vek_core::catalog::ProductLookup::prepare(conn);
+  if (!lookup) return std::unexpected(lookup.error());
+  OrderedJson rows = OrderedJson::array();
+  for (const auto& id : ids) {
+    auto got = lookup->find(business, id);
+    if (!got) return std::unexpected(got.error());
+    if (!*got) return std::nullopt;
+    rows.push_back(to_json(**got));
+  }
+  return rows;
+}
+
+// Without `version`, the list. With it (the version the page holds, "" for
+// none): the version now and "unchanged", the rows changed since, or the list.
+CommandResult products(AppHandle& app, const Args& args) {
+  auto held = args.opt_text("version");
+  if (!held) return std::unexpected(held.error());
+  if (!*held) {
+    return business_command(app, [](Connection& conn, const std::string& business) {
+      return answer_list(vek_core::catalog::products(conn, business));
+    });
+  }
+  auto state = app.state();
+  if (!state) return std::unexpected(std::string("You're signed out."));
+  return business_command(app, [state, held = **held](Connection& conn, const std::string& business) -> CommandResult {
+    OrderedJson out = OrderedJson::object();
+    // The version is taken before the rows: a write between the two bumps it again.
+    out["version"] = state->catalog_versions().token(business);
+    auto changed = state->catalog_versions().changed_since(held, business);
+    if (changed && changed->empty()) {
+      out["unchanged"] = true;
+      return out;
+    }
+    if (changed) {
+      auto rows = product_rows(conn, business, *changed);
+      if (!rows) return std::unexpected(rows.error().text());
+      if (*rows) {
+        out["changed"] = std::move(**rows);
+        return out;
+      }
+    }
+    auto all = answer_list(vek_core::catalog::products(conn, business));
+    if (!all) return all;
+    out["products"] = std::move(*all);
+    return out;
   });
 }
 

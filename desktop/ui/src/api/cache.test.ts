@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import {
   cacheOwnerKey,
@@ -15,6 +16,8 @@ import {
   markWanted,
   wantedPaths,
   jsonLongerThan,
+  readNotFound,
+  writeNotFound,
 } from "./cache";
 import { freshPage, signIn, type Page } from "./test-support";
 import { sha256Hex } from "./sha256";
@@ -66,6 +69,20 @@ describe("reads", () => {
     expect(readNearestCachedApiData("t", "/issued-receipts?page=3")).toEqual(["b"]);
     expect(readNearestCachedApiData("t", "/issued-receipts")).toEqual(["b"]);
     expect(readNearestCachedApiData("t", "/issued-receipts-other")).toBeNull();
+  });
+
+  it("never serves a neighbour's not-found marker as an answer", () => {
+    signIn("t");
+    writeNotFound("t", "/invoices?status=void", "No such view");
+    page.clock.now += 1000;
+    expect(readNearestCachedApiData("t", "/invoices?page=2")).toBeNull();
+    expect(readNearestCachedApiData("t", "/invoices")).toBeNull();
+    writeCachedApiData("t", "/invoices?page=1", [{ id: "i1" }]);
+    page.clock.now += 1000;
+    writeNotFound("t", "/invoices?status=gone", "No such view");
+    expect(readNearestCachedApiData("t", "/invoices?page=2")).toEqual([{ id: "i1" }]);
+    expect(readNotFound("t", "/invoices?status=void")).toEqual({ status: 404, detail: "No such view" });
+    expect(readNotFound("t", "/invoices?page=2")).toBeNull();
   });
 
   it("falls back to local storage, and loads the indexed database into memory", async () => {

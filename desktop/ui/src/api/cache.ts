@@ -101,13 +101,31 @@ export function cacheOwnerKey(token: string | null): string {
   return readOwnerMap()[d] ?? d;
 }
 
-function recordOwner(token: string | null, me: unknown): void {
+// The account of a token as this page last learnt it: "{user id}:{business id or -}",
+// or null while no account answer has been seen for it.
+export function tokenOwner(token: string | null): string | null {
+  if (!token) return null;
+  const key = readOwnerMap()[tokenDigest(token)];
+  return key !== undefined && key.startsWith("o:") ? key.slice(2) : null;
+}
+
+type OwnerListener = (digest: string, owner: string, first: boolean) => void;
+let ownerListener: OwnerListener | null = null;
+
+// Told each time a token's account is recorded; `first` when the token had no
+// known account before and the account came from the server's own answer.
+export function onCacheOwnerRecorded(fn: OwnerListener | null): void {
+  ownerListener = fn;
+}
+
+function recordOwner(token: string | null, me: unknown, fromSwitch = false): void {
   if (!token || !isRecord(me) || !isRecord(me.user) || typeof me.user.id !== "string" || me.user.id === "") return;
   const biz = isRecord(me.active_business) && typeof me.active_business.id === "string" ? me.active_business.id : "";
   const owner = `o:${me.user.id}:${biz || "-"}`;
   const map = readOwnerMap();
   const d = tokenDigest(token);
   if (map[d] === owner) return;
+  const first = map[d] === undefined && !fromSwitch;
   delete map[d];
   map[d] = owner;
   const keys = Object.keys(map);
@@ -117,13 +135,14 @@ function recordOwner(token: string | null, me: unknown): void {
   } catch {
     // kept in memory for this page
   }
+  ownerListener?.(d, owner.slice(2), first);
 }
 
 // Records the owner of the token from the session a business switch answered.
 // Pages reload at once, before a new "/auth/me" can arrive; their answers
 // belong under the business just chosen, not the one left.
 export function adoptCacheOwner(token: string | null, userId: string, businessId: string | null): void {
-  recordOwner(token, { user: { id: userId }, active_business: businessId ? { id: businessId } : null });
+  recordOwner(token, { user: { id: userId }, active_business: businessId ? { id: businessId } : null }, true);
 }
 
 function keyOf(owner: string, path: string): string {
@@ -347,9 +366,48 @@ export function readCachedApiData(token: string | null, path: string): unknown {
   return readEntry(token, path)?.data ?? null;
 }
 
+// ---- undoing a local change ------------------------------------------------------
+
+interface JournalLine {
+  path: string;
+  before: CacheEntry | null;
+}
+let journal: Map<string, JournalLine> | null = null;
+
+function journalKey(key: string, path: string): void {
+  if (journal && !journal.has(key)) journal.set(key, { path, before: memory.get(key) ?? null });
+}
+
+// Runs `change` and returns a function that puts back every cached answer it
+// wrote, except those written again since (a fresher answer is kept).
+export function undoableCacheChange(change: () => void): () => void {
+  const outer = journal;
+  const lines = new Map<string, JournalLine>();
+  journal = lines;
+  try {
+    change();
+  } finally {
+    journal = outer;
+  }
+  const after = new Map([...lines.keys()].map((k) => [k, memory.get(k) ?? null]));
+  return () => {
+    for (const [key, line] of lines) {
+      if ((memory.get(key) ?? null) !== after.get(key)) continue;
+      if (line.before) {
+        memory.set(key, line.before);
+        schedulePersist(key, line.before);
+      } else {
+        dropKey(key);
+      }
+      fireWindowEvent("vek:api-cache-written", { path: line.path });
+    }
+  };
+}
+
 export function writeCachedApiData(token: string | null, path: string, data: unknown): void {
   if (pathWithoutQuery(path) === "/auth/me") recordOwner(token, data);
   const key = keyOf(cacheOwnerKey(token), path);
+  journalKey(key, path);
   const entry: CacheEntry = { path, updatedAt: nowIso(), data };
   memory.set(key, entry);
   schedulePersist(key, entry);
@@ -366,6 +424,8 @@ export function readNearestCachedApiData(token: string | null, path: string): un
     if (!key.startsWith(base)) continue;
     const rest = key.slice(base.length);
     if (rest !== "" && !rest.startsWith("?")) continue;
+    // a not-found marker answers only its own path (readNotFound), never a neighbour
+    if (key.endsWith(NOT_FOUND_SUFFIX)) continue;
     if (!best || entry.updatedAt > best.updatedAt) best = entry;
   }
   return best ? best.data : null;

@@ -1,7 +1,8 @@
+// @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { readCachedApiData, writeCachedApiData, writeNotFound } from "./cache";
-import { apiRequest, drainOfflineQueue, isQueuedOrOffline } from "./client";
-import { ApiRequestError, OfflineQueuedError } from "./errors";
+import { adoptCacheOwner, readCachedApiData, writeCachedApiData, writeNotFound } from "./cache";
+import { apiRequest, apiWrite, drainOfflineQueue, isQueuedOrOffline } from "./client";
+import { ApiRequestError, OfflineDuplicateError, OfflineQueuedError } from "./errors";
 import { nativeMirror, setLocalMirror } from "./mirror";
 import { QUEUE_KEY, readOfflineSyncQueue, readOfflineSyncState } from "./queue";
 import { freshPage, signIn, type Page, type Reply, type SeenRequest } from "./test-support";
@@ -154,7 +155,7 @@ describe("offline queue", () => {
   it("keeps one item for the same edit within 10 minutes, and a second after", async () => {
     writeCachedApiData("tok", "/customers", [{ id: "c1", name: "Jo" }]);
     await apiRequest("/customers/c1", { method: "PATCH", body: { name: "Jo B" } });
-    await apiRequest("/customers/c1", { method: "PATCH", body: { name: "Jo B" } });
+    expect(await apiRequest("/customers/c1", { method: "PATCH", body: { name: "Jo B" } })).toMatchObject({ name: "Jo B" });
     expect(pending()).toHaveLength(1);
     page.clock.now += 10 * 60_000 + 1;
     await apiRequest("/customers/c1", { method: "PATCH", body: { name: "Jo B" } });
@@ -189,6 +190,122 @@ describe("offline queue", () => {
     expect(isQueuedOrOffline(new ApiRequestError("x", 409))).toBe(true); // the browser is offline
     page.online.value = true;
     expect(isQueuedOrOffline(new ApiRequestError("x", 409))).toBe(false);
+  });
+});
+
+describe("a second identical payment offline", () => {
+  beforeEach(() => {
+    page.online.value = false;
+  });
+
+  it("is told it is already waiting, answered with the first record, and counted once", async () => {
+    writeCachedApiData("tok", "/customers/credit", [{ customer_id: "c1", balance_minor: 10_000, total_paid_minor: 0, entry_count: 1 }]);
+    const pay = { entry_type: "payment", amount_minor: 2_000, note: "cash" };
+    const first = await apiRequest<{ id: string }>("/customers/c1/credit", { method: "POST", body: pay });
+    const again = await apiRequest("/customers/c1/credit", { method: "POST", body: pay }).catch((e: unknown) => e);
+    expect(again).toBeInstanceOf(OfflineDuplicateError);
+    expect(again).toMatchObject({
+      queued: true,
+      duplicate: true,
+      message: "The same entry is already waiting on this computer. Change the note to record a second one.",
+      itemId: pending()[0]!.id,
+      result: first,
+    });
+    expect(pending()).toHaveLength(1);
+    // a page that takes kept writes over must not lose the first call's item
+    expect(isQueuedOrOffline(again)).toBe(true);
+    expect(pending()).toHaveLength(1);
+    expect(await apiRequest("/customers/credit")).toMatchObject([{ balance_minor: 8_000, total_paid_minor: 2_000, entry_count: 2 }]);
+
+    // a changed note is a second entry
+    await apiRequest("/customers/c1/credit", { method: "POST", body: { ...pay, note: "cash, second" } });
+    expect(pending()).toHaveLength(2);
+  });
+
+  it("is a queued write outcome with the first record for the page kit", async () => {
+    const pay = { entry_type: "payment", amount_minor: 3_000, note: "mobile" };
+    const first = await apiWrite<{ id: string }>("/customers/c1/credit", { method: "POST", body: pay });
+    const again = await apiWrite<{ id: string }>("/customers/c1/credit", { method: "POST", body: pay });
+    expect(first.queued).toBe(true);
+    expect(again).toEqual({
+      queued: true,
+      notice: "The same entry is already waiting on this computer. Change the note to record a second one.",
+      data: first.data,
+    });
+    expect(pending()).toHaveLength(1);
+  });
+
+  it("answers a repeated till sale as already waiting too", async () => {
+    await apiRequest("/pos/sales", { method: "POST", body: { lines: [{ qty: 1 }] } }).catch(() => undefined);
+    const again = await apiRequest("/pos/sales", { method: "POST", body: { lines: [{ qty: 1 }] } }).catch((e: unknown) => e);
+    expect(again).toBeInstanceOf(OfflineDuplicateError);
+    expect(pending()).toHaveLength(1);
+  });
+});
+
+describe("private writes", () => {
+  it.each([
+    ["POST", "/auth/change-password", { current_password: "old-pw-1", new_password: "new-pw-2" }, "new-pw-2"],
+    ["PUT", "/payroll/payout-providers/airtel", { environment: "sandbox", values: { api_secret: "wallet-secret-3" } }, "wallet-secret-3"],
+    ["PUT", "/hr/employees/e1/kiosk-pin", { pin: "4711" }, "4711"],
+  ] as const)("%s %s reaches neither the cached lists nor the native store", async (method, path, body, secret) => {
+    const invoke = vi.fn(async (_cmd: string, _args: Record<string, unknown>) => null);
+    setLocalMirror(nativeMirror(invoke));
+    route({ [`${method} ${path}`]: { status: 204 } });
+    await apiRequest(path, { method, body });
+    page.online.value = false;
+    await expect(apiRequest(path, { method, body })).rejects.toThrow(new TypeError("Failed to fetch: device is offline."));
+    await new Promise((r) => setTimeout(r, 0));
+    expect(invoke).not.toHaveBeenCalled();
+    expect(readOfflineSyncQueue()).toEqual([]);
+    for (let i = 0; i < localStorage.length; i++) expect(localStorage.getItem(localStorage.key(i)!)).not.toContain(secret);
+  });
+
+  it("keeps the kiosk link the server answers with out of the native store", async () => {
+    const invoke = vi.fn(async (_cmd: string, _args: Record<string, unknown>) => null);
+    setLocalMirror(nativeMirror(invoke));
+    route({ "POST /hr/kiosks": { status: 200, json: { id: "k1", path: "/kiosk/one-time-link" } } });
+    expect(await apiRequest("/hr/kiosks", { method: "POST", body: { name: "Gate", require_photo: true } })).toEqual({
+      id: "k1",
+      path: "/kiosk/one-time-link",
+    });
+    await new Promise((r) => setTimeout(r, 0));
+    expect(invoke).not.toHaveBeenCalled();
+  });
+});
+
+describe("a refused edit", () => {
+  it("is shown at once and taken back from the cached lists when the server refuses it", async () => {
+    writeCachedApiData("tok", "/customers", [{ id: "c1", name: "Jo", phone: "0700" }]);
+    const invoke = vi.fn(async (_cmd: string, _args: Record<string, unknown>) => null);
+    setLocalMirror(nativeMirror(invoke));
+    let shownWhileSending: unknown = null;
+    route({
+      "PATCH /customers/c1": () => {
+        shownWhileSending = readCachedApiData("tok", "/customers");
+        return { status: 422, json: { detail: "That phone number is taken." } };
+      },
+    });
+    await expect(apiRequest("/customers/c1", { method: "PATCH", body: { phone: "0711" } })).rejects.toMatchObject({
+      message: "That phone number is taken.",
+      status: 422,
+    });
+    expect(shownWhileSending).toMatchObject([{ id: "c1", phone: "0711" }]);
+    expect(readCachedApiData("tok", "/customers")).toEqual([{ id: "c1", name: "Jo", phone: "0700" }]);
+    await new Promise((r) => setTimeout(r, 0));
+    expect(invoke.mock.calls.filter((c) => c[0] === "local_apply_mutation")).toEqual([]);
+  });
+
+  it("keeps an answer that arrived meanwhile", async () => {
+    writeCachedApiData("tok", "/customers", [{ id: "c1", name: "Jo" }]);
+    route({
+      "PATCH /customers/c1": () => {
+        writeCachedApiData("tok", "/customers", [{ id: "c1", name: "Jo" }, { id: "c2", name: "Al" }]);
+        return { status: 409, json: { detail: "changed" } };
+      },
+    });
+    await apiRequest("/customers/c1", { method: "PATCH", body: { name: "Jon" } }).catch(() => undefined);
+    expect(readCachedApiData("tok", "/customers")).toEqual([{ id: "c1", name: "Jo" }, { id: "c2", name: "Al" }]);
   });
 });
 
@@ -341,6 +458,53 @@ describe("drain", () => {
     setWebToken("early");
     await drainOfflineQueue();
     expect(page.server.writes().map((w) => w.headers.Authorization)).toEqual(["Bearer early"]);
+  });
+
+  it("gives a write made before the account was known that account, so a new sign-in sends it", async () => {
+    setWebToken("early");
+    page.online.value = false;
+    await apiRequest("/customers/c1", { method: "PATCH", body: { phone: "1" } });
+    expect(pending()[0]).toMatchObject({ owner: null });
+    // the account answer arrives for the token the item was made under
+    writeCachedApiData("early", "/auth/me", { user: { id: "u1" }, active_business: { id: "b1" } });
+    expect(pending()[0]).toMatchObject({ owner: "u1:b1", tokenDigest: null });
+    page.online.value = true;
+    route({ "PATCH /customers/c1": (r) => (r.headers.Authorization === "Bearer fresh" ? { status: 200, json: { id: "c1" } } : { status: 401, json: { detail: "expired" } }) });
+    await drainOfflineQueue();
+    expect(pending()[0]!.lastError).toBe("Sign in again on this device to send this.");
+    // "Sign in again": a new token of the same user and business
+    signIn("fresh");
+    await drainOfflineQueue();
+    expect(readOfflineSyncQueue()).toEqual([]);
+    expect(page.server.writes().map((w) => w.headers.Authorization)).toEqual(["Bearer early", "Bearer fresh"]);
+  });
+
+  it("files a write made right after a business switch under the business chosen", async () => {
+    page.online.value = false;
+    // the switch names the new business before any account answer of it is cached
+    adoptCacheOwner("tok", "u1", "b2");
+    await apiRequest("/customers/c9", { method: "PATCH", body: { phone: "b2" } });
+    expect(pending()[0]).toMatchObject({ owner: "u1:b2" });
+    page.online.value = true;
+    route({ "PATCH /customers/c9": { status: 200, json: {} } });
+    signIn("tok", "b1");
+    await drainOfflineQueue();
+    expect(page.server.writes()).toEqual([]);
+    signIn("tok", "b2");
+    await drainOfflineQueue();
+    expect(page.server.writes().map((w) => w.path)).toEqual(["/customers/c9"]);
+  });
+
+  it("never sends a write of an unknown account once a switch named the token's business", async () => {
+    setWebToken("early");
+    page.online.value = false;
+    await apiRequest("/customers/c1", { method: "PATCH", body: { phone: "1" } });
+    adoptCacheOwner("early", "u1", "b2");
+    page.online.value = true;
+    route({ "PATCH /customers/c1": { status: 200, json: {} } });
+    await drainOfflineQueue();
+    expect(page.server.writes()).toEqual([]);
+    expect(pending()).toHaveLength(1);
   });
 
   it("stops when the connection drops during the run", async () => {

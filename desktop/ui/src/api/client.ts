@@ -13,13 +13,16 @@ import {
   removeCachedApiData,
   storeOfflinePhoto,
   tokenDigest,
+  undoableCacheChange,
   writeCachedApiData,
   writeNotFound,
 } from "./cache";
 import { env, fireWindowEvent, freshKey, isRecord, nowIso } from "./env";
 import {
   ApiRequestError,
+  OfflineDuplicateError,
   OfflineQueuedError,
+  queuedNotice,
   TEXT_CHOOSE_IMAGE,
   TEXT_DEVICE_OFFLINE,
   TEXT_NO_CONNECTION_NOT_OPENED,
@@ -30,7 +33,15 @@ import { errorMessageOf } from "./errors";
 import { applyLocalMutation } from "./local-apply";
 import { mirrorQueueDrained, mirrorSnapshot } from "./mirror";
 import { overlayPendingMoney, overlayPendingQueue } from "./overlay";
-import { isDeferredOnly, isProductPhotoPath, isQueueable, pathWithoutQuery, writeLabel, type HttpMethod } from "./paths";
+import {
+  isDeferredOnly,
+  isProductPhotoPath,
+  isQueueable,
+  pathWithoutQuery,
+  writeLabel,
+  writeRules,
+  type HttpMethod,
+} from "./paths";
 import {
   itemBelongsTo,
   isDeviceOffline,
@@ -55,7 +66,6 @@ export const WRITE_TIMEOUT_MS = 12_000;
 const DEDUPE_MS = 10 * 60_000;
 
 declare global {
-  // eslint-disable-next-line no-var
   var __VEK_API_BASE__: string | undefined;
 }
 
@@ -72,6 +82,19 @@ export interface ApiRequestOptions {
   body?: unknown;
   // the bearer token; absent: the session's token; null: none
   token?: string | null;
+  // false: never kept for later, for writes whose answer the page shows;
+  // offline they fail as any other write that may not wait. It can only take
+  // the queue away from what the paths' own rules allow.
+  queue?: boolean;
+}
+
+// A write's answer and whether it only waits on this device.
+export interface WriteAnswer<T> {
+  queued: boolean;
+  // the client's "saved on this device" text when queued
+  notice: string | null;
+  // the server's answer, or the provisional local record of a queued write
+  data: T | null;
 }
 
 const CREATE_KINDS: Record<string, string> = {
@@ -133,6 +156,20 @@ export function enqueueWrite(
   body: unknown,
   extras: EnqueueExtras,
 ): OfflineQueueItem {
+  return enqueueOrMerge(token, method, path, body, extras).item;
+}
+
+// The local record each queued write answered with, by queue id, for this page's
+// life: a repeated write is answered with it instead of a second record.
+const localResults = new Map<string, unknown>();
+
+function enqueueOrMerge(
+  token: string | null,
+  method: Exclude<HttpMethod, "GET">,
+  path: string,
+  body: unknown,
+  extras: EnqueueExtras,
+): { item: OfflineQueueItem; merged: boolean } {
   const label = extras.label ?? writeLabel(method, path);
   const owner = sessionOwner(token);
   const digest = owner === null && token ? tokenDigest(token) : null;
@@ -153,7 +190,7 @@ export function enqueueWrite(
         Date.parse(i.createdAt) > cutoff &&
         sameJson(i.body, body),
     );
-    if (same) return same;
+    if (same) return { item: same, merged: true };
   }
   const item: OfflineQueueItem = {
     id: `queue-${extras.key}`,
@@ -172,10 +209,10 @@ export function enqueueWrite(
   patchOfflineSyncState({ isOnline: env.browserOnline(), lastError: null });
   fireWindowEvent("vek:offline-queued", { label });
   fireWindowEvent("vek:workspace-changed");
-  return item;
+  return { item, merged: false };
 }
 
-async function queueOfflineWrite(
+async function keepForLater(
   token: string | null,
   method: Exclude<HttpMethod, "GET">,
   path: string,
@@ -183,7 +220,8 @@ async function queueOfflineWrite(
   key: string,
 ): Promise<unknown> {
   if (isDeferredOnly(path)) {
-    const item = enqueueWrite(token, method, path, body, { key });
+    const { item, merged } = enqueueOrMerge(token, method, path, body, { key });
+    if (merged && method === "POST") throw new OfflineDuplicateError(item.label, item.id, null);
     throw new OfflineQueuedError(item.label, item.id);
   }
   const bare = pathWithoutQuery(path);
@@ -215,11 +253,19 @@ async function queueOfflineWrite(
   }
   const kind = method === "POST" ? CREATE_KINDS[bare] : undefined;
   const provisionalId = kind ? makeProvisionalId(kind) : null;
-  const item = enqueueWrite(token, method, path, body, { key, provisionalId });
-  return applyLocalMutation(token, method, path, body, {
+  const { item, merged } = enqueueOrMerge(token, method, path, body, { key, provisionalId });
+  // A second identical POST is one record waiting, not two: applying it again
+  // would list a payment twice that reaches the server once. A repeated edit or
+  // removal changes nothing more and is answered as the first was.
+  if (merged && method === "POST") {
+    throw new OfflineDuplicateError(item.label, item.id, localResults.get(item.id) ?? null);
+  }
+  const result = applyLocalMutation(token, method, path, body, {
     provisionalId: item.provisionalId ?? provisionalId,
     isOffline: true,
   }).result;
+  localResults.set(item.id, result);
+  return result;
 }
 
 // ---- reading offline -------------------------------------------------------------------------
@@ -244,10 +290,26 @@ function missed(path: string, text: string): never {
 // ---- the request function -------------------------------------------------------------------------
 
 export async function apiRequest<T = unknown>(path: string, options: ApiRequestOptions = {}): Promise<T> {
-  return (await request(path, options)) as T;
+  return (await request(path, options, null)) as T;
 }
 
-async function request(path: string, options: ApiRequestOptions): Promise<unknown> {
+// A write that tells the caller whether it reached the server or waits here.
+export async function apiWrite<T = unknown>(path: string, options: ApiRequestOptions): Promise<WriteAnswer<T>> {
+  const seen = { queued: false };
+  try {
+    const data = (await request(path, options, seen)) as T;
+    const label = writeLabel(options.method ?? "POST", path);
+    return seen.queued ? { queued: true, notice: queuedNotice(label), data: data ?? null } : { queued: false, notice: null, data };
+  } catch (e) {
+    // a write already waiting answers with the first call's local record, so a
+    // page never shows it twice
+    if (e instanceof OfflineDuplicateError) return { queued: true, notice: e.message, data: (e.result ?? null) as T | null };
+    if (e instanceof OfflineQueuedError) return { queued: true, notice: e.message, data: null };
+    throw e;
+  }
+}
+
+async function request(path: string, options: ApiRequestOptions, seen: { queued: boolean } | null): Promise<unknown> {
   const method = (options.method ?? "GET").toUpperCase() as HttpMethod;
   const token = options.token === undefined ? getWebToken() : options.token;
   const body = options.body;
@@ -259,7 +321,12 @@ async function request(path: string, options: ApiRequestOptions): Promise<unknow
   if (method !== "GET" && !form) headers["Idempotency-Key"] = key;
 
   const write = method !== "GET" ? (method as Exclude<HttpMethod, "GET">) : null;
-  const queueable = isQueueable(method, path, !!token, form);
+  const queueable = isQueueable(method, path, !!token, form, form ? undefined : body, { neverQueue: options.queue === false });
+  const rules = writeRules(path, form ? undefined : body);
+  const queueOfflineWrite: typeof keepForLater = (...args) => {
+    if (seen) seen.queued = true;
+    return keepForLater(...args);
+  };
 
   if (write && token && queueable && (path.includes("/local-") || (!form && refersToLocal(body)))) {
     return queueOfflineWrite(token, write, path, body, key);
@@ -275,9 +342,11 @@ async function request(path: string, options: ApiRequestOptions): Promise<unknow
     throw new TypeError(TEXT_DEVICE_OFFLINE);
   }
 
-  const appliesLocally = !!token && !isDeferredOnly(path);
+  const appliesLocally = !!token && !isDeferredOnly(path) && rules.applyLocally;
+  // An edit shows in the cached lists before it is sent; refused, it is taken back.
+  let undoShown: (() => void) | null = null;
   if ((method === "PATCH" || method === "PUT") && token && !form && !isDeferredOnly(path) && queueable) {
-    applyLocalMutation(token, method, path, body, { isOffline: false });
+    undoShown = undoableCacheChange(() => applyLocalMutation(token, method, path, body, { isOffline: false, mirror: false }));
   }
 
   const ctrl = new AbortController();
@@ -321,6 +390,10 @@ async function request(path: string, options: ApiRequestOptions): Promise<unknow
     }
     const message = errorMessageOf(text, res.statusText);
     if (!write && res.status === 404) writeNotFound(token, path, message);
+    if (undoShown) {
+      undoShown();
+      fireWindowEvent("vek:workspace-changed");
+    }
     throw new ApiRequestError(message, res.status);
   }
 
@@ -344,6 +417,7 @@ async function request(path: string, options: ApiRequestOptions): Promise<unknow
 // True for a write kept for later (its queue item is removed so the caller can
 // keep a richer record of its own), or when the device has no network.
 export function isQueuedOrOffline(error: unknown): boolean {
+  if (error instanceof OfflineDuplicateError) return true; // the waiting item is the first call's
   if (error instanceof OfflineQueuedError) {
     removeOfflineSyncItem(error.itemId);
     return true;

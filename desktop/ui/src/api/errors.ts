@@ -10,13 +10,34 @@ export class ApiRequestError extends Error {
   }
 }
 
+export function queuedNotice(label: string): string {
+  return `${label} saved on this device — it will send itself when you are back online.`;
+}
+
 export class OfflineQueuedError extends Error {
   readonly queued = true;
   readonly itemId: string;
-  constructor(label: string, itemId: string) {
-    super(`${label} saved on this device — it will send itself when you are back online.`);
+  constructor(label: string, itemId: string, message?: string) {
+    super(message ?? queuedNotice(label));
     this.name = "OfflineQueuedError";
     this.itemId = itemId;
+  }
+}
+
+export const TEXT_ALREADY_WAITING =
+  "The same entry is already waiting on this computer. Change the note to record a second one.";
+
+// The same write is already waiting (same path, method, account and body within
+// ten minutes): nothing new was queued or recorded. `itemId` is the waiting
+// item; `result` the local record the first call returned, when this page still
+// has it. A page shows it as "queued" with this notice, never as a second record.
+export class OfflineDuplicateError extends OfflineQueuedError {
+  readonly duplicate = true;
+  readonly result: unknown;
+  constructor(label: string, itemId: string, result: unknown) {
+    super(label, itemId, TEXT_ALREADY_WAITING);
+    this.name = "OfflineDuplicateError";
+    this.result = result;
   }
 }
 

@@ -1,8 +1,8 @@
 // The web API client as the screens and the start code use it.
 
-export { apiBase, apiRequest, drainOfflineQueue, discardConfirmText, discardOfflineSyncItem, enqueueWrite, isQueuedOrOffline, retryOfflineSyncItem } from "./client";
-export type { ApiRequestOptions } from "./client";
-export { ApiRequestError, OfflineQueuedError, detailText } from "./errors";
+export { apiBase, apiRequest, apiWrite, drainOfflineQueue, discardConfirmText, discardOfflineSyncItem, enqueueWrite, isQueuedOrOffline, retryOfflineSyncItem } from "./client";
+export type { ApiRequestOptions, WriteAnswer } from "./client";
+export { ApiRequestError, OfflineDuplicateError, OfflineQueuedError, TEXT_ALREADY_WAITING, detailText, queuedNotice } from "./errors";
 export {
   loadOfflineCache,
   readCachedApiData,

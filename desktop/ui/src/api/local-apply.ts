@@ -5,7 +5,7 @@ import { mutateCachedApiByPrefix, mutateCachedApiData, readCachedApiData, writeC
 import { fireWindowEvent, isRecord } from "./env";
 import { mirrorMutation } from "./mirror";
 import { numberOr, readNumber, roundedProduct } from "./numbers";
-import { pathWithoutQuery } from "./paths";
+import { isPrivateWrite, pathWithoutQuery } from "./paths";
 import {
   findCustomer,
   findProduct,
@@ -40,6 +40,9 @@ export interface ApplyOptions {
   serverResult?: unknown;
   isOffline?: boolean;
   imageOverride?: { thumbDataUrl: string; sizeBytes: number } | null;
+  // false: the cached lists only; the native store hears of the write once it
+  // was accepted or queued (an edit shown before it is sent may be refused)
+  mirror?: boolean;
 }
 
 export interface ApplyOutcome {
@@ -682,6 +685,8 @@ export function applyLocalMutation(
   opts: ApplyOptions = {},
 ): ApplyOutcome {
   const m = method.toUpperCase();
+  // A private write touches neither the cached lists nor the native store.
+  if (isPrivateWrite(path, body)) return { handled: false, result: opts.serverResult ?? null, provisionalId: null };
   const bare = pathWithoutQuery(path);
   const hasServer = opts.serverResult !== undefined && opts.serverResult !== null;
   const c: Ctx = {
@@ -712,15 +717,17 @@ export function applyLocalMutation(
     const provisionalId = !hasServer && m === "POST" ? (result as Rec).id as string : null;
     outcome = { handled: false, result, provisionalId };
   }
-  mirrorMutation({
-    token,
-    method: m,
-    path,
-    body: body ?? null,
-    result: outcome.result,
-    provisionalId: outcome.provisionalId,
-    isOffline: opts.isOffline === true,
-  });
+  if (opts.mirror !== false) {
+    mirrorMutation({
+      token,
+      method: m,
+      path,
+      body: body ?? null,
+      result: outcome.result,
+      provisionalId: outcome.provisionalId,
+      isOffline: opts.isOffline === true,
+    });
+  }
   fireWindowEvent("vek:workspace-changed");
   return outcome;
 }

@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 // The offline road over a real socket: a server on 127.0.0.1 that is stopped
 // and started again, reached through the platform's own fetch.
 import { afterEach, beforeEach, expect, it } from "vitest";

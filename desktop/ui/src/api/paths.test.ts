@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { detailText, errorMessageOf } from "./errors";
 import { readNumber, roundedProduct, scaledLineAmount } from "./numbers";
-import { isDeferredOnly, isNeverQueued, isQueueable, writeLabel } from "./paths";
+import { isDeferredOnly, isNeverQueued, isQueueable, writeLabel, writeRules } from "./paths";
 import { sha256Hex } from "./sha256";
 
 describe("never-queued family", () => {
@@ -73,6 +73,55 @@ describe("queueable", () => {
     ["PATCH", "/aisle/1", true, false, false],
   ] as const)("%s %s token=%s form=%s → %s", (method, path, token, form, expected) => {
     expect(isQueueable(method, path, token, form)).toBe(expected);
+  });
+});
+
+describe("private writes: never applied locally, mirrored, cached or queued", () => {
+  const none = { applyLocally: false, mirror: false, cache: false, queue: false };
+  const all = { applyLocally: true, mirror: true, cache: true, queue: true };
+  it.each([
+    ["/auth/change-password", { current_password: "a", new_password: "b" }, none],
+    ["/auth/me", undefined, none],
+    ["/payroll/payout-providers/airtel", { environment: "sandbox", values: { api_secret: "s" } }, none],
+    ["/payroll/payout-providers/mtn", { environment: "live", values: { subscription_key: "k" } }, none],
+    ["/payroll/payout-providers/mtn/check", {}, none],
+    ["/payroll/payout-providers?country=UG", undefined, none],
+    ["/efris/key", undefined, none],
+    ["/hr/kiosks", { name: "Main gate", require_photo: true }, none],
+    ["/hr/kiosks/k1/revoke", {}, none],
+    ["/hr/employees/e1/kiosk-pin", { pin: "1234" }, none],
+    ["/settings/api-keys", { name: "Shop" }, none],
+    ["/integrations/webhooks/w1/secret", {}, none],
+    ["/me/password", { password: "x" }, none],
+    ["/wendari/ask", { q: 1 }, none], // the never-queued family
+    ["/invoices/i1/pdf", {}, none],
+    // a secret field in any body, at any depth
+    ["/businesses/current", { settings: { smtp_password: "x" } }, none],
+    ["/notes", { api_key: "x" }, none],
+    ["/notes", { items: [{ token: "x" }] }, none],
+    // ordinary writes
+    ["/invoices/i1/payments", { amount_minor: 500, note: "cash" }, all],
+    ["/payroll/runs", { period: "2026-03" }, all],
+    ["/hr/employees/e1", { full_name: "Ann" }, all],
+    ["/hr/credentials", { kind: "driving_licence", number: "D1" }, all],
+    ["/products/p1", { name: "Soap", pinned: true, spinning: 1 }, all],
+    ["/hr/employees/e1", { full_name: "Ann", has_pin: true, kiosk_pin: null }, all],
+    ["/shopping-lists", { topping: "x" }, all],
+    ["/businesses/current", { name: "Shop", range_key: "30d" }, all],
+  ])("%s %j", (path, body, rules) => {
+    expect(writeRules(path, body)).toEqual(rules);
+  });
+
+  it("a caller's never-queue only takes the queue away", () => {
+    expect(writeRules("/invoices", {}, { neverQueue: true })).toEqual({ applyLocally: true, mirror: true, cache: true, queue: false });
+    expect(writeRules("/auth/change-password", {}, { neverQueue: false })).toEqual({
+      applyLocally: false,
+      mirror: false,
+      cache: false,
+      queue: false,
+    });
+    expect(isQueueable("POST", "/invoices", true, false, {}, { neverQueue: true })).toBe(false);
+    expect(isQueueable("PUT", "/payroll/payout-providers/airtel", true, false, {})).toBe(false);
   });
 });
 

@@ -34,13 +34,68 @@ export function isProductPhotoPath(path: string): boolean {
   return PRODUCT_PHOTO.test(pathWithoutQuery(path));
 }
 
+// Writes that carry a secret in their body or their answer: wallet keys of every
+// payout provider, the tax keystore and its password, kiosk links and PINs,
+// passwords, API keys and tokens.
+const SECRET_PREFIXES = /^\/(?:payroll\/payout-providers|efris\/key|hr\/kiosks)(?:\/|\?|$)/;
+const SECRET_SEGMENT =
+  /\/(?:[^/?]*(?:password|passphrase|secret|api-key|apikey|api_key|keystore|token)[^/?]*|(?:[^/?]*-)?pin)(?=\/|\?|$)/i;
+const SECRET_FIELD =
+  /^(?:(?:[a-z0-9]+_)*(?:password|passphrase|secret|pin)|api_?key|private_key|(?:access_|refresh_|api_)?token)$/i;
+
+function hasSecretField(v: unknown, depth = 0): boolean {
+  if (depth > 8 || typeof v !== "object" || v === null) return false;
+  if (Array.isArray(v)) return v.some((x) => hasSecretField(x, depth + 1));
+  // a flag such as `has_pin: true` is not a secret; a text under such a name is
+  return Object.entries(v as Record<string, unknown>).some(
+    ([k, x]) => (SECRET_FIELD.test(k) && typeof x === "string") || hasSecretField(x, depth + 1),
+  );
+}
+
+// A write that stays between the page and the server: never applied to the
+// cached lists, never handed to the native store, never kept in the queue.
+// The account's own calls, the never-queued family, and every write that
+// carries a secret (by its path, or by a field of its body) are private.
+export function isPrivateWrite(path: string, body?: unknown): boolean {
+  if (isNeverQueued(path)) return true;
+  const bare = pathWithoutQuery(path);
+  if (SECRET_PREFIXES.test(bare) || SECRET_SEGMENT.test(bare)) return true;
+  return hasSecretField(body);
+}
+
+export interface WriteRules {
+  // laid over the cached lists (and so into the offline cache)
+  applyLocally: boolean;
+  // handed to the native store
+  mirror: boolean;
+  // its answer kept in the offline cache
+  cache: boolean;
+  // may wait in the offline queue
+  queue: boolean;
+}
+
+// What the client may do with one write. A caller's `neverQueue` can only take
+// the queue away; nothing a caller passes makes a private write local.
+export function writeRules(path: string, body?: unknown, options: { neverQueue?: boolean } = {}): WriteRules {
+  const open = !isPrivateWrite(path, body);
+  return { applyLocally: open, mirror: open, cache: open, queue: open && options.neverQueue !== true };
+}
+
 // Whether a write may wait in the offline queue when it cannot be sent.
-export function isQueueable(method: string, path: string, hasToken: boolean, isForm: boolean): boolean {
+export function isQueueable(
+  method: string,
+  path: string,
+  hasToken: boolean,
+  isForm: boolean,
+  body?: unknown,
+  options: { neverQueue?: boolean } = {},
+): boolean {
   const m = method.toUpperCase();
   if (m === "GET" || !hasToken) return false;
+  if (options.neverQueue === true) return false;
   if (isForm) return m === "POST" && isProductPhotoPath(path);
   if (m === "DELETE" && isProductPhotoPath(path)) return true;
-  return !isNeverQueued(path) && !path.includes("/image");
+  return writeRules(path, body).queue && !path.includes("/image");
 }
 
 type LabelRule = [RegExp, string];

@@ -3,7 +3,7 @@
 // keep the owner (user and business) they were made under, and are sent with
 // the token of the signed-in session of that same owner.
 
-import { clearLocalStorageCache, readCachedApiData, tokenDigest } from "./cache";
+import { clearLocalStorageCache, onCacheOwnerRecorded, tokenDigest, tokenOwner } from "./cache";
 import { env, fireWindowEvent, isRecord, localStore, nowIso } from "./env";
 import { TEXT_OUT_OF_ROOM } from "./errors";
 import type { HttpMethod } from "./paths";
@@ -42,21 +42,34 @@ export interface OfflineSyncState {
 
 // ---- owners -----------------------------------------------------------------------
 
-// "{user id}:{business id or -}" from the cached account answer of the token.
+// "{user id}:{business id or -}" of the token: from its cached account answer,
+// or from the business switch that answered last (which is known before the
+// pages read the account again).
 export function sessionOwner(token: string | null): string | null {
-  if (!token) return null;
-  const me = readCachedApiData(token, "/auth/me");
-  if (!isRecord(me) || !isRecord(me.user) || typeof me.user.id !== "string" || me.user.id === "") return null;
-  const biz = isRecord(me.active_business) && typeof me.active_business.id === "string" ? me.active_business.id : "";
-  return `${me.user.id}:${biz || "-"}`;
+  return tokenOwner(token);
 }
 
 // Whether an item belongs to the session of `token` (so it may be sent with it).
+// An item made before its account was known goes only with its own token, and
+// only while that token's account is still unknown: once known, the item has
+// been given that account, or (a business switch came first) its business
+// cannot be told and it is never sent under a guess.
 export function itemBelongsTo(item: OfflineQueueItem, token: string | null): boolean {
   if (!token) return false;
   if (item.owner !== null) return item.owner === sessionOwner(token);
-  return item.tokenDigest !== null && item.tokenDigest === tokenDigest(token);
+  return item.tokenDigest !== null && item.tokenDigest === tokenDigest(token) && sessionOwner(token) === null;
 }
+
+// When the server first names the account of a token, the items queued under
+// that token meanwhile take it, once; from then on any later token of the same
+// user and business sends them.
+function adoptOwner(digest: string, owner: string, first: boolean): void {
+  if (!first) return;
+  const items = readOfflineSyncQueue();
+  if (!items.some((i) => i.owner === null && i.tokenDigest === digest)) return;
+  writeOfflineSyncQueue(items.map((i) => (i.owner === null && i.tokenDigest === digest ? { ...i, owner, tokenDigest: null } : i)));
+}
+onCacheOwnerRecorded(adoptOwner);
 
 // ---- queue store --------------------------------------------------------------------
 

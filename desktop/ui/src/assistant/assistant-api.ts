@@ -1,5 +1,6 @@
 // The assistant's server conversation (the server does the work).
 import { apiRequest } from "../api";
+import { readAnswer, readChats, readConversation } from "./answer-reader";
 
 export interface ProposalLine {
   label: string;
@@ -63,23 +64,25 @@ export type ProposalAction = "confirm" | "dismiss" | "undo";
 
 const BASE = "/ai/wendari-light";
 
-export function openConversation(id: string): Promise<Conversation> {
-  return apiRequest<Conversation>(`${BASE}/conversations/${encodeURIComponent(id)}`);
+// Answers are read through answer-reader: the server's records are not trusted to be whole.
+export async function openConversation(id: string): Promise<Conversation> {
+  return readConversation(await apiRequest<unknown>(`${BASE}/conversations/${encodeURIComponent(id)}`), id);
 }
 
-export function ask(message: string, sessionId: string | null, page: string): Promise<Answer> {
-  return apiRequest<Answer>(`${BASE}/ask`, { method: "POST", body: { message, session_id: sessionId, page } });
+export async function ask(message: string, sessionId: string | null, page: string): Promise<Answer> {
+  return readAnswer(await apiRequest<unknown>(`${BASE}/ask`, { method: "POST", body: { message, session_id: sessionId, page } }));
 }
 
-export function actOnProposal(id: string, action: ProposalAction, sessionId: string): Promise<Partial<Proposal>> {
-  return apiRequest<Partial<Proposal>>(`${BASE}/proposals/${encodeURIComponent(id)}/${action}`, {
+// The fields to merge into the proposal (see mergeProposal).
+export function actOnProposal(id: string, action: ProposalAction, sessionId: string): Promise<unknown> {
+  return apiRequest<unknown>(`${BASE}/proposals/${encodeURIComponent(id)}/${action}`, {
     method: "POST",
     body: { session_id: sessionId },
   });
 }
 
-export function listChats(): Promise<ChatSummary[]> {
-  return apiRequest<ChatSummary[]>(`${BASE}/conversations`);
+export async function listChats(): Promise<ChatSummary[]> {
+  return readChats(await apiRequest<unknown>(`${BASE}/conversations`));
 }
 
 export async function deleteChat(id: string): Promise<void> {

@@ -222,8 +222,11 @@ describe("assistant panel", () => {
     expect(await screen.findByText("Fuel costs")).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "Delete Fuel costs" }));
     expect(screen.getByText("The conversation goes. Anything it recorded stays in your books.")).toBeTruthy();
+    // Escape cancels the confirmation (the shared dialog's own rule) and leaves the panel open.
     fireEvent.keyDown(window, { key: "Escape" });
     expect(screen.getByRole("dialog", { name: "Wendari" })).toBeTruthy();
+    expect(screen.queryByRole("dialog", { name: "Delete this chat?" })).toBeNull();
+    fireEvent.click(screen.getByRole("button", { name: "Delete Fuel costs" }));
     fireEvent.click(within(screen.getByRole("dialog", { name: "Delete this chat?" })).getByRole("button", { name: "Delete" }));
     await waitFor(() => expect(screen.queryByText("Fuel costs")).toBeNull());
     expect(server.seen.some((r) => r.method === "DELETE" && r.path === "/ai/wendari-light/conversations/c1")).toBe(true);
@@ -294,5 +297,51 @@ describe("speech input where the webview has it", () => {
     } finally {
       delete (window as unknown as { SpeechRecognition?: unknown }).SpeechRecognition;
     }
+  });
+
+  it("a malformed answer, live or in the stored conversation, draws what it can", async () => {
+    const broken = {
+      ...answer({ proposals: [], tables: [] }),
+      answer: "Here is **what I found**",
+      proposals: [{ id: "p7", status: "pending", title: "Payment", can_confirm: true, can_undo: false }],
+      tables: [
+        { title: "No rows", columns: ["Who", "Owes"] },
+        { title: "Odd cells", columns: ["Who"], rows: [[{ name: "Ann" }], ["Bob"]] },
+      ],
+      follow_ups: [{ q: 1 }, "Who else?"],
+    };
+    reply((req) => (req.path === "/ai/wendari-light/ask" ? { status: 200, json: broken } : { status: 404 }));
+    const { unmount } = render(<Panel />);
+    fireEvent.click(screen.getByRole("button", { name: "Who owes me money?" }));
+    const card = within(await screen.findByRole("article"));
+    expect(card.getByText("what I found")).toBeTruthy();
+    expect(card.getByLabelText("Payment")).toBeTruthy();
+    expect(card.getByRole("button", { name: "Confirm" })).toBeTruthy();
+    expect(card.getAllByRole("columnheader").map((h) => h.textContent)).toEqual(["Who", "Owes", "Who"]);
+    expect(card.getAllByRole("cell").map((c) => c.textContent)).toEqual(["—", "Bob"]);
+    expect(card.getByRole("button", { name: "Who else?" })).toBeTruthy();
+    unmount();
+
+    // The stored conversation holding an answer whose text is an object opens again.
+    localStorage.setItem(SESSION_KEY, "c5");
+    reply((req) =>
+      req.path === "/ai/wendari-light/conversations/c5"
+        ? {
+            status: 200,
+            json: {
+              id: "c5",
+              turns: [
+                { role: "user", text: "Who owes me money?" },
+                { role: "assistant", answer: { ...broken, answer: { text: "Ann" }, tables: [{ title: "T", rows: null }] } },
+              ],
+            },
+          }
+        : { status: 404 },
+    );
+    render(<Panel />);
+    const reopened = within(await screen.findByRole("article"));
+    expect(reopened.getByText("—")).toBeTruthy();
+    expect(reopened.getByLabelText("Payment")).toBeTruthy();
+    expect(screen.getByText("Who owes me money?")).toBeTruthy();
   });
 });

@@ -10,55 +10,34 @@ import {
   deleteChat,
   listChats,
   openConversation,
-  type Answer,
   type ChatSummary,
-  type Conversation,
   type Proposal,
   type ProposalAction,
 } from "./assistant-api";
-import { chatTimeText, STARTERS, waitingText } from "./assistant-texts";
+import { STARTERS, waitingText } from "./assistant-texts";
 import { AnswerCard, type ProposalMark } from "./answer-card";
+import {
+  coarsePointer,
+  failureText,
+  lastAnswerIndex,
+  store,
+  stored,
+  turnsOf,
+  withoutMark,
+  withProposal,
+  type Turn,
+} from "./assistant-state";
+import { ChatList } from "./chat-list";
 import { speechRecognition, spokenText, type RecognitionLike } from "./speech-input";
 import "./assistant.css";
+
+export type { Turn } from "./assistant-state";
 
 export const SESSION_KEY = "vek_wendari_light_session";
 export const FULL_KEY = "vek_wendari_light_full";
 const INPUT_LIMIT = 2000;
 // Full screen is offered on large windows only.
 const LARGE_WINDOW = 1024;
-
-export type Turn = { kind: "user"; text: string } | { kind: "assistant"; answer: Answer } | { kind: "error"; text: string };
-
-function stored(key: string): string | null {
-  try {
-    return localStorage.getItem(key);
-  } catch {
-    return null;
-  }
-}
-
-function store(key: string, value: string | null): void {
-  try {
-    if (value === null) localStorage.removeItem(key);
-    else localStorage.setItem(key, value);
-  } catch {
-    // Remembered for this run only.
-  }
-}
-
-function failureText(e: unknown): string {
-  return e instanceof Error ? e.message : typeof e === "string" ? e : "";
-}
-
-function turnsOf(c: Conversation): Turn[] {
-  return (c.turns ?? []).map((t) =>
-    t.role === "assistant" && t.answer ? { kind: "assistant", answer: t.answer } : { kind: "user", text: t.text ?? "" },
-  );
-}
-
-function coarsePointer(): boolean {
-  return typeof window.matchMedia === "function" && window.matchMedia("(pointer: coarse)").matches;
-}
 
 export interface AssistantPanelProps {
   open: boolean;
@@ -180,7 +159,7 @@ export function AssistantPanel({ open, onClose, pendingQuestion, onPendingTaken 
       setAsking(true);
       try {
         const answer = await askServer(message, conversationId, page);
-        setCurrent(answer.session_id ?? null);
+        setCurrent(answer.session_id || null);
         setChats(null);
         setTurns((t) => [...t, { kind: "assistant", answer }]);
       } catch (e) {
@@ -205,24 +184,8 @@ export function AssistantPanel({ open, onClose, pendingQuestion, onPendingTaken 
     setMarks((m) => ({ ...m, [proposal.id]: { busy: action } }));
     try {
       const updated = await actOnProposal(proposal.id, action, conversationId);
-      setTurns((ts) =>
-        ts.map((t) =>
-          t.kind === "assistant" && t.answer.proposals?.some((p) => p.id === proposal.id)
-            ? {
-                kind: "assistant",
-                answer: {
-                  ...t.answer,
-                  proposals: t.answer.proposals.map((p) => (p.id === proposal.id ? { ...p, ...updated } : p)),
-                },
-              }
-            : t,
-        ),
-      );
-      setMarks((m) => {
-        const next = { ...m };
-        delete next[proposal.id];
-        return next;
-      });
+      setTurns((ts) => withProposal(ts, proposal.id, updated));
+      setMarks((m) => withoutMark(m, proposal.id));
     } catch (e) {
       setMarks((m) => ({ ...m, [proposal.id]: { error: failureText(e) || "That did not go through." } }));
       void load(conversationId);
@@ -294,7 +257,7 @@ export function AssistantPanel({ open, onClose, pendingQuestion, onPendingTaken 
 
   if (!open) return null;
   const fullScreen = full && wide;
-  const lastAnswer = turns.reduce((at, t, i) => (t.kind === "assistant" ? i : at), -1);
+  const lastAnswer = lastAnswerIndex(turns);
   const hint = listening ? "Listening…" : touch ? "Ask Wendari…" : "Ask Wendari… (Shift+Enter for a new line)";
 
   return (
@@ -325,35 +288,15 @@ export function AssistantPanel({ open, onClose, pendingQuestion, onPendingTaken 
         </header>
 
         {chatsShown ? (
-          <div className="wendari-chats">
-            <h3>Recent chats</h3>
-            {chats === null ? (
-              <p className="wendari-muted">Loading…</p>
-            ) : chats.length === 0 ? (
-              <p className="wendari-muted">No earlier chats yet.</p>
-            ) : (
-              <ul>
-                {chats.map((c) => (
-                  <li key={c.id} className={c.id === conversationId ? "wendari-chat wendari-chat--current" : "wendari-chat"}>
-                    <button
-                      type="button"
-                      className="wendari-chat__open"
-                      onClick={() => {
-                        setChatsShown(false);
-                        void load(c.id);
-                      }}
-                    >
-                      <span>{c.title}</span>
-                      <span className="wendari-muted">{chatTimeText(c.updated_at)}</span>
-                    </button>
-                    <button type="button" className="wendari-link" aria-label={`Delete ${c.title}`} onClick={() => askDelete(c)}>
-                      Delete
-                    </button>
-                  </li>
-                ))}
-              </ul>
-            )}
-          </div>
+          <ChatList
+            chats={chats}
+            currentId={conversationId}
+            onOpen={(id) => {
+              setChatsShown(false);
+              void load(id);
+            }}
+            onDelete={askDelete}
+          />
         ) : null}
 
         <div className="wendari__messages">

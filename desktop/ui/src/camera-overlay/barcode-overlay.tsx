@@ -5,6 +5,7 @@ import { useEffect, useRef, useState } from "react";
 import { startReader, switchTorch, type RunningReader } from "./reader";
 import { startErrorText } from "./reader-setup";
 import "./camera-overlay.css";
+import { useLatest } from "../shared/use-latest";
 
 export interface BarcodeOverlayProps {
   open: boolean;
@@ -16,8 +17,7 @@ export interface BarcodeOverlayProps {
 export function BarcodeOverlay({ open, onDetect, onClose, hint }: BarcodeOverlayProps) {
   const video = useRef<HTMLVideoElement>(null);
   const running = useRef<RunningReader | null>(null);
-  const detect = useRef(onDetect);
-  detect.current = onDetect;
+  const detect = useLatest(onDetect);
   const [error, setError] = useState<string | null>(null);
   const [light, setLight] = useState(false);
 
@@ -47,7 +47,7 @@ export function BarcodeOverlay({ open, onDetect, onClose, hint }: BarcodeOverlay
       running.current?.stop();
       running.current = null;
     };
-  }, [open]);
+  }, [open, detect]);
 
   if (!open) return null;
 

@@ -46,8 +46,17 @@ describe("notifications", () => {
   it("counts anything but a list as empty and shows the first twelve", () => {
     expect(asNotifications({ items: [] })).toEqual([]);
     expect(asNotifications(null)).toEqual([]);
-    expect(asNotifications([{ title: "a" }, null, 3])).toEqual([{ title: "a" }]);
+    expect(asNotifications([{ title: "a" }, null, 3, ["x"]])).toEqual([{ title: "a", read_at: null }]);
     const many = Array.from({ length: 15 }, (_, i) => ({ title: `n${i}` }));
     expect(bellItems(many).map((n) => n.title)).toEqual(many.slice(0, 12).map((n) => n.title));
+  });
+
+  it.each([
+    ["an object title", { id: "n1", title: { en: "Paid" }, read_at: null }, { id: "n1", title: "—", read_at: null }],
+    ["a number title and id", { id: 7, title: 42 }, { id: "7", title: "42", read_at: null }],
+    ["odd body, time and read mark", { title: "Paid", body: ["x"], created_at: 5, read_at: true }, { title: "Paid", read_at: null }],
+    ["no title", { body: "Hi", read_at: "2026-01-01T00:00:00Z" }, { body: "Hi", read_at: "2026-01-01T00:00:00Z" }],
+  ])("reads an item with %s so the bell can draw it", (_, raw, want) => {
+    expect(asNotifications([raw])).toEqual([want]);
   });
 });

@@ -40,10 +40,31 @@ export interface NotificationItem {
   read_at?: string | null;
 }
 
+function optString(v: unknown): string | undefined {
+  return typeof v === "string" ? v : undefined;
+}
+
 // The server's answer to "/notifications": anything but a list counts as empty.
+// Each item is read field by field so the bell can draw it whatever was sent:
+// a title that is not a text shows as "—", other odd fields are left out.
 export function asNotifications(answer: unknown): NotificationItem[] {
   if (!Array.isArray(answer)) return [];
-  return answer.filter((x): x is NotificationItem => x !== null && typeof x === "object");
+  const out: NotificationItem[] = [];
+  for (const x of answer) {
+    if (x === null || typeof x !== "object" || Array.isArray(x)) continue;
+    const r = x as Record<string, unknown>;
+    const item: NotificationItem = { read_at: typeof r.read_at === "string" ? r.read_at : null };
+    if (typeof r.id === "string" || typeof r.id === "number") item.id = String(r.id);
+    if (r.title !== undefined && r.title !== null) {
+      item.title = typeof r.title === "string" ? r.title : typeof r.title === "number" && Number.isFinite(r.title) ? String(r.title) : "—";
+    }
+    const body = optString(r.body);
+    if (body !== undefined) item.body = body;
+    const created = optString(r.created_at);
+    if (created !== undefined) item.created_at = created;
+    out.push(item);
+  }
+  return out;
 }
 
 export const BELL_LIMIT = 12;

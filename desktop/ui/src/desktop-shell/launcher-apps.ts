@@ -212,8 +212,7 @@ export const DOCK_EDGE_PX = 8; // strip along the bottom that shows a hidden doc
 export const DOCK_HIDE_DELAY_MS = 350;
 export const SIDEBAR_HIDE_DELAY_MS = 280;
 export const NOTIFICATIONS_POLL_MS = 60_000;
-export const LONG_PRESS_MS = 550;
-export const LONG_PRESS_SLOP_PX = 10;
+export { LONG_PRESS_MS, LONG_PRESS_SLOP_PX } from "../shared/menu-items";
 
 // The document style variable "--dock-space" for the dock's state ("gone" once
 // the sidebar replaced it).

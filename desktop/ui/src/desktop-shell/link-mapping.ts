@@ -1,55 +1,9 @@
 // What a click on a link does inside the desktop window, and the mapping of the
 // web edition's short paths ("/invoices", "/home") to desktop pages.
 
-import { isUnder } from "./router-rewrite";
+import { oldPathMapping } from "../shared/server-paths";
 
-const FIRST_SEGMENT_TABLE: Readonly<Record<string, string>> = {
-  home: "/light",
-  dashboard: "/light",
-  transactions: "/light/money",
-  hr: "/light/people",
-  pos: "/light/sell",
-  budget: "/light/reports",
-  forecast: "/light/reports",
-  signals: "/light/reports",
-  statements: "/light/reports",
-  close: "/light/reports",
-  "ai-brief": "/light/brief",
-  "morning-briefing": "/light/brief",
-  inbox: "/light/money",
-  aging: "/light/bills/ageing",
-  alerts: "/light/notifications",
-  adjustments: "/light/ledger",
-  accounting: "/light/ledger",
-  recurring: "/light/bills",
-};
-
-// Short paths whose desktop page has the same name below "/light".
-const SAME_NAME = new Set([
-  "assets", "balances", "bills", "branches", "classes", "collaboration", "credit", "customers", "documents",
-  "efris", "export", "fleet", "installments", "invoices", "ledger", "locations", "migration", "notifications",
-  "payroll", "products", "purchase-orders", "receipts", "reconciliation", "recycle-bin", "referrals", "reports",
-  "settings", "staff", "suppliers", "tax",
-]);
-
-const RECORD_ID = /^[0-9a-fA-F-]{8,}$/;
-
-// The desktop path for a web-edition path and its query ("" or "?…"), or null
-// when the path has no desktop counterpart of its own.
-export function oldPathMapping(path: string, query: string): string | null {
-  if (!path.startsWith("/") || path.startsWith("//") || isUnder(path, "/light")) return null;
-  const segments = path.split("/").filter((s) => s !== "");
-  const [first, second] = segments;
-  if (first === undefined) return null;
-  if ((first === "bills" || first === "transactions") && segments.length === 2 && RECORD_ID.test(second ?? "")) {
-    return `/light/${first}/${second}`;
-  }
-  if (first === "recycle-bin") return "/light/settings/recycle-bin";
-  const mapped = FIRST_SEGMENT_TABLE[first];
-  if (mapped !== undefined) return mapped;
-  if (SAME_NAME.has(first)) return segments.length === 1 ? `/light/${first}${query}` : `/light/${first}`;
-  return null;
-}
+export { oldPathMapping };
 
 export interface LinkClick {
   href: string; // the anchor's resolved address

@@ -1,6 +1,6 @@
 // After an SQL import: the offline cache entries built from the returned
 // snapshots and, where the file held no server lists, from the native catalog.
-import type { Customer, Product } from "../till/records";
+import type { Customer, Product } from "../start/native-types";
 
 export type Snapshot = [string, unknown];
 

@@ -4,21 +4,16 @@ import { getWebToken, writeCachedApiData } from "../api";
 import { dialog } from "../platform";
 import { relativeTime } from "../shared/formats";
 import { bridge, errorText, onSqlBackup } from "../start/bridge";
-import type { BackupStatus } from "../start/native-types";
-import { importCacheWrites, type NativeCustomer, type NativeProduct, type Snapshot } from "./backup-import";
+import type { BackupStatus, ImportSqlResult } from "../start/native-types";
+import { importCacheWrites } from "./backup-import";
 import { countTexts, exportFileName, importedText, sizeText } from "./backup-texts";
 import { MessageLine, Section, useSectionAction } from "./section-kit";
 
 const SQL_FILTER = [{ name: "SQL Backup", extensions: ["sql"] }];
 
-interface ImportAnswer {
-  report: { business_id?: string | null; counts: { products: number; customers: number; sales: number; snapshots: number } };
-  snapshots: Snapshot[];
-}
-
-async function listOrNull<T>(read: () => Promise<unknown[]>): Promise<T[] | null> {
+async function listOrNull<T>(read: () => Promise<T[]>): Promise<T[] | null> {
   try {
-    return (await read()) as T[];
+    return await read();
   } catch {
     return null;
   }
@@ -26,16 +21,16 @@ async function listOrNull<T>(read: () => Promise<unknown[]>): Promise<T[] | null
 
 // Fills the offline cache from an import so the business pages show its data
 // before the next sync; never fails the import.
-async function cacheImported(answer: ImportAnswer): Promise<void> {
+async function cacheImported(answer: ImportSqlResult): Promise<void> {
   const token = getWebToken();
   if (!token) return;
   const [products, customers] = await Promise.all([
-    listOrNull<NativeProduct>(() => bridge.products()),
-    listOrNull<NativeCustomer>(() => bridge.customers()),
+    listOrNull(() => bridge.products()),
+    listOrNull(() => bridge.customers()),
   ]);
   const writes = importCacheWrites({
-    snapshots: answer.snapshots ?? [],
-    businessId: answer.report.business_id ?? null,
+    snapshots: answer.snapshots,
+    businessId: answer.report.business_id,
     products,
     customers,
     now: new Date().toISOString(),
@@ -101,7 +96,7 @@ export function BackupSection() {
     const chosen = path;
     await run(
       "export",
-      async () => (await bridge.backupExportSql({ path: chosen })) as { path: string },
+      () => bridge.backupExportSql({ path: chosen }),
       (saved) => `Exported portable SQL copy to ${saved.path}`,
     );
   };
@@ -119,7 +114,7 @@ export function BackupSection() {
     await run(
       "import",
       async () => {
-        const answer = (await bridge.backupImportSql({ path })) as ImportAnswer;
+        const answer = await bridge.backupImportSql({ path });
         await cacheImported(answer).catch(() => {});
         try {
           setStatus(await bridge.backupStatus());

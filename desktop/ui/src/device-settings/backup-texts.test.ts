@@ -13,7 +13,7 @@ describe("backup texts", () => {
     [5 * 1048576 + 52429, "5.05 MB"],
   ])("size of %d bytes", (n, text) => expect(sizeText(n)).toBe(text));
 
-  const counts = { products: 12, customers: 3, sales: 140, snapshots: 9, queued_outbox: 0, local_overrides: 0 };
+  const counts = { products: 12, customers: 3, money_locations: 2, sales: 140, held_sales: 0, snapshots: 9, queued_outbox: 0, local_overrides: 0 };
   it.each([
     [{}, null],
     [{ queued_outbox: 1 }, "1 offline change protected in SQL"],

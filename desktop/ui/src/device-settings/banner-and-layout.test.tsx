@@ -59,8 +59,14 @@ describe("kiosk at start", () => {
     expect(applyKioskAtStart("/light")).toBeNull();
     expect(fake.callsOf("window:set_fullscreen")).toEqual([]);
     localStorage.setItem("vek.kiosk", "1");
-    expect(["/", "/light", "/light/money"].map(applyKioskAtStart)).toEqual(["/till", "/till", null]);
-    expect(fake.callsOf("window:set_fullscreen")).toHaveLength(3);
+    // The main window opens on the start document, so that is a home page too.
+    expect(["/", "/index.html", "/light", "/light/money"].map(applyKioskAtStart)).toEqual([
+      "/till",
+      "/till",
+      "/till",
+      null,
+    ]);
+    expect(fake.callsOf("window:set_fullscreen")).toHaveLength(4);
     localStorage.setItem("vek.kiosk", "0");
     expect(applyKioskAtStart("/")).toBeNull();
     delete window.__VEK_FAKE__;

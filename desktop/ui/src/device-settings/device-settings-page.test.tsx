@@ -8,6 +8,7 @@ import type { BackupStatus, SessionView } from "../start/native-types";
 import { DeviceSettingsPage } from "./device-settings-page";
 import type { FilingView } from "./filing-texts";
 import { UpdateController } from "./update-state";
+import { settle } from "../shared/test-support";
 
 const session: SessionView = {
   signed_in: true,
@@ -52,7 +53,7 @@ const backup: BackupStatus = {
   mirror_path: null,
   last_updated_at: null,
   live_bytes: 1536,
-  counts: { products: 12, customers: 3, sales: 140, snapshots: 9, queued_outbox: 1, local_overrides: 0 },
+  counts: { products: 12, customers: 3, money_locations: 2, sales: 140, held_sales: 0, snapshots: 9, queued_outbox: 1, local_overrides: 0 },
   files: [{ filename: "acme-shop-live.sql", path: "/data/backups/acme-shop-live.sql", bytes: 1536, modified_at: "", is_live: true }],
 };
 
@@ -88,7 +89,6 @@ function setup(answers: Record<string, unknown> = {}, before?: (fake: FakeIpcCon
 }
 
 const section = (name: string) => screen.getByRole("region", { name });
-const settle = () => act(async () => {});
 
 beforeEach(() => localStorage.clear());
 afterEach(() => {
@@ -160,6 +160,28 @@ describe("desktop settings page", () => {
     expect(fake.callsOf("open_drawer")).toEqual([{ target: { kind: "network", host: "127.0.0.1", port: 9100 } }]);
   });
 
+  it("refuses a port past 65535 instead of saying it was saved", async () => {
+    const { fake } = setup({ print_test_page: null, open_drawer: null });
+    const printer = within(await screen.findByRole("region", { name: "Receipt printer" }));
+    fireEvent.click(printer.getByRole("button", { name: "Network (IP)" }));
+    fireEvent.change(printer.getByLabelText("Printer address"), { target: { value: "10.0.0.9" } });
+    fireEvent.change(printer.getByLabelText("Port"), { target: { value: "70000" } });
+    for (const name of ["Save", "Print a test page", "Open the drawer"]) {
+      fireEvent.click(printer.getByRole("button", { name }));
+      expect(printer.getByRole("alert").textContent).toBe("The port must be a number from 0 to 65535.");
+    }
+    await settle();
+    expect(printer.queryByText(/^Saved\./)).toBeNull();
+    expect(fake.callsOf("device_setting_set")).toEqual([]);
+    expect(fake.callsOf("print_test_page")).toEqual([]);
+    expect(fake.callsOf("open_drawer")).toEqual([]);
+
+    fireEvent.change(printer.getByLabelText("Port"), { target: { value: "9100" } });
+    fireEvent.click(printer.getByRole("button", { name: "Save" }));
+    await printer.findByText("Saved. Receipts print on this hardware printer from the next sale.");
+    expect(fake.callsOf("device_setting_set")[0]).toMatchObject({ value: { target: { kind: "network", host: "10.0.0.9", port: 9100 } } });
+  });
+
   it("fills the form from a stored system printer and opens the preview test page", async () => {
     const { fake } = setup({
       device_setting_get: { target: { kind: "cups", queue: "Kitchen" }, paper: "mm58", kick_drawer: false, header: null, footer: "Bye" },
@@ -222,6 +244,36 @@ describe("desktop settings page", () => {
     const reads = fake.callsOf("filing_status").length;
     act(() => fake.fire("vek:file-saved", { path: "/d/Receipts/r.pdf" }));
     await waitFor(() => expect(fake.callsOf("filing_status").length).toBe(reads + 1));
+  });
+
+  it("keeps typed subfolder names through a settings reload until saved or hidden", async () => {
+    const { fake } = setup();
+    fake.handle("filing_save_settings", (a) => filing(a.settings as FilingView["settings"]));
+    const box = within(await screen.findByRole("region", { name: "Print and save locations" }));
+    fireEvent.click(box.getByRole("button", { name: "Customise subfolder names" }));
+    const receipts = () => box.getByLabelText("Receipts") as HTMLInputElement;
+    expect(receipts().value).toBe("01 - Receipts");
+    fireEvent.change(receipts(), { target: { value: "01 - Till" } });
+    fireEvent.change(box.getByLabelText("Invoices"), { target: { value: "02 - Invoices" } });
+
+    // A sale files its receipt while the user types: the settings are read again.
+    const reads = fake.callsOf("filing_status").length;
+    act(() => fake.fire("vek:file-saved", { path: "/d/Receipts/r.pdf" }));
+    await waitFor(() => expect(fake.callsOf("filing_status").length).toBe(reads + 1));
+    await act(async () => {});
+    expect(receipts().value).toBe("01 - Till");
+    expect((box.getByLabelText("Invoices") as HTMLInputElement).value).toBe("02 - Invoices");
+
+    // Hiding the boxes cancels what was typed.
+    fireEvent.click(box.getByRole("button", { name: "Hide folder renaming" }));
+    fireEvent.click(box.getByRole("button", { name: "Customise subfolder names" }));
+    expect(receipts().value).toBe("01 - Receipts");
+
+    fireEvent.change(receipts(), { target: { value: "Till slips" } });
+    fireEvent.click(box.getByRole("button", { name: "Save subfolder names" }));
+    await box.findByText("Activity subfolder names saved and created.");
+    expect(fake.callsOf("filing_save_settings").at(-1)).toMatchObject({ settings: { custom_folders: { receipts: "Till slips" } } });
+    expect(receipts().value).toBe("Till slips");
   });
 
   it("exports and imports an SQL backup through the dialogs", async () => {

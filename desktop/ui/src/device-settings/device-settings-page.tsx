@@ -16,6 +16,7 @@ import { windowUpdates } from "./update-service";
 import type { UpdateController } from "./update-state";
 import { UpdatesSection } from "./updates-section";
 import "./device-settings.css";
+import { useLatest } from "../shared/use-latest";
 
 export interface DeviceSettingsPageProps {
   // The workspace's launcher preferences (dock or sidebar, hidden or not).
@@ -41,17 +42,18 @@ export function DeviceSettingsPage({ layout, layoutControls, updates }: DeviceSe
 
   // Read once the session is known: with nothing stored, the heading is the business's name.
   const known = session !== null;
+  const name = useLatest(businessName);
   useEffect(() => {
     if (!known) return;
     let live = true;
     bridge.deviceSettingGet({ key: "printer" }).then(
-      (stored) => live && setPrinter(formFromStored(stored, businessName)),
-      () => live && setPrinter(formFromStored(null, businessName)),
+      (stored) => live && setPrinter(formFromStored(stored, name.current)),
+      () => live && setPrinter(formFromStored(null, name.current)),
     );
     return () => {
       live = false;
     };
-  }, [known]);
+  }, [known, name]);
 
   if (!printer) return null;
 

@@ -6,14 +6,16 @@ import { bridge, onFileSaved } from "../start/bridge";
 import { customFolders, layoutLine, switchRows, type FilingSettings, type FilingSwitch, type FilingView } from "./filing-texts";
 import { MessageLine, Section, Switch, useSectionAction } from "./section-kit";
 
-const readView = async () => (await bridge.filingStatus()) as FilingView;
+const readView = () => bridge.filingStatus();
 
 export function FilingSection() {
   const [view, setView] = useState<FilingView | null>(null);
   const [editing, setEditing] = useState(false);
   const [typed, setTyped] = useState("");
   const [renaming, setRenaming] = useState(false);
-  const [names, setNames] = useState<Record<string, string>>({});
+  // What the user is typing in the name boxes; null shows the saved names. It
+  // outlives settings reloads (a filed receipt reloads them) until save or cancel.
+  const [draft, setDraft] = useState<Record<string, string> | null>(null);
   const action = useSectionAction();
   const { run, busy } = action;
 
@@ -26,19 +28,16 @@ export function FilingSection() {
     return onFileSaved(() => reload());
   }, [reload]);
 
-  useEffect(() => {
-    if (view) setNames({ ...view.settings.custom_folders });
-  }, [view?.settings.custom_folders]);
-
   if (!view) return null;
   const s = view.settings;
   const now = new Date();
+  const names = draft ?? s.custom_folders;
 
   const save = (change: Partial<FilingSettings>, createFolders: boolean, success: string | null, after?: () => void) =>
     run(
       "save",
       async () => {
-        const next = (await bridge.filingSaveSettings({ settings: { ...s, ...change }, createFolders })) as FilingView;
+        const next = await bridge.filingSaveSettings({ settings: { ...s, ...change }, createFolders });
         setView(next);
         after?.();
         return next;
@@ -69,7 +68,7 @@ export function FilingSection() {
     run(
       "ensure",
       async () => {
-        const next = (await bridge.filingEnsureFolders()) as FilingView;
+        const next = await bridge.filingEnsureFolders();
         setView(next);
         return next;
       },
@@ -174,7 +173,14 @@ export function FilingSection() {
         ))}
       </ul>
 
-      <button type="button" className="device-link" onClick={() => setRenaming((r) => !r)}>
+      <button
+        type="button"
+        className="device-link"
+        onClick={() => {
+          setRenaming((r) => !r);
+          setDraft(null);
+        }}
+      >
         {renaming ? "Hide folder renaming" : "Customise subfolder names"}
       </button>
       {renaming ? (
@@ -190,7 +196,7 @@ export function FilingSection() {
                 className="device-input"
                 placeholder={f.default_name}
                 value={names[f.key] ?? ""}
-                onChange={(e) => setNames((n) => ({ ...n, [f.key]: e.target.value }))}
+                onChange={(e) => setDraft({ ...names, [f.key]: e.target.value })}
               />
             </label>
           ))}
@@ -199,7 +205,11 @@ export function FilingSection() {
               type="button"
               className="device-button device-button--primary"
               disabled={busy !== null}
-              onClick={() => void save({ custom_folders: customFolders(names) }, true, "Activity subfolder names saved and created.")}
+              onClick={() =>
+                void save({ custom_folders: customFolders(names) }, true, "Activity subfolder names saved and created.", () =>
+                  setDraft(null),
+                )
+              }
             >
               Save subfolder names
             </button>
@@ -208,8 +218,8 @@ export function FilingSection() {
               className="device-button"
               disabled={busy !== null}
               onClick={() => {
-                setNames({});
-                void save({ custom_folders: {} }, true, "Restored standard subfolder names.");
+                setDraft({});
+                void save({ custom_folders: {} }, true, "Restored standard subfolder names.", () => setDraft(null));
               }}
             >
               Restore standard names

@@ -1,42 +1,7 @@
 // Texts of the print and save locations section.
+import type { FilingSettings, FilingView, FolderPreview } from "../start/native-types";
 
-export interface FilingSettings {
-  root_dir: string | null;
-  auto_save: boolean;
-  group_by_business: boolean;
-  group_by_month: boolean;
-  save_till_receipts: boolean;
-  save_shift_reports: boolean;
-  save_prints: boolean;
-  save_downloads: boolean;
-  auto_print_dialog: boolean;
-  custom_folders: Record<string, string>;
-}
-
-export interface FolderPreview {
-  key: string;
-  folder_name: string;
-  default_name: string;
-  description: string;
-  path: string;
-  exists: boolean;
-}
-
-export interface RecentEntry {
-  path: string;
-  filename: string;
-  activity_folder: string;
-  saved_at: string;
-}
-
-export interface FilingView {
-  settings: FilingSettings;
-  resolved_root: string;
-  default_root: string;
-  business_name?: string | null;
-  folders: FolderPreview[];
-  recent: RecentEntry[];
-}
+export type { FilingSettings, FilingView, FolderPreview };
 
 export type FilingSwitch =
   | "auto_save"

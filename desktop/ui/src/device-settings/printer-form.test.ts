@@ -4,6 +4,7 @@ import {
   DEFAULT_PRINTER_FORM,
   formFromStored,
   portDigits,
+  portProblem,
   previewTestPageHtml,
   storedValue,
   targetFromForm,
@@ -39,6 +40,15 @@ describe("printer form", () => {
     [form({ kind: "cups", queue: "" }), null],
     [form({ kind: "cups", queue: "Office" }), { kind: "cups", queue: "Office" }],
   ])("target %#", (f, target) => expect(targetFromForm(f)).toEqual(target));
+
+  it.each([
+    [form({ kind: "network", port: "70000" }), "The port must be a number from 0 to 65535."],
+    [form({ kind: "network", port: "99999999999999999999" }), "The port must be a number from 0 to 65535."],
+    [form({ kind: "network", port: "65535" }), null],
+    [form({ kind: "network", port: "0" }), null],
+    [form({ kind: "network", port: "" }), null],
+    [form({ kind: "device", port: "70000" }), null],
+  ])("port problem %#", (f, problem) => expect(portProblem(f)).toBe(problem));
 
   it("keeps only digits in the port and labels targets", () => {
     expect(portDigits("91a0-0x")).toBe("9100");

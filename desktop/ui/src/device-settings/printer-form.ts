@@ -82,6 +82,15 @@ export function portDigits(typed: string): string {
   return typed.replace(/\D/g, "");
 }
 
+export const PORT_RANGE_TEXT = "The port must be a number from 0 to 65535.";
+
+// A network printer's port past 65535 cannot be used (the native side refuses
+// it), so the form says so instead of saving it.
+export function portProblem(form: PrinterForm): string | null {
+  if (form.kind !== "network" || form.port === "") return null;
+  return Number(form.port) > 65535 ? PORT_RANGE_TEXT : null;
+}
+
 export function targetFromForm(form: PrinterForm): PrinterTarget | null {
   switch (form.kind) {
     case "preview":

@@ -4,6 +4,7 @@ import { formatDateTime } from "../shared/formats";
 import { bridge } from "../start/bridge";
 import {
   portDigits,
+  portProblem,
   previewTestPageHtml,
   storedValue,
   targetFromForm,
@@ -29,11 +30,19 @@ export function PrinterSection({ initial, businessName }: { initial: PrinterForm
   const preview = form.kind === "preview";
 
   const refreshQueues = () => {
-    bridge.listPrinters().then((q) => setQueues(q.filter((x): x is string => typeof x === "string")), () => {});
+    bridge.listPrinters().then(setQueues, () => {});
   };
   useEffect(refreshQueues, []);
 
+  // Says what is wrong with the port and answers false when it cannot be used.
+  const portUsable = () => {
+    const problem = portProblem(form);
+    if (problem) setMessage({ text: problem, tone: "error" });
+    return problem === null;
+  };
+
   const save = () => {
+    if (!portUsable()) return;
     const target = targetFromForm(form);
     if (!preview && !target) {
       setMessage({ text: "Say where the printer is first, or choose Print window / PDF.", tone: "error" });
@@ -69,6 +78,7 @@ export function PrinterSection({ initial, businessName }: { initial: PrinterForm
       );
       return;
     }
+    if (!portUsable()) return;
     const target = targetFromForm(form);
     if (!target) {
       setMessage({ text: "Say where the printer is first.", tone: "error" });
@@ -89,6 +99,7 @@ export function PrinterSection({ initial, businessName }: { initial: PrinterForm
   };
 
   const drawer = () => {
+    if (!portUsable()) return;
     const target = targetFromForm(form);
     if (!target) {
       setMessage({ text: "Connect a hardware receipt printer first to kick a cash drawer.", tone: "error" });

@@ -1,6 +1,7 @@
 // Till mode: kiosk (full screen, straight onto the till) and start at login.
 import { useEffect, useState } from "react";
 import { AppWindow, autostart } from "../platform";
+import { kioskStartPath } from "../desktop-shell/routes";
 import { navigate } from "../shared/router";
 import { errorText } from "../start/bridge";
 import { Section, Switch } from "./section-kit";
@@ -16,13 +17,14 @@ export function kioskOn(): boolean {
 }
 
 // At every workspace start: a kiosk computer goes full screen, and from the
-// home page straight onto the till. Returns the path to replace the current one with, or null.
+// home page (the start document included) straight onto the till. Returns the
+// path to replace the current one with, or null.
 export function applyKioskAtStart(path: string): string | null {
   if (!kioskOn()) return null;
   void AppWindow.current()
     .setFullscreen(true)
     .catch(() => {});
-  return path === "/" || path === "/light" ? "/till" : null;
+  return kioskStartPath(path);
 }
 
 export function TillModeSection() {

@@ -132,7 +132,8 @@ describe("update controller", () => {
     const { update } = fakeUpdate([{ event: "Started", data: { contentLength: null } }, { event: "Progress", data: { chunkLength: 10 } }]);
     const { c, seen } = controller(async () => update);
     await c.check(true);
-    expect(seen.filter((p) => p.kind === "downloading").every((p) => p.kind === "downloading" && p.percent === null)).toBe(true);
+    // One phase as the download starts and one for its chunk, neither with a figure.
+    expect(seen.flatMap((p) => (p.kind === "downloading" ? [p.percent] : []))).toEqual([null, null]);
   });
 
   it("reports a manual failure and drops an automatic one quietly", async () => {

@@ -1,15 +1,14 @@
 // The card that offers to bring the older version's till across, and the
 // result once it has.
 import { useState } from "react";
-import { invoke } from "../platform";
-import { errorText } from "../start/bridge";
+import { call, errorText } from "../start/bridge";
 import { offerIntro, offerItems, resultItems, resultNote, type LegacyReport, type LegacySummary } from "./legacy-texts";
 import "./legacy.css";
 
 // The older till's summary, or null when there is none or the question failed.
 export async function inspectLegacy(): Promise<LegacySummary | null> {
   try {
-    return (await invoke<LegacySummary | null>("legacy_inspect")) ?? null;
+    return (await call("legacy_inspect")) ?? null;
   } catch {
     return null;
   }
@@ -31,7 +30,7 @@ export function LegacyCard({ summary, onLater, onDone }: LegacyCardProps) {
     setError(null);
     setRunning(true);
     try {
-      setReport(await invoke<LegacyReport>("legacy_import"));
+      setReport(await call("legacy_import"));
     } catch (e) {
       setError(errorText(e));
     } finally {
@@ -91,7 +90,7 @@ export function LegacyCard({ summary, onLater, onDone }: LegacyCardProps) {
         </button>
         {onLater ? (
           <>
-            <button type="button" className="legacy-button" onClick={onLater}>
+            <button type="button" className="legacy-button" disabled={running} onClick={onLater}>
               Later
             </button>
             <span className="legacy-card__later">Later: it stays under Desktop settings.</span>

@@ -1,9 +1,10 @@
 // @vitest-environment jsdom
-import { act, fireEvent, render, screen } from "@testing-library/react";
+import { fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { installFakeIpc } from "../platform/fake-ipc";
 import { LegacyCard } from "./legacy-card";
 import { LEGACY_DISMISSED_KEY, LegacyPrompt } from "./legacy-prompt";
+import { settle } from "../shared/test-support";
 
 const summary = {
   path: "/home/a/.local/share/vek/till.db",
@@ -17,7 +18,6 @@ const summary = {
 };
 const report = { sales: 4, other_writes: 2, held: 1, already_here: 2, printer: true, renamed_to: "/home/a/till.db.moved" };
 
-const settle = () => act(async () => {});
 
 beforeEach(() => localStorage.clear());
 afterEach(() => {
@@ -38,8 +38,15 @@ describe("older till prompt", () => {
     fireEvent.click(screen.getByRole("button", { name: "Bring it across" }));
     expect(await screen.findByRole("alert")).toHaveProperty("textContent", "The old VEK Desktop is still open. Close it, then try again.");
 
-    fake.answer("legacy_import", report);
+    // While the import runs the card cannot be put off.
+    let finish: (r: unknown) => void = () => {};
+    fake.handle("legacy_import", () => new Promise((r) => (finish = r)));
     fireEvent.click(screen.getByRole("button", { name: "Bring it across" }));
+    expect(await screen.findByRole("button", { name: "Bringing it across…" })).toHaveProperty("disabled", true);
+    expect(screen.getByRole("button", { name: "Later" })).toHaveProperty("disabled", true);
+    fireEvent.click(screen.getByRole("button", { name: "Later" }));
+    expect(localStorage.getItem(LEGACY_DISMISSED_KEY)).toBeNull();
+    finish(report);
     expect(await screen.findByRole("heading", { name: "Your old till is here" })).toBeTruthy();
     expect(screen.queryByRole("alert")).toBeNull();
     expect(screen.getByText("✓ 4 sales queued to sync (2 were already here)")).toBeTruthy();

@@ -2,12 +2,14 @@ import { describe, expect, it } from "vitest";
 import { offerIntro, offerItems, resultItems, resultNote, type LegacyReport, type LegacySummary } from "./legacy-texts";
 
 const summary = (over: Partial<LegacySummary> = {}): LegacySummary => ({
+  path: "/home/ann/.local/share/vek",
   queued_sales: 0,
   queued_other: 0,
   failed: 0,
   held: 0,
   printer: null,
   signed_in_as: null,
+  business_id: null,
   ...over,
 });
 

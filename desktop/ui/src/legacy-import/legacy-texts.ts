@@ -1,22 +1,8 @@
 // Texts of the card that brings the older version's till across.
 
-export interface LegacySummary {
-  queued_sales: number;
-  queued_other: number;
-  failed: number;
-  held: number;
-  printer: string | null;
-  signed_in_as: string | null;
-}
+import type { LegacyReport, LegacySummary } from "../start/native-types";
 
-export interface LegacyReport {
-  sales: number;
-  other_writes: number;
-  held: number;
-  already_here: number;
-  printer: boolean;
-  renamed_to: string | null;
-}
+export type { LegacyReport, LegacySummary };
 
 // "1 sale", "2 sales": the noun takes "s" unless the count is exactly 1.
 export function counted(n: number, noun: string): string {

@@ -6,16 +6,26 @@ import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import {
   forgeScannerEvent,
   joinPhone,
+  scannerPairings,
   SHOP_ID,
   startDemoServer,
   type DemoServer,
   type ScriptedPhone,
-} from "../../../../tools/demo-server/dist/src/index.js";
+} from "../../../../tools/demo-server/src/index.js";
 import { phoneSell, phoneTicket, phoneUndo } from "../till/phone-ops";
 import type { CartLine, HeldSale, Product } from "../till/records";
 import { EMPTY_TICKET, lineKeyMaker, type Ticket } from "../till/ticket";
-import { createScanController, PAIRING_KEY, type ScanController, type ScanDeps, type TillOps } from "./controller";
-import { scannerRequest } from "./scanner-api";
+import {
+  createScanController,
+  PAIRING_KEY,
+  phoneMayAct,
+  type ScanController,
+  type ScanDeps,
+  type ScanDevice,
+  type ScanEvent,
+  type TillOps,
+} from "./controller";
+import { scannerRequest, type ScannerRequest } from "./scanner-api";
 
 let server: DemoServer;
 let token: string;
@@ -131,14 +141,23 @@ interface Rig {
   intervals: Set<unknown>;
 }
 
-function rig(opts: { storage?: ReturnType<typeof memoryStore>; native?: ReturnType<typeof fakeNative> } = {}): Rig {
+function rig(
+  opts: {
+    storage?: ReturnType<typeof memoryStore>;
+    native?: ReturnType<typeof fakeNative>;
+    // Sits between the controller and the server, for a test that holds a call.
+    request?: (direct: ScannerRequest) => ScannerRequest;
+  } = {},
+): Rig {
   const events: string[] = [];
   const native = opts.native ?? fakeNative();
   const storage = opts.storage ?? memoryStore();
   const intervals = new Set<unknown>();
   let n = 0;
   const deps: ScanDeps = {
-    request: scannerRequest({ base: () => server.url, token: () => token, fetch: (i, init) => fetch(i, init) }),
+    request: (opts.request ?? ((direct) => direct))(
+      scannerRequest({ base: () => server.url, token: () => token, fetch: (i, init) => fetch(i, init) }),
+    ),
     native: native.native,
     storage,
     // Polls run only when a test ticks, so each step is explicit.
@@ -302,16 +321,22 @@ describe("events", () => {
     ]);
   });
 
-  it("refuses sales while locked or paused, and events a phone of this pairing may not send", async () => {
+  it("refuses every phone action while locked, sales while paused, and events a phone of this pairing may not send", async () => {
     const r = rig();
-    const phone = await paired(r, { can_sell: true, can_stock: false });
+    const phone = await paired(r, { can_sell: true, can_stock: true });
     const till = fakeTill();
     r.scanner.registerTill(till.ops);
 
+    // A locked till takes nothing: sale scans, stock scans and proposals alike.
     r.scanner.setLocked(true);
-    const locked = await phone.scan(barcode("kla-016"));
+    const locked = [
+      await phone.scan(barcode("kla-016")),
+      await phone.scan(barcode("kla-016"), { mode: "stock" }),
+      await phone.propose("6001112223334", "Chapati", 1000, { mode: "sell" }),
+    ];
     await r.scanner.tick();
-    expect(await phone.ackOf(locked)).toMatchObject({ ok: false, message: "The till is locked" });
+    for (const seq of locked) expect(await phone.ackOf(seq)).toMatchObject({ ok: false, message: "The till is locked" });
+    expect([r.scanner.getState().tray, r.scanner.getState().proposals]).toEqual([[], []]);
 
     r.scanner.setLocked(false);
     r.scanner.setPaused(true);
@@ -324,16 +349,103 @@ describe("events", () => {
     // Forged: a phone name nobody allowed, and a stock scan from a phone without the stock right.
     const pairingId = r.scanner.getState().pairing!.id;
     const stranger = forgeScannerEvent(server.state, pairingId, { device_name: "Mallory", barcode: barcode("kla-016") });
+    await r.scanner.setRights(r.scanner.getState().devices[0]!.id, { can_stock: false });
     const noRight = forgeScannerEvent(server.state, pairingId, { device_name: "Grace", barcode: barcode("kla-016"), mode: "stock" });
     await r.scanner.tick();
     for (const seq of [stranger, noRight]) {
       expect(server.state.products.length).toBeGreaterThan(0);
       expect((await r.scanner.getState()).tray).toEqual([]);
-      const sent = server.log.filter((e) => e.path.endsWith("/acks")).flatMap((e) => (e.json as any).acks);
-      expect(sent.find((x: any) => x.seq === seq)).toMatchObject({ ok: false, message: "This phone isn't allowed to do that" });
+      const sent = server.log.filter((e) => e.path.endsWith("/acks")).flatMap((e) => (e.json as { acks: { seq: number }[] }).acks);
+      expect(sent.find((x) => x.seq === seq)).toMatchObject({ ok: false, message: "This phone isn't allowed to do that" });
     }
     expect(till.calls).toEqual([]);
     expect(till.lines()).toEqual([]);
+  });
+
+  it("refuses a quantity that is not a whole number above 0 from every kind of event, and an order line past what a charge takes", async () => {
+    const r = rig();
+    const phone = await paired(r);
+    const till = fakeTill();
+    r.scanner.registerTill(till.ops);
+    const soap = barcode("kla-017");
+    await phone.scan(soap);
+    await phone.scan(soap, { ticket: "Table 4" });
+    await r.scanner.tick();
+    const pairingId = r.scanner.getState().pairing!.id;
+    // A server that lets anything through: the event as stored, then its quantity changed.
+    const sent = (fields: Record<string, unknown>, qty: unknown) => {
+      const seq = forgeScannerEvent(server.state, pairingId, { device_name: "Grace", barcode: soap, ...fields });
+      scannerPairings(server.state).find((p) => p.id === pairingId)!.events.find((e) => e.seq === seq)!.qty = qty as number;
+      return seq;
+    };
+    const refused = [
+      sent({}, -3),
+      sent({}, 0),
+      sent({}, 1.5),
+      sent({}, "2"),
+      sent({ kind: "undo" }, -1),
+      sent({ kind: "undo", ticket: "Table 4" }, -50),
+      sent({ ticket: "Table 4" }, 100_000),
+      sent({ mode: "stock" }, -2),
+      sent({ kind: "new_product", name: "Pens" }, null),
+    ];
+    await r.scanner.tick();
+    const acks = server.log.filter((e) => e.path.endsWith("/acks")).flatMap((e) => (e.json as { acks: { seq: number }[] }).acks);
+    for (const seq of refused) {
+      expect(acks.find((a) => a.seq === seq)).toMatchObject({ ok: false, message: "That quantity can't be added" });
+    }
+    expect(till.lines()).toEqual([["kla-017", 1, "Grace"]]);
+    expect(r.native.holds.map((h) => h.lines.map((l) => [l.product_id, l.qty]))).toEqual([[["kla-017", 1]]]);
+    expect([r.scanner.getState().tray, r.scanner.getState().proposals]).toEqual([[], []]);
+  });
+
+  it("will not allow a phone whose name an allowed phone has, until one is renamed", async () => {
+    const r = rig();
+    const first = await paired(r, { can_sell: true, can_stock: false });
+    const second = await joinPhone(r.scanner.getState().pairing!.join_url, { name: "Grace" });
+    await r.scanner.tick();
+    const approvals = () => server.log.filter((e) => e.path.endsWith(`/devices/${second.deviceId}`)).length;
+    expect(await r.scanner.approve(second.deviceId, { can_sell: true, can_stock: true })).toBe(
+      "A phone called “Grace” is already allowed. Rename one of them first, so the till can tell them apart.",
+    );
+    expect(approvals()).toBe(0);
+    // Nor can an allowed phone take the other's name.
+    const third = await joinPhone(r.scanner.getState().pairing!.join_url, { name: "Musa" });
+    await r.scanner.tick();
+    expect(await r.scanner.approve(third.deviceId, { can_sell: true, can_stock: true })).toBeNull();
+    await r.scanner.rename(third.deviceId, "Grace");
+    expect(r.scanner.getState().devices.find((d) => d.id === third.deviceId)!.name).toBe("Musa");
+
+    await r.scanner.rename(first.deviceId, "Grace till 1");
+    expect(await r.scanner.approve(second.deviceId, { can_sell: true, can_stock: true })).toBeNull();
+  });
+
+  it("acts for a name two allowed phones share only with a right both of them hold", () => {
+    const phone = (id: string, can_stock: boolean): ScanDevice => ({
+      id,
+      name: "Grace",
+      status: "approved",
+      user_agent: "",
+      created_at: "",
+      last_seen_at: null,
+      event_count: 0,
+      can_sell: true,
+      can_stock,
+    });
+    const event = (mode: "sell" | "stock"): ScanEvent => ({
+      seq: 1,
+      kind: "scan",
+      device_name: "Grace",
+      barcode: "1",
+      qty: 1,
+      product: null,
+      ticket: null,
+      mode,
+      at: "",
+    });
+    const both = [phone("a", true), phone("b", false)];
+    expect([phoneMayAct(both, event("sell")), phoneMayAct(both, event("stock"))]).toEqual([true, false]);
+    expect(phoneMayAct([phone("a", true)], event("stock"))).toBe(true);
   });
 
   it("a scan with no till on screen opens the till and is sold once it registers", async () => {
@@ -416,6 +528,40 @@ describe("stock tray and proposals", () => {
     expect(r.scanner.getState().activity[0]).toMatchObject({ text: `Received 4 × ${soap.name}`, device: "Grace", ok: true });
 
     expect(await r.scanner.receiveAll("loc-kla-cash", new Map())).toBe("Received 1 line into stock.");
+  });
+
+  it("keeps the stock scans that arrive while Receive all is on the wire", async () => {
+    // The receipt waits until the test lets it through.
+    let letThrough: () => void = () => undefined;
+    const held = new Promise<void>((r) => (letThrough = r));
+    let reached: () => void = () => undefined;
+    const atServer = new Promise<void>((r) => (reached = r));
+    const r = rig({
+      request: (direct) => async (method, path, body) => {
+        if (path.endsWith("/stock-receipts")) {
+          reached();
+          await held;
+        }
+        return direct(method, path, body);
+      },
+    });
+    const phone = await paired(r);
+    const sugar = product("kla-016");
+    await phone.scan(sugar.barcode!, { mode: "stock", qty: 5 });
+    await r.scanner.tick();
+    const before = server.state.products.find((p) => p.id === "kla-016")!.stock_qty;
+
+    const receiving = r.scanner.receiveAll("loc-kla-cash", new Map());
+    await atServer;
+    const late = await phone.scan(sugar.barcode!, { mode: "stock", qty: 3 });
+    await r.scanner.tick();
+    expect(await phone.ackOf(late)).toMatchObject({ ok: true, message: "In the stock tray at the till" });
+    letThrough();
+    expect(await receiving).toBe("Received 1 line into stock.");
+
+    expect(server.state.products.find((p) => p.id === "kla-016")!.stock_qty).toBe(before + 5);
+    expect(r.scanner.getState().tray.map((t) => [t.barcode, t.qty])).toEqual([[sugar.barcode, 3]]);
+    expect(r.scanner.getState().activity[0]).toMatchObject({ text: `Received 5 × ${sugar.name}` });
   });
 
   it("adds a proposed product: a stock proposal is received at once, a sell proposal is sold at the till", async () => {

@@ -3,7 +3,7 @@
 // on it at the till (sales and take-backs through the till's own operations,
 // orders into held tickets, stock scans into a tray) and answers every event.
 import type { CartLine, CartLineOut, HeldSale, Product } from "../till/records";
-import type { CreatedProduct, PhoneAnswer, PhoneScan, PhoneTicket } from "../till/phone-ops";
+import { MAX_LINE_QTY, phoneQtyOk, TEXT_BAD_QTY, type CreatedProduct, type PhoneAnswer, type PhoneScan, type PhoneTicket } from "../till/phone-ops";
 import { parseAmount } from "../shared/formats";
 import { errorStatus, errorText, type ScannerRequest } from "./scanner-api";
 
@@ -13,6 +13,9 @@ export const PAIRING_KEY = "vek.scan.pairing";
 const MAX_QTY = 9999;
 const ACTIVITY_LIMIT = 40;
 const ACK_BATCH = 100;
+// A code renewed by itself comes at most this often: a code that is already
+// out of date when it arrives (the clocks disagree) must not start a loop.
+export const AUTO_RENEW_GAP_MS = 30_000;
 
 export const TEXT_LOCKED = "The till is locked";
 export const TEXT_PAUSED = "The till has paused phones";
@@ -149,6 +152,8 @@ export interface ScanDeps {
   storage: KeyValueStore;
   ticker: Ticker;
   now: () => number;
+  // The server's time as its answers tell it (absent: this computer's).
+  serverNow?: () => number;
   navigate: (path: string) => void;
   // A phone asks to connect.
   chime: () => void;
@@ -170,7 +175,10 @@ export interface ScanController {
   disable: () => Promise<void>;
   suspend: () => Promise<void>;
   resume: () => Promise<void>;
-  renewCode: () => Promise<void>;
+  // `auto`: the code ran out on screen; such renewals keep a gap of 30 s.
+  renewCode: (auto?: boolean) => Promise<void>;
+  // The clock the server's times (the code's expiry, phones' last seen) are read against.
+  serverNow: () => number;
   // One poll now (the ticker calls it every second); does nothing while one runs.
   tick: () => Promise<void>;
   setLocked: (locked: boolean) => void;
@@ -219,10 +227,22 @@ function rightFor(event: ScanEvent): "can_sell" | "can_stock" {
 }
 
 // Acted on only for a phone of this pairing that is allowed and holds the right;
-// the server checks this too, but the till does not trust a forged event.
+// the server checks this too, but the till does not trust a forged event. An
+// event names its phone only by name, so when phones share one, each of them
+// must hold the right.
 export function phoneMayAct(devices: readonly ScanDevice[], event: ScanEvent): boolean {
   const right = rightFor(event);
-  return devices.some((d) => d.name === event.device_name && d.status === "approved" && d[right]);
+  const named = devices.filter((d) => d.name === event.device_name && d.status === "approved");
+  return named.length > 0 && named.every((d) => d[right]);
+}
+
+// Two allowed phones with one name could not be told apart.
+export function sameNameText(name: string): string {
+  return `A phone called “${name}” is already allowed. Rename one of them first, so the till can tell them apart.`;
+}
+
+function nameTaken(devices: readonly ScanDevice[], deviceId: string, name: string): boolean {
+  return devices.some((d) => d.id !== deviceId && d.status === "approved" && d.name === name);
 }
 
 function productName(event: { product: MatchedProduct | null; barcode: string }): string {
@@ -267,6 +287,7 @@ export function createScanController(deps: ScanDeps): ScanController {
   let till: TillOps | null = null;
   let timer: unknown = null;
   let polling = false;
+  let lastAutoRenew: number | null = null;
   // A pairing switched off or suspended while a poll ran must not be written back.
   let generation = 0;
 
@@ -319,7 +340,12 @@ export function createScanController(deps: ScanDeps): ScanController {
     savePairing();
   }
 
-  async function renewCode(): Promise<void> {
+  async function renewCode(auto = false): Promise<void> {
+    if (auto) {
+      const at = deps.now();
+      if (lastAutoRenew !== null && at - lastAutoRenew < AUTO_RENEW_GAP_MS) return;
+      lastAutoRenew = at;
+    }
     const pairing = state.pairing;
     if (!pairing) return newPairing();
     const gen = generation;
@@ -350,6 +376,10 @@ export function createScanController(deps: ScanDeps): ScanController {
     const lines = (held?.lines ?? []).map(cartLine);
     const at = lines.findIndex((l) => l.product_id === product.id && l.unit_price_minor === null && l.note === null);
     let message: string;
+    // A held ticket is charged later: it never takes a line the charge would refuse.
+    if (event.kind !== "undo" && at >= 0 && lines[at]!.qty + event.qty > MAX_LINE_QTY) {
+      return { seq: event.seq, ok: false, message: TEXT_BAD_QTY };
+    }
     if (event.kind === "undo") {
       const line = at >= 0 ? lines[at]! : null;
       if (!line) return { seq: event.seq, ok: false, message: `${product.name} isn't on ${order}` };
@@ -387,6 +417,17 @@ export function createScanController(deps: ScanDeps): ScanController {
       ack(event.seq, false, TEXT_NOT_ALLOWED);
       return;
     }
+    // A locked till takes nothing from phones: no sale, no stock, no proposal.
+    if (locked) {
+      ack(event.seq, false, TEXT_LOCKED);
+      return;
+    }
+    // The quantity comes from outside: only whole numbers above 0 count.
+    if (!phoneQtyOk(event.qty)) {
+      ack(event.seq, false, TEXT_BAD_QTY);
+      log(event.device_name, `${TEXT_BAD_QTY}: ${String(event.qty)} × ${productName(event)}`, false);
+      return;
+    }
     if (event.kind === "new_product") {
       const proposal: Proposal = {
         seq: event.seq,
@@ -421,8 +462,8 @@ export function createScanController(deps: ScanDeps): ScanController {
       log(event.device_name, `Stock in: ${event.qty} × ${productName(event)}`, event.product !== null);
       return;
     }
-    if (locked || state.paused) {
-      ack(event.seq, false, locked ? TEXT_LOCKED : TEXT_PAUSED);
+    if (state.paused) {
+      ack(event.seq, false, TEXT_PAUSED);
       return;
     }
     if (event.ticket) {
@@ -626,7 +667,8 @@ export function createScanController(deps: ScanDeps): ScanController {
           note: `Received by phone scan (${item.device})`.slice(0, 255),
         });
         received++;
-        set({ tray: state.tray.filter((t) => t.seq !== item.seq) });
+        // Scans merged into the item while the receipt was on the wire stay for the next one.
+        set({ tray: state.tray.flatMap((t) => (t.seq !== item.seq ? [t] : t.qty > item.qty ? [{ ...t, qty: t.qty - item.qty }] : [])) });
         log(item.device, `Received ${item.qty} × ${name}`, true);
       } catch (e) {
         failures.push(`${name}: ${errorText(e)}`);
@@ -649,6 +691,7 @@ export function createScanController(deps: ScanDeps): ScanController {
     suspend,
     resume,
     renewCode,
+    serverNow: () => (deps.serverNow ?? deps.now)(),
     tick,
     setLocked: (on) => {
       locked = on;
@@ -657,6 +700,8 @@ export function createScanController(deps: ScanDeps): ScanController {
     setPanelOpen: (panelOpen) => set({ panelOpen }),
     registerTill,
     approve: async (deviceId, rights) => {
+      const device = state.devices.find((d) => d.id === deviceId);
+      if (device && nameTaken(state.devices, deviceId, device.name)) return sameNameText(device.name);
       try {
         await deviceCall(deviceId, { action: "approve", can_sell: rights.can_sell, can_stock: rights.can_stock });
         patchDevice(deviceId, { status: "approved", ...rights });
@@ -682,6 +727,8 @@ export function createScanController(deps: ScanDeps): ScanController {
       const text = name.trim().slice(0, 60);
       const device = state.devices.find((d) => d.id === deviceId);
       if (!device || text === "" || text === device.name) return;
+      // Another allowed phone's name would let the two share rights.
+      if (nameTaken(state.devices, deviceId, text)) return;
       patchDevice(deviceId, { name: text });
       await quietly(deviceCall(deviceId, { action: "update", name: text }));
     },

@@ -1,12 +1,14 @@
 // The main window's one controller, wired to the native till commands, the
 // window's local storage, its clock and router.
 import { fireWindowEvent } from "../api/env";
+import { loadCatalog } from "../shared/page-catalog";
 import { navigate } from "../shared/router";
 import { bridge } from "../start/bridge";
-import type { CartLine, HeldSale, Product } from "../till/records";
+import type { CartLine } from "../till/records";
 import { playSound, soundsOn, SOUND_KEY, type AudioLike } from "../till/sounds";
 import { createScanController, type ScanController } from "./controller";
 import { defaultScannerRequest } from "./scanner-api";
+import { serverClock } from "./server-clock";
 
 let audio: AudioLike | null = null;
 
@@ -21,6 +23,8 @@ function chime(): void {
 }
 
 let current: ScanController | null = null;
+// Hears the server's Date on every answer, so the code's countdown and the phones' ages read right.
+const clock = serverClock();
 let currency: () => string | null = () => null;
 
 // The business's base currency, for products the phones propose; the workspace
@@ -31,10 +35,10 @@ export function setScannerCurrency(read: () => string | null): void {
 
 export function mainWindowScanner(): ScanController {
   current ??= createScanController({
-    request: defaultScannerRequest(),
+    request: defaultScannerRequest(clock),
     native: {
-      products: async () => (await bridge.products()) as Product[],
-      holds: async () => (await bridge.holds()) as HeldSale[],
+      products: () => loadCatalog(),
+      holds: () => bridge.holds(),
       holdSave: (a: { label: string; customerName: string | null; lines: CartLine[] }) => bridge.holdSave(a),
       holdTake: (a: { id: string }) => bridge.holdTake(a),
       syncNow: () => bridge.syncNow(),
@@ -45,6 +49,7 @@ export function mainWindowScanner(): ScanController {
       clearInterval: (h) => window.clearInterval(h as number),
     },
     now: () => Date.now(),
+    serverNow: clock.now,
     navigate: (path) => navigate(path),
     chime,
     fireEvent: (name) => fireWindowEvent(name),

@@ -1,6 +1,6 @@
 // The join code for phones, with the time it has left; a code that runs out is
-// renewed by itself.
-import { useEffect, useMemo, useRef, useState } from "react";
+// renewed by itself (the controller keeps such renewals 30 s apart).
+import { useEffect, useMemo, useState } from "react";
 
 import type { Pairing } from "./controller";
 import { countdown } from "./labels";
@@ -24,9 +24,19 @@ export function QrCode({ text, size = 140 }: { text: string; size?: number }) {
   );
 }
 
-export function QrCard({ pairing, onRenew, now = Date.now }: { pairing: Pairing; onRenew: () => void; now?: () => number }) {
-  const [, setTick] = useState(0);
-  const renewedFor = useRef<string | null>(null);
+export function QrCard({
+  pairing,
+  onRenew,
+  onExpired,
+  now = Date.now,
+}: {
+  pairing: Pairing;
+  onRenew: () => void;
+  // The code ran out: asked again each second while it stays out of date.
+  onExpired: () => void;
+  now?: () => number;
+}) {
+  const [tick, setTick] = useState(0);
   const left = countdown(pairing.join_expires_at, now());
 
   useEffect(() => {
@@ -35,11 +45,8 @@ export function QrCard({ pairing, onRenew, now = Date.now }: { pairing: Pairing;
   }, []);
 
   useEffect(() => {
-    if (left.expired && renewedFor.current !== pairing.join_expires_at) {
-      renewedFor.current = pairing.join_expires_at;
-      onRenew();
-    }
-  }, [left.expired, pairing.join_expires_at, onRenew]);
+    if (left.expired) onExpired();
+  }, [left.expired, pairing.join_expires_at, tick, onExpired]);
 
   return (
     <div className="scan-qr-card">

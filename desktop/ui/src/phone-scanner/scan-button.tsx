@@ -9,19 +9,22 @@ const TOAST_MS = 4_000;
 
 export function ScanButton({ scanner }: Pick<ScanPanelProps, "scanner">) {
   const state = useScanState(scanner);
-  const [toast, setToast] = useState<string | null>(null);
   const newest = state.activity[0];
+  const showing = newest !== undefined && !state.panelOpen;
+  const [toast, setToast] = useState<string | null>(() => (showing ? toastText(state) : null));
+
+  // Only a new entry (or the panel closing) shows the toast again.
+  const [toastFor, setToastFor] = useState({ newest, open: state.panelOpen });
+  if (toastFor.newest !== newest || toastFor.open !== state.panelOpen) {
+    setToastFor({ newest, open: state.panelOpen });
+    setToast(showing ? toastText(state) : null);
+  }
 
   useEffect(() => {
-    if (!newest || state.panelOpen) {
-      setToast(null);
-      return;
-    }
-    setToast(toastText(state));
+    if (!showing) return;
     const t = window.setTimeout(() => setToast(null), TOAST_MS);
     return () => window.clearTimeout(t);
-    // Only a new entry (or the panel closing) shows the toast again.
-  }, [newest, state.panelOpen]);
+  }, [newest, showing]);
 
   const count = badgeCount(state);
   const waiting = state.enabled && pendingPhones(state).length > 0;

@@ -3,7 +3,8 @@ import { act, fireEvent, render, screen } from "@testing-library/react";
 import { BinaryBitmap, HybridBinarizer, QRCodeReader, RGBLuminanceSource } from "@zxing/library";
 import { afterEach, describe, expect, it, vi } from "vitest";
 
-import { createScanController, type ScanDeps } from "./controller";
+import { AUTO_RENEW_GAP_MS, createScanController, type ScanDeps } from "./controller";
+import { serverClock } from "./server-clock";
 import { QrCode } from "./qr-card";
 import { PhoneScannerWidget } from "./scan-button";
 import { ApiRequestError } from "../api/errors";
@@ -36,13 +37,15 @@ it("the drawn join code decodes to the pairing's address", () => {
 
 type Answer = unknown | ApiRequestError;
 
-function controller(answers: Record<string, Answer>) {
+// An answer may be a function, called for each request (a server that makes a new code each time).
+function controller(answers: Record<string, Answer>, change: Partial<ScanDeps> = {}) {
   const calls: Array<[string, string, unknown]> = [];
   const deps: ScanDeps = {
     request: async (method, path, body) => {
       calls.push([method, path, body]);
       const key = Object.keys(answers).find((k) => `${method} ${path}`.startsWith(k));
-      const answer = key === undefined ? {} : answers[key];
+      const given = key === undefined ? {} : answers[key];
+      const answer = typeof given === "function" ? (given as () => unknown)() : given;
       if (answer instanceof ApiRequestError) throw answer;
       return answer;
     },
@@ -60,6 +63,7 @@ function controller(answers: Record<string, Answer>) {
     chime: () => undefined,
     fireEvent: () => undefined,
     baseCurrency: () => "UGX",
+    ...change,
   };
   return { scanner: createScanController(deps), calls };
 }
@@ -167,5 +171,70 @@ describe("button", () => {
     expect(button.textContent).toBe("1 phone scanning1");
     act(() => vi.advanceTimersByTime(4_000));
     expect(screen.queryByText("Grace · Stock in: 2 × Sugar 1kg")).toBeNull();
+  });
+});
+
+describe("join code", () => {
+  afterEach(() => vi.useRealTimers());
+
+  // The server's clock is 10 minutes behind this computer's: each code it makes
+  // runs 3 minutes from its own time, so here it is out of date on arrival.
+  const BEHIND_MS = 600_000;
+  function serverBehind() {
+    let local = Date.parse("2026-12-16T10:00:00Z");
+    let made = 0;
+    const code = () => ({
+      pairing_id: "scn-1",
+      join_url: `http://127.0.0.1/v1/scan/join/c${++made}`,
+      // Each code a little later than the one before, as the server's clock moves on.
+      join_expires_at: new Date(local - BEHIND_MS + 180_000 + made).toISOString(),
+      expires_at: "2026-12-16T22:00:00Z",
+    });
+    const clock = serverClock(() => local);
+    const { scanner, calls } = controller(
+      { "POST /pos/scanners/scn-1/join-code": code, "POST /pos/scanners": code },
+      { now: () => local, serverNow: clock.now },
+    );
+    const renewals = () => calls.filter(([, path]) => path.endsWith("/join-code")).length;
+    const pass = (ms: number) => {
+      local += ms;
+      act(() => vi.advanceTimersByTime(ms));
+    };
+    return { scanner, clock, renewals, pass, local: () => local };
+  }
+  // Lets every answer and the renders after it settle.
+  const settle = () =>
+    act(async () => {
+      for (let i = 0; i < 40; i++) await Promise.resolve();
+    });
+
+  it("renews a code that arrives out of date at most once every 30 seconds", async () => {
+    const server = serverBehind();
+    vi.useFakeTimers();
+    await server.scanner.enable();
+    render(<PhoneScannerWidget scanner={server.scanner} accounts={[]} currency="UGX" now={() => server.local()} />);
+    await settle();
+    expect(server.renewals()).toBe(1);
+    server.pass(AUTO_RENEW_GAP_MS - 1_000);
+    await settle();
+    expect(server.renewals()).toBe(1);
+    server.pass(1_000);
+    await settle();
+    expect(server.renewals()).toBe(2);
+    // The cashier may still ask for one at once.
+    fireEvent.click(screen.getByText("New now"));
+    await settle();
+    expect(server.renewals()).toBe(3);
+  });
+
+  it("counts down on the server's clock once an answer's Date header has told it", async () => {
+    const server = serverBehind();
+    server.clock.heard(new Date(server.local() - BEHIND_MS).toUTCString());
+    vi.useFakeTimers();
+    await server.scanner.enable();
+    render(<PhoneScannerWidget scanner={server.scanner} accounts={[]} currency="UGX" now={server.scanner.serverNow} />);
+    await settle();
+    expect(screen.getByText("New code in 3:00")).toBeTruthy();
+    expect(server.renewals()).toBe(0);
   });
 });

@@ -2,10 +2,12 @@
 // proposed products and activity.
 import { useCallback, useEffect, useState, useSyncExternalStore } from "react";
 
-import { formatMoney } from "../shared/formats";
-import { costMinor, type Proposal, type ScanController, type ScanDevice, type ScanState, type TrayItem } from "./controller";
-import { ago, approvedPhones, deviceText, headerLine, pendingPhones, phoneLine, seenRecently, trayTitle } from "./labels";
+import type { ScanController, ScanState } from "./controller";
+import { approvedPhones, headerLine, pendingPhones } from "./labels";
+import { ApprovedPhone, PendingPhone } from "./phone-cards";
+import { ProposalCard } from "./proposal-card";
 import { QrCard } from "./qr-card";
+import { StockTray } from "./stock-tray";
 import "./phone-scanner.css";
 
 export interface StockAccount {
@@ -100,6 +102,7 @@ function OnBody({ scanner, state, accounts, currency, now }: BodyProps) {
   const [codeChoice, setCodeChoice] = useState<boolean | null>(null);
   const showCode = codeChoice ?? phones.length === 0;
   const renew = useCallback(() => void scanner.renewCode(), [scanner]);
+  const expired = useCallback(() => void scanner.renewCode(true), [scanner]);
   return (
     <div className="scan-body">
       <div className="scan-row">
@@ -133,7 +136,7 @@ function OnBody({ scanner, state, accounts, currency, now }: BodyProps) {
           </button>
         </div>
         {showCode && state.pairing ? (
-          <QrCard pairing={state.pairing} onRenew={renew} now={now} />
+          <QrCard pairing={state.pairing} onRenew={renew} onExpired={expired} now={now} />
         ) : !showCode && phones.length > 0 ? (
           <p className="scan-muted">Hidden while phones are connected, so nobody nearby can scan it.</p>
         ) : null}
@@ -177,235 +180,6 @@ function OnBody({ scanner, state, accounts, currency, now }: BodyProps) {
           Disconnect every phone
         </button>
       </footer>
-    </div>
-  );
-}
-
-function PendingPhone({ scanner, device, now }: { scanner: ScanController; device: ScanDevice; now: () => number }) {
-  const [sell, setSell] = useState(true);
-  const [stock, setStock] = useState(false);
-  const [error, setError] = useState<string | null>(null);
-  const [busy, setBusy] = useState(false);
-  const act = async (run: () => Promise<string | null>) => {
-    setBusy(true);
-    const failed = await run();
-    setBusy(false);
-    setError(failed);
-  };
-  return (
-    <div className="scan-card scan-pending">
-      <strong>“{device.name}” wants to connect</strong>
-      <p className="scan-muted">
-        {deviceText(device.user_agent)} · asked {ago(device.created_at, now())}. Only allow a phone you can see.
-      </p>
-      <div className="scan-rights">
-        <label>
-          <input type="checkbox" checked={sell} onChange={(e) => setSell(e.target.checked)} /> Sell
-        </label>
-        <label>
-          <input type="checkbox" checked={stock} onChange={(e) => setStock(e.target.checked)} /> Stock in
-        </label>
-      </div>
-      <div className="scan-actions">
-        <button
-          type="button"
-          className="scan-primary"
-          disabled={busy || (!sell && !stock)}
-          onClick={() => void act(() => scanner.approve(device.id, { can_sell: sell, can_stock: stock }))}
-        >
-          Allow
-        </button>
-        <button type="button" disabled={busy} onClick={() => void act(() => scanner.deny(device.id))}>
-          Deny
-        </button>
-      </div>
-      {error && <p className="scan-error">{error}</p>}
-    </div>
-  );
-}
-
-function ApprovedPhone({ scanner, device, now }: { scanner: ScanController; device: ScanDevice; now: () => number }) {
-  const [editing, setEditing] = useState(false);
-  const [name, setName] = useState(device.name);
-  const active = seenRecently(device, now());
-  const save = () => {
-    setEditing(false);
-    if (name.trim() !== "" && name.trim() !== device.name) void scanner.rename(device.id, name);
-    else setName(device.name);
-  };
-  return (
-    <div className="scan-card scan-phone">
-      <span
-        className={`scan-dot ${active ? "green" : "grey"}`}
-        title={active ? "Scanning now" : `Last seen ${ago(device.last_seen_at, now())}`}
-      />
-      <div className="scan-phone-main">
-        {editing ? (
-          <input
-            className="scan-rename"
-            aria-label="Phone name"
-            value={name}
-            maxLength={60}
-            autoFocus
-            onChange={(e) => setName(e.target.value)}
-            onBlur={save}
-            onKeyDown={(e) => {
-              if (e.key === "Enter") save();
-            }}
-          />
-        ) : (
-          <button type="button" className="scan-name" title="Rename" onClick={() => setEditing(true)}>
-            {device.name}
-          </button>
-        )}
-        <span className="scan-muted">{phoneLine(device, now())}</span>
-      </div>
-      <div className="scan-chips">
-        <button
-          type="button"
-          aria-pressed={device.can_sell}
-          className={device.can_sell ? "on" : ""}
-          onClick={() => void scanner.setRights(device.id, { can_sell: !device.can_sell })}
-        >
-          Sell
-        </button>
-        <button
-          type="button"
-          aria-pressed={device.can_stock}
-          className={device.can_stock ? "on" : ""}
-          onClick={() => void scanner.setRights(device.id, { can_stock: !device.can_stock })}
-        >
-          Stock
-        </button>
-      </div>
-      <button type="button" className="scan-link" onClick={() => void scanner.revoke(device.id)}>
-        Disconnect this phone
-      </button>
-    </div>
-  );
-}
-
-function without(texts: Record<number, string>, key: number): Record<number, string> {
-  const rest = { ...texts };
-  delete rest[key];
-  return rest;
-}
-
-function StockTray(props: { scanner: ScanController; tray: readonly TrayItem[]; accounts: readonly StockAccount[]; currency: string }) {
-  const { scanner, tray, accounts, currency } = props;
-  const [account, setAccount] = useState(accounts[0]?.id ?? "");
-  const [costs, setCosts] = useState<Record<number, string>>({});
-  const [qtyText, setQtyText] = useState<Record<number, string>>({});
-  const [busy, setBusy] = useState(false);
-  const [message, setMessage] = useState<string | null>(null);
-  useEffect(() => {
-    if (!account && accounts[0]) setAccount(accounts[0].id);
-  }, [account, accounts]);
-  const receivable = tray.some((t) => t.product);
-  const receive = async () => {
-    setBusy(true);
-    const map = new Map<number, number | null>();
-    for (const t of tray) map.set(t.seq, costMinor(costs[t.seq] ?? "", t.product?.currency ?? currency));
-    setMessage(await scanner.receiveAll(account, map));
-    setBusy(false);
-  };
-  return (
-    <div className="scan-section">
-      <h3>{trayTitle(tray)}</h3>
-      {tray.map((t) => (
-        <div key={t.seq} className="scan-card scan-tray-item">
-          <div className="scan-tray-top">
-            <div>
-              <strong>{t.product?.name ?? "Not in the catalogue"}</strong>
-              <p className="scan-muted">
-                {t.barcode} · {t.device}
-              </p>
-            </div>
-            <input
-              className="scan-qty"
-              aria-label="Quantity"
-              inputMode="numeric"
-              value={qtyText[t.seq] ?? String(t.qty)}
-              onChange={(e) => {
-                const digits = e.target.value.replace(/\D/g, "");
-                setQtyText({ ...qtyText, [t.seq]: digits });
-                scanner.setTrayQty(t.seq, digits === "" ? 1 : Number(digits));
-              }}
-              onBlur={() => setQtyText(without(qtyText, t.seq))}
-            />
-            <button type="button" className="scan-link" aria-label="Remove" onClick={() => scanner.removeTrayItem(t.seq)}>
-              ✕
-            </button>
-          </div>
-          {t.product && (
-            <label className="scan-cost">
-              <span>
-                Cost each ({t.product.currency ?? currency}), optional
-                {t.product.price_minor !== undefined
-                  ? ` · sells at ${formatMoney(t.product.price_minor, t.product.currency ?? currency)}`
-                  : ""}
-              </span>
-              <input
-                inputMode="decimal"
-                value={costs[t.seq] ?? ""}
-                onChange={(e) => setCosts({ ...costs, [t.seq]: e.target.value })}
-              />
-            </label>
-          )}
-        </div>
-      ))}
-      <div className="scan-actions">
-        <select title="Where the stock goes" value={account} onChange={(e) => setAccount(e.target.value)}>
-          {accounts.map((a) => (
-            <option key={a.id} value={a.id}>
-              Into: {a.label}
-            </option>
-          ))}
-        </select>
-        <button type="button" className="scan-primary" disabled={busy || !account || !receivable} onClick={() => void receive()}>
-          {busy ? "Receiving…" : "Receive all"}
-        </button>
-      </div>
-      {message && <p className="scan-note">{message}</p>}
-    </div>
-  );
-}
-
-function ProposalCard(props: { scanner: ScanController; proposal: Proposal; currency: string; account: string | null }) {
-  const { scanner, proposal, currency, account } = props;
-  const [name, setName] = useState(proposal.name);
-  const [price, setPrice] = useState(proposal.price_major === null ? "" : String(proposal.price_major));
-  const [category, setCategory] = useState("General");
-  const [busy, setBusy] = useState(false);
-  const [error, setError] = useState<string | null>(null);
-  const add = async () => {
-    setBusy(true);
-    const failed = await scanner.acceptProposal(proposal.seq, { name, price, category }, account);
-    setBusy(false);
-    setError(failed);
-  };
-  return (
-    <div className="scan-card scan-proposal">
-      <p>
-        From {proposal.device} · {proposal.mode === "stock" ? `to stock in ${proposal.qty}` : `to sell ${proposal.qty}`} ·{" "}
-        <code>{proposal.barcode}</code>
-      </p>
-      <input aria-label="Name" value={name} onChange={(e) => setName(e.target.value)} />
-      <label>
-        Price ({currency}) <input inputMode="decimal" value={price} onChange={(e) => setPrice(e.target.value)} />
-      </label>
-      <label>
-        Category <input value={category} onChange={(e) => setCategory(e.target.value)} />
-      </label>
-      <div className="scan-actions">
-        <button type="button" className="scan-primary" disabled={busy} onClick={() => void add()}>
-          {busy ? "Adding…" : proposal.mode === "stock" ? "Add and receive" : "Add and sell"}
-        </button>
-        <button type="button" disabled={busy} onClick={() => scanner.skipProposal(proposal.seq)}>
-          Skip
-        </button>
-      </div>
-      {error && <p className="scan-error">{error}</p>}
     </div>
   );
 }

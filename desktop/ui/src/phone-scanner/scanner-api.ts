@@ -6,6 +6,7 @@ import { apiBase } from "../api/client";
 import { env } from "../api/env";
 import { ApiRequestError, detailText } from "../api/errors";
 import { getWebToken } from "../api/web-token";
+import type { ServerClock } from "./server-clock";
 
 export type ScannerRequest = (method: "GET" | "POST", path: string, body?: unknown) => Promise<unknown>;
 
@@ -13,6 +14,8 @@ export interface ScannerRequestParts {
   base: () => string;
   token: () => string | null;
   fetch: (input: string, init: RequestInit) => Promise<Response>;
+  // Hears each answer's Date header.
+  clock?: ServerClock;
 }
 
 export function scannerRequest(parts: ScannerRequestParts): ScannerRequest {
@@ -31,6 +34,7 @@ export function scannerRequest(parts: ScannerRequestParts): ScannerRequest {
     } catch (e) {
       throw new ApiRequestError(e instanceof Error ? e.message : String(e), 0);
     }
+    parts.clock?.heard(res.headers.get("Date"));
     const text = await res.text().catch(() => "");
     let json: unknown = null;
     try {
@@ -48,8 +52,8 @@ export function scannerRequest(parts: ScannerRequestParts): ScannerRequest {
 }
 
 // The main window's calls: its API base, its in-memory token, its fetch.
-export function defaultScannerRequest(): ScannerRequest {
-  return scannerRequest({ base: apiBase, token: getWebToken, fetch: (input, init) => env.fetch(input, init) });
+export function defaultScannerRequest(clock?: ServerClock): ScannerRequest {
+  return scannerRequest({ base: apiBase, token: getWebToken, fetch: (input, init) => env.fetch(input, init), clock });
 }
 
 export function errorText(e: unknown): string {

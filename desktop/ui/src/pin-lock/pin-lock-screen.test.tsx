@@ -1,8 +1,9 @@
 // @vitest-environment jsdom
-import { act, fireEvent, render, screen } from "@testing-library/react";
+import { fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { installFakeIpc } from "../platform/fake-ipc";
 import { PinLockScreen } from "./pin-lock-screen";
+import { settle } from "../shared/test-support";
 
 // The native PIN commands over a remembered PIN, as the local store keeps it.
 function fakePinStore(initial: string | null) {
@@ -26,7 +27,6 @@ const key = (k: string) => fireEvent.keyDown(window, { key: k });
 const typeDigits = (digits: string) => {
   for (const d of digits) key(d);
 };
-const settle = () => act(async () => {});
 
 afterEach(() => {
   delete window.__VEK_FAKE__;

@@ -1,9 +1,11 @@
 // The lock screen over the whole workspace until the computer's PIN is typed.
-import { useCallback, useEffect, useRef, useState, type MouseEvent } from "react";
+import { useCallback, useEffect, useState, type MouseEvent, useRef } from "react";
 import { AppWindow } from "../platform";
 import { bridge, errorText } from "../start/bridge";
+import { takeLockedKeys } from "./key-guard";
 import { appendDigit, KEYPAD, LOCK_TEXTS, lockTitle, pinDots, PIN_MIN, type HasPin } from "./pin-entry";
 import "./pin-lock.css";
+import { useLatest } from "../shared/use-latest";
 
 export interface PinLockScreenProps {
   businessName: string | null;
@@ -23,8 +25,9 @@ export function PinLockScreen({ businessName, onUnlocked }: PinLockScreenProps) 
   const [now, setNow] = useState(() => new Date());
 
   // The key listener reads the latest state without re-subscribing.
-  const state = useRef({ hasPin, entry, firstChoice, busy });
-  state.current = { hasPin, entry, firstChoice, busy };
+  const state = useLatest({ hasPin, entry, firstChoice });
+  // Set at once by a submit, before its busy state renders, so a second key waits.
+  const inFlight = useRef(false);
 
   useEffect(() => {
     let live = true;
@@ -41,10 +44,10 @@ export function PinLockScreen({ businessName, onUnlocked }: PinLockScreenProps) 
 
   const submit = useCallback(async () => {
     const s = state.current;
-    if (s.busy || s.entry.length < PIN_MIN) return;
+    if (inFlight.current || s.entry.length < PIN_MIN) return;
     const pin = s.entry;
     setBusy(true);
-    state.current.busy = true;
+    inFlight.current = true;
     setMessage(null);
     try {
       if (s.hasPin === "yes") {
@@ -77,13 +80,13 @@ export function PinLockScreen({ businessName, onUnlocked }: PinLockScreenProps) 
       }
     } finally {
       setBusy(false);
-      state.current.busy = false;
+      inFlight.current = false;
     }
-  }, [onUnlocked]);
+  }, [onUnlocked, state]);
 
   const press = useCallback(
     (key: string) => {
-      if (state.current.busy) return;
+      if (inFlight.current) return;
       if (key === "⌫") setEntry((e) => e.slice(0, -1));
       else if (key === "↵") void submit();
       else setEntry((e) => appendDigit(e, key));
@@ -91,22 +94,18 @@ export function PinLockScreen({ businessName, onUnlocked }: PinLockScreenProps) 
     [submit],
   );
 
-  // Every key press stops here, so nothing under the lock sees it.
-  useEffect(() => {
-    const swallow = (e: KeyboardEvent) => {
-      e.preventDefault();
-      e.stopImmediatePropagation();
-      if (e.type !== "keydown") return;
-      if (/^[0-9]$/.test(e.key)) press(e.key);
-      else if (e.key === "Backspace") press("⌫");
-      else if (e.key === "Enter") press("↵");
-    };
-    const kinds = ["keydown", "keypress", "keyup"] as const;
-    for (const k of kinds) window.addEventListener(k, swallow, true);
-    return () => {
-      for (const k of kinds) window.removeEventListener(k, swallow, true);
-    };
-  }, [press]);
+  // Every key press stops at the window's guard, so nothing under the lock
+  // sees it; the PIN keys come here.
+  useEffect(
+    () =>
+      takeLockedKeys((e) => {
+        if (e.type !== "keydown") return;
+        if (/^[0-9]$/.test(e.key)) press(e.key);
+        else if (e.key === "Backspace") press("⌫");
+        else if (e.key === "Enter") press("↵");
+      }),
+    [press],
+  );
 
   const drag = (e: MouseEvent<HTMLDivElement>) => {
     if (e.button === 0 && e.target === e.currentTarget) void AppWindow.current().startDragging().catch(() => {});

@@ -1,16 +1,9 @@
 // The print window's rules apart from the page: what its bar offers for a
 // job, the suggested name of a saved copy, its keys, and the automatic print
 // that happens at most once per job.
-import type { SavedEntry } from "../start/native-types";
+import type { PrintPreviewJob, SavedEntry } from "../start/native-types";
 
-export interface PrintJob {
-  id: number;
-  title: string;
-  html: string;
-  preparing: boolean;
-  trigger_print: boolean;
-  saved: SavedEntry | null;
-}
+export type PrintJob = PrintPreviewJob;
 
 export const PRINT_TEXTS = {
   untitled: "Print preview",

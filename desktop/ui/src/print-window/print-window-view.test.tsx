@@ -1,9 +1,10 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { act, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { installFakeIpc, removeFakeIpc } from "../platform/fake-ipc";
 import { PrintWindow } from "./print-window";
 import type { PrintJob } from "./print-job";
+import { settleMicrotasks } from "../shared/test-support";
 
 function job(over: Partial<PrintJob> = {}): PrintJob {
   return {
@@ -21,16 +22,11 @@ const advance = async (ms: number) => {
   await act(async () => {
     vi.advanceTimersByTime(ms);
   });
-  await flush();
+  await settleMicrotasks();
 };
 
-const flush = () =>
-  act(async () => {
-    for (let i = 0; i < 20; i++) await Promise.resolve();
-  });
 
 afterEach(() => {
-  cleanup();
   removeFakeIpc();
   vi.useRealTimers();
   document.head.replaceChildren();
@@ -41,7 +37,7 @@ describe("print window", () => {
     vi.useFakeTimers();
     const fake = installFakeIpc({ label: "print", answers: { get_print_job: job(), print_webview: null } });
     render(<PrintWindow />);
-    await flush();
+    await settleMicrotasks();
     act(() => fake.fire("print:job", job()));
     expect(screen.getByRole("heading", { name: "Z report" })).toBeTruthy();
     expect(document.title).toBe("Z Report · 5 Jan 2026, 18:00");
@@ -61,7 +57,7 @@ describe("print window", () => {
     vi.useFakeTimers();
     const fake = installFakeIpc({ label: "print", answers: { get_print_job: job({ preparing: true, trigger_print: true }), print_webview: null } });
     render(<PrintWindow />);
-    await flush();
+    await settleMicrotasks();
     await advance(3000);
     expect(fake.callsOf("print_webview")).toHaveLength(0);
     expect(screen.getByRole("button", { name: "Print" })).toHaveProperty("disabled", true);
@@ -71,7 +67,7 @@ describe("print window", () => {
   it("says nothing is queued when there is no job, and when asking fails", async () => {
     installFakeIpc({ label: "print", errors: { get_print_job: "no state" } });
     render(<PrintWindow />);
-    await flush();
+    await settleMicrotasks();
     expect(screen.getByText("Nothing queued to print.")).toBeTruthy();
     expect(screen.getByText("Print preview")).toBeTruthy();
   });
@@ -89,10 +85,10 @@ describe("print window", () => {
     }));
     fake.fail("print_webview", "No printer dialog available");
     render(<PrintWindow />);
-    await flush();
+    await settleMicrotasks();
     fireEvent.click(screen.getByRole("button", { name: "Save copy as…" }));
-    await flush();
-    await flush();
+    await settleMicrotasks();
+    await settleMicrotasks();
     expect(fake.callsOf("dialog:save")[0]).toEqual({
       defaultPath: "Z-Report-5-Jan-2026-18-00.html",
       filters: [{ name: "Printable HTML Document", extensions: ["html"] }],
@@ -104,7 +100,7 @@ describe("print window", () => {
     expect(screen.getByText("Z Report · 5 Jan 2026, 18:00 · Saved as Z.html")).toBeTruthy();
 
     fireEvent.click(screen.getByRole("button", { name: "Print" }));
-    await flush();
+    await settleMicrotasks();
     expect(screen.getByRole("alert").textContent).toBe("No printer dialog available");
   });
 });
@@ -114,7 +110,7 @@ describe("filed-document notice", () => {
     const { FileSavedNotice } = await import("./file-saved-notice");
     const fake = installFakeIpc({ answers: { filing_open_path: null } });
     render(<FileSavedNotice />);
-    await flush();
+    await settleMicrotasks();
     expect(screen.queryByRole("status")).toBeNull();
     const entry = {
       path: "/home/a/VEK/Duka/Receipts/2026-01/receipt-P-0012.html",
@@ -132,7 +128,7 @@ describe("filed-document notice", () => {
     expect(screen.getByText("receipt-P-0012.html").getAttribute("title")).toBe(entry.path);
     fireEvent.click(screen.getByRole("button", { name: "Open" }));
     fireEvent.click(screen.getByRole("button", { name: "Folder" }));
-    await flush();
+    await settleMicrotasks();
     expect(fake.callsOf("filing_open_path")).toEqual([
       { path: entry.path, reveal: false },
       { path: entry.path, reveal: true },

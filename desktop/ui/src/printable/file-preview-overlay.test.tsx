@@ -1,9 +1,10 @@
 // @vitest-environment jsdom
-import { act, fireEvent, render, screen } from "@testing-library/react";
+import { fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { setWebToken } from "../api/web-token";
 import type { PreviewFetch } from "./file-preview";
 import { FilePreviewOverlay } from "./file-preview-overlay";
+import { settle } from "../shared/test-support";
 
 function serve(body: string, ok = true): PreviewFetch & { mock: { calls: unknown[][] } } {
   return vi.fn(async () => ({
@@ -13,7 +14,6 @@ function serve(body: string, ok = true): PreviewFetch & { mock: { calls: unknown
   })) as never;
 }
 
-const flush = () => act(async () => new Promise((r) => setTimeout(r, 0)));
 
 beforeEach(() => {
   window.__VEK_API_BASE__ = "http://127.0.0.1:9/v1";
@@ -25,7 +25,7 @@ describe("the file preview overlay", () => {
   it("shows a CSV as text cells, markup included, fetched with the token from the API", async () => {
     const get = serve('name,note\n"Okello, P","<img src=x onerror=alert(1)>"\n');
     render(<FilePreviewOverlay target={{ url: "/files/7/raw", fileName: "people.csv", sizeBytes: 2048 }} onClose={() => undefined} fetch={get} />);
-    await flush();
+    await settle();
     expect(get.mock.calls[0]).toEqual(["http://127.0.0.1:9/v1/files/7/raw", { headers: { Authorization: "Bearer tok" } }]);
     expect(screen.getByText("people.csv · 2 KB")).toBeTruthy();
     expect(screen.getByText("Okello, P")).toBeTruthy();
@@ -35,7 +35,7 @@ describe("the file preview overlay", () => {
 
   it("says it could not open a file the server refuses", async () => {
     render(<FilePreviewOverlay target={{ url: "/files/8/raw", fileName: "notes.txt" }} onClose={() => undefined} fetch={serve("", false)} />);
-    await flush();
+    await settle();
     expect(screen.getByText("Could not open that file")).toBeTruthy();
   });
 
@@ -43,7 +43,7 @@ describe("the file preview overlay", () => {
     const get = serve("");
     const onClose = vi.fn();
     render(<FilePreviewOverlay target={{ url: "/files/9/raw", fileName: "plan.docx", sizeBytes: 3_500_000 }} onClose={onClose} fetch={get} />);
-    await flush();
+    await settle();
     expect(get).not.toHaveBeenCalled();
     expect(screen.getByText("Word documents open in Word, Pages or Google Docs.")).toBeTruthy();
     expect(screen.getByText("plan.docx · 3.3 MB")).toBeTruthy();

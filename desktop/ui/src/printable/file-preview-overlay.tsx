@@ -40,9 +40,15 @@ export function FilePreviewOverlay({ target, onClose, fetch: get = pageFetch }: 
   const [content, setContent] = useState<PreviewContent | null>(null);
   const [failed, setFailed] = useState<string | null>(null);
 
+  // Another file starts from nothing, not from the last one's content.
+  const [contentFor, setContentFor] = useState({ target, get });
+  if (contentFor.target !== target || contentFor.get !== get) {
+    setContentFor({ target, get });
+    setContent(null);
+  }
+
   useEffect(() => {
     let live = true;
-    setContent(null);
     void loadPreview(target, { apiBase: apiBase(), token: getWebToken(), fetch: get }).then((c) => live && setContent(c));
     return () => {
       live = false;

@@ -5,7 +5,7 @@ describe("printable money", () => {
   it.each([
     [1234500, "UGX", "UGX 1,234,500"],
     [1234500, "KES", "KES 12,345.00"],
-    [1234567, "KWD", "KWD 1,234.567"],
+    [1234567, "KWD", "KWD 12,345.67"],
     [-505, "USD", "USD -5.05"],
     [7, "ZZ", "ZZ 0.07"],
   ])("%i %s", (minor, code, text) => {

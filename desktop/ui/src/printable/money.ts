@@ -1,12 +1,11 @@
-// Money and date texts of the business pages' printables. Decimals are the
-// currency's ISO 4217 minor digits as the platform knows them, unlike the
-// till's fixed list.
+// Money and date texts of the business pages' printables. Decimals follow the
+// interface kit's one minor-unit rule, as on the till.
 import { currencyDigits } from "../shared/currency-digits";
 
 export { currencyDigits };
 
 // Minor units with en-US grouping and exactly the currency's decimals, from the
-// integer's digits so nothing is rounded on the way: 123456 KWD → "123.456".
+// integer's digits so nothing is rounded on the way: 123456 KES → "1,234.56".
 export function moneyAmount(minor: number, currency: string | null | undefined): string {
   const d = currencyDigits(currency);
   const whole = BigInt(Math.trunc(minor));

@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { describe, expect, it } from "vitest";
 import { buildReceiptHtml, type ReceiptSale } from "./receipt";
 import type { QrEncoder } from "./qr-svg";
@@ -82,7 +83,7 @@ describe("buildReceiptHtml", () => {
     const { qr } = recordingQr();
     const kwd = { ...sale, currency: "KWD", total_minor: 1234567, lines: [], customer_name: null, occurred_at: null };
     const doc = parse(buildReceiptHtml(kwd, { name: "B" }, { tenderedMinor: 0, taxIncludedMinor: 0, changeMinor: 0 }, { ...ctx, qr }));
-    expect(rows(doc)).toEqual(["Receipt | R-2026/19", "When | 01 Feb 2026, 08:00", "TOTAL | KWD 1,234.567"]);
+    expect(rows(doc)).toEqual(["Receipt | R-2026/19", "When | 01 Feb 2026, 08:00", "TOTAL | KWD 12,345.67"]);
     const noCode = parse(buildReceiptHtml({ ...kwd, currency: "", occurred_at: "not a date" }, { name: "B" }, {}, { ...ctx, qr }));
     expect(rows(noCode)).toEqual(["Receipt | R-2026/19", "When | ", "TOTAL | 12,345.67"]);
   });

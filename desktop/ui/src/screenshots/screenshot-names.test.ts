@@ -44,6 +44,11 @@ describe("tour plan", () => {
     [undefined, 950],
     [0, 350],
     [2000, 2000],
+    ["2000", 950],
+    [true, 950],
+    [{ ms: 2000 }, 950],
+    [Number.NaN, 950],
+    [Number.POSITIVE_INFINITY, 950],
   ])("delay %s gives %d ms", (asked, ms) => expect(tourDelay(asked)).toBe(ms));
 
   it("waits while a spinner or an opening text shows", () => {

@@ -47,8 +47,11 @@ export const SETTLE_FIRST_MS = 180;
 export const SETTLE_POLL_MS = 160;
 export const SETTLE_LIMIT_MS = 5_500;
 
-export function tourDelay(delayMs: number | null | undefined): number {
-  return Math.max(MIN_DELAY_MS, delayMs ?? DEFAULT_DELAY_MS);
+// The request arrives as an event payload: anything but a finite number of
+// milliseconds gives the default wait.
+export function tourDelay(delayMs: unknown): number {
+  const asked = typeof delayMs === "number" && Number.isFinite(delayMs) ? delayMs : DEFAULT_DELAY_MS;
+  return Math.max(MIN_DELAY_MS, asked);
 }
 
 // A page still loading shows a spinner or "Opening…".

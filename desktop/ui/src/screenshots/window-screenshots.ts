@@ -1,6 +1,6 @@
 // The main window's screenshot facilities over the real bridge and document.
 import { bridge, onScreenshotTour } from "../start/bridge";
-import type { SavedEntry, TourRequest } from "../start/native-types";
+import type { TourRequest } from "../start/native-types";
 import { createScreenshotter, showCaptureFlash, type Rasterise, type Screenshotter } from "./capture";
 import { rasteriseDom } from "./dom-rasteriser";
 import { createTourRunner, type TourContext, type TourRunner } from "./tour";
@@ -18,7 +18,7 @@ function sleep(ms: number): Promise<void> {
 export function windowScreenshotter(rasterise: Rasterise = rasteriseDom): Screenshotter {
   return createScreenshotter({
     rasterise,
-    nativeCapture: async (a) => (await bridge.captureWorkspaceScreenshot(a)) as SavedEntry | null,
+    nativeCapture: (a) => bridge.captureWorkspaceScreenshot(a),
     fileDocument: (a) => bridge.filingSaveDocument(a),
     nextFrame,
     now: () => new Date(),

@@ -1,20 +1,12 @@
-// Fraction digits of a currency as the platform's currency data gives them
-// (ISO 4217 minor units: 0 for UGX, 3 for KWD); 2 for a code it does not know,
-// and an empty code counts as USD. The business pages and their printables use
-// this; the desktop screens keep their fixed list (formats.ts).
+// Fraction digits of a currency: what one minor unit is worth, for every screen
+// and page alike. 0 for UGX, RWF, JPY, KRW, VND, CLP, ISK, BIF, XOF, XAF, GNF,
+// MGA, KMF and DJF, 2 for every other code (an empty code counts as USD). The
+// native store counts minor units by the same list, so one stored integer reads
+// the same on the till, the business pages and their printables; the platform's
+// currency data differs for some codes (KWD 3, PYG 0, MGA 2) and is not asked.
 
-const digitsCache = new Map<string, number>();
+const ZERO_DECIMAL = new Set(["UGX", "RWF", "JPY", "KRW", "VND", "CLP", "ISK", "BIF", "XOF", "XAF", "GNF", "MGA", "KMF", "DJF"]);
 
 export function currencyDigits(currency: string | null | undefined): number {
-  const code = (currency ?? "").trim().toUpperCase() || "USD";
-  const known = digitsCache.get(code);
-  if (known !== undefined) return known;
-  let digits = 2;
-  try {
-    digits = new Intl.NumberFormat("en-US", { style: "currency", currency: code }).resolvedOptions().maximumFractionDigits ?? 2;
-  } catch {
-    digits = 2;
-  }
-  digitsCache.set(code, digits);
-  return digits;
+  return ZERO_DECIMAL.has((currency ?? "").trim().toUpperCase()) ? 0 : 2;
 }

@@ -1,5 +1,6 @@
 // The confirmation and reason dialogs of the screens and business pages.
 import { useEffect, useId, useRef, useState, type CSSProperties, type ReactNode } from "react";
+import { usePageKeys } from "./page-keys";
 import { useScrollLock } from "./scroll-lock";
 
 const DANGER = "#b42318";
@@ -29,16 +30,11 @@ function confirmStyle(colour: string): CSSProperties {
   return { ...buttonBase, background: colour, borderColor: colour, color: "#fff" };
 }
 
-// A modal card: Escape or a click on the backdrop closes it.
-function Modal({ titleId, onDismiss, children }: { titleId: string; onDismiss: () => void; children: ReactNode }) {
+// A modal card: Escape or a click on the backdrop closes it. Escape goes to
+// the top layer of the page keys, so a dialog over a panel closes first.
+export function Modal({ titleId, onDismiss, children, wide = false }: { titleId: string; onDismiss: () => void; children: ReactNode; wide?: boolean }) {
   useScrollLock(true);
-  useEffect(() => {
-    const onKey = (e: KeyboardEvent) => {
-      if (e.key === "Escape") onDismiss();
-    };
-    document.addEventListener("keydown", onKey);
-    return () => document.removeEventListener("keydown", onKey);
-  }, [onDismiss]);
+  usePageKeys({ escape: onDismiss, modal: true });
   return (
     <div
       style={backdrop}
@@ -46,10 +42,23 @@ function Modal({ titleId, onDismiss, children }: { titleId: string; onDismiss: (
         if (e.target === e.currentTarget) onDismiss();
       }}
     >
-      <div role="dialog" aria-modal="true" aria-labelledby={titleId} style={card}>
+      <div role="dialog" aria-modal="true" aria-labelledby={titleId} className="vek-modal" style={wide ? { ...card, width: "min(640px, calc(100vw - 32px))" } : card}>
         {children}
       </div>
     </div>
+  );
+}
+
+// A titled modal for the pages' own dialogs.
+export function ModalDialog({ title, onClose, children, wide }: { title: ReactNode; onClose: () => void; children: ReactNode; wide?: boolean }) {
+  const titleId = useId();
+  return (
+    <Modal titleId={titleId} onDismiss={onClose} wide={wide}>
+      <h2 id={titleId} style={{ margin: "0 0 6px", fontSize: 17 }}>
+        {title}
+      </h2>
+      {children}
+    </Modal>
   );
 }
 

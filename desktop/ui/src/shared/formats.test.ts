@@ -52,6 +52,11 @@ describe("money", () => {
     expect(formatAmount(minor, code)).toBe(text);
   });
 
+  it.each([Number.NaN, undefined, Infinity, -Infinity, null, "12"])("reads %s as a dash", (minor) => {
+    expect(formatAmount(minor as unknown as number, "UGX")).toBe("—");
+    expect(formatAmount(minor as unknown as number, "KES")).toBe("—");
+  });
+
   it("writes what the en-US number format writes", () => {
     for (const minor of [0, 7, 99, 100, 123456, -98765, 100000000]) {
       for (const code of ["UGX", "KES"]) {

@@ -1,12 +1,12 @@
 // Money, date and time texts of the desktop screens. Amounts are integers in
 // minor units; scaling works on decimal text so no float product picks a unit.
 
-const ZERO_DECIMAL = new Set(["UGX", "RWF", "JPY", "KRW", "VND", "CLP", "ISK", "BIF", "XOF", "XAF", "GNF", "MGA", "KMF", "DJF"]);
+import { currencyDigits } from "./currency-digits";
 
-// Minor-unit digits of a currency: 0 for the listed codes, 2 for every other,
-// as the native money rules count them.
+// Minor-unit digits of a currency: 0 for the zero-decimal list, 2 for every
+// other, as the native money rules and the business pages count them.
 export function decimals(currency: string): number {
-  return ZERO_DECIMAL.has(currency.trim().toUpperCase()) ? 0 : 2;
+  return currencyDigits(currency);
 }
 
 function groupThousands(digits: string): string {
@@ -14,9 +14,11 @@ function groupThousands(digits: string): string {
 }
 
 // minor ÷ 10^decimals in the "en-US" form with exactly that many fraction digits:
-// 1234500 UGX → "1,234,500", 1234500 KES → "12,345.00".
+// 1234500 UGX → "1,234,500", 1234500 KES → "12,345.00". An amount that is not a
+// finite number (a malformed answer) reads "—" rather than taking the screen down.
 export function formatAmount(minor: number, currency: string): string {
-  const d = decimals(currency);
+  if (typeof minor !== "number" || !Number.isFinite(minor)) return "—";
+  const d = decimals(typeof currency === "string" ? currency : "");
   const whole = Math.trunc(minor);
   const negative = whole < 0;
   const digits = BigInt(Math.abs(whole)).toString().padStart(d + 1, "0");

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it } from "vitest";
-import { act, cleanup, render, screen } from "@testing-library/react";
+import { act, render, screen } from "@testing-library/react";
 import { installFakeIpc, removeFakeIpc } from "../platform/fake-ipc";
 import type { SessionView } from "../start/native-types";
 import { SessionProvider, useSession, useSessionData } from "./session";
@@ -11,7 +11,6 @@ function view(patch: Partial<SessionView> = {}): SessionView {
 }
 
 afterEach(() => {
-  cleanup();
   removeFakeIpc();
 });
 

@@ -1,8 +1,9 @@
 // The native session view, shared by every screen, and data that reloads with it.
-import { createContext, useCallback, useContext, useEffect, useRef, useState, type ReactNode } from "react";
+import { createContext, startTransition, useCallback, useContext, useEffect, useRef, useState, type ReactNode } from "react";
 import { bridge, errorText, onSession } from "../start/bridge";
 import { afterPaint } from "./after-paint";
 import type { SessionView } from "../start/native-types";
+import { useLatest } from "./use-latest";
 
 export interface SessionStore {
   // null until the first answer.
@@ -18,17 +19,22 @@ export function SessionProvider({ children }: { children?: ReactNode }) {
   const [session, setSession] = useState<SessionView | null>(null);
   const [bridgeError, setBridgeError] = useState<string | null>(null);
 
-  const refresh = useCallback(async () => {
-    try {
-      setSession(await bridge.session());
-      setBridgeError(null);
-    } catch (e) {
-      setBridgeError(errorText(e));
-    }
-  }, []);
+  const refresh = useCallback(
+    () =>
+      bridge.session().then(
+        (view) => {
+          setSession(view);
+          setBridgeError(null);
+        },
+        (e: unknown) => setBridgeError(errorText(e)),
+      ),
+    [],
+  );
 
   useEffect(() => {
-    const stop = onSession((view) => setSession(view));
+    // The event comes before the answer of the command that caused it (a
+    // sale's panel): its redraw yields to that answer's.
+    const stop = onSession((view) => startTransition(() => setSession(view)));
     void refresh();
     return stop;
   }, [refresh]);
@@ -43,21 +49,34 @@ export function useSession(): SessionStore {
   return store;
 }
 
+// Which session changes reload the data besides the business: the last sync,
+// the queued count.
+export interface ReloadOn {
+  sync: boolean;
+  queue: boolean;
+}
+
+const EVERY_CHANGE: ReloadOn = { sync: true, queue: true };
+
 // Runs `loader` while a business is active, again whenever the business, the
-// last sync or the queued count changes, and on reload. The last data stays on
-// screen while a reload runs; a failure keeps its text as the error. A reload
-// for the same business starts after the next frame is drawn, so the change
-// that caused it (a sale's panel) is painted before the answer is taken in.
-export function useSessionData<T>(loader: () => Promise<T>, initial: T): [T, () => void, string | null] {
+// last sync or the queued count changes (as `reloadOn` says), and on reload.
+// The last data stays on screen while a reload runs; a failure keeps its text
+// as the error. A reload for the same business starts after the next frame is
+// drawn, so the change that caused it (a sale's panel) is painted before the
+// answer is taken in.
+export function useSessionData<T>(
+  loader: () => Promise<T>,
+  initial: T,
+  reloadOn: ReloadOn = EVERY_CHANGE,
+): [T, () => void, string | null] {
   const { session } = useSession();
   const [data, setData] = useState<T>(initial);
   const [error, setError] = useState<string | null>(null);
   const [round, setRound] = useState(0);
-  const loaderRef = useRef(loader);
-  loaderRef.current = loader;
+  const loaderRef = useLatest(loader);
   const businessId = session?.business?.id ?? null;
-  const lastSync = session?.last_sync_at ?? null;
-  const queued = session?.queue?.queued ?? 0;
+  const lastSync = reloadOn.sync ? (session?.last_sync_at ?? null) : null;
+  const queued = reloadOn.queue ? (session?.queue?.queued ?? 0) : 0;
 
   const loadedFor = useRef<string | null>(null);
 
@@ -88,7 +107,7 @@ export function useSessionData<T>(loader: () => Promise<T>, initial: T): [T, () 
       current = false;
       cancel();
     };
-  }, [businessId, lastSync, queued, round]);
+  }, [businessId, lastSync, queued, round, loaderRef]);
 
   const reload = useCallback(() => setRound((r) => r + 1), []);
   return [data, reload, error];

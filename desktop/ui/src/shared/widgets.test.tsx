@@ -4,17 +4,12 @@ import { act, cleanup, fireEvent, render, screen } from "@testing-library/react"
 import { ConfirmDialog, ReasonDialog, type ConfirmRequest, type ReasonRequest } from "./dialogs";
 import { acquireScrollLock } from "./scroll-lock";
 import { EmptyState, LoadError, SourceLoadError } from "./widgets";
+import { settleMicrotasks } from "./test-support";
 
 afterEach(() => {
-  cleanup();
   vi.useRealTimers();
 });
 
-async function settle(): Promise<void> {
-  await act(async () => {
-    await Promise.resolve();
-  });
-}
 
 describe("load error", () => {
   it("shows nothing without an error", () => {
@@ -76,12 +71,12 @@ describe("confirmation dialog", () => {
     expect(screen.getByRole("button", { name: "Working…" })).toBeTruthy();
     expect(onClose).not.toHaveBeenCalled();
     finish();
-    await settle();
+    await settleMicrotasks(1);
     expect(onClose).toHaveBeenCalledTimes(1);
     cleanup();
     const stays = open({ onConfirm: () => Promise.reject(new Error("refused")) });
     fireEvent.click(screen.getByRole("button", { name: "Confirm" }));
-    await settle();
+    await settleMicrotasks(1);
     expect(stays).not.toHaveBeenCalled();
     expect(screen.getByRole("button", { name: "Confirm" })).toBeTruthy();
   });
@@ -126,7 +121,7 @@ describe("reason dialog", () => {
     const onConfirm = vi.fn();
     const onClose = ask({ onConfirm, reason: { label: "Reason", initial: "  duplicate entry " } });
     fireEvent.keyDown(screen.getByLabelText("Reason"), { key: "Enter" });
-    await settle();
+    await settleMicrotasks(1);
     expect(onConfirm).toHaveBeenCalledWith("duplicate entry");
     expect(onClose).toHaveBeenCalledTimes(1);
   });
@@ -149,7 +144,7 @@ describe("reason dialog", () => {
   it("cancels with the button and stays open when the action fails", async () => {
     const onClose = ask({ reason: null, onConfirm: () => Promise.reject("Could not void it.") });
     fireEvent.click(screen.getByRole("button", { name: "Confirm" }));
-    await settle();
+    await settleMicrotasks(1);
     expect(onClose).not.toHaveBeenCalled();
     fireEvent.click(screen.getByRole("button", { name: "Cancel" }));
     expect(onClose).toHaveBeenCalledTimes(1);

@@ -1,4 +1,7 @@
 // @vitest-environment jsdom
+import { readdirSync, readFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { installFakeIpc, removeFakeIpc, type FakeIpcControl } from "../platform/fake-ipc";
 import { bridge, errorText, onFileSaved, onSession } from "./bridge";
@@ -13,10 +16,10 @@ afterEach(() => {
   removeFakeIpc();
 });
 
+// Methods whose arguments are mapped or filled in: what each sends for what it is given.
 type Row = [string, () => Promise<unknown>, string, Record<string, unknown>];
 
 const rows: Row[] = [
-  ["session", () => bridge.session(), "session", {}],
   ["signIn", () => bridge.signIn({ email: "a@b", password: "p", serverUrl: "" }), "sign_in", { email: "a@b", password: "p", serverUrl: null }],
   [
     "signIn with server",
@@ -24,23 +27,15 @@ const rows: Row[] = [
     "sign_in",
     { email: "a@b", password: "p", serverUrl: "http://127.0.0.1:9/v1" },
   ],
-  ["signOut", () => bridge.signOut(), "sign_out", {}],
-  ["businesses", () => bridge.businesses(), "businesses", {}],
   ["switchBusiness", () => bridge.switchBusiness({ businessId: "b1" }), "switch_business", { businessId: "b1" }],
-  ["syncNow", () => bridge.syncNow(), "sync_now", {}],
-  ["outboxPending", () => bridge.outboxPending(), "outbox_pending", {}],
   ["outboxRetry", () => bridge.outboxRetry({ clientRef: "dsk-1" }), "outbox_retry", { clientRef: "dsk-1" }],
   ["syncLog", () => bridge.syncLog(), "sync_log", { limit: null }],
-  ["products", () => bridge.products(), "products", {}],
-  ["moneyLocations", () => bridge.moneyLocations(), "money_locations", {}],
-  ["customers", () => bridge.customers(), "customers", {}],
+  ["productsSince", () => bridge.productsSince({ version: "v1" }), "products", { version: "v1" }],
   ["charge", () => bridge.charge({ request: { lines: [] } }), "charge", { request: { lines: [] } }],
   ["sale", () => bridge.sale({ clientRef: "dsk-1" }), "sale", { clientRef: "dsk-1" }],
-  ["pendingMoney", () => bridge.pendingMoney(), "pending_money", {}],
   ["recentSales", () => bridge.recentSales({ limit: 50 }), "recent_sales", { since: null, limit: 50 }],
   ["deviceSettingGet", () => bridge.deviceSettingGet({ key: "printer" }), "device_setting_get", { key: "printer" }],
   ["deviceSettingSet", () => bridge.deviceSettingSet({ key: "k", value: { a: 1 } }), "device_setting_set", { key: "k", value: { a: 1 } }],
-  ["holds", () => bridge.holds(), "holds", {}],
   ["saleReturn", () => bridge.saleReturn({ clientRef: "dsk-1" }), "sale_return", { clientRef: "dsk-1", reason: null }],
   ["holdSave", () => bridge.holdSave({ lines: [] }), "hold_save", { label: null, customerName: null, lines: [] }],
   ["holdTake", () => bridge.holdTake({ id: 4 }), "hold_take", { id: 4 }],
@@ -51,9 +46,6 @@ const rows: Row[] = [
     { kind: "cash_movement", path: "/pos/shifts/S1/cash-movements", payload: { amount_minor: 1500 } },
   ],
   ["printShiftReport", () => bridge.printShiftReport({ report: {} }), "print_shift_report", { report: {}, target: null, paper: null }],
-  ["cashRounding", () => bridge.cashRounding(), "cash_rounding", {}],
-  ["webSession", () => bridge.webSession(), "web_session", {}],
-  ["lockHasPin", () => bridge.lockHasPin(), "lock_has_pin", {}],
   ["lockSetPin", () => bridge.lockSetPin({ pin: "1234" }), "lock_set_pin", { pin: "1234", current: null }],
   ["lockUnlock", () => bridge.lockUnlock({ pin: "1234" }), "lock_unlock", { pin: "1234" }],
   ["printSale", () => bridge.printSale({ clientRef: "dsk-1" }), "print_sale", { clientRef: "dsk-1", printedAt: null, openDrawer: null }],
@@ -64,7 +56,6 @@ const rows: Row[] = [
     { target: { kind: "tcp" }, label: null, printedAt: null, paper: null, kickDrawer: null },
   ],
   ["openDrawer", () => bridge.openDrawer({ target: null }), "open_drawer", { target: null }],
-  ["listPrinters", () => bridge.listPrinters(), "list_printers", {}],
   [
     "openPrintPreview",
     () => bridge.openPrintPreview({ html: "<p>x</p>", title: "T" }),
@@ -81,11 +72,8 @@ const rows: Row[] = [
       preparing: false,
     },
   ],
-  ["getPrintJob", () => bridge.getPrintJob(), "get_print_job", {}],
   ["printWebview", () => bridge.printWebview({ label: "print" }), "print_webview", { label: "print" }],
-  ["filingStatus", () => bridge.filingStatus(), "filing_status", {}],
   ["filingSaveSettings", () => bridge.filingSaveSettings({ settings: {} }), "filing_save_settings", { settings: {}, createFolders: true }],
-  ["filingEnsureFolders", () => bridge.filingEnsureFolders(), "filing_ensure_folders", {}],
   [
     "filingSaveDocument",
     () => bridge.filingSaveDocument({ bytes: new Uint8Array([0, 255]), suggestedName: "a.png" }),
@@ -102,9 +90,6 @@ const rows: Row[] = [
   ["localApplyMutation", () => bridge.localApplyMutation({ event: { method: "POST" } }), "local_apply_mutation", { event: { method: "POST" } }],
   ["localCacheSnapshot", () => bridge.localCacheSnapshot({ path: "/products", data: [] }), "local_cache_snapshot", { path: "/products", data: [] }],
   ["localRemapId", () => bridge.localRemapId({ oldId: "local-prod-1", newId: "p9" }), "local_remap_id", { oldId: "local-prod-1", newId: "p9", entity: null }],
-  ["localQueueDrained", () => bridge.localQueueDrained(), "local_queue_drained", {}],
-  ["backupStatus", () => bridge.backupStatus(), "backup_status", {}],
-  ["backupRunNow", () => bridge.backupRunNow(), "backup_run_now", {}],
   ["backupExportSql", () => bridge.backupExportSql({ path: "/b.sql" }), "backup_export_sql", { path: "/b.sql" }],
   ["backupImportSql", () => bridge.backupImportSql({ path: "/b.sql" }), "backup_import_sql", { path: "/b.sql" }],
   [
@@ -116,9 +101,71 @@ const rows: Row[] = [
   ["finishScreenshotTour", () => bridge.finishScreenshotTour({ summary: { files: [] } }), "finish_screenshot_tour", { summary: { files: [] } }],
 ];
 
+// The native side's own lists: the dispatcher's catalog and the handlers the
+// command modules register.
+const shellSrc = join(dirname(fileURLToPath(import.meta.url)), "../../../shell/src");
+
+function catalogCommands(): string[] {
+  const text = readFileSync(join(shellSrc, "dispatcher.cpp"), "utf8");
+  const body = text.slice(text.indexOf("kCatalog{{"), text.indexOf("}};"));
+  return [...body.matchAll(/\{"([a-z_]+)",/g)].map((m) => m[1] ?? "");
+}
+
+function registeredHandlers(): string[] {
+  const dir = join(shellSrc, "commands");
+  return readdirSync(dir)
+    .filter((f) => f.endsWith(".cpp"))
+    .flatMap((f) => [...readFileSync(join(dir, f), "utf8").matchAll(/table\.add\("([a-z_]+)"/g)].map((m) => m[1] ?? ""));
+}
+
+// Commands the pages reach without a bridge method: none for these three, and
+// the older version's import by name.
+const WITHOUT_METHOD = ["app_info", "print_docket", "print_receipt", "legacy_inspect", "legacy_import"];
+
+// Each method's command, found by calling it; each call in a task of its own,
+// so a method that shares calls within a task starts a fresh one.
+async function methodCommands(): Promise<Map<string, string>> {
+  const out = new Map<string, string>();
+  for (const [name, method] of Object.entries(bridge)) {
+    const before = fake.calls.length;
+    await (method as (a: unknown) => Promise<unknown>)({ bytes: [] }).catch(() => undefined);
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    const made = fake.calls.slice(before);
+    expect(made.map((c) => c.cmd), name).toHaveLength(1);
+    out.set(name, made[0]?.cmd ?? "");
+  }
+  return out;
+}
+
 describe("bridge object", () => {
-  it("has a method for each command but app_info, print_docket and print_receipt", () => {
-    expect(Object.keys(bridge)).toHaveLength(52);
+  // Every method names its command in snake case, sends it once and hands back its answer.
+  it.each(Object.keys(bridge))("%s is answered by its command", async (name) => {
+    // products by version is the products command with an argument
+    const cmd = name === "productsSince" ? "products" : name.replace(/[A-Z]/g, (c) => `_${c.toLowerCase()}`);
+    fake.answer(cmd, { answer: name });
+    const method = bridge[name as keyof typeof bridge] as (a?: unknown) => Promise<unknown>;
+    await expect(method({ bytes: [] })).resolves.toEqual({ answer: name });
+    expect(fake.calls.map((c) => c.cmd)).toEqual([cmd]);
+  });
+
+  it("reads the native lists it checks against", () => {
+    expect(catalogCommands()).toContain("sale_return");
+    expect(new Set(registeredHandlers())).toEqual(new Set(catalogCommands()));
+  });
+
+  it("names a command with a native handler in every method, one method a command", async () => {
+    const handlers = new Set(registeredHandlers());
+    const commands = [...(await methodCommands()).values()];
+    expect(commands.filter((c) => !handlers.has(c))).toEqual([]);
+    // products by version is the one command with two methods
+    expect(commands.length - new Set(commands).size).toBe(1);
+  });
+
+  it("has a method for every command the pages call but the few they reach otherwise", async () => {
+    const commands = new Set((await methodCommands()).values());
+    const catalog = catalogCommands();
+    expect(catalog.filter((c) => !commands.has(c) && !WITHOUT_METHOD.includes(c))).toEqual([]);
+    expect(WITHOUT_METHOD.filter((c) => !catalog.includes(c) || commands.has(c))).toEqual([]);
   });
 
   it.each(rows)("%s calls its command with every argument, defaults filled", async (_name, run, cmd, args) => {

@@ -2,7 +2,7 @@
 // names the commands take. Screens call these instead of naming commands.
 import { invoke, isNative, subscribe, type Unlisten } from "../platform/ipc";
 import { sharedWithinTurn } from "../shared/same-turn";
-import type { BackupStatus, SavedEntry, SessionView, TourRequest, WebSession } from "./native-types";
+import type { BackupStatus, NativeAnswers, NativeCommand, SavedEntry, SessionView, TourRequest } from "./native-types";
 
 export { isNative };
 
@@ -14,8 +14,8 @@ export function errorText(e: unknown): string {
 }
 
 // Calls a command by name; resolves with its JSON answer, rejects with its text.
-export function call<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
-  return invoke<T>(cmd, args);
+export function call<K extends NativeCommand>(cmd: K, args: Record<string, unknown> = {}): Promise<NativeAnswers[K]> {
+  return invoke<NativeAnswers[K]>(cmd, args);
 }
 
 // A missing optional argument goes over as null, as the commands expect.
@@ -69,28 +69,31 @@ export interface ScreenshotArgs {
 }
 
 export const bridge = {
-  session: () => call<SessionView>("session"),
+  session: () => call("session"),
   signIn: (a: { email: string; password: string; serverUrl?: string | null }) =>
-    call<SessionView>("sign_in", { email: a.email, password: a.password, serverUrl: a.serverUrl ? a.serverUrl : null }),
-  signOut: () => call<SessionView>("sign_out"),
-  businesses: () => call<unknown[]>("businesses"),
-  switchBusiness: (a: { businessId: string }) => call<SessionView>("switch_business", { businessId: a.businessId }),
+    call("sign_in", { email: a.email, password: a.password, serverUrl: a.serverUrl ? a.serverUrl : null }),
+  signOut: () => call("sign_out"),
+  businesses: () => call("businesses"),
+  switchBusiness: (a: { businessId: string }) => call("switch_business", { businessId: a.businessId }),
   syncNow: () => call("sync_now"),
-  outboxPending: () => call<unknown[]>("outbox_pending"),
+  outboxPending: () => call("outbox_pending"),
   outboxRetry: (a: { clientRef: string }) => call("outbox_retry", { clientRef: a.clientRef }),
-  syncLog: (a: { limit?: number | null } = {}) => call<unknown[]>("sync_log", { limit: opt(a.limit) }),
+  syncLog: (a: { limit?: number | null } = {}) => call("sync_log", { limit: opt(a.limit) }),
   // The till and the frame both reload the catalog when the session changes: one fetch serves both.
-  products: sharedWithinTurn(() => call<unknown[]>("products")),
-  moneyLocations: () => call<unknown[]>("money_locations"),
-  customers: () => call<unknown[]>("customers"),
+  products: sharedWithinTurn(() => call("products")),
+  // With the version the page holds ("" for none): "unchanged", the changed rows or
+  // the whole list; read by the catalog's own checked reader.
+  productsSince: (a: { version: string }) => invoke<unknown>("products", { version: a.version }),
+  moneyLocations: () => call("money_locations"),
+  customers: () => call("customers"),
   charge: (a: { request: unknown }) => call("charge", { request: a.request }),
   sale: (a: { clientRef: string }) => call("sale", { clientRef: a.clientRef }),
-  pendingMoney: () => call<unknown[]>("pending_money"),
+  pendingMoney: () => call("pending_money"),
   recentSales: (a: { since?: string | null; limit?: number | null } = {}) =>
-    call<unknown[]>("recent_sales", { since: opt(a.since), limit: opt(a.limit) }),
+    call("recent_sales", { since: opt(a.since), limit: opt(a.limit) }),
   deviceSettingGet: (a: { key: string }) => call("device_setting_get", { key: a.key }),
   deviceSettingSet: (a: { key: string; value: unknown }) => call("device_setting_set", { key: a.key, value: opt(a.value) }),
-  holds: () => call<unknown[]>("holds"),
+  holds: () => call("holds"),
   saleReturn: (a: { clientRef: string; reason?: string | null }) =>
     call("sale_return", { clientRef: a.clientRef, reason: opt(a.reason) }),
   holdSave: (a: { label?: string | null; customerName?: string | null; lines: unknown }) =>
@@ -101,8 +104,8 @@ export const bridge = {
   printShiftReport: (a: { report: unknown; target?: unknown; paper?: unknown }) =>
     call("print_shift_report", { report: a.report, target: opt(a.target), paper: opt(a.paper) }),
   cashRounding: () => call("cash_rounding"),
-  webSession: () => call<WebSession>("web_session"),
-  lockHasPin: () => call<boolean>("lock_has_pin"),
+  webSession: () => call("web_session"),
+  lockHasPin: () => call("lock_has_pin"),
   lockSetPin: (a: { pin: string; current?: string | null }) => call("lock_set_pin", { pin: a.pin, current: opt(a.current) }),
   lockUnlock: (a: { pin: string }) => call("lock_unlock", { pin: a.pin }),
   printSale: (a: { clientRef: string; printedAt?: string | null; openDrawer?: boolean | null }) =>
@@ -116,7 +119,7 @@ export const bridge = {
       kickDrawer: opt(a.kickDrawer),
     }),
   openDrawer: (a: { target: unknown }) => call("open_drawer", { target: a.target }),
-  listPrinters: () => call<unknown[]>("list_printers"),
+  listPrinters: () => call("list_printers"),
   openPrintPreview: (a: PrintPreviewArgs) =>
     call("open_print_preview", {
       html: a.html,
@@ -136,7 +139,7 @@ export const bridge = {
     call("filing_save_settings", { settings: a.settings, createFolders: a.createFolders ?? true }),
   filingEnsureFolders: () => call("filing_ensure_folders"),
   filingSaveDocument: (a: SaveDocumentArgs) =>
-    call<SavedEntry | null>("filing_save_document", {
+    call("filing_save_document", {
       bytes: byteArray(a.bytes),
       suggestedName: a.suggestedName,
       defaultExt: opt(a.defaultExt),
@@ -146,7 +149,7 @@ export const bridge = {
       force: a.force ?? false,
     }),
   filingWriteExplicit: (a: { path: string; bytes: Bytes; activity?: string | null }) =>
-    call<SavedEntry>("filing_write_explicit", { path: a.path, bytes: byteArray(a.bytes), activity: opt(a.activity) }),
+    call("filing_write_explicit", { path: a.path, bytes: byteArray(a.bytes), activity: opt(a.activity) }),
   filingOpenPath: (a: { path: string; reveal?: boolean }) =>
     call("filing_open_path", { path: a.path, reveal: a.reveal ?? false }),
   localApplyMutation: (a: { event: unknown }) => call("local_apply_mutation", { event: a.event }),
@@ -155,8 +158,8 @@ export const bridge = {
   localRemapId: (a: { oldId: string; newId: string; entity?: string | null }) =>
     call("local_remap_id", { oldId: a.oldId, newId: a.newId, entity: opt(a.entity) }),
   localQueueDrained: () => call("local_queue_drained"),
-  backupStatus: () => call<BackupStatus>("backup_status"),
-  backupRunNow: () => call<BackupStatus>("backup_run_now"),
+  backupStatus: () => call("backup_status"),
+  backupRunNow: () => call("backup_run_now"),
   backupExportSql: (a: { path: string }) => call("backup_export_sql", { path: a.path }),
   backupImportSql: (a: { path: string }) => call("backup_import_sql", { path: a.path }),
   captureWorkspaceScreenshot: (a: ScreenshotArgs = {}) =>

@@ -3,7 +3,8 @@
 import { useCallback, useState } from "react";
 import { formatDateTime, relativeTime } from "../shared/formats";
 import { useSession } from "../shared/session";
-import { readPending, readSyncLog, useReloadOnSync, useSyncActions, type SyncLogAnswer } from "./sync-data";
+import type { SyncLogOut } from "../start/native-types";
+import { readPending, readSyncLog, useReloadOnSync, useSyncActions } from "./sync-data";
 import { syncStatus } from "./sync-status";
 import {
   attemptsText,
@@ -23,7 +24,7 @@ type Tab = "history" | "sent";
 export function SyncLogPage() {
   const { session } = useSession();
   const [pending, setPending] = useState<OutboxItem[]>([]);
-  const [log, setLog] = useState<SyncLogAnswer>({ runs: [], sent: [] });
+  const [log, setLog] = useState<SyncLogOut>({ runs: [], sent: [] });
   const [tab, setTab] = useState<Tab>("history");
 
   const load = useCallback(() => {

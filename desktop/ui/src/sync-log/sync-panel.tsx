@@ -2,6 +2,7 @@
 import { useCallback, useEffect, useState } from "react";
 import { formatDateTime, relativeTime } from "../shared/formats";
 import { useSession } from "../shared/session";
+import { PageQueueSection } from "./page-queue-section";
 import { readPending, useReloadOnSync, useSyncActions } from "./sync-data";
 import { syncStatus } from "./sync-status";
 import { attemptsText, panelKindName, panelSyncResult, type OutboxItem } from "./sync-texts";
@@ -97,6 +98,8 @@ export function SyncPanel({ onClose, onSignInAgain, onOpenLogs }: SyncPanelProps
             </ul>
           )}
         </div>
+
+        <PageQueueSection />
 
         <footer className="sync-sheet__foot">
           {result ? <p className="sync-result">{result}</p> : null}

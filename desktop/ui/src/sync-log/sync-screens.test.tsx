@@ -7,6 +7,7 @@ import { signedInSession } from "../shared/test-session";
 import type { SessionView } from "../start/native-types";
 import { SyncLogPage } from "./sync-log-page";
 import { SyncPanel } from "./sync-panel";
+import { settle } from "../shared/test-support";
 
 const session = (over: Partial<SessionView> = {}): SessionView =>
   signedInSession({
@@ -25,7 +26,6 @@ const refused = {
 };
 const waiting = { client_ref: "r-2", kind: "cash_movement", status: "queued", attempts: 1, error: null, created_at: "2026-03-03T11:00:00Z" };
 
-const settle = () => act(async () => {});
 
 afterEach(() => {
   delete window.__VEK_FAKE__;

@@ -64,9 +64,10 @@ describe("run summary", () => {
 
 describe("sync now results", () => {
   const report = (pushed: number, failed: number, pulled = false, error: string | null = null) => ({
-    push: { pushed, failed },
+    push: { pushed, failed, stopped: null, auth_expired: false },
     pulled,
     error,
+    at: "2026-03-04T10:00:00Z",
   });
   it.each([
     [report(0, 0), "Everything was already up to date.", "Everything was already up to date."],

@@ -1,38 +1,8 @@
 // Texts of the sync panel and the sync log page, built from the native outbox,
 // the sync log and a sync report.
+import type { LogRun, OutboxItem, SentItem, SyncReport } from "../start/native-types";
 
-export interface OutboxItem {
-  client_ref: string;
-  kind: string;
-  status: string; // "queued" or "failed"
-  attempts: number;
-  error: string | null;
-  created_at: string;
-}
-
-export interface LogRun {
-  at: string;
-  last_at: string;
-  repeats: number;
-  pushed: number;
-  failed: number;
-  pulled: boolean;
-  error: string | null;
-}
-
-export interface SentItem {
-  client_ref: string;
-  kind: string;
-  attempts: number;
-  created_at: string;
-  synced_at: string | null;
-}
-
-export interface SyncReport {
-  push: { pushed: number; failed: number };
-  pulled: boolean;
-  error: string | null;
-}
+export type { LogRun, OutboxItem, SentItem, SyncReport };
 
 export type RunTone = "bad" | "warn" | "ok" | "quiet";
 

@@ -1,5 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { formatDateTime } from "../shared/formats";
+import { localSale, saleLine } from "../shared/test-support";
+import type { LocalSale } from "../start/native-types";
 import {
   countLine,
   emptyText,
@@ -20,33 +22,21 @@ import {
   saleStatus,
   sortSales,
   totalFooter,
-  type ReceiptSale,
 } from "./receipts";
 
-function sale(over: Partial<ReceiptSale> = {}): ReceiptSale {
-  return {
+function sale(over: Partial<LocalSale> = {}): LocalSale {
+  return localSale({
     client_ref: "ref-1",
     provisional_no: "P-0012",
-    receipt_no: null,
-    status: "queued",
-    error: null,
     money_location_label: "Cash drawer",
-    customer_name: null,
-    currency: "UGX",
     total_minor: 4500,
-    tendered_minor: null,
-    change_minor: null,
     lines: [
-      { name: "Sugar 1kg", qty: 2, line_total_minor: 3000 },
-      { name: "Tomatoes", qty: 1500, unit: "kg", unit_scale: 1000, line_total_minor: 1500 },
+      saleLine({ name: "Sugar 1kg", qty: 2, line_total_minor: 3000 }),
+      saleLine({ name: "Tomatoes", qty: 1500, unit: "kg", unit_scale: 1000, line_total_minor: 1500 }),
     ],
-    fiscal: null,
     created_at: "2026-01-05T10:00:00Z",
-    transaction_id: null,
-    returned_at: null,
-    return_reason: null,
     ...over,
-  };
+  });
 }
 
 describe("status", () => {
@@ -76,8 +66,8 @@ describe("status", () => {
 describe("search", () => {
   const sales = [
     sale({ client_ref: "a" }),
-    sale({ client_ref: "b", provisional_no: "P-0013", receipt_no: "RCT-77", customer_name: "Amina Nakato", lines: [{ name: "Bread", qty: 1, line_total_minor: 100 }] }),
-    sale({ client_ref: "c", provisional_no: "P-0014", lines: [{ name: "Brown bread", qty: 1, line_total_minor: 100 }] }),
+    sale({ client_ref: "b", provisional_no: "P-0013", receipt_no: "RCT-77", customer_name: "Amina Nakato", lines: [saleLine({ name: "Bread", qty: 1, line_total_minor: 100 })] }),
+    sale({ client_ref: "c", provisional_no: "P-0014", lines: [saleLine({ name: "Brown bread", qty: 1, line_total_minor: 100 })] }),
   ];
   it.each([
     ["p-0012", ["a"]],

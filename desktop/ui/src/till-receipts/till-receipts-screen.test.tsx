@@ -4,32 +4,24 @@ import { afterEach, describe, expect, it } from "vitest";
 import { installFakeIpc, removeFakeIpc } from "../platform/fake-ipc";
 import { SessionProvider } from "../shared/session";
 import { signedInSession } from "../shared/test-session";
-import type { ReceiptSale } from "./receipts";
 import { TillReceiptsScreen } from "./till-receipts-screen";
+import { localSale, saleLine, settleMicrotasks } from "../shared/test-support";
+import type { LocalSale } from "../start/native-types";
 
 const session = signedInSession({ queue: { queued: 1, failed: 0, oldest_queued_at: null } });
 
-function sale(over: Partial<ReceiptSale>): ReceiptSale {
-  return {
+function sale(over: Partial<LocalSale>): LocalSale {
+  return localSale({
     client_ref: "r1",
     provisional_no: "P-0012",
-    receipt_no: null,
-    status: "queued",
-    error: null,
     money_location_label: "Cash drawer",
-    customer_name: null,
-    currency: "UGX",
     total_minor: 4500,
     tendered_minor: 5000,
     change_minor: 500,
-    lines: [{ name: "Sugar 1kg", qty: 3, line_total_minor: 4500 }],
-    fiscal: null,
+    lines: [saleLine({ name: "Sugar 1kg", qty: 3, line_total_minor: 4500 })],
     created_at: "2026-01-05T10:00:00Z",
-    transaction_id: null,
-    returned_at: null,
-    return_reason: null,
     ...over,
-  };
+  });
 }
 
 const queued = sale({});
@@ -41,17 +33,12 @@ const synced = sale({
   customer_name: "Okello",
   transaction_id: "tx-91",
   total_minor: 12000,
-  lines: [{ name: "Bread", qty: 2, line_total_minor: 12000 }],
+  lines: [saleLine({ name: "Bread", qty: 2, line_total_minor: 12000 })],
   created_at: "2026-01-05T09:00:00Z",
 });
 
-const flush = () =>
-  act(async () => {
-    for (let i = 0; i < 20; i++) await Promise.resolve();
-  });
 
 afterEach(() => {
-  cleanup();
   removeFakeIpc();
 });
 
@@ -62,7 +49,7 @@ async function open(answers: Record<string, unknown> = {}) {
       <TillReceiptsScreen />
     </SessionProvider>,
   );
-  await flush();
+  await settleMicrotasks();
   return fake;
 }
 
@@ -107,7 +94,7 @@ describe("till receipts screen", () => {
     expect(back).toHaveProperty("disabled", true);
     expect(back.getAttribute("title")).toBe("It can be returned once it has synced");
     fireEvent.click(within(panel).getByRole("button", { name: "Reprint" }));
-    await flush();
+    await settleMicrotasks();
     expect(within(panel).getByText("Ready to print.")).toBeTruthy();
     const args = fake.callsOf("print_sale")[0] as { clientRef: string; openDrawer: boolean; printedAt: string };
     expect([args.clientRef, args.openDrawer, typeof args.printedAt]).toEqual(["r1", false, "string"]);
@@ -127,13 +114,13 @@ describe("till receipts screen", () => {
     expect(returnIt).toHaveProperty("disabled", true);
     fireEvent.change(within(confirm).getByRole("textbox"), { target: { value: " Wrong size " } });
     fireEvent.click(returnIt);
-    await flush();
+    await settleMicrotasks();
     expect(within(panel).getByText("The server has not received this sale yet.")).toBeTruthy();
     expect(within(panel).getByRole("dialog")).toBeTruthy();
 
     fake.answer("sale_return", { ...synced, returned_at: "2026-01-06T09:00:00Z", return_reason: "Wrong size" });
     fireEvent.click(within(panel).getByRole("button", { name: "Return it" }));
-    await flush();
+    await settleMicrotasks();
     expect(fake.callsOf("sale_return").at(-1)).toEqual({ clientRef: "r2", reason: "Wrong size" });
     expect(within(panel).getByText("Returned. The stock is back on the shelf and the money is reversed in the books.")).toBeTruthy();
     expect(within(panel).queryByRole("dialog")).toBeNull();

@@ -55,7 +55,7 @@ const danger: CSSProperties = { ...button, background: "#b42318", borderColor: "
 
 export function TillReceiptsScreen() {
   const [sales] = useSessionData<ReceiptSale[]>(
-    () => bridge.recentSales({ since: null, limit: RECENT_LIMIT }) as Promise<ReceiptSale[]>,
+    () => bridge.recentSales({ since: null, limit: RECENT_LIMIT }),
     [],
   );
   const [query, setQuery] = useState("");
@@ -64,7 +64,11 @@ export function TillReceiptsScreen() {
   // The sale a return answered with, shown until the list reloads.
   const [returned, setReturned] = useState<ReceiptSale | null>(null);
 
-  useEffect(() => setReturned(null), [sales]);
+  const [returnedFor, setReturnedFor] = useState(sales);
+  if (returnedFor !== sales) {
+    setReturnedFor(sales);
+    setReturned(null);
+  }
 
   const listed = useMemo(() => sortSales(sales.filter((s) => matchesSearch(s, query)), sort), [sales, query, sort]);
   const columns = useMemo(
@@ -146,7 +150,7 @@ function DetailPanel({ sale, onReturned, onClose }: DetailProps) {
     setBusy(true);
     setMessage(null);
     try {
-      const updated = (await bridge.saleReturn(returnArgs(sale, reason))) as ReceiptSale;
+      const updated = await bridge.saleReturn(returnArgs(sale, reason));
       onReturned(updated);
       setConfirming(false);
       setMessage({ text: T.returned, ok: true });

@@ -135,9 +135,10 @@ describe("closing a shift", () => {
 
 describe("reports", () => {
   it.each([
-    ["x", true, "X report sent to the printer (and saved to Shift Reports)."],
+    // The kind stands as the server wrote it.
+    ["x", true, "x report sent to the printer (and saved to Shift Reports)."],
     ["Z", true, "Z report sent to the printer (and saved to Shift Reports)."],
-    ["z", false, "Z report opened in the print window (and saved to Shift Reports)."],
+    ["z", false, "z report opened in the print window (and saved to Shift Reports)."],
     ["X", false, "X report opened in the print window (and saved to Shift Reports)."],
   ])("kind %s with target %s", (kind, target, text) => expect(reportPrintedText(kind, target)).toBe(text));
 

@@ -249,9 +249,9 @@ export function reportForPrinting(report: Record<string, unknown>): Record<strin
   return out;
 }
 
-// Report kinds read upper-cased, as the printed title has them ("X", "Z").
+// The report's kind as the server names it; a kind that is not a text is left out.
 export function reportKind(kind: unknown): string {
-  return typeof kind === "string" ? kind.toUpperCase() : "";
+  return typeof kind === "string" ? kind : "";
 }
 
 export function printReportArgs(report: Record<string, unknown>, printer: PrinterSetting | null | undefined): { report: Record<string, unknown>; target: unknown; paper: unknown } {

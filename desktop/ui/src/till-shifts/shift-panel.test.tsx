@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { act, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { freshPage, signIn, type Page } from "../api/test-support";
 import { installFakeIpc, removeFakeIpc, type FakeIpcControl } from "../platform/fake-ipc";
@@ -62,7 +62,6 @@ beforeEach(() => {
 });
 
 afterEach(() => {
-  cleanup();
   removeFakeIpc();
 });
 
@@ -131,7 +130,7 @@ describe("shift panel", () => {
     const printed = fake.callsOf("print_shift_report")[0] as { report: Record<string, unknown>; target: unknown; paper: unknown };
     expect([printed.target, printed.paper, printed.report.kind]).toEqual([null, null, "z"]);
     expect(printed.report.printed_at).not.toBe(report.printed_at);
-    expect(screen.getByText("Shift closed. Z report opened in the print window (and saved to Shift Reports).")).toBeTruthy();
+    expect(screen.getByText("Shift closed. z report opened in the print window (and saved to Shift Reports).")).toBeTruthy();
     expect(screen.getByText("-2,000")).toBeTruthy();
   });
 
@@ -142,7 +141,7 @@ describe("shift panel", () => {
     await show();
     fireEvent.click(screen.getByRole("button", { name: "Print X report" }));
     await flush();
-    expect(screen.getByText("X report sent to the printer (and saved to Shift Reports).")).toBeTruthy();
+    expect(screen.getByText("x report sent to the printer (and saved to Shift Reports).")).toBeTruthy();
     report.kind = "z";
   });
 

@@ -2,7 +2,8 @@ import { describe, expect, it } from "vitest";
 import { ChargeRunner, chargeArgs, chargeRequest, confirmLabel } from "./charge-request";
 import { accountChoice, singleCashChoice, singleOtherChoice, splitChoice, checkSplit } from "./payment-sheet";
 import type { ChargeRequest, LocalSale } from "./records";
-import { account, formats, sale } from "./test-fixtures";
+import { account, formats, product, sale } from "./test-fixtures";
+import { EMPTY_TICKET, type Ticket } from "./ticket";
 
 const lines = [{ product_id: "soap", qty: 2, unit_price_minor: null, note: null }];
 const cash = account("cash", "cash");
@@ -64,23 +65,32 @@ describe("chargeRequest", () => {
 
 describe("ChargeRunner", () => {
   const request = chargeRequest(lines, singleOtherChoice(momo), null);
+  const soap = product({ id: "soap", name: "Soap" });
+  const ticket: Ticket = { discountPct: 0, lines: [{ key: "a", product: soap, qty: 2, price: null, note: null, by: null }] };
 
-  it("records one sale for a double submit", async () => {
+  it("records one sale for a ticket however often it is submitted while the charge runs", async () => {
     const sent: ChargeRequest[] = [];
     let finish: (s: LocalSale) => void = () => undefined;
     const runner = new ChargeRunner((r) => {
       sent.push(r);
       return new Promise((resolve) => (finish = resolve));
     });
-    const first = runner.submit(request);
-    const second = await runner.submit(request);
-    expect(second).toEqual({ kind: "ignored" });
-    expect(runner.state.phase).toBe("recording");
-    expect(confirmLabel(runner.state.phase, "Charge UGX 2,000")).toBe("Recording…");
+    const settled: string[] = [];
+    const first = runner.submit(ticket, request, (o) => {
+      settled.push(o.kind);
+      // The guard still holds while the till takes the charged lines off.
+      expect(runner.charging).toBe(ticket);
+    });
+    expect(runner.charging).toBe(ticket);
+    // A second sheet, a repeated "paid", another Enter: each is turned away.
+    expect(await runner.submit(ticket, request)).toEqual({ kind: "ignored" });
+    expect(await runner.submit({ ...ticket }, request)).toEqual({ kind: "ignored" });
     finish(sale());
-    expect(await first).toEqual({ kind: "charged", sale: sale() });
-    expect(await runner.submit(request)).toEqual({ kind: "ignored" });
+    expect(await first).toEqual({ kind: "charged", sale: sale(), charged: ticket });
+    expect(settled).toEqual(["charged"]);
+    expect(runner.charging).toBeNull();
     expect(sent).toHaveLength(1);
+    expect(await runner.submit(EMPTY_TICKET, request)).toEqual({ kind: "ignored" });
   });
 
   it("shows the native text and allows another try after a refusal", async () => {
@@ -90,10 +100,11 @@ describe("ChargeRunner", () => {
       if (calls === 1) throw "The customer handed over less than the total.";
       return sale();
     });
-    expect(await runner.submit(request)).toEqual({ kind: "failed", error: "The customer handed over less than the total." });
-    expect(runner.state).toEqual({ phase: "idle", error: "The customer handed over less than the total." });
-    expect(confirmLabel(runner.state.phase, "Charge UGX 2,000")).toBe("Charge UGX 2,000");
-    expect((await runner.submit(request)).kind).toBe("charged");
+    expect(await runner.submit(ticket, request)).toEqual({ kind: "failed", error: "The customer handed over less than the total." });
+    expect(runner.charging).toBeNull();
+    expect(confirmLabel("recording", "Charge UGX 2,000")).toBe("Recording…");
+    expect(confirmLabel("idle", "Charge UGX 2,000")).toBe("Charge UGX 2,000");
+    expect((await runner.submit(ticket, request)).kind).toBe("charged");
     expect(calls).toBe(2);
   });
 });

@@ -1,7 +1,8 @@
-// The `charge` command's argument, and the one-sale-per-confirm guard around it.
+// The `charge` command's argument, and the till's one-charge-at-a-time guard around it.
 import type { SelectedCustomer } from "./holds";
 import type { PaymentChoice } from "./payment-sheet";
 import type { CartLine, ChargeRequest, LocalSale } from "./records";
+import type { Ticket } from "./ticket";
 
 // `request` as the native `charge` reads it: every key present, nulls for the
 // absent ones, `on_account` always a boolean.
@@ -23,39 +24,42 @@ export function chargeArgs(request: ChargeRequest): { request: ChargeRequest } {
   return { request };
 }
 
-export type ChargePhase = "idle" | "recording" | "done";
+export type ChargePhase = "idle" | "recording";
 
 export type ChargeOutcome =
-  | { kind: "charged"; sale: LocalSale }
+  | { kind: "charged"; sale: LocalSale; charged: Ticket }
   | { kind: "failed"; error: string }
   | { kind: "ignored" };
 
-// idle → recording → done on success, or back to idle with the error. A submit
-// while recording or after success is ignored, so a double Enter on "Charge"
-// (or a repeated "paid") records one sale.
+// The till's one charge in flight. A submit while a charge runs is ignored,
+// wherever it comes from (a double Enter, a sheet opened again, a repeated
+// "paid", another key), so a ticket records one sale. `charging` is the ticket
+// as it was sent; `settled` runs before the next submit can be taken, so the
+// till has taken the charged lines off before anything else is charged.
 export class ChargeRunner {
-  private phase: ChargePhase = "idle";
-  private lastError: string | null = null;
+  private sent: Ticket | null = null;
 
   constructor(private readonly charge: (request: ChargeRequest) => Promise<LocalSale>) {}
 
-  get state(): { phase: ChargePhase; error: string | null } {
-    return { phase: this.phase, error: this.lastError };
+  get charging(): Ticket | null {
+    return this.sent;
   }
 
-  async submit(request: ChargeRequest): Promise<ChargeOutcome> {
-    if (this.phase !== "idle") return { kind: "ignored" };
-    this.phase = "recording";
-    this.lastError = null;
+  async submit(ticket: Ticket, request: ChargeRequest, settled: (o: ChargeOutcome) => void = () => undefined): Promise<ChargeOutcome> {
+    if (this.sent !== null || ticket.lines.length === 0) return { kind: "ignored" };
+    this.sent = ticket;
+    let outcome: ChargeOutcome;
     try {
-      const sale = await this.charge(request);
-      this.phase = "done";
-      return { kind: "charged", sale };
+      outcome = { kind: "charged", sale: await this.charge(request), charged: ticket };
     } catch (e) {
-      this.phase = "idle";
-      this.lastError = errorText(e);
-      return { kind: "failed", error: this.lastError };
+      outcome = { kind: "failed", error: errorText(e) };
     }
+    try {
+      settled(outcome);
+    } finally {
+      this.sent = null;
+    }
+    return outcome;
   }
 }
 

@@ -55,7 +55,8 @@ describe("noteSuggestions", () => {
     ["12,350 UGX", 12350, 0, [13000, 15000, 20000]],
     ["7.40 USD", 740, 2, [1000, 2000, 5000]],
     ["60,000 UGX", 60000, 0, [100000]],
-    // Seven and a half 20,000 notes: the rule rounds up to eight.
+    // Not "none": 150,000 is seven and a half 20,000 notes, the rule rounds up
+    // to eight, and a customer paying in 20,000s does hand over 160,000.
     ["150,000 UGX", 150000, 0, [160000]],
     ["200,000 UGX is covered by every note", 200000, 0, []],
     ["an exact note is not above the due", 5000, 0, [10000, 20000, 50000]],

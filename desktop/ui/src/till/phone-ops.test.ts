@@ -17,6 +17,8 @@ describe("phoneSell", () => {
     ["weighed", EMPTY_TICKET, scan({ productId: "rice" }), "Rice is sold by the kg: weigh it at the till", null],
     ["out of stock", { discountPct: 0, lines: [{ key: "a", product: milk, qty: 2, price: null, note: null, by: null }] }, scan({ productId: "milk" }), "Milk is out of stock", "Milk is out of stock."],
     ["short of stock", EMPTY_TICKET, scan({ productId: "milk", qty: 3 }), "Only 2 left", "Only 2 more Milk in stock."],
+    ["a negative quantity", EMPTY_TICKET, scan({ barcode: "600111", qty: -3 }), "That quantity can't be added", null],
+    ["a part of a unit", EMPTY_TICKET, scan({ barcode: "600111", qty: 0.5 }), "That quantity can't be added", null],
     ["another currency", { discountPct: 0, lines: [{ key: "a", product: soap, qty: 1, price: null, note: null, by: null }] }, scan({ barcode: "999" }), "Priced in USD: sell it on its own", "Card is priced in USD. Ring it up as its own sale."],
   ] as [string, Ticket, PhoneScan, string, string | null][])("refuses %s", (_, ticket, s, message, flash) => {
     const out = phoneSell(ticket, catalog, s, "UGX", keys());
@@ -59,6 +61,20 @@ describe("phoneUndo and phoneTicket", () => {
     expect(all.ticket.lines.map((l) => l.key)).toEqual(["a"]);
     expect(all.answer.message).toBe("Took back 3 × Soap");
     expect(phoneUndo(EMPTY_TICKET, catalog, scan({ productId: "soap" }), "UGX").answer).toEqual({ ok: false, message: "It's no longer on the ticket" });
+    const grown = phoneUndo(ticket, catalog, scan({ productId: "soap", qty: -50 }), "UGX");
+    expect([grown.answer.message, grown.ticket]).toEqual(["That quantity can't be added", ticket]);
+  });
+
+  it("while a charge runs, takes back only what is not being charged", () => {
+    // Line b was charged with 2 of its 3; line a has its own price, so undo never touches it.
+    const charging = new Map([["b", 2]]);
+    const once = phoneUndo(ticket, catalog, scan({ productId: "soap", qty: 5 }), "UGX", charging);
+    expect(once.answer).toEqual({ ok: true, message: "Took back 1 × Soap" });
+    expect(once.ticket.lines.map((l) => l.qty)).toEqual([2, 2]);
+    expect(phoneUndo(once.ticket, catalog, scan({ productId: "soap" }), "UGX", charging).answer).toEqual({
+      ok: false,
+      message: "It's no longer on the ticket",
+    });
   });
 
   it("summarises the ticket for the phones", () => {

@@ -2,7 +2,7 @@
 // on screen: sell, undo, and a summary of the ticket.
 import type { Product } from "./records";
 import { addProduct, stockLeft } from "./stock-rules";
-import { isWeighed, lineTotal, ticketTotals, type Ticket } from "./ticket";
+import { isWeighed, lineTotal, ticketTotals, type Ticket, type TicketLine } from "./ticket";
 
 // A product the phone has just created on the server; any field may be missing.
 export interface CreatedProduct {
@@ -20,6 +20,16 @@ export interface PhoneScan {
   productId?: string | null;
   created?: CreatedProduct | null;
   by: string;
+}
+
+// The most of one product a line may hold: the native charge refuses more.
+export const MAX_LINE_QTY = 100_000;
+export const TEXT_BAD_QTY = "That quantity can't be added";
+
+// A phone's quantity is taken only as a whole number from 1 to the line limit;
+// the server's word is not trusted for it.
+export function phoneQtyOk(qty: unknown): qty is number {
+  return typeof qty === "number" && Number.isInteger(qty) && qty >= 1 && qty <= MAX_LINE_QTY;
 }
 
 export interface PhoneAnswer {
@@ -78,6 +88,7 @@ export function phoneSell(
     flash: flash === null ? null : { text: flash, tone: "bad" },
     showSell: false,
   });
+  if (!phoneQtyOk(scan.qty)) return refuse(TEXT_BAD_QTY, null);
   const product = phoneProduct(scan, products, tillCurrency);
   if (!product) {
     return refuse("Not in this till's catalogue", `${scan.by} scanned ${scan.barcode}: not in this till's catalogue.`);
@@ -99,13 +110,23 @@ export function phoneSell(
   };
 }
 
-export function phoneUndo(ticket: Ticket, products: readonly Product[], scan: PhoneScan, tillCurrency: string): PhoneOutcome {
+// Takes back from the first plain line of the product. `charging` holds the
+// quantities of a charge under way by line key: those are being sold, so an
+// undo takes back only from what will stay on the ticket.
+export function phoneUndo(
+  ticket: Ticket,
+  products: readonly Product[],
+  scan: PhoneScan,
+  tillCurrency: string,
+  charging: ReadonlyMap<string, number> = new Map(),
+): PhoneOutcome {
+  const unchanged = (message: string): PhoneOutcome => ({ ticket, answer: { ok: false, message }, flash: null, showSell: false });
+  if (!phoneQtyOk(scan.qty)) return unchanged(TEXT_BAD_QTY);
   const product = phoneProduct(scan, products, tillCurrency);
-  const line = product && ticket.lines.find((l) => l.product.id === product.id && l.price === null && l.note === null);
-  if (!product || !line) {
-    return { ticket, answer: { ok: false, message: "It's no longer on the ticket" }, flash: null, showSell: false };
-  }
-  const n = Math.min(scan.qty, line.qty);
+  const free = (l: TicketLine) => l.qty - (charging.get(l.key) ?? 0);
+  const line = product && ticket.lines.find((l) => l.product.id === product.id && l.price === null && l.note === null && free(l) > 0);
+  if (!product || !line) return unchanged("It's no longer on the ticket");
+  const n = Math.min(scan.qty, free(line));
   const left = line.qty - n;
   const lines = left > 0 ? ticket.lines.map((l) => (l === line ? { ...l, qty: left } : l)) : ticket.lines.filter((l) => l !== line);
   return {

@@ -1,36 +1,9 @@
 // The native till records as the page receives and sends them. Amounts are
 // integer minor units; JSON keys are the native snake_case names.
 
-export interface Product {
-  id: string;
-  name: string;
-  category: string | null;
-  price_minor: number;
-  currency: string;
-  sku: string | null;
-  barcode: string | null;
-  unit_label: string | null;
-  track_stock: boolean;
-  available_qty: number;
-  image_thumb_url: string | null;
-  unit: string;
-  unit_scale: number;
-}
-
-export interface Customer {
-  id: string;
-  name: string;
-  phone: string | null;
-  credit_balance_minor: number;
-}
-
-export interface MoneyLocation {
-  id: string;
-  type: string;
-  label: string;
-  currency: string;
-  balance_minor: number;
-}
+// The catalog and sale records are the native answers' own types.
+export type { Customer, MoneyLocation, Product, SaleLine } from "../start/native-types";
+import type { SaleLine } from "../start/native-types";
 
 // One ticket line as `charge` and `hold_save` read it.
 export interface CartLine {
@@ -62,18 +35,6 @@ export interface ChargeRequest {
   payments: PaymentLeg[] | null;
   on_account: boolean;
   payment_ref: string | null;
-}
-
-export interface SaleLine {
-  product_id: string;
-  name: string;
-  qty: number;
-  unit_price_minor: number;
-  line_total_minor: number;
-  original_unit_price_minor: number | null;
-  note: string | null;
-  unit: string | null;
-  unit_scale: number | null;
 }
 
 export interface LocalSale {

@@ -2,7 +2,7 @@
 // desktop screens' rules (0 decimals for the listed codes, 2 otherwise, en-US grouping).
 import { signedInSession } from "../shared/test-session";
 import type { SessionView } from "../start/native-types";
-import type { LocalSale, MoneyLocation, Product, SaleLine, TillFormats } from "./records";
+import type { MoneyLocation, Product, TillFormats } from "./records";
 
 const ZERO = new Set(["UGX", "RWF", "JPY", "KRW", "VND", "CLP", "ISK", "BIF", "XOF", "XAF", "GNF", "MGA", "KMF", "DJF"]);
 
@@ -70,44 +70,8 @@ export function account(id: string, type: string, label = id): MoneyLocation {
   return { id, type, label, currency: "UGX", balance_minor: 0 };
 }
 
-export function saleLine(change: Partial<SaleLine> & { name: string }): SaleLine {
-  return {
-    product_id: change.name.toLowerCase(),
-    qty: 1,
-    unit_price_minor: 1000,
-    line_total_minor: 1000,
-    original_unit_price_minor: null,
-    note: null,
-    unit: null,
-    unit_scale: null,
-    ...change,
-  };
-}
-
-export function sale(change: Partial<LocalSale> = {}): LocalSale {
-  return {
-    client_ref: "dsk-1",
-    provisional_no: "P-0007",
-    receipt_no: null,
-    status: "queued",
-    error: null,
-    money_location_id: "cash",
-    money_location_label: "Cash",
-    customer_name: null,
-    currency: "UGX",
-    total_minor: 12340,
-    tendered_minor: null,
-    change_minor: null,
-    lines: [],
-    fiscal: null,
-    created_at: "2026-01-05T14:03:00Z",
-    transaction_id: null,
-    returned_at: null,
-    return_reason: null,
-    rounding_minor: 0,
-    ...change,
-  };
-}
+// The sale records live with the other shared test helpers.
+export { localSale as sale, saleLine } from "../shared/test-support";
 
 // Line keys that read in order: k0, k1, …
 export function keys(): () => string {

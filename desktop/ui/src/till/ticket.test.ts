@@ -6,6 +6,7 @@ import {
   lineAmount,
   lineKeyMaker,
   lineTotal,
+  remainderAfter,
   ticketTotals,
   tillCurrency,
   totalLabel,
@@ -107,5 +108,22 @@ describe("till currency and keys", () => {
     const note = "é".repeat(150) + "🍳".repeat(20);
     expect(Array.from(cutNote(note))).toHaveLength(160);
     expect(cutNote("short")).toBe("short");
+  });
+});
+
+describe("remainderAfter: what stays once a sent ticket is recorded", () => {
+  const bread = product({ id: "bread" });
+  const milk = product({ id: "milk" });
+  const sent: Ticket = { discountPct: 10, lines: [line({ key: "a", qty: 2 }, bread), line({ key: "b", qty: 1 }, milk)] };
+  it.each([
+    ["nothing changed: empty", sent, []],
+    ["a phone grew a sent line by 3", { ...sent, lines: [line({ key: "a", qty: 5 }, bread), sent.lines[1]!] }, [["a", 3]]],
+    ["a phone added a line", { ...sent, lines: [...sent.lines, line({ key: "c", qty: 4 }, milk)] }, [["c", 4]]],
+    ["a phone took back what it had added", { ...sent, lines: [line({ key: "a", qty: 2 }, bread)] }, []],
+  ] as [string, Ticket, [string, number][]][])("%s", (_, now, left) => {
+    const out = remainderAfter(now, sent);
+    expect(out.lines.map((l) => [l.key, l.qty])).toEqual(left);
+    // The discount was the sent sale's.
+    expect(out.discountPct).toBe(0);
   });
 });

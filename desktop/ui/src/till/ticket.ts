@@ -131,3 +131,22 @@ export function updateLine(ticket: Ticket, key: string, change: Partial<Omit<Tic
 export function removeLine(ticket: Ticket, key: string): Ticket {
   return { ...ticket, lines: ticket.lines.filter((l) => l.key !== key) };
 }
+
+// What stays on the ticket once `sent` (the ticket as it was charged or held)
+// is recorded: each line less the quantity it was sent with, so what a phone
+// added meanwhile, or grew a sent line by, is kept for the next sale. The
+// discount belonged to the sent ticket.
+export function remainderAfter(ticket: Ticket, sent: Ticket): Ticket {
+  const sold = chargedQty(sent);
+  const lines: TicketLine[] = [];
+  for (const line of ticket.lines) {
+    const left = line.qty - (sold.get(line.key) ?? 0);
+    if (left > 0) lines.push(left === line.qty ? line : { ...line, qty: left });
+  }
+  return lines.length === 0 ? EMPTY_TICKET : { lines, discountPct: 0 };
+}
+
+// The quantity each line key was charged with.
+export function chargedQty(charged: Ticket | null): ReadonlyMap<string, number> {
+  return new Map((charged?.lines ?? []).map((l) => [l.key, l.qty]));
+}

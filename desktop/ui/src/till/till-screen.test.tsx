@@ -404,6 +404,75 @@ describe("after the sale", () => {
   });
 });
 
+describe("a charge under way", () => {
+  // `charge` answers only when the test lets it, as a store waiting for its lock does.
+  function slowCharge() {
+    const waiting: (() => void)[] = [];
+    fake.handle("charge", (args) => new Promise<LocalSale>((r) => waiting.push(() => r(saleFor((args as { request: ChargeRequest }).request)))));
+    return () => waiting.splice(0).forEach((answer) => answer());
+  }
+
+  it("keeps the sheet open and ignores Escape, Back, the backdrop, F8, F12 and another Enter until it answers", async () => {
+    setUp({ hold_save: "h1" });
+    const answer = slowCharge();
+    await mount();
+    scan("BRD-1");
+    fireEvent.keyDown(searchBox(), { key: "Enter" });
+    fireEvent.click(screen.getByRole("button", { name: "Charge UGX 4,000" }));
+    await flush();
+    const sheet = screen.getByRole("dialog", { name: "Payment" });
+    expect(within(sheet).getByRole("button", { name: "Recording…" })).toBeTruthy();
+
+    fireEvent.keyDown(window, { key: "Escape" });
+    fireEvent.click(within(sheet).getByRole("button", { name: "Back" }));
+    fireEvent.mouseDown(document.querySelector(".till-backdrop")!);
+    fireEvent.keyDown(window, { key: "F8" });
+    fireEvent.keyDown(window, { key: "F12" });
+    await flush();
+    fireEvent.keyDown(screen.getByLabelText("Cash handed over"), { key: "Enter" });
+    await flush();
+    expect(screen.getByRole("dialog", { name: "Payment" })).toBe(sheet);
+    expect(fake.callsOf("hold_save")).toEqual([]);
+    expect(charges()).toHaveLength(1);
+
+    answer();
+    await flush();
+    expect(screen.getByRole("dialog", { name: "Sale done" })).toBeTruthy();
+    expect(screen.queryByRole("dialog", { name: "Payment" })).toBeNull();
+    expect(charges()).toHaveLength(1);
+    expect(ticketLines()).toEqual([]);
+  });
+
+  it("keeps what a phone added meanwhile for the next sale, and a phone's undo takes back only from that", async () => {
+    setUp();
+    const answer = slowCharge();
+    const lent: TillPhoneOps[] = [];
+    await mount({ lendToPhones: (ops) => (lent.push(ops), () => undefined) });
+    const phone = lent[0]!;
+    scan("BRD-1");
+    fireEvent.keyDown(searchBox(), { key: "Enter" });
+    fireEvent.click(screen.getByRole("button", { name: "Charge UGX 4,000" }));
+    await flush();
+
+    expect(phone.sell({ barcode: "BRD-1", qty: 2, by: "Pixel" })).toEqual({ ok: true, message: "Added 2 × Bread" });
+    expect(phone.sell({ barcode: "6001234", qty: 1, by: "Pixel" })).toEqual({ ok: true, message: "Added 1 × Fresh milk" });
+    expect(phone.undo({ barcode: "BRD-1", qty: 5, by: "Pixel" })).toEqual({ ok: true, message: "Took back 2 × Bread" });
+    // The one Bread left is the one being charged.
+    expect(phone.undo({ barcode: "BRD-1", qty: 1, by: "Pixel" })).toEqual({ ok: false, message: "It's no longer on the ticket" });
+    expect(phone.sell({ barcode: "BRD-1", qty: 1, by: "Pixel" }).ok).toBe(true);
+    await flush();
+    // The sheet still asks for what is being charged.
+    expect(within(screen.getByRole("dialog", { name: "Payment" })).getByText("UGX 4,000")).toBeTruthy();
+
+    answer();
+    await flush();
+    expect(charges().map((r) => r.lines)).toEqual([[{ product_id: "bread", qty: 1, unit_price_minor: null, note: null }]]);
+    fireEvent.click(screen.getByRole("button", { name: "Next sale ▸" }));
+    expect(ticketLines()).toEqual([expect.stringMatching(/^1Bread.*via Pixel/), expect.stringMatching(/^1Fresh milk.*via Pixel/)]);
+    expect(phone.ticket()).toMatchObject({ items: 2, total_minor: 6500 });
+  });
+});
+
 describe("discounts, the line editor and the address", () => {
   it("a 10% ticket discount takes 1,005 to 905, and a line with its own price keeps it", async () => {
     setUp({ products: [...products, product({ id: "oil", name: "Oil", price_minor: 1005 })] });
@@ -563,5 +632,45 @@ describe("before the first sync", () => {
     expect(screen.getByText("The server can't be reached yet (connection refused). The till opens as soon as the catalog has arrived once.")).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "Try now" }));
     expect(fake.callsOf("sync_now")).toHaveLength(1);
+  });
+});
+
+describe("reloads after a sale", () => {
+  it("asks for the catalog by version: a queued count or a sync that changed nothing moves no list, a sale moves its row", async () => {
+    setUp();
+    let version = "v1";
+    let changed: unknown[] | null = null;
+    let whole = 0;
+    fake.handle("products", (args) => {
+      if (args.version !== version) {
+        whole++;
+        return { version, products };
+      }
+      return changed ? { version: (version = "v2"), changed } : { version, unchanged: true };
+    });
+    await mount();
+    const asked = () => fake.callsOf("products").length;
+    const reloads = async (view: typeof session) => {
+      const before = asked();
+      act(() => fake.fire("session", view));
+      await vi.waitFor(() => expect(asked()).toBeGreaterThan(before));
+      await flush();
+    };
+    const holdsBefore = fake.callsOf("holds").length;
+    await reloads({ ...session, queue: { queued: 1, failed: 0, oldest_queued_at: null } });
+    await reloads({ ...session, last_sync_at: "2026-01-05T11:04:00Z", queue: { queued: 0, failed: 0, oldest_queued_at: null } });
+    expect(whole).toBe(1);
+    expect(fake.callsOf("products").slice(1)).toEqual([{ version: "v1" }, { version: "v1" }]);
+    // Held tickets change only by the till and the phones, which ask themselves.
+    expect(fake.callsOf("holds")).toHaveLength(holdsBefore);
+
+    // A sale left one milk: the row alone comes, and the till counts with it.
+    changed = [{ ...products[0], available_qty: 1 }];
+    await reloads({ ...session, queue: { queued: 1, failed: 0, oldest_queued_at: null } });
+    expect(whole).toBe(1);
+    scan("6001234");
+    scan("6001234");
+    expect(ticketLines()).toEqual([expect.stringContaining("1Fresh milk")]);
+    expect(flashText()).toBe("Fresh milk is out of stock.");
   });
 });

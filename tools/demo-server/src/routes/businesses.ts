@@ -9,6 +9,12 @@ const BUSINESS_CONTACTS: Record<string, { phone?: string; email?: string; websit
   "biz-nairobi-cafe": { phone: "+254 20 765 4321", email: "orders@kahawa.demo.vek.test", website: "https://kahawa.demo.vek.test" },
 };
 
+// Each business's logo: a small square of its own colour, inline so printing needs no network.
+export const BUSINESS_LOGOS: Record<string, string> = {
+  "biz-kampala-duka": "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAgAAAAICAIAAABLbSncAAAAEUlEQVR4nGOQzk3BihiGlgQA+9I7AYG9BZAAAAAASUVORK5CYII=",
+  "biz-nairobi-cafe": "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAgAAAAICAIAAABLbSncAAAAEUlEQVR4nGM4MNEeK2IYWhIAM1FkAUN/suoAAAAASUVORK5CYII=",
+};
+
 export const businessRoutes: Route[] = [
   {
     method: "GET",
@@ -55,7 +61,7 @@ export const businessRoutes: Route[] = [
         country_code: b.country_code,
         base_currency: b.base_currency,
         ...contact,
-        branding: { logo_url: null, email: contact.email ?? null, website: contact.website ?? null },
+        branding: { logo_url: BUSINESS_LOGOS[b.id] ?? null, email: contact.email ?? null, website: contact.website ?? null },
         money_locations: ctx.state.locations
           .filter((l) => l.business_id === b.id && l.type !== "receivable")
           .map((l) => ({ id: l.id, label: l.label, currency: l.currency })),

@@ -431,20 +431,20 @@ export const receiptRoutes: Route[] = [
   },
 ];
 
+function categoriesOf(ctx: Parameters<Route["handler"]>[0]) {
+  activeBusiness(ctx);
+  if (ctx.query.get("transaction_type") === "expense") {
+    return ok([{ code: "stock", name: "Stock", is_active: true }, { code: "transport", name: "Transport", is_active: true }]);
+  }
+  return ok([
+    { code: "sales", name: "Sales", is_active: true },
+    { code: "services", name: "Services", is_active: true },
+    { code: "other_income", name: "Other income", is_active: true },
+  ]);
+}
+
+// The pages ask by either path (the kit and the warm-up use the business's).
 export const incomeCategoryRoutes: Route[] = [
-  {
-    method: "GET",
-    pattern: "/categories",
-    handler: (ctx) => {
-      activeBusiness(ctx);
-      if (ctx.query.get("transaction_type") === "expense") {
-        return ok([{ code: "stock", name: "Stock", is_active: true }, { code: "transport", name: "Transport", is_active: true }]);
-      }
-      return ok([
-        { code: "sales", name: "Sales", is_active: true },
-        { code: "services", name: "Services", is_active: true },
-        { code: "other_income", name: "Other income", is_active: true },
-      ]);
-    },
-  },
+  { method: "GET", pattern: "/categories", handler: categoriesOf },
+  { method: "GET", pattern: "/businesses/current/categories", handler: categoriesOf },
 ];

@@ -1,6 +1,5 @@
 // The home and brief pages' rules: greeting, sky, comparisons, suggestions,
 // reminder messages and where the server's suggested paths lead.
-import { oldPathMapping } from "@ui/desktop-shell/link-mapping";
 import { formatMoneyMinor, joinMessageLines } from "@web/lib/page-helpers";
 
 export interface Dashboard {
@@ -80,15 +79,6 @@ export function reminderMessage(item: ChaseItem, business: string, url: string |
   ]);
 }
 
-// A server-suggested path as a business page on the brief: mapped, kept when
-// already below "/light", else the home page.
-export function briefTarget(path: string | null | undefined): string {
-  const p = path ?? "";
-  const at = p.indexOf("?");
-  const mapped = oldPathMapping(at < 0 ? p : p.slice(0, at), at < 0 ? "" : p.slice(at));
-  if (mapped) return mapped;
-  return p === "/light" || p.startsWith("/light/") || p.startsWith("/light?") ? p : "/light";
-}
 
 export interface HistoryItem {
   id: string;

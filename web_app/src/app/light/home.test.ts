@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { askSuggestions, briefTarget, comparison, earlierMornings, greeting, pulseDay, reminderMessage, sky, thingsText } from "./home-logic";
+import { pagePathFor } from "@ui/shared/server-paths";
+import { askSuggestions, comparison, earlierMornings, greeting, pulseDay, reminderMessage, sky, thingsText } from "./home-logic";
 
 describe("home page rules", () => {
   it.each([
@@ -58,7 +59,7 @@ describe("brief page rules", () => {
     ["/light/invoices?open=1", "/light/invoices?open=1"],
     ["/somewhere-else", "/light"],
     [null, "/light"],
-  ])("%j leads to %s", (path, to) => expect(briefTarget(path)).toBe(to));
+  ])("%j leads to %s", (path, to) => expect(pagePathFor(path)).toBe(to));
 
   it("never repeats today's briefing and keeps seven mornings", () => {
     const items = Array.from({ length: 9 }, (_, i) => ({ id: `b${i}`, briefing_date: `2026-03-${10 - i}`, metrics: null }));

@@ -8,6 +8,8 @@ import { LoadError } from "@ui/shared/widgets";
 import { PageFrame } from "@web/lib/page-frame/frame";
 import { usePageData } from "@web/lib/page-frame/page-data";
 import { formatMoneyCompact, timeAgo, whatsappNumberFor, whatsappShareLink } from "@web/lib/page-helpers";
+import { pagePathFor } from "@ui/shared/server-paths";
+import { openWhatsApp } from "@web/lib/page-kit/contact";
 import { askSuggestions, askWendari, comparison, greeting, pulseDay, reminderMessage, sky, thingsText, TILE_GROUPS, type ChaseItem, type Dashboard } from "./home-logic";
 import "./home.css";
 
@@ -45,20 +47,15 @@ export default function HomePage() {
   };
 
   const remind = async (item: ChaseItem) => {
-    const w = window.open("", "_blank");
-    let url: string | null = null;
-    try {
+    await openWhatsApp(async () => {
       const a = await apiRequest<{ url?: string }>("/share-links", {
         method: "POST",
+        queue: false,
         body: { scope: "invoice_payment", invoice_id: item.invoice_id, expires_in_hours: 336 },
-      });
-      url = typeof a?.url === "string" ? a.url : null;
-    } catch {
-      url = null;
-    }
-    const link = whatsappShareLink(whatsappNumberFor(item.phone, d?.country_code), reminderMessage(item, d?.business_name ?? "", url));
-    if (w) w.location.href = link;
-    else window.location.href = link;
+      }).catch(() => null);
+      const url = typeof a?.url === "string" ? a.url : null;
+      return whatsappShareLink(whatsappNumberFor(item.phone, d?.country_code), reminderMessage(item, d?.business_name ?? "", url));
+    });
     setReminded((s) => new Set(s).add(item.invoice_id));
   };
 
@@ -132,7 +129,7 @@ export default function HomePage() {
                     {n.label}
                     {typeof n.amount_minor === "number" ? ` — ${formatMoneyCompact(n.amount_minor, cur)} owed to you` : ""}
                   </span>
-                  <PageLink href={n.href}>{n.action}</PageLink>
+                  <PageLink href={pagePathFor(n.href)}>{n.action}</PageLink>
                 </div>
                 {n.key === "overdue_invoices" && (d.to_chase ?? []).length > 0 ? (
                   <ul className="vek-plain vek-home-chase">

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 // The pages against the real demo server on the loopback address: the roads a
 // shop owner takes through home, invoices, receipts and the import wizard.
-import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { accountSource, configureApiEnv, drainOfflineQueue, readOfflineSyncQueue, setWebToken } from "@ui/api";
 import { freshPage } from "@ui/api/test-support";
@@ -23,7 +23,7 @@ interface DemoServer {
 }
 declare const process: { cwd(): string };
 // Vitest runs in desktop/ui.
-const DEMO_SERVER = `${process.cwd().replace(/\/desktop\/ui\/?$/, "")}/tools/demo-server/dist/src/index.js`;
+const DEMO_SERVER = `${process.cwd().replace(/\/desktop\/ui\/?$/, "")}/tools/demo-server/src/index.ts`;
 let server: DemoServer;
 let online = true;
 const written: string[] = [];
@@ -85,7 +85,6 @@ beforeEach(async () => {
   };
 });
 afterEach(() => {
-  cleanup();
   window.history.replaceState(null, "", "/");
 });
 
@@ -174,10 +173,14 @@ describe("roads", () => {
     await within(dialog).findByText("1 rows detected. We pre-filled the mapping below — adjust if needed.", {}, { timeout: 4000 });
     fireEvent.click(within(dialog).getByRole("button", { name: "Confirm mapping & review" }));
     await within(dialog).findByRole("button", { name: "Continue to import" }, { timeout: 4000 });
+    // typed text stays as typed; the edit, never saved by hand, still reaches the import
+    const total = within(dialog).getByRole("textbox", { name: /^Total 1$/ });
+    fireEvent.change(total, { target: { value: "125000." } });
+    expect((total as HTMLInputElement).value).toBe("125000.");
     fireEvent.click(within(dialog).getByRole("button", { name: "Continue to import" }));
-    fireEvent.click(within(dialog).getByRole("button", { name: "Import now" }));
+    fireEvent.click(await within(dialog).findByRole("button", { name: "Import now" }, { timeout: 4000 }));
     expect(await within(dialog).findByText("Import complete — 1 recorded, 0 skipped, 0 errors.", {}, { timeout: 4000 })).toBeTruthy();
-    expect(server.state.invoices.some((i) => i.customer_name === "Bwaise Butchery")).toBe(true);
+    expect(server.state.invoices.find((i) => i.customer_name === "Bwaise Butchery")?.lines[0]?.line_total_minor).toBe(125_000);
   });
 
   it("keeps an invoice made offline with a provisional number and sends it once when back online", async () => {

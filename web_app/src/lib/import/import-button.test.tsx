@@ -1,15 +1,15 @@
 // @vitest-environment jsdom
-import { act, fireEvent, render, screen } from "@testing-library/react";
+import { fireEvent, render, screen } from "@testing-library/react";
 import { beforeEach, expect, it } from "vitest";
 import { freshPage, signIn, type Page } from "@ui/api/test-support";
 import { ImportButton } from "./import-button";
+import { settle } from "@ui/shared/test-support";
 
 let page: Page;
 beforeEach(() => {
   page = freshPage();
   signIn("tok");
 });
-const settle = () => act(async () => void (await new Promise((r) => setTimeout(r, 0))));
 
 it.each([
   ["products", true, null],

@@ -1,11 +1,14 @@
 // The thin frame of a business page: its actions sit in the title bar's slot,
 // then the offline notice, the content and a footer.
-import { useEffect, useLayoutEffect, useRef, useState, useSyncExternalStore, type ReactNode } from "react";
+import { useEffect, useLayoutEffect, useState, useSyncExternalStore, type ReactNode } from "react";
 import { createPortal } from "react-dom";
-import { navigate } from "@ui/shared/router";
-import { isOutsideHref, pageActions, type PageAction } from "./actions";
-import { raiseHandOff } from "./hand-off";
+import { ActionIconMark } from "@ui/shared/action-icons";
+import { pageActions, runPageAction, type PageAction } from "@ui/shared/page-actions";
 import "./frame.css";
+import "@web/lib/page-kit/kit.css";
+import { useLatest } from "@ui/shared/use-latest";
+
+export { runPageAction };
 
 export const OFFLINE_PART_NOTICE =
   "You are offline and part of this page has not been kept on this device yet, so some of it may be missing or show as empty. Nothing is lost: it fills in as soon as the connection is back.";
@@ -28,33 +31,18 @@ function useOfflineMisses(): boolean {
 
 function useActionsSlot(): HTMLElement | null {
   const [slot, setSlot] = useState<HTMLElement | null>(null);
+  // The frame draws the slot in the same commit as the page, so it can only be found after it.
+  // eslint-disable-next-line react-hooks/set-state-in-effect -- reads the DOM once mounted, before paint
   useLayoutEffect(() => setSlot(document.getElementById(ACTIONS_SLOT_ID)), []);
   return slot;
 }
 
-// Runs an action: its own function, a web address in a new window, or the
-// hand-off and a move to the in-app path.
-export function runPageAction(action: PageAction): void {
-  if (action.disabled) return;
-  if (action.onClick) {
-    action.onClick();
-    return;
-  }
-  if (!action.href) return;
-  if (isOutsideHref(action.href)) {
-    window.open(action.href, "_blank", "noopener,noreferrer");
-    return;
-  }
-  raiseHandOff(action.href);
-  navigate(action.href);
-}
-
 export function PageActionButton({ action }: { action: PageAction }) {
-  const latest = useRef(action);
-  latest.current = action;
-  useEffect(() => pageActions.register(action.label, () => latest.current), [action.label]);
+  const latest = useLatest(action);
+  useEffect(() => pageActions.register(action.label, () => latest.current), [action.label, latest]);
   const className = `vek-page-action${action.primary ? " vek-page-action-primary" : ""}`;
   const title = action.title ?? action.label;
+  const icon = action.icon ? <ActionIconMark name={action.icon} /> : null;
   if (action.href && !action.disabled) {
     return (
       <a
@@ -68,6 +56,7 @@ export function PageActionButton({ action }: { action: PageAction }) {
           runPageAction(latest.current);
         }}
       >
+        {icon}
         {action.label}
       </a>
     );
@@ -82,6 +71,7 @@ export function PageActionButton({ action }: { action: PageAction }) {
       disabled={action.disabled}
       onClick={() => runPageAction(latest.current)}
     >
+      {icon}
       {action.label}
     </button>
   );

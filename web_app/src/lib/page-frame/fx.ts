@@ -34,23 +34,29 @@ export function fxConvert(rates: Record<string, number> | null, amount: number, 
 
 export function useExchangeRates(token: string | null) {
   const [data, setData] = useState<FxAnswer | null>(null);
-  const [isLoading, setLoading] = useState(false);
+  // A new token asks at once: it is loading from that render on.
+  const [isLoading, setLoading] = useState(token !== null);
+  const [loadingFor, setLoadingFor] = useState(token);
+  if (loadingFor !== token) {
+    setLoadingFor(token);
+    if (token) setLoading(true);
+  }
+  const load = useCallback(async () => {
+    if (!token) return;
+    await apiRequest<FxAnswer>("/fx/rates", { token })
+      .then(setData, () => undefined) // the last answer stays
+      .finally(() => setLoading(false));
+  }, [token]);
   const refresh = useCallback(async () => {
     if (!token) return;
     setLoading(true);
-    try {
-      setData(await apiRequest<FxAnswer>("/fx/rates", { token }));
-    } catch {
-      // the last answer stays
-    } finally {
-      setLoading(false);
-    }
-  }, [token]);
+    await load();
+  }, [token, load]);
   useEffect(() => {
-    void refresh();
+    void load();
     const t = setInterval(() => void refresh(), REFRESH_MS);
     return () => clearInterval(t);
-  }, [refresh]);
+  }, [load, refresh]);
   const rates = data?.rates ?? null;
   return {
     data,

@@ -1,13 +1,18 @@
 // One server resource for a page: the kept copy first, then the answer, kept
 // fresh on reload, workspace changes, an interval and cache writes.
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useState } from "react";
 import { ApiRequestError, apiRequest, readCachedApiData, subscribeToCachedApiData, subscribeToWorkspaceChanges } from "@ui/api";
+import { errorText } from "@web/lib/page-kit/write";
+import { useLatest } from "@ui/shared/use-latest";
 
 export const LOAD_FALLBACK = "Unable to load this data right now.";
 
 export interface PageData<T> {
   data: T | null;
+  // true from mount until the first answer (or failure) of this key
   isLoading: boolean;
+  // the server (not the kept copy) answered during this visit
+  answered: boolean;
   error: string | null;
   isAuthError: boolean;
   reload: () => void;
@@ -20,47 +25,59 @@ interface Held<T> {
 
 export interface PageDataOptions {
   refreshIntervalMs?: number;
+  // what else the answer depends on (the business), so a switch never shows
+  // the other business's copy
+  scope?: string | null;
+}
+
+interface Status {
+  key: string | null;
+  loading: boolean;
+  answered: boolean;
+  error: string | null;
+  auth: boolean;
 }
 
 export function usePageData<T>(path: string | null, token: string | null, options: PageDataOptions = {}): PageData<T> {
-  const { refreshIntervalMs = 0 } = options;
-  const key = path && token ? `${token}:${path}` : null;
+  const { refreshIntervalMs = 0, scope = null } = options;
+  const key = path && token ? `${token}:${scope ?? ""}:${path}` : null;
   const [counter, setCounter] = useState(0);
   const [held, setHeld] = useState<Held<T> | null>(null);
-  const [status, setStatus] = useState<{ loading: boolean; error: string | null; auth: boolean }>({
-    loading: false,
-    error: null,
-    auth: false,
-  });
-  const latest = useRef({ key, counter });
-  latest.current = { key, counter };
+  const [status, setStatus] = useState<Status>({ key, loading: key !== null, answered: false, error: null, auth: false });
+  const latest = useLatest({ key, counter });
 
   const reload = useCallback(() => setCounter((c) => c + 1), []);
+
+  // A new key or a reload marks the answer as coming (set while rendering, before the request goes).
+  const [asking, setAsking] = useState({ key, counter });
+  if (asking.key !== key || asking.counter !== counter) {
+    setAsking({ key, counter });
+    if (key) setStatus((s) => (s.key === key ? { ...s, loading: true } : { key, loading: true, answered: false, error: null, auth: false }));
+  }
 
   useEffect(() => {
     if (!path || !token || !key) return;
     let live = true;
     const asked = { key, counter };
     const current = () => live && latest.current.key === asked.key && latest.current.counter === asked.counter;
-    setStatus((s) => ({ ...s, loading: true }));
     apiRequest<T>(path, { token }).then(
       (answer) => {
         if (!current()) return;
         setHeld({ key, data: answer });
-        setStatus({ loading: false, error: null, auth: false });
+        setStatus({ key, loading: false, answered: true, error: null, auth: false });
       },
       (e: unknown) => {
         if (!current()) return;
         const statusCode = e instanceof ApiRequestError ? e.status : 0;
-        const text = e instanceof Error && e.message ? e.message : LOAD_FALLBACK;
+        const text = errorText(e, LOAD_FALLBACK);
         setHeld((h) => (h && h.key === key ? h : null));
-        setStatus({ loading: false, error: text, auth: statusCode === 401 || statusCode === 403 });
+        setStatus((s) => ({ key, loading: false, answered: s.key === key && s.answered, error: text, auth: statusCode === 401 || statusCode === 403 }));
       },
     );
     return () => {
       live = false;
     };
-  }, [path, token, key, counter]);
+  }, [path, token, key, counter, latest]);
 
   useEffect(() => subscribeToWorkspaceChanges(reload), [reload]);
 
@@ -79,7 +96,7 @@ export function usePageData<T>(path: string | null, token: string | null, option
       const copy = readCachedApiData(token, path);
       if (copy === null || copy === undefined) return;
       setHeld({ key, data: copy as T });
-      setStatus((s) => ({ ...s, error: null, auth: false }));
+      setStatus((s) => (s.key === key ? { ...s, error: null, auth: false } : s));
     });
   }, [path, token, key]);
 
@@ -91,5 +108,14 @@ export function usePageData<T>(path: string | null, token: string | null, option
       data = copy === null || copy === undefined ? null : (copy as T);
     }
   }
-  return { data, isLoading: key ? status.loading : false, error: key ? status.error : null, isAuthError: key ? status.auth : false, reload };
+  // A key not yet asked for (first render, or just changed) is loading.
+  const mine = key !== null && status.key === key;
+  return {
+    data,
+    isLoading: key === null ? false : mine ? status.loading : true,
+    answered: mine && status.answered,
+    error: mine ? status.error : null,
+    isAuthError: mine && status.auth,
+    reload,
+  };
 }

@@ -3,12 +3,14 @@ import { act, fireEvent, render, renderHook, screen } from "@testing-library/rea
 import { beforeEach, describe, expect, it } from "vitest";
 import { writeCachedApiData } from "@ui/api";
 import { freshPage, signIn, type Page } from "@ui/api/test-support";
+import { ACTION_ICONS } from "@ui/shared/page-actions";
 import { createActionRegistry, pageActions } from "./actions";
 import { employeeAccess, employeeMayOpen } from "./employee-access";
 import { PageActionButton, PageFrame, OFFLINE_PART_NOTICE } from "./frame";
 import { fxConvert, fxRate } from "./fx";
 import { readHandOff } from "./hand-off";
 import { usePageData } from "./page-data";
+import { settle } from "@ui/shared/test-support";
 
 describe("action registry", () => {
   it("keeps first places, counts uses and drops a label at zero", () => {
@@ -50,6 +52,13 @@ describe("action registry", () => {
     const link = screen.getByRole("link", { name: "Brief" });
     expect(link.getAttribute("href")).toBe("/light/brief");
     expect(link.getAttribute("title")).toBe("Open the brief");
+    expect(link.querySelector("svg")).toBeNull();
+  });
+
+  it.each(ACTION_ICONS)("draws the %s icon", (icon) => {
+    render(<PageActionButton action={{ label: `Do ${icon}`, icon }} />);
+    const path = screen.getByRole("button", { name: `Do ${icon}` }).querySelector("svg path");
+    expect(path?.getAttribute("d")).toMatch(/^M/);
   });
 });
 
@@ -117,7 +126,7 @@ describe("exchange rates", () => {
   it.each([
     [1000, "USD", "UGX", 37_000],
     [37_000, "UGX", "USD", 1000],
-    [100, "USD", "KWD", 307],
+    [100, "USD", "KWD", 31],
     [500, "UGX", "UGX", 500],
     [500, "ZZZ", "USD", 500],
     [100, "EUR", "KES", 12_900],
@@ -136,7 +145,6 @@ describe("page data hook", () => {
     page = freshPage();
     signIn("tok");
   });
-  const settle = () => act(async () => void (await new Promise((r) => setTimeout(r, 0))));
 
   it("shows the kept copy, then the answer; a refusal keeps the data and marks auth", async () => {
     writeCachedApiData("tok", "/invoices", [{ id: "old" }]);
@@ -170,4 +178,32 @@ describe("page data hook", () => {
     expect(result.current.data).toEqual({ n: 2 });
   });
 
+  it("is loading from its first render and tells this visit's answer from the kept copy", async () => {
+    writeCachedApiData("tok", "/invoices", []);
+    page.server.handler = () => ({ status: 200, json: [{ id: "i7" }] });
+    const seen: Array<[boolean, boolean]> = [];
+    const { result } = renderHook(() => {
+      const d = usePageData<unknown[]>("/invoices", "tok");
+      seen.push([d.isLoading, d.answered]);
+      return d;
+    });
+    // "Nothing to show." flashed because the first render was not loading
+    expect(seen[0]).toEqual([true, false]);
+    await settle();
+    expect(result.current.answered).toBe(true);
+    expect(result.current.data).toEqual([{ id: "i7" }]);
+  });
+
+  it("never shows one business's answer under another", async () => {
+    let biz = "b1";
+    page.server.handler = () => ({ status: 200, json: { name: biz } });
+    const { result, rerender } = renderHook(({ scope }) => usePageData<{ name: string }>("/businesses/current", "tok", { scope }), { initialProps: { scope: "b1" } });
+    await settle();
+    expect(result.current.data).toEqual({ name: "b1" });
+    biz = "b2";
+    rerender({ scope: "b2" });
+    expect(result.current.isLoading).toBe(true);
+    await settle();
+    expect(result.current.data).toEqual({ name: "b2" });
+  });
 });

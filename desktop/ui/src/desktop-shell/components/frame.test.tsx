@@ -1,8 +1,8 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { pageActions } from "@web/lib/page-frame/actions";
-import { HAND_OFF_KEY } from "@web/lib/page-frame/hand-off";
+import { pageActions } from "../../shared/page-actions";
+import { HAND_OFF_KEY } from "../../shared/hand-off";
 import { installFakeIpc, removeFakeIpc, type FakeIpcControl } from "../../platform/fake-ipc";
 import { SessionProvider } from "../../shared/session";
 import { installWebSession } from "../../start/install-web-session";
@@ -24,7 +24,6 @@ beforeEach(() => {
 });
 
 afterEach(() => {
-  cleanup();
   removeFakeIpc();
   document.body.innerHTML = "";
 });
@@ -410,9 +409,10 @@ describe("notifications poll", () => {
       fake.serveHttp(() => ({ status: 200, body: "[]" }));
       await workspace();
       const asked = () => fake.http.filter((r) => r.url === "http://127.0.0.1:9/v1/notifications").length;
-      await waitFor(() => expect(asked()).toBe(1));
+      // vi.waitFor polls on real timers; Testing Library's would poll on the faked interval
+      await vi.waitFor(() => expect(asked()).toBe(1));
       await act(async () => vi.advanceTimersByTime(60_000));
-      await waitFor(() => expect(asked()).toBe(2));
+      await vi.waitFor(() => expect(asked()).toBe(2));
     } finally {
       vi.useRealTimers();
     }

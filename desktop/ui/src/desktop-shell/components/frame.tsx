@@ -1,13 +1,13 @@
 // The window frame around the route: layout, router rewrite, link clicks,
 // keyboard shortcuts, the right-click menu and kiosk start.
 import { useEffect, useRef, type ReactNode } from "react";
-import { pageActions } from "@web/lib/page-frame/actions";
-import { runPageAction } from "@web/lib/page-frame/frame";
+import { pageActions } from "../../shared/page-actions";
+import { runPageAction } from "../../shared/page-actions";
 import { subscribe } from "../../platform/ipc";
 import { openUrl } from "../../platform/shell";
 import { onScreenshotTour } from "../../start/bridge";
 import { applyKioskAtStart } from "../../device-settings/till-mode-section";
-import { navigate, refreshPages, setRouteRewrite } from "../../shared/router";
+import { navigate, setRouteRewrite } from "../../shared/router";
 import { frameMenuEntries, type FrameMenuId } from "../frame-menu";
 import { frameMenuTitle, linkMenuTitle } from "../frame-texts";
 import { frameKey, type FrameAction } from "../keyboard";
@@ -17,11 +17,13 @@ import type { MenuEntry } from "../menu-items";
 import { targetForKey } from "../palette";
 import { rewriteRoute } from "../router-rewrite";
 import { Dock, Sidebar } from "./dock";
-import { copyText, keepsSystemMenu, useContextMenu, usePageMenuHost } from "./menus";
+import { keepsSystemMenu, useContextMenu, usePageMenuHost } from "./menus";
 import { openOnWeb } from "./page-loader";
 import { useLauncherPrefs } from "./prefs-hook";
+import { runShellAction } from "./shell-actions";
 import { TitleBar } from "./title-bar";
 import { useFeatures, useOs } from "./workspace-state";
+import { useLatest } from "../../shared/use-latest";
 
 // The frame's rewrite: desktop paths stay in the window, the rest opens on the web.
 export function frameRewrite(target: string): string | null {
@@ -55,8 +57,7 @@ export function DesktopFrame({ path, children }: { path: string; children?: Reac
   const goPending = useRef<number | null>(null);
 
   // Handlers read the latest state through a ref so the listeners stay put.
-  const latest = useRef({ prefs, store, os, features, path, menu, pageMenu });
-  latest.current = { prefs, store, os, features, path, menu, pageMenu };
+  const latest = useLatest({ prefs, store, os, features, path, menu, pageMenu });
 
   useEffect(() => setRouteRewrite(frameRewrite), []);
 
@@ -72,36 +73,6 @@ export function DesktopFrame({ path, children }: { path: string; children?: Reac
     const run = (a: FrameAction): boolean => {
       const { prefs, store, os, features } = latest.current;
       switch (a.kind) {
-        case "assistant":
-          if (!features.openAssistant) return false;
-          features.openAssistant();
-          return true;
-        case "screenshot":
-          if (!features.screenshot) return false;
-          features.screenshot();
-          return true;
-        case "lock":
-          if (!features.lock) return false;
-          features.lock();
-          return true;
-        case "new-menu":
-          window.dispatchEvent(new Event("vek:new-menu"));
-          return true;
-        case "palette":
-          os.setPalette(true);
-          return true;
-        case "toggle-hidden":
-          store.toggleHidden();
-          return true;
-        case "toggle-nav":
-          store.toggleNav();
-          return true;
-        case "back":
-          window.history.back();
-          return true;
-        case "forward":
-          window.history.forward();
-          return true;
         case "pin": {
           const entry = dockEntries(os.apps, prefs.pins)[a.place - 1];
           if (entry) navigate(entry.app.href);
@@ -114,12 +85,8 @@ export function DesktopFrame({ path, children }: { path: string; children?: Reac
           if (app) navigate(app.href);
           return true;
         }
-        case "shortcuts":
-          os.setShortcuts(true);
-          return true;
-        case "launcher":
-          os.setLauncher(true);
-          return true;
+        default:
+          return runShellAction(a.kind === "toggle-nav" ? "switch-nav" : a.kind, { os, store, features });
       }
     };
     const onKey = (ev: KeyboardEvent) => {
@@ -153,7 +120,7 @@ export function DesktopFrame({ path, children }: { path: string; children?: Reac
       window.removeEventListener("vek:new-menu", onNewMenu);
       window.removeEventListener("vek:open-palette", openPalette);
     };
-  }, []);
+  }, [latest]);
 
   // The assistant and the screenshot tour, asked for by pages or by the native side.
   useEffect(() => {
@@ -169,7 +136,7 @@ export function DesktopFrame({ path, children }: { path: string; children?: Reac
       stopGlobal();
       stopTour();
     };
-  }, []);
+  }, [latest]);
 
   // Link clicks anywhere in the window.
   useEffect(() => {
@@ -220,52 +187,8 @@ export function DesktopFrame({ path, children }: { path: string; children?: Reac
     ev.preventDefault();
     const app = currentApp(os.apps, path);
     const selection = window.getSelection()?.toString() ?? "";
-    const act = (id: FrameMenuId) => {
-      switch (id) {
-        case "copy":
-          void copyText(selection).catch(() => {});
-          break;
-        case "home":
-          navigate("/light");
-          break;
-        case "launcher":
-          os.setLauncher(true);
-          break;
-        case "palette":
-          os.setPalette(true);
-          break;
-        case "back":
-          window.history.back();
-          break;
-        case "refresh":
-          refreshPages();
-          break;
-        case "sync":
-          features.openSyncSheet?.();
-          break;
-        case "logs":
-          navigate("/logs");
-          break;
-        case "screenshot":
-          if (features.screenshot) window.setTimeout(features.screenshot, 80);
-          break;
-        case "pin":
-          if (app) store.pin(app.href);
-          break;
-        case "unpin":
-          if (app) store.unpin(app.href);
-          break;
-        case "switch-nav":
-          store.toggleNav();
-          break;
-        case "shortcuts":
-          os.setShortcuts(true);
-          break;
-        case "lock":
-          features.lock?.();
-          break;
-      }
-    };
+    // A screenshot waits for the menu to go.
+    const act = (id: FrameMenuId) => void runShellAction(id, { os, store, features, app, selection }, id === "screenshot" ? 80 : 0);
     const own = frameMenuEntries(
       { hasSelection: selection.trim() !== "", app, pinned: app ? store.isPinned(app.href) : false, nav: prefs.nav },
       act,

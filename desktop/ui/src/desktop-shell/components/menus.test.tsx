@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeIpc, removeFakeIpc } from "../../platform/fake-ipc";
 import { SessionProvider } from "../../shared/session";
@@ -11,7 +11,6 @@ import { DesktopFrame } from "./frame";
 import { OsProvider } from "./workspace-state";
 
 afterEach(() => {
-  cleanup();
   removeFakeIpc();
 });
 

@@ -2,7 +2,7 @@
 // "Start something" menu and the shortcut list.
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent as ReactKeyboardEvent, type ReactNode } from "react";
 import { flushSync } from "react-dom";
-import { raiseHandOff } from "@web/lib/page-frame/hand-off";
+import { raiseHandOff } from "../../shared/hand-off";
 import { formatAmount } from "../../shared/formats";
 import { navigate } from "../../shared/router";
 import { useSessionData } from "../../shared/session";
@@ -21,13 +21,14 @@ import {
   startsSection,
   targetForKey,
   targetNeedsHandOff,
-  type PaletteActionId,
   type PaletteEntry,
 } from "../palette";
 import { AppIcon, BadgeMark } from "./icons";
 import { useContextMenu } from "./menus";
 import { useLauncherPrefs } from "./prefs-hook";
+import { runShellAction, shellActionAvailable } from "./shell-actions";
 import { asCustomers, useFeatures, useOs, type WorkspaceFeatures } from "./workspace-state";
+import { useLatest } from "../../shared/use-latest";
 
 function Backdrop({ onClose, label, children }: { onClose: () => void; label: string; children?: ReactNode }) {
   return (
@@ -127,26 +128,6 @@ export function Launcher() {
 
 const loadCustomers = async () => asCustomers(await bridge.customers());
 
-// Which palette actions this workspace can run now.
-function actionAvailable(id: PaletteActionId, f: WorkspaceFeatures): boolean {
-  switch (id) {
-    case "ask-wendari":
-      return !!f.openAssistant;
-    case "screenshot":
-      return !!f.screenshot;
-    case "screenshot-tour":
-      return !!f.screenshotTour;
-    case "scan-and-sell":
-      return !!f.openScanners;
-    case "sync":
-      return !!f.openSyncSheet;
-    case "lock":
-      return !!f.lock;
-    default:
-      return true;
-  }
-}
-
 export function Palette() {
   const os = useOs();
   const features = useFeatures();
@@ -158,7 +139,7 @@ export function Palette() {
   const entries = useMemo(
     () =>
       paletteEntries({ input, apps: os.apps, products: os.products, customers, nav: prefs.nav, formatAmount }).filter(
-        (e) => e.run.kind !== "action" || actionAvailable(e.run.id, features),
+        (e) => e.run.kind !== "action" || shellActionAvailable(e.run.id, features),
       ),
     [input, os.apps, os.products, customers, prefs.nav, features],
   );
@@ -167,10 +148,6 @@ export function Palette() {
   useEffect(() => {
     listRef.current?.querySelector(`[data-index="${active}"]`)?.scrollIntoView?.({ block: "nearest" });
   }, [active]);
-
-  const later = (ms: number, fn: (() => void) | undefined) => {
-    if (fn) window.setTimeout(fn, ms);
-  };
 
   const run = (e: PaletteEntry) => {
     // The palette is gone before the entry acts.
@@ -181,35 +158,9 @@ export function Palette() {
     } else if (r.kind === "go") {
       goToTarget(r.to, features);
     } else {
-      switch (r.id) {
-        case "ask-wendari":
-          window.dispatchEvent(new Event("vek:wendari-open"));
-          break;
-        case "screenshot":
-          later(120, features.screenshot);
-          break;
-        case "screenshot-tour":
-          later(120, () => window.dispatchEvent(new Event("vek:run-screenshot-tour")));
-          break;
-        case "scan-and-sell":
-          features.openScanners?.();
-          break;
-        case "launcher":
-          os.setLauncher(true);
-          break;
-        case "sync":
-          features.openSyncSheet?.();
-          break;
-        case "lock":
-          features.lock?.();
-          break;
-        case "switch-nav":
-          store.toggleNav();
-          break;
-        case "shortcuts":
-          os.setShortcuts(true);
-          break;
-      }
+      // A screenshot waits for the palette to be off the screen.
+      const wait = r.id === "screenshot" || r.id === "screenshot-tour" ? 120 : 0;
+      runShellAction(r.id, { os, store, features }, wait);
     }
   };
 
@@ -275,8 +226,7 @@ export function StartMenu() {
   const { setNewMenu } = useOs();
   const features = useFeatures();
   const close = () => setNewMenu(false);
-  const latest = useRef({ close, features });
-  latest.current = { close, features };
+  const latest = useLatest({ close, features });
 
   useEffect(() => {
     const onKey = (ev: KeyboardEvent) => {
@@ -295,7 +245,7 @@ export function StartMenu() {
     };
     window.addEventListener("keydown", onKey, true);
     return () => window.removeEventListener("keydown", onKey, true);
-  }, []);
+  }, [latest]);
 
   return (
     <Backdrop onClose={close} label={START_MENU_TEXTS.title}>

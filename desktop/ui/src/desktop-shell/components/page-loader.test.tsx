@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { act, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { installFakeIpc, removeFakeIpc } from "../../platform/fake-ipc";
 import { useRouteParams } from "../../shared/router-hooks";
@@ -9,7 +9,6 @@ import "./test-support";
 import { PageLoader, type PageModule } from "./page-loader";
 
 afterEach(() => {
-  cleanup();
   removeFakeIpc();
 });
 
@@ -37,7 +36,13 @@ function page(name: string, Page: () => React.ReactNode): () => Promise<PageModu
   };
 }
 
+let importFails = true;
 const table = buildRouteTable<PageModule>({
+  "/w/src/app/light/stock/page.tsx": async () => {
+    loads.stock = (loads.stock ?? 0) + 1;
+    if (importFails) throw new Error("Failed to fetch dynamically imported module");
+    return { default: () => <p>stock</p> };
+  },
   "/w/src/app/light/people/[employeeId]/page.tsx": page("person", Person),
   "/w/src/app/light/people/directory/page.tsx": page("directory", Directory),
   "/w/src/app/light/(books)/ledger/page.tsx": page("ledger", Fragile),
@@ -83,6 +88,22 @@ describe("page loader", () => {
       window.dispatchEvent(new Event("vek:refresh"));
     });
     expect(mounts).toBeGreaterThan(before);
+    logged.mockRestore();
+  });
+
+  it("a page module that failed to load is loaded again, and its crash page stays behind", async () => {
+    const logged = vi.spyOn(console, "error").mockImplementation(() => {});
+    const { rerender } = render(<PageLoader path="/light/stock" table={table} />);
+    expect(await screen.findByText("Failed to fetch dynamically imported module")).toBeTruthy();
+    rerender(<PageLoader path="/light/people/directory" table={table} />);
+    expect(await screen.findByText("directory")).toBeTruthy();
+    expect(screen.queryByRole("heading", { name: "This page hit a problem" })).toBeNull();
+    rerender(<PageLoader path="/light/stock" table={table} />);
+    expect(await screen.findByRole("heading", { name: "This page hit a problem" })).toBeTruthy();
+    importFails = false;
+    fireEvent.click(screen.getByRole("button", { name: "Try again" }));
+    expect(await screen.findByText("stock")).toBeTruthy();
+    expect(loads.stock).toBe(3);
     logged.mockRestore();
   });
 });

@@ -6,6 +6,7 @@ import { openUrl } from "../../platform/shell";
 import { siteOrigin } from "../../start/web-session";
 import { SHELL_TEXTS } from "../frame-texts";
 import { buildRouteTable, matchRoute, type RouteEntry } from "../routes";
+import { closedToEmployee, NotForEmployee } from "./employee-gate";
 
 export interface PageModule {
   default: ComponentType;
@@ -45,17 +46,17 @@ interface CrashProps {
 
 // Keeps a page's rendering fault inside the main area; the frame carries on.
 export class CrashBoundary extends Component<CrashProps, { error: Error | null }> {
-  state: { error: Error | null } = { error: null };
+  override state: { error: Error | null } = { error: null };
 
   static getDerivedStateFromError(error: unknown) {
     return { error: error instanceof Error ? error : new Error(String(error)) };
   }
 
-  componentDidCatch(error: Error, _info: ErrorInfo) {
+  override componentDidCatch(error: Error, _info: ErrorInfo) {
     console.error(SHELL_TEXTS.crashLog, this.props.path, error);
   }
 
-  render() {
+  override render() {
     const { error } = this.state;
     if (!error) return this.props.children;
     return (
@@ -75,17 +76,24 @@ export class CrashBoundary extends Component<CrashProps, { error: Error | null }
   }
 }
 
-// Each page module is loaded once and kept for the rest of the run.
+// Each page module is loaded once and kept for the rest of the run; a failed
+// load is forgotten so that "Try again" or the next visit loads it afresh.
 const loaded = new Map<string, ComponentType>();
 const loading = new Map<string, Promise<ComponentType>>();
 
 function loadPage(route: RouteEntry<PageModule>): Promise<ComponentType> {
   let p = loading.get(route.path);
   if (!p) {
-    p = route.load().then((m) => {
-      loaded.set(route.path, m.default);
-      return m.default;
-    });
+    p = route.load().then(
+      (m) => {
+        loaded.set(route.path, m.default);
+        return m.default;
+      },
+      (e: unknown) => {
+        loading.delete(route.path);
+        throw e;
+      },
+    );
     loading.set(route.path, p);
   }
   return p;
@@ -98,6 +106,12 @@ function Opening() {
       {SHELL_TEXTS.opening}
     </div>
   );
+}
+
+// The module table keeps one component per page, so the one drawn here keeps
+// its identity from render to render.
+function PageSlot({ Page }: { Page: ComponentType }) {
+  return <Page />;
 }
 
 function LoadedPage({ route, params, path }: { route: RouteEntry<PageModule>; params: Record<string, string>; path: string }) {
@@ -115,9 +129,15 @@ function LoadedPage({ route, params, path }: { route: RouteEntry<PageModule>; pa
     return () => window.removeEventListener("vek:refresh", again);
   }, []);
 
+  // Another route starts without the last one's failure.
+  const [failureFor, setFailureFor] = useState(route);
+  if (failureFor !== route) {
+    setFailureFor(route);
+    setFailure(null);
+  }
+
   useEffect(() => {
     let current = true;
-    setFailure(null);
     loadPage(route).then(
       (Page) => current && setPage({ path: route.path, Page }),
       (e: unknown) => current && setFailure(e instanceof Error ? e : new Error(String(e))),
@@ -127,14 +147,14 @@ function LoadedPage({ route, params, path }: { route: RouteEntry<PageModule>; pa
     };
   }, [route]);
 
-  if (failure) throw failure;
+  if (failure && failureFor === route) throw failure;
   // A module loaded before shows at once.
   const Page = loaded.get(route.path) ?? (page?.path === route.path ? page.Page : null);
   if (!Page) return <Opening />;
   return (
     <RouteParamsProvider params={params}>
       <CrashBoundary key={`${path}#${round}`} path={path}>
-        <Page />
+        <PageSlot Page={Page} />
       </CrashBoundary>
     </RouteParamsProvider>
   );
@@ -145,8 +165,11 @@ export function PageLoader({ path, table = TABLE }: { path: string; table?: read
   // The desktop has no page of its own for the browser edition's customer display.
   const match = path === "/light/sell/display" ? null : matchRoute(table, path);
   if (!match) return <NotOnDesktop path={path} />;
+  const home = closedToEmployee(path);
+  if (home) return <NotForEmployee home={home} />;
+  // Keyed by path: a crash page stays with the page that crashed.
   return (
-    <CrashBoundary path={path}>
+    <CrashBoundary key={path} path={path}>
       <LoadedPage route={match.route} params={match.params} path={path} />
     </CrashBoundary>
   );

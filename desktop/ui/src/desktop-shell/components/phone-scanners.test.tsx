@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { initialScanState, type ScanController, type ScanState } from "../../phone-scanner/controller";
 import { installFakeIpc, removeFakeIpc } from "../../platform/fake-ipc";
@@ -54,7 +54,6 @@ beforeEach(() => {
 });
 
 afterEach(() => {
-  cleanup();
   removeFakeIpc();
 });
 

@@ -7,7 +7,6 @@ import { PhoneScannerWidget } from "../../phone-scanner/scan-button";
 import type { StockAccount } from "../../phone-scanner/scan-panel";
 import { useSession, useSessionData } from "../../shared/session";
 import { bridge } from "../../start/bridge";
-import type { MoneyLocation } from "../../till/records";
 import { useFeatures, useOs, type WorkspaceFeatures } from "./workspace-state";
 
 export function scannerFeatures(scanner: ScanController): WorkspaceFeatures {
@@ -20,7 +19,7 @@ export function scannerFeatures(scanner: ScanController): WorkspaceFeatures {
 
 async function stockAccounts(): Promise<StockAccount[]> {
   const rows = await bridge.moneyLocations();
-  return (Array.isArray(rows) ? (rows as MoneyLocation[]) : []).map((a) => ({ id: a.id, label: a.label }));
+  return rows.map((a) => ({ id: a.id, label: a.label }));
 }
 
 // The button and its panel while the workspace is not locked; a locked
@@ -35,5 +34,5 @@ export function PhoneScanners() {
 
   const currency = session?.business?.base_currency;
   if (!phoneScanner || locked || !currency) return null;
-  return <PhoneScannerWidget scanner={phoneScanner} accounts={accounts} currency={currency} />;
+  return <PhoneScannerWidget scanner={phoneScanner} accounts={accounts} currency={currency} now={phoneScanner.serverNow} />;
 }

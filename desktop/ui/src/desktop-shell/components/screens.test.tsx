@@ -1,8 +1,11 @@
 // @vitest-environment jsdom
-import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { getWebToken } from "../../api/web-token";
+import { accountSource } from "../../api/account-source";
+import { readCachedApiData, writeCachedApiData } from "../../api/cache";
+import { getWebToken, setWebToken } from "../../api/web-token";
 import { installFakeIpc, removeFakeIpc, type FakeIpcControl } from "../../platform/fake-ipc";
+import { provideAccountSource } from "../../shared/auth-session";
 import { SessionProvider } from "../../shared/session";
 import { installWebSession } from "../../start/install-web-session";
 import { selectPrefsUser } from "./prefs-hook";
@@ -34,7 +37,6 @@ beforeEach(() => {
 });
 
 afterEach(() => {
-  cleanup();
   removeFakeIpc();
   document.body.innerHTML = "";
 });
@@ -78,6 +80,33 @@ describe("workspace screens", () => {
     expect(screen.getByRole("dialog", { name: "Search" })).toBeTruthy();
   });
 
+  it("locking closes what is open and no key gets past the lock, the Start menu's included", async () => {
+    await workspace();
+    const reached: string[] = [];
+    const late = (e: KeyboardEvent) => reached.push(e.key);
+    window.addEventListener("keydown", late, true);
+    document.addEventListener("keydown", late, true);
+    try {
+      window.dispatchEvent(new Event("vek:new-menu"));
+      expect(await screen.findByRole("dialog", { name: "Start something" })).toBeTruthy();
+      fireEvent.click(screen.getByRole("button", { name: "Sending 2…" }));
+      expect(await screen.findByRole("dialog", { name: "Sync" })).toBeTruthy();
+      expect(press(document.body, "l", { ctrlKey: true })).toBe(true);
+      expect(screen.queryByRole("dialog", { name: "Start something" })).toBeNull();
+      expect(screen.queryByRole("dialog", { name: "Sync" })).toBeNull();
+      reached.length = 0;
+      for (const k of ["v", "Escape", "k"]) expect(press(document.body, k)).toBe(true);
+      expect(press(document.body, "k", { ctrlKey: true })).toBe(true);
+      expect(reached).toEqual([]);
+      expect(window.location.pathname).toBe("/light");
+      expect(await screen.findByRole("dialog", { name: "Screen locked" })).toBeTruthy();
+      expect(screen.queryByRole("dialog", { name: "Search" })).toBeNull();
+    } finally {
+      window.removeEventListener("keydown", late, true);
+      document.removeEventListener("keydown", late, true);
+    }
+  });
+
   it("Ctrl Shift Space and the palette open the assistant", async () => {
     await workspace();
     expect(screen.queryByRole("dialog", { name: "Wendari" })).toBeNull();
@@ -115,10 +144,15 @@ describe("workspace screens", () => {
     });
     render(<DesktopShell />);
     fireEvent.click(await screen.findByRole("button", { name: "Sign in again" }));
+    // the pages' kept lists of the ended session: they outlive a sign-in again
+    provideAccountSource(accountSource);
+    setWebToken("ended-token");
+    writeCachedApiData("ended-token", "/invoices", [{ id: "i1" }]);
     const sheet = await screen.findByRole("dialog", { name: "Sync" });
     fireEvent.click(within(sheet).getByRole("button", { name: "Sign in again" }));
     expect(await screen.findByRole("heading", { name: "Welcome back" })).toBeTruthy();
     expect(fake.callsOf("sign_out")).toHaveLength(1);
     expect(getWebToken()).toBeNull();
+    expect(readCachedApiData("ended-token", "/invoices")).toEqual([{ id: "i1" }]);
   });
 });

@@ -1,6 +1,6 @@
 // The screens over the workspace: the sync sheet, the assistant, the older
 // till's offer and the lock, and the features that open them.
-import { useMemo, useRef, useState, type ReactNode } from "react";
+import { useLayoutEffect, useMemo, useState, type ReactNode } from "react";
 import { AssistantPanel } from "../../assistant/assistant-panel";
 import { useAssistantHost, type AssistantHost } from "../../assistant/assistant-host";
 import { LegacyPrompt } from "../../legacy-import/legacy-prompt";
@@ -16,7 +16,9 @@ import { bridge } from "../../start/bridge";
 import { installWebSession } from "../../start/install-web-session";
 import { SyncPanel } from "../../sync-log/sync-panel";
 import { endSession } from "../session-flows";
+import { ScreenBoundary } from "./screen-boundary";
 import { FeaturesProvider, useFeatures, useOs, type Os, type WorkspaceFeatures } from "./workspace-state";
+import { useLatest } from "../../shared/use-latest";
 
 // One shooter and one tour runner per window: the runner holds the guard
 // against a second tour, so a new workspace reuses it with its own overlays.
@@ -60,20 +62,26 @@ export function WorkspaceScreens({ children }: { children?: ReactNode }) {
   const assistant = useAssistantHost();
   const [syncOpen, setSyncOpen] = useState(false);
 
-  tourTargets = { os, assistant };
-  const latest = useRef({ os, assistant });
-  latest.current = { os, assistant };
+  const latest = useLatest({ os, assistant });
+  useLayoutEffect(() => {
+    tourTargets = { os, assistant };
+  });
 
   const features = useMemo<WorkspaceFeatures>(
     () => ({
-      lock: () => latest.current.os.setLocked(true),
+      // Nothing stays open under the lock.
+      lock: () => {
+        setSyncOpen(false);
+        latest.current.assistant.setOpen(false);
+        latest.current.os.setLocked(true);
+      },
       openSyncSheet: () => setSyncOpen(true),
       openAssistant: () => latest.current.assistant.setOpen(true),
       screenshot: () => void windowShooter().capture(),
       screenshotTour: (request) => void windowTour().run(request),
       ...outer,
     }),
-    [outer],
+    [outer, latest],
   );
 
   const signInAgain = () => {
@@ -83,7 +91,8 @@ export function WorkspaceScreens({ children }: { children?: ReactNode }) {
       resumeLink: () => outer.scannerLink?.resume(),
       signOut: bridge.signOut,
       applyWebSession: (ws) => {
-        signOutWebPages();
+        // The session ended on the server: the pages' kept lists stay for the queued writes.
+        signOutWebPages({ expired: true });
         installWebSession(ws.server_url, ws.token);
       },
       refresh,
@@ -96,17 +105,23 @@ export function WorkspaceScreens({ children }: { children?: ReactNode }) {
     <FeaturesProvider features={features}>
       {children}
       {syncOpen ? (
-        <SyncPanel onClose={() => setSyncOpen(false)} onSignInAgain={signInAgain} onOpenLogs={() => navigate("/logs")} />
+        <ScreenBoundary name="sync sheet" onClose={() => setSyncOpen(false)}>
+          <SyncPanel onClose={() => setSyncOpen(false)} onSignInAgain={signInAgain} onOpenLogs={() => navigate("/logs")} />
+        </ScreenBoundary>
       ) : null}
       {session?.signed_in ? (
-        <AssistantPanel
-          open={assistant.open}
-          onClose={() => assistant.setOpen(false)}
-          pendingQuestion={assistant.pendingQuestion}
-          onPendingTaken={assistant.takePending}
-        />
+        <ScreenBoundary name="assistant" resetKey={assistant.open} onClose={() => assistant.setOpen(false)}>
+          <AssistantPanel
+            open={assistant.open}
+            onClose={() => assistant.setOpen(false)}
+            pendingQuestion={assistant.pendingQuestion}
+            onPendingTaken={assistant.takePending}
+          />
+        </ScreenBoundary>
       ) : null}
-      <LegacyPrompt />
+      <ScreenBoundary name="older till">
+        <LegacyPrompt />
+      </ScreenBoundary>
       {os.locked ? (
         <PinLockScreen businessName={session?.business?.name ?? null} onUnlocked={() => os.setLocked(false)} />
       ) : null}

@@ -1,11 +1,12 @@
 // The main window's root: asks the native side for the session and shows the
 // sign-in screen or the signed-in workspace.
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useState } from "react";
 import { UpdateBanner } from "../../device-settings/update-banner";
 import { windowUpdates } from "../../device-settings/update-service";
 import { startUpdateSchedule } from "../../device-settings/update-state";
 import { mainWindowScanner, setScannerCurrency } from "../../phone-scanner/main-window";
 import { SessionProvider, useSession } from "../../shared/session";
+import { useLatest } from "../../shared/use-latest";
 import { SHELL_TEXTS } from "../frame-texts";
 import { gateScreen } from "../session-flows";
 import { scannerFeatures } from "./phone-scanners";
@@ -30,9 +31,8 @@ function Gate({ reload }: { reload?: () => void }) {
   const { session, bridgeError } = useSession();
   const [features] = useState(() => scannerFeatures(mainWindowScanner()));
   // Products proposed by phones take the current business's currency.
-  const currency = useRef<string | null>(null);
-  currency.current = session?.business?.base_currency ?? null;
-  useEffect(() => setScannerCurrency(() => currency.current), []);
+  const currency = useLatest<string | null>(session?.business?.base_currency ?? null);
+  useEffect(() => setScannerCurrency(() => currency.current), [currency]);
   switch (gateScreen(session, bridgeError)) {
     case "waiting":
       return null;

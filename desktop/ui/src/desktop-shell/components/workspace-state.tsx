@@ -2,8 +2,9 @@
 // notifications, and which overlay is open.
 import { createContext, useCallback, useContext, useEffect, useMemo, useState, type ReactNode } from "react";
 import { getWebToken } from "../../api/web-token";
+import { loadCatalog } from "../../shared/page-catalog";
 import { useSession, useSessionData } from "../../shared/session";
-import { bridge } from "../../start/bridge";
+import { setKeysLocked } from "../../pin-lock/key-guard";
 import { apiBase } from "../../start/web-session";
 import { appBadges, asNotifications, type Badge, type NotificationItem } from "../app-badges";
 import { buildApps, NOTIFICATIONS_POLL_MS, type App } from "../launcher-apps";
@@ -96,7 +97,17 @@ export function asCustomers(rows: unknown): PaletteCustomer[] {
   return out;
 }
 
-const loadProducts = async () => asProducts(await bridge.products());
+// An unchanged catalog keeps its list, so nothing that shows it is drawn again.
+let readRows: unknown = null;
+let read: PaletteProduct[] = [];
+const loadProducts = async () => {
+  const rows = await loadCatalog();
+  if (rows !== readRows) {
+    read = asProducts(rows);
+    readRows = rows;
+  }
+  return read;
+};
 
 // A plain request with the web token, not through the offline client: the bell
 // shows what the server has now or nothing new.
@@ -123,7 +134,7 @@ export function OsProvider({ children }: { children?: ReactNode }) {
   const [notifications, setNotifications] = useState<NotificationItem[]>([]);
   const [palette, setPalette] = useState(false);
   const [shortcuts, setShortcuts] = useState(false);
-  const [locked, setLocked] = useState(false);
+  const [locked, setLockedState] = useState(false);
   const [launcher, setLauncher] = useState(false);
   const [newMenu, setNewMenu] = useState(false);
 
@@ -133,15 +144,37 @@ export function OsProvider({ children }: { children?: ReactNode }) {
     });
   }, []);
 
+  // Signing out of the business drops its notifications (set while rendering, as React advises
+  // for state that follows a prop, rather than in an effect after the frame drew them).
+  const [notificationsFor, setNotificationsFor] = useState(businessId);
+  if (notificationsFor !== businessId) {
+    setNotificationsFor(businessId);
+    if (!businessId) setNotifications([]);
+  }
+
   useEffect(() => {
-    if (!businessId) {
-      setNotifications([]);
-      return;
-    }
+    if (!businessId) return;
     refreshNotifications();
     const timer = window.setInterval(refreshNotifications, NOTIFICATIONS_POLL_MS);
     return () => window.clearInterval(timer);
   }, [businessId, refreshNotifications]);
+
+  // Locking closes the frame's overlays (they listen to keys of their own) and
+  // stops keys at once, not only once the lock screen is drawn.
+  const setLocked = useCallback((on: boolean) => {
+    setKeysLocked(on);
+    if (on) {
+      setPalette(false);
+      setShortcuts(false);
+      setLauncher(false);
+      setNewMenu(false);
+    }
+    setLockedState(on);
+  }, []);
+  useEffect(() => {
+    setKeysLocked(locked);
+    return () => setKeysLocked(false);
+  }, [locked]);
 
   const queued = session?.queue.queued ?? 0;
   const failed = session?.queue.failed ?? 0;

@@ -14,6 +14,7 @@ import { NotOnDesktop, PageLoader } from "./page-loader";
 import { PhoneScanners } from "./phone-scanners";
 import { Launcher, Palette, ShortcutList, StartMenu } from "./overlays";
 import { useLauncherPrefs } from "./prefs-hook";
+import { ScreenBoundary } from "./screen-boundary";
 import { WorkspaceScreens } from "./screens";
 import { FeaturesProvider, OsProvider, useFeatures, useOs, type WorkspaceFeatures } from "./workspace-state";
 
@@ -31,14 +32,31 @@ function Route({ path }: { path: string }) {
   return <NotOnDesktop path={path} />;
 }
 
+// Each overlay has its own boundary: a fault closes back to the workspace.
 function Overlays() {
   const os = useOs();
   return (
     <>
-      {os.launcher ? <Launcher /> : null}
-      {os.palette ? <Palette /> : null}
-      {os.newMenu ? <StartMenu /> : null}
-      {os.shortcuts ? <ShortcutList /> : null}
+      {os.launcher ? (
+        <ScreenBoundary name="launcher" onClose={() => os.setLauncher(false)}>
+          <Launcher />
+        </ScreenBoundary>
+      ) : null}
+      {os.palette ? (
+        <ScreenBoundary name="palette" onClose={() => os.setPalette(false)}>
+          <Palette />
+        </ScreenBoundary>
+      ) : null}
+      {os.newMenu ? (
+        <ScreenBoundary name="start menu" onClose={() => os.setNewMenu(false)}>
+          <StartMenu />
+        </ScreenBoundary>
+      ) : null}
+      {os.shortcuts ? (
+        <ScreenBoundary name="shortcuts" onClose={() => os.setShortcuts(false)}>
+          <ShortcutList />
+        </ScreenBoundary>
+      ) : null}
     </>
   );
 }
@@ -63,12 +81,18 @@ function WorkspaceBody() {
   return (
     <>
       <DesktopFrame path={framePath}>
-        <Route path={path} />
+        <ScreenBoundary name={path} resetKey={path}>
+          <Route path={path} />
+        </ScreenBoundary>
       </DesktopFrame>
       <Overlays />
       <OfflineEngine />
-      <FileSavedNotice />
-      <PhoneScanners />
+      <ScreenBoundary name="file notice">
+        <FileSavedNotice />
+      </ScreenBoundary>
+      <ScreenBoundary name="phone scanners">
+        <PhoneScanners />
+      </ScreenBoundary>
     </>
   );
 }

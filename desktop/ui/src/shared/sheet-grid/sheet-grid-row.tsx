@@ -1,7 +1,8 @@
 // One drawn row of the sheet grid. Memoised: a scroll step or a cursor move
 // redraws only the rows whose cells look different.
-import { memo, type CSSProperties, type FocusEvent, type KeyboardEvent, type MouseEvent } from "react";
+import { memo, type FocusEvent, type KeyboardEvent, type MouseEvent } from "react";
 import { cellKey } from "./model";
+import type { ColumnLook } from "./sheet-grid-layout";
 import type { SheetColumn } from "./types";
 
 export interface RowEditor {
@@ -24,10 +25,7 @@ export interface RowEvents {
   editorRef(el: HTMLInputElement | null): void;
 }
 
-export interface ColumnLook {
-  className: string;
-  style: CSSProperties;
-}
+export type { ColumnLook };
 
 export interface GridRowProps<R> {
   gridId: string;

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { useState } from "react";
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { sortRows } from "./model";
 import { amountToText, readAmount, readRequiredText, readWholeNumber } from "./parsers";
 import { SheetGrid, type SheetGridProps } from "./sheet-grid";
@@ -59,8 +59,6 @@ const settle = () => act(async () => {
 function pasteText(grid: HTMLElement, text: string) {
   fireEvent.paste(grid, { clipboardData: { getData: (type: string) => (type === "text/plain" ? text : "") } });
 }
-
-afterEach(() => cleanup());
 
 describe("sheet grid", () => {
   it("moves the cursor with the keyboard", () => {

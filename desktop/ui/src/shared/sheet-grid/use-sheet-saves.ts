@@ -1,7 +1,7 @@
 // The grid's saving: typed values shown at once, batches handed to the page
 // one after another, failed cells marked, and the undo and redo history of
 // what the page accepted.
-import { useCallback, useRef, useState, type Dispatch, type RefObject, type SetStateAction } from "react";
+import { useCallback, useRef, useState, type RefObject } from "react";
 import {
   applyNotice,
   cellKey,
@@ -28,6 +28,7 @@ export interface SaveSource<R> {
 }
 
 export interface SaveContext<R> {
+  rows: readonly R[];
   // The grid's latest props, rows by identity and view; read after awaits.
   propsRef: RefObject<SaveSource<R>>;
   rowIndexRef: RefObject<ReadonlyMap<string, number>>;
@@ -39,22 +40,30 @@ export interface SheetSaves<R> {
   shown: ReadonlyMap<string, string>;
   saving: ReadonlySet<string>;
   errors: ReadonlyMap<string, string>;
-  savingRef: RefObject<ReadonlySet<string>>;
-  setShown: Dispatch<SetStateAction<ReadonlyMap<string, string>>>;
   saveBatch: (items: PreparedChange<R>[], record: boolean, label?: string) => Promise<number>;
   applyTexts: (targets: Target[], label: string) => Promise<void>;
   replay: (undo: boolean) => Promise<void>;
 }
 
-export function useSheetSaves<R>({ propsRef, rowIndexRef, viewRef, setNotice }: SaveContext<R>): SheetSaves<R> {
+export function useSheetSaves<R>({ rows, propsRef, rowIndexRef, viewRef, setNotice }: SaveContext<R>): SheetSaves<R> {
   const [shown, setShown] = useState<ReadonlyMap<string, string>>(new Map());
   const [saving, setSaving] = useState<ReadonlySet<string>>(new Set());
   const [errors, setErrors] = useState<ReadonlyMap<string, string>>(new Map());
-  const savingRef = useRef<ReadonlySet<string>>(saving);
-  savingRef.current = saving;
+  const [shownRows, setShownRows] = useState(rows);
   const queueRef = useRef<Promise<unknown>>(Promise.resolve());
   const undoRef = useRef<AcceptedChange[][]>([]);
   const redoRef = useRef<AcceptedChange[][]>([]);
+
+  // New rows (a new sort or a reload): shown values of cells no longer being
+  // saved are dropped.
+  if (shownRows !== rows) {
+    setShownRows(rows);
+    setShown((m) => {
+      const next = new Map<string, string>();
+      for (const [k, v] of m) if (saving.has(k)) next.set(k, v);
+      return next.size === m.size ? m : next;
+    });
+  }
 
   // Saves one batch through the queue; answers how many changes were accepted.
   const saveBatch = useCallback(
@@ -75,7 +84,6 @@ export function useSheetSaves<R>({ propsRef, rowIndexRef, viewRef, setNotice }: 
       setSaving((s) => {
         const next = new Set(s);
         for (const k of keys) next.add(k);
-        savingRef.current = next;
         return next;
       });
       setErrors((m) => {
@@ -112,7 +120,6 @@ export function useSheetSaves<R>({ propsRef, rowIndexRef, viewRef, setNotice }: 
       setSaving((s) => {
         const next = new Set(s);
         for (const k of keys) next.delete(k);
-        savingRef.current = next;
         return next;
       });
       if (record && settled.accepted.length > 0) {
@@ -123,7 +130,7 @@ export function useSheetSaves<R>({ propsRef, rowIndexRef, viewRef, setNotice }: 
       setNotice(saveNotice(settled, label));
       return settled.accepted.length;
     },
-    [setNotice],
+    [propsRef, rowIndexRef, setNotice],
   );
 
   const markFailures = useCallback((failures: { row: number; col: number; error: string }[]) => {
@@ -134,7 +141,7 @@ export function useSheetSaves<R>({ propsRef, rowIndexRef, viewRef, setNotice }: 
       for (const f of failures) next.set(cellKey(v.rowId(v.rows[f.row]!), v.columns[f.col]!.key), f.error);
       return next;
     });
-  }, []);
+  }, [viewRef]);
 
   // Texts into cells as one batch, with the skipped and read-only counts.
   const applyTexts = useCallback(
@@ -145,7 +152,7 @@ export function useSheetSaves<R>({ propsRef, rowIndexRef, viewRef, setNotice }: 
       const text = applyNotice(label, prepared.changes.length, prepared);
       if (text) setNotice(text);
     },
-    [markFailures, saveBatch, setNotice],
+    [markFailures, saveBatch, setNotice, viewRef],
   );
 
   const replay = useCallback(
@@ -172,8 +179,8 @@ export function useSheetSaves<R>({ propsRef, rowIndexRef, viewRef, setNotice }: 
       await saveBatch(items, false, `${undo ? "Undid" : "Redid"} ${cellsText(batch.length)}`);
       (undo ? redoRef.current : undoRef.current).push(batch);
     },
-    [saveBatch, setNotice],
+    [rowIndexRef, saveBatch, setNotice, viewRef],
   );
 
-  return { shown, saving, errors, savingRef, setShown, saveBatch, applyTexts, replay };
+  return { shown, saving, errors, saveBatch, applyTexts, replay };
 }

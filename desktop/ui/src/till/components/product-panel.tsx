@@ -14,6 +14,7 @@ import { weighedQtyText } from "../weighed";
 import { listRowDetail, onTicketText, tilePrice } from "../ticket-panel";
 import { tillFormats as F } from "../till-formats";
 import { ContextMenu, type MenuAt } from "./context-menu";
+import { useLatest } from "../../shared/use-latest";
 
 // Tiles drawn for a list; typing narrows the rest.
 export const SHOWN_RESULTS = 60;
@@ -55,25 +56,26 @@ export interface ProductPanelProps {
   onPick: (product: Product, qty?: number) => void;
 }
 
-export function ProductPanel(p: ProductPanelProps) {
+// The search box's ref is taken apart from the other props: it is handed to the
+// input, never read while drawing.
+export function ProductPanel({ searchRef, products, ...p }: ProductPanelProps) {
   const { qty, term } = splitPrefix(p.search);
   const badge = qtyBadge(qty);
-  const chips = useMemo(() => categoryChips(p.products), [p.products]);
+  const chips = useMemo(() => categoryChips(products), [products]);
   const searching = term.trim() !== "";
   // The results of the last term typed. When the box empties (a scan's line
   // added), they stay one more frame and the page of tiles comes back after
   // it: the ticket line is drawn first, the page (most of a frame's work) next.
-  const held = useRef({ list: p.filtered, term: term.trim() });
-  if (searching) held.current = { list: p.filtered, term: term.trim() };
+  const typed = term.trim();
+  const [held, setHeld] = useState({ list: p.filtered, term: typed });
+  if (searching && (held.list !== p.filtered || held.term !== typed)) setHeld({ list: p.filtered, term: typed });
   const [pageDue, setPageDue] = useState(!searching);
+  if (searching && pageDue) setPageDue(false);
   useEffect(() => {
-    if (searching) {
-      setPageDue(false);
-      return;
-    }
+    if (searching) return;
     return afterPaint(() => setPageDue(true));
   }, [searching]);
-  const results = searching || !pageDue ? held.current : null;
+  const results = searching ? { list: p.filtered, term: typed } : !pageDue ? held : null;
   const resultsDrawn = useDrawnCount(results ? results.list : p.page);
   const shown = results ? results.list.slice(0, resultsDrawn) : p.page.slice(0, SHOWN_RESULTS);
   const onTicket = new Map<string, number>();
@@ -82,7 +84,6 @@ export function ProductPanel(p: ProductPanelProps) {
   const [menu, setMenu] = useState<MenuAt | null>(null);
   // Items get stable callbacks that read the latest ones, so an unchanged tile
   // is not drawn again on a keystroke.
-  const latest = useRef({ pick: p.onPick, key: (_e: React.KeyboardEvent, _i: number) => {}, menu: (_e: React.MouseEvent, _p: Product) => {} });
 
   const items = () => Array.from(listRef.current?.querySelectorAll<HTMLButtonElement>("[data-product]") ?? []);
   const perRow = () => {
@@ -94,7 +95,7 @@ export function ProductPanel(p: ProductPanelProps) {
     if (!e.key.startsWith("Arrow")) return;
     e.preventDefault();
     const next = moveAmongProducts(index, e.key, shown.length, perRow(), p.view);
-    if (next === "search") p.searchRef.current?.focus();
+    if (next === "search") searchRef.current?.focus();
     else items()[next]?.focus();
   };
   const openMenu = (e: React.MouseEvent, product: Product) => {
@@ -117,24 +118,25 @@ export function ProductPanel(p: ProductPanelProps) {
     });
   };
 
-  latest.current = { pick: p.onPick, key: onTileKey, menu: openMenu };
+  const latest = useLatest({ pick: p.onPick, key: onTileKey, menu: openMenu });
   const stable = useMemo(
     () => ({
       pick: (product: Product) => latest.current.pick(product),
       key: (e: React.KeyboardEvent, i: number) => latest.current.key(e, i),
       menu: (e: React.MouseEvent, product: Product) => latest.current.menu(e, product),
     }),
-    [],
+    [latest],
   );
-  const tiles = (from: readonly Product[], count: number, term: string, ref: RefObject<HTMLDivElement | null> | undefined) => {
+  // The list the arrow keys move in (`listRef`) is the one on show.
+  const tiles = (from: readonly Product[], count: number, term: string, listed: boolean) => {
     const drawn = from.slice(0, count);
     const more = from.length - Math.min(from.length, SHOWN_RESULTS);
     return (
       <>
         {drawn.length === 0 ? (
-          <p className="till-empty">{emptyResultsText(term, p.products.length)}</p>
+          <p className="till-empty">{emptyResultsText(term, products.length)}</p>
         ) : (
-          <div ref={ref} className={p.view === "grid" ? "till-tiles" : "till-list"}>
+          <div ref={listed ? listRef : undefined} className={p.view === "grid" ? "till-tiles" : "till-list"}>
             {drawn.map((product, i) => {
               const stock = stockLabel(p.ticket, product);
               return (
@@ -164,7 +166,7 @@ export function ProductPanel(p: ProductPanelProps) {
       <div className="till-search-row">
         <div className="till-search">
           <input
-            ref={p.searchRef}
+            ref={searchRef}
             // The frame recognises the till's scan box by this mark.
             data-till-scan=""
             className="till-input till-big"
@@ -225,9 +227,9 @@ export function ProductPanel(p: ProductPanelProps) {
           shows it again without making, styling and laying out its tiles anew. */}
       <div>
         <div className={results ? "till-page till-kept" : "till-page"} aria-hidden={results ? true : undefined} inert={!!results}>
-          {tiles(p.page, SHOWN_RESULTS, "", results ? undefined : listRef)}
+          {tiles(p.page, SHOWN_RESULTS, "", !results)}
         </div>
-        {results && <div className="till-page">{tiles(results.list, resultsDrawn, results.term, listRef)}</div>}
+        {results && <div className="till-page">{tiles(results.list, resultsDrawn, results.term, true)}</div>}
       </div>
       {menu && <ContextMenu menu={menu} onClose={() => setMenu(null)} />}
     </section>

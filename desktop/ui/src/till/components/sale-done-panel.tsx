@@ -22,6 +22,7 @@ import {
 } from "../sale-done";
 import { tillFormats as F } from "../till-formats";
 import { whatsappLink, whatsappNumber, whatsappText } from "../whatsapp";
+import { useLatest } from "../../shared/use-latest";
 
 export interface SaleDonePanelProps {
   sale: LocalSale;
@@ -38,16 +39,15 @@ export function SaleDonePanel(p: SaleDonePanelProps) {
   const { sale } = p;
   const [busy, setBusy] = useState(false);
   const [message, setMessage] = useState<string | null>(null);
-  const openedAt = useRef(performance.now());
+  const [openedAt] = useState(() => performance.now());
   const next = useRef<HTMLButtonElement>(null);
-  const onClose = useRef(p.onClose);
-  onClose.current = p.onClose;
+  const onClose = useLatest(p.onClose);
 
   useEffect(() => {
     next.current?.focus();
     const onKey = (e: KeyboardEvent) => {
       if (e.defaultPrevented) return;
-      const key = panelKey(e, openedAt.current, performance.now());
+      const key = panelKey(e, openedAt, performance.now());
       if (key.action === "ignore") {
         // The Enter that charged must not press a panel button either.
         if (e.key === "Enter") e.preventDefault();
@@ -58,7 +58,7 @@ export function SaleDonePanel(p: SaleDonePanelProps) {
     };
     window.addEventListener("keydown", onKey);
     return () => window.removeEventListener("keydown", onKey);
-  }, []);
+  }, [onClose, openedAt]);
 
   const print = async () => {
     setBusy(true);

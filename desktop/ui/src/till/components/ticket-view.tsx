@@ -19,6 +19,7 @@ import { lineTotal, totalLabel, unitPrice, ticketTotals, cutNote, type Ticket, t
 import { NO_ACCOUNTS, paymentButtons, savedText, type PaymentButton } from "../ticket-panel";
 import { tillFormats as F } from "../till-formats";
 import { ContextMenu, type MenuAt } from "./context-menu";
+import { useLatest } from "../../shared/use-latest";
 
 export interface Flash {
   text: string;
@@ -64,9 +65,8 @@ export const TicketView = memo(function TicketView(p: TicketViewProps) {
     };
     setMenu({ x: e.clientX, y: e.clientY, items: lineMenu(line).map((item) => ({ ...item, run: run[item.label]! })) });
   };
-  const latestMenu = useRef(openMenu);
-  latestMenu.current = openMenu;
-  const onLineMenu = useCallback((e: React.MouseEvent, line: TicketLine) => latestMenu.current(e, line), []);
+  const latestMenu = useLatest(openMenu);
+  const onLineMenu = useCallback((e: React.MouseEvent, line: TicketLine) => latestMenu.current(e, line), [latestMenu]);
 
   return (
     <section className="till-ticket">
@@ -205,8 +205,17 @@ function LineEditor(p: TicketViewProps & { line: TicketLine; onDone: () => void 
   const [qtyText, setQtyText] = useState(String(line.qty));
   const [priceText, setPriceText] = useState(line.price === null ? "" : F.formatAmount(line.price, currency));
   const [noteText, setNoteText] = useState(line.note ?? "");
-  useEffect(() => setQtyText(String(line.qty)), [line.qty]);
-  useEffect(() => setPriceText(line.price === null ? "" : F.formatAmount(line.price, currency)), [line.price, currency]);
+  // The texts follow a quantity or price changed elsewhere (set while rendering, as React advises).
+  const [shownQty, setShownQty] = useState(line.qty);
+  if (shownQty !== line.qty) {
+    setShownQty(line.qty);
+    setQtyText(String(line.qty));
+  }
+  const [shownPrice, setShownPrice] = useState({ price: line.price, currency });
+  if (shownPrice.price !== line.price || shownPrice.currency !== currency) {
+    setShownPrice({ price: line.price, currency });
+    setPriceText(line.price === null ? "" : F.formatAmount(line.price, currency));
+  }
 
   const applyPrice = () => p.onLine(line.key, { price: priceFromText(priceText, line.product, currency, F.parseAmount) });
   const applyNote = () => p.onLine(line.key, { note: noteFromText(noteText) });
@@ -275,13 +284,12 @@ function LineEditor(p: TicketViewProps & { line: TicketLine; onDone: () => void 
 function DiscountChoices({ onPick, onClose }: { onPick: (pct: number) => void; onClose: () => void }) {
   const [other, setOther] = useState("");
   const box = useRef<HTMLDivElement>(null);
-  const close = useRef(onClose);
-  close.current = onClose;
+  const close = useLatest(onClose);
   useEffect(() => {
     const away = (e: MouseEvent) => !box.current?.parentElement?.contains(e.target as Node) && close.current();
     window.addEventListener("mousedown", away);
     return () => window.removeEventListener("mousedown", away);
-  }, []);
+  }, [close]);
   return (
     <div ref={box} className="till-popover" role="menu" onKeyDown={(e) => e.key === "Escape" && onClose()}>
       <button type="button" role="menuitem" onClick={() => onPick(0)}>
@@ -366,7 +374,7 @@ function CustomerPicker(p: {
               {newCustomerLabel(text)}
             </button>
           )}
-          {listed.length === 0 && text.trim() === "" && <p className="till-muted">{PICKER_EMPTY}</p>}
+          {listed.length === 0 && <p className="till-muted">{PICKER_EMPTY}</p>}
         </div>
       )}
     </div>

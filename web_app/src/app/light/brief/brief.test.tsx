@@ -1,10 +1,11 @@
 // @vitest-environment jsdom
-import { act, render, screen } from "@testing-library/react";
+import { fireEvent, render, screen } from "@testing-library/react";
 import { beforeEach, expect, it } from "vitest";
 import { accountSource } from "@ui/api";
 import { freshPage, ME, signIn, type Page, type SeenRequest } from "@ui/api/test-support";
 import { provideAccountSource } from "@ui/shared/auth-session";
 import BriefPage from "./page";
+import { settle } from "@ui/shared/test-support";
 
 let page: Page;
 function serve(req: SeenRequest) {
@@ -33,7 +34,6 @@ beforeEach(() => {
   provideAccountSource(accountSource);
   page.server.handler = serve;
 });
-const settle = () => act(async () => void (await new Promise((r) => setTimeout(r, 0))));
 
 it("marks today's briefing opened once, maps suggested paths and honours switched-off briefs", async () => {
   const { rerender } = render(<BriefPage />);
@@ -48,4 +48,28 @@ it("marks today's briefing opened once, maps suggested paths and honours switche
   // Earlier mornings leave today's briefing out.
   expect(screen.getByText("2026-03-02")).toBeTruthy();
   expect(screen.queryByText("2026-03-03")).toBeNull();
+});
+
+it("reads Writing… while a new brief is written, and shows kept figures with the load error", async () => {
+  const summary = { generated_at: "2026-03-03T04:20:00Z", headline: "A quiet Tuesday", detail_lines: [] };
+  let center: "ok" | "broken" | "hang" = "ok";
+  page.server.handler = (req) => {
+    if (req.path === "/ai/control-center?refresh=true") return "hang";
+    if (req.path === "/ai/control-center") {
+      return center === "ok" ? { status: 200, json: { allow_summaries: true, summary, workflow_suggestions: [] } } : { status: 500, json: { detail: "Wendari is resting" } };
+    }
+    return serve(req);
+  };
+  const first = render(<BriefPage />);
+  for (let i = 0; i < 5; i++) await settle();
+  fireEvent.click(screen.getByRole("button", { name: "Write it again" }));
+  await settle();
+  expect((screen.getByRole("button", { name: "Writing…" }) as HTMLButtonElement).disabled).toBe(true);
+  first.unmount();
+
+  center = "broken";
+  render(<BriefPage />);
+  for (let i = 0; i < 5; i++) await settle();
+  expect(screen.getByText("A quiet Tuesday")).toBeTruthy();
+  expect(screen.getByRole("alert").textContent).toContain("Wendari is resting");
 });

@@ -8,7 +8,9 @@ import { LoadError } from "@ui/shared/widgets";
 import { PageHeader } from "@web/lib/page-frame/frame";
 import { usePageData } from "@web/lib/page-frame/page-data";
 import { formatMoneyMinor, shortDateTime } from "@web/lib/page-helpers";
-import { askWendari, briefTarget, earlierMornings, type HistoryItem } from "../home-logic";
+import { pagePathFor } from "@ui/shared/server-paths";
+import { errorText } from "@web/lib/page-kit/write";
+import { askWendari, earlierMornings, type HistoryItem } from "../home-logic";
 import "../home.css";
 
 interface ControlCenter {
@@ -66,7 +68,7 @@ export default function BriefPage() {
     try {
       setFresh(await apiRequest<ControlCenter>("/ai/control-center?refresh=true"));
     } catch (e) {
-      setWriteError(e instanceof Error && e.message ? e.message : "Wendari could not write a new brief just now.");
+      setWriteError(errorText(e, "Wendari could not write a new brief just now."));
     } finally {
       setWriting(false);
     }
@@ -87,7 +89,7 @@ export default function BriefPage() {
       }
       actions={[
         {
-          label: "Write it again",
+          label: writing ? "Writing…" : "Write it again",
           icon: "spark",
           primary: true,
           disabled: writing || c?.allow_summaries === false,
@@ -97,13 +99,13 @@ export default function BriefPage() {
         { label: "Ask Wendari", icon: "chat", onClick: () => askWendari("What should I do first today?") },
       ]}
     >
-      {writing ? <p role="status">Writing…</p> : null}
       {writeError ? <p role="alert" className="vek-danger">{writeError}</p> : null}
       <section className="vek-brief-box">
         <h2>From Wendari</h2>
         {c?.summary ? <div className="vek-muted">Written {shortDateTime(c.summary.generated_at)}</div> : null}
         {!c && center.isLoading ? <p>Wendari is reading your books…</p> : null}
-        {!c ? <LoadError error={center.error} isAuthError={center.isAuthError} onRetry={center.reload} /> : null}
+        {/* kept figures show with the banner */}
+        {fresh ? null : <LoadError error={center.error} isAuthError={center.isAuthError} onRetry={center.reload} stale={c !== null} what="the brief" />}
         {c && c.allow_summaries === false ? (
           <p>
             Written briefs are switched off for this business. Turn them on under <PageLink href="/light/settings/controls">Settings → Controls</PageLink>. The numbers
@@ -143,7 +145,7 @@ export default function BriefPage() {
                 <span>
                   <span className={`vek-dot vek-dot-${s.tone}`} aria-hidden="true" /> <strong>{s.label}</strong> <span className="vek-muted">{s.detail}</span>
                 </span>
-                <PageLink href={briefTarget(s.target_path)}>{s.action_label || "Open"}</PageLink>
+                <PageLink href={pagePathFor(s.target_path)}>{s.action_label || "Open"}</PageLink>
               </li>
             ))}
           </ul>

@@ -1,20 +1,20 @@
 // The invoices page's server calls; every write goes through the web API
 // client, which may keep it for later when offline.
-import { apiRequest } from "@ui/api";
-import { listOf, type BusinessRecord, type CustomerRecord, type Invoice, type ProductRecord } from "./invoice-types";
+import { apiRequest, apiWrite, type WriteAnswer } from "@ui/api";
+import { listOf, type CustomerRecord, type Invoice, type ProductRecord } from "./invoice-types";
 
 export const PAY_LINK_HOURS = 336;
 
-export function createInvoice(body: unknown): Promise<Invoice> {
-  return apiRequest<Invoice>("/invoices", { method: "POST", body });
+export function createInvoice(body: unknown): Promise<WriteAnswer<Invoice>> {
+  return apiWrite<Invoice>("/invoices", { method: "POST", body });
 }
 
-export function patchInvoice(id: string, body: unknown): Promise<Invoice> {
-  return apiRequest<Invoice>(`/invoices/${encodeURIComponent(id)}`, { method: "PATCH", body });
+export function patchInvoice(id: string, body: unknown): Promise<WriteAnswer<Invoice>> {
+  return apiWrite<Invoice>(`/invoices/${encodeURIComponent(id)}`, { method: "PATCH", body });
 }
 
-export function recordPayment(id: string, moneyLocationId: string, amountMinor: number): Promise<unknown> {
-  return apiRequest(`/invoices/${encodeURIComponent(id)}/payments`, {
+export function recordPayment(id: string, moneyLocationId: string, amountMinor: number): Promise<WriteAnswer<unknown>> {
+  return apiWrite(`/invoices/${encodeURIComponent(id)}/payments`, {
     method: "POST",
     body: { money_location_id: moneyLocationId, amount_minor: amountMinor },
   });
@@ -24,6 +24,7 @@ export async function paymentLink(invoiceId: string): Promise<string> {
   const answer = await apiRequest<{ url?: unknown }>("/share-links", {
     method: "POST",
     body: { scope: "invoice_payment", invoice_id: invoiceId, expires_in_hours: PAY_LINK_HOURS },
+    queue: false,
   });
   if (typeof answer?.url !== "string") throw new Error("No link came back.");
   return answer.url;
@@ -48,23 +49,9 @@ export async function bulkAction(ids: string[], action: "void" | "delete", reaso
 }
 
 export async function chaseOverdue(): Promise<number> {
-  const a = await apiRequest<{ sent_count?: number }>("/invoices/reminders/dispatch", { method: "POST" });
+  // the count is the answer: never kept for later
+  const a = await apiRequest<{ sent_count?: number }>("/invoices/reminders/dispatch", { method: "POST", queue: false });
   return a?.sent_count ?? 0;
-}
-
-// Fetched once per page visit; a failure is asked again at the next need.
-let businessAsk: Promise<BusinessRecord> | null = null;
-export function currentBusiness(): Promise<BusinessRecord> {
-  if (!businessAsk) {
-    businessAsk = apiRequest<BusinessRecord>("/businesses/current");
-    businessAsk.catch(() => {
-      businessAsk = null;
-    });
-  }
-  return businessAsk;
-}
-export function forgetBusiness(): void {
-  businessAsk = null;
 }
 
 export async function customers(includeInactive: boolean): Promise<CustomerRecord[]> {

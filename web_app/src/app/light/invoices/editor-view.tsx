@@ -1,7 +1,9 @@
 // The invoice editor: a new invoice, an edit, or a copy of one.
 import { useEffect, useMemo, useState, type KeyboardEvent } from "react";
+import { usePageKeys } from "@ui/shared/page-keys";
 import { isProvisionalId } from "@ui/api";
 import { addDays, amountText, localDay } from "@web/lib/page-helpers";
+import { errorText } from "@web/lib/page-kit/write";
 import { createInvoice, customers as loadCustomers, patchInvoice, products as loadProducts } from "./api";
 import {
   blankLine,
@@ -88,13 +90,7 @@ export function InvoiceEditor({ open, baseCurrency, onClose, onSaved }: {
     void loadProducts().then(setCatalog);
   }, [open]);
 
-  useEffect(() => {
-    const onKey = (e: globalThis.KeyboardEvent) => {
-      if (e.key === "Escape" && !e.defaultPrevented) onClose();
-    };
-    window.addEventListener("keydown", onKey);
-    return () => window.removeEventListener("keydown", onKey);
-  }, [onClose]);
+  usePageKeys({ escape: onClose, modal: true });
 
   const totals = editorTotals(s.lines, s.tax, s.currency);
   const setLine = (key: string, patch: Partial<EditorLine>) =>
@@ -109,10 +105,12 @@ export function InvoiceEditor({ open, baseCurrency, onClose, onSaved }: {
     setBusy(true);
     setError(null);
     try {
-      const inv = editing && open.invoice ? await patchInvoice(open.invoice.id, editBody(s, open.invoice)) : await createInvoice(createBody(s, status));
-      onSaved({ invoice: inv, created: !editing, queued: !!inv && isProvisionalId(String(inv.id)) });
+      const a = editing && open.invoice ? await patchInvoice(open.invoice.id, editBody(s, open.invoice)) : await createInvoice(createBody(s, status));
+      const inv = a.data ?? open.invoice;
+      if (!inv) return onClose();
+      onSaved({ invoice: inv, created: !editing, queued: a.queued || isProvisionalId(String(inv.id)) });
     } catch (e) {
-      setError(e instanceof Error && e.message ? e.message : "That did not save.");
+      setError(errorText(e, "That did not save."));
     } finally {
       setBusy(false);
     }
@@ -163,7 +161,7 @@ export function InvoiceEditor({ open, baseCurrency, onClose, onSaved }: {
         </label>
         <label>
           Currency
-          <input value={s.currency} maxLength={3} size={4} onChange={(e) => setS((p) => ({ ...p, currency: e.target.value.toUpperCase() }))} />
+          <input value={s.currency} maxLength={3} size={4} disabled={locked} title={locked ? "The amounts are stored in this currency" : undefined} onChange={(e) => setS((p) => ({ ...p, currency: e.target.value.toUpperCase() }))} />
         </label>
       </div>
 

@@ -89,11 +89,17 @@ export function sentLines(lines: readonly EditorLine[], taxText: string, currenc
   return out;
 }
 
-// The rate in a tax line's name: "Tax (18%)" → "18".
+// The rate in a tax line's name: "Tax (18%)" → "18"; a tax line named
+// otherwise gives the rate its amount makes of the goods (so saving keeps it).
 export function taxRateOf(lines: readonly InvoiceLine[]): string {
   const tax = lines.find((l) => l.line_kind === "tax");
-  const m = tax ? /\(([\d.]+)%\)/.exec(tax.name) : null;
-  return m?.[1] ?? "0";
+  if (!tax) return "0";
+  const m = /\(([\d.]+)%\)/.exec(tax.name);
+  if (m?.[1]) return m[1];
+  const goods = lines.filter((l) => l.line_kind !== "tax").reduce((sum, l) => sum + l.line_total_minor, 0);
+  const amount = tax.line_total_minor || tax.unit_price_minor * tax.qty;
+  if (goods <= 0 || amount <= 0) return "0";
+  return String(Math.round((amount * 100 * 10_000) / goods) / 10_000);
 }
 
 export function amountFieldText(minor: number, currency: string): string {

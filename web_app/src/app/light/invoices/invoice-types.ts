@@ -47,24 +47,7 @@ export interface Invoice {
   etims_qr_code?: string | null;
 }
 
-export interface MoneyLocation {
-  id: string;
-  label: string;
-  currency: string;
-}
-
-export interface BusinessRecord {
-  name: string;
-  phone?: string | null;
-  email?: string | null;
-  website?: string | null;
-  tin?: string | null;
-  vat_number?: string | null;
-  branding?: { logo_url?: string | null; email?: string | null; website?: string | null } | null;
-  country_code?: string | null;
-  base_currency?: string | null;
-  money_locations?: MoneyLocation[];
-}
+export type { BusinessRecord, MoneyLocation } from "@web/lib/page-kit/data";
 
 export interface CustomerRecord {
   id: string;

@@ -1,11 +1,12 @@
 // @vitest-environment jsdom
-import { act, fireEvent, render, screen, within } from "@testing-library/react";
+import { fireEvent, render, screen, within } from "@testing-library/react";
 import { beforeEach, expect, it } from "vitest";
 import { accountSource } from "@ui/api";
 import { freshPage, ME, signIn, type Page, type SeenRequest } from "@ui/api/test-support";
-import { MenuProvider, usePageMenuHost, useContextMenu } from "@ui/desktop-shell/components/menus";
+import { MenuProvider, usePageMenuHost, useContextMenu } from "@ui/shared/menus";
 import { provideAccountSource } from "@ui/shared/auth-session";
 import InvoicesPage from "./page";
+import { settle } from "@ui/shared/test-support";
 
 let page: Page;
 let created: unknown[] = [];
@@ -40,7 +41,6 @@ beforeEach(() => {
   window.history.replaceState(null, "", "/light/invoices");
 });
 
-const settle = () => act(async () => void (await new Promise((r) => setTimeout(r, 0))));
 
 it("counts the tabs and sends a new invoice with its tax line", async () => {
   render(<InvoicesPage />);

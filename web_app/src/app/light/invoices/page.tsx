@@ -1,20 +1,25 @@
 // The invoices page: a sheet of the business's sales invoices, the editor and
 // a panel per invoice.
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
-import { usePageMenu } from "@ui/desktop-shell/components/menus";
-import type { MenuEntry } from "@ui/desktop-shell/menu-items";
-import { ReasonDialog, type ReasonRequest } from "@ui/shared/dialogs";
+import { useCallback, useMemo, useReducer, useRef } from "react";
+import { usePageMenu } from "@ui/shared/menus";
+import { usePageKeys } from "@ui/shared/page-keys";
+import type { MenuEntry } from "@ui/shared/menu-items";
+import { ReasonDialog } from "@ui/shared/dialogs";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { LoadError } from "@ui/shared/widgets";
-import { SheetGrid, readDate, readOptionalText, type SheetColumn, type SheetCommitResult, type SheetMenuItem, type SheetRowChanges } from "@ui/shared/sheet-grid";
+import { SheetGrid, type SheetCommitResult, type SheetRowChanges } from "@ui/shared/sheet-grid";
 import { downloadText } from "@web/lib/csv";
-import { ALL_DATES, type DateRange } from "@web/lib/date-range";
+import type { DateRange } from "@web/lib/date-range";
 import { DateRangeFilter } from "@web/lib/date-range-filter";
 import { ImportButton } from "@web/lib/import/import-button";
 import { PageHeader } from "@web/lib/page-frame/frame";
 import { useHandOff } from "@web/lib/page-frame/hand-off-hook";
 import { usePageData } from "@web/lib/page-frame/page-data";
 import { amountText, formatMoneyMinor } from "@web/lib/page-helpers";
+import { ListTabs, SearchBox } from "@web/lib/page-kit/list-toolbar";
+import { useNotice } from "@web/lib/page-kit/notice";
+import { useWaitingIds } from "@web/lib/page-kit/waiting";
+import { errorText, isNoConnection, NEEDS_CONNECTION } from "@web/lib/page-kit/write";
 import { bulkAction, chaseOverdue, patchInvoice } from "./api";
 import { InvoiceEditor, type EditorOpen, type Saved } from "./editor-view";
 import { listOf, type Invoice } from "./invoice-types";
@@ -24,35 +29,28 @@ import {
   chaseNotice,
   csvFileName,
   currencyCounts,
-  DEFAULT_SORT,
-  dueProblem,
   filterInvoices,
-  fiscalCell,
   gridEditBody,
   invoicesCsv,
-  issuedText,
-  isPayable,
-  nextSort,
   sheetCurrency,
   sheetSubtitle,
   sheetTotals,
   sortInvoices,
   tabCounts,
   TABS,
-  type InvoiceSort,
   type InvoiceTab,
   type SortKey,
 } from "./sheet";
+import { bulkAsk, COULD_NOT_SAVE, NOT_HERE, NOT_THROUGH, PAGE as P, REMINDERS_FAILED, savedNotice } from "./invoices-texts";
+import { invoiceColumns, invoiceRowMenu } from "./sheet-columns";
+import { initialInvoicesPage, invoicesPageReducer } from "./page-state";
 import "./invoices.css";
 
-const NOT_HERE = "That invoice is not in this sheet — it may be in a branch you are not viewing.";
-const NOTICE_MS = 6000;
-const cut = (t: string) => (t.length > 48 ? t.slice(0, 48) : t);
-const errorText = (e: unknown, fallback: string) => (e instanceof Error && e.message ? e.message : fallback);
-
-function typing(target: EventTarget | null): boolean {
-  return target instanceof HTMLElement && !!target.closest("input, textarea, select, [contenteditable='true']");
-}
+const PAYMENT_PATH = /^\/invoices\/([^/?]+)\/payments/;
+const invoiceOfPayment = (path: string) => {
+  const m = PAYMENT_PATH.exec(path);
+  return m?.[1] ? decodeURIComponent(m[1]) : null;
+};
 
 export default function InvoicesPage() {
   const auth = useAuthSession({ requireBusiness: true });
@@ -61,101 +59,68 @@ export default function InvoicesPage() {
   const baseCurrency = business?.base_currency || "UGX";
   const page = usePageData<unknown>(token && auth.session ? "/invoices" : null, token);
   const invoices = useMemo(() => listOf<Invoice>(page.data), [page.data]);
+  const waiting = useWaitingIds(token, invoiceOfPayment);
 
-  const [chosen, setChosen] = useState<string | null>(null);
-  const [tab, setTab] = useState<InvoiceTab>("all");
-  const [range, setRange] = useState<DateRange>(ALL_DATES);
-  const [search, setSearch] = useState("");
-  const [sort, setSort] = useState<InvoiceSort>(DEFAULT_SORT);
-  const [selected, setSelected] = useState<Set<string>>(new Set());
-  const [editor, setEditor] = useState<EditorOpen | null>(null);
-  const [panel, setPanel] = useState<{ id: string; first: PanelAction | null } | null>(null);
-  const [notice, setNotice] = useState<string | null>(null);
-  const [error, setError] = useState<string | null>(null);
-  const [ask, setAsk] = useState<ReasonRequest | null>(null);
-  const [chasing, setChasing] = useState(false);
+  const [state, dispatch] = useReducer(invoicesPageReducer, undefined, initialInvoicesPage);
+  const { chosen, tab, range, search, sort, selected, editor, panel, error, ask, chasing } = state;
+  const [notice, setNotice] = useNotice();
+  const setTab = (t: InvoiceTab) => dispatch({ type: "tab", tab: t });
+  const setRange = (r: DateRange) => dispatch({ type: "range", range: r });
+  const setSearch = (text: string) => dispatch({ type: "search", search: text });
+  const setSelected = (ids: Set<string>) => dispatch({ type: "select", ids });
+  const setEditor = (open: EditorOpen | null) => dispatch({ type: "editor", open });
+  const setError = (e: string | null) => dispatch({ type: "error", error: e });
   const searchRef = useRef<HTMLInputElement>(null);
 
-  useEffect(() => {
-    if (!notice) return;
-    const t = setTimeout(() => setNotice(null), NOTICE_MS);
-    return () => clearTimeout(t);
-  }, [notice]);
-
   const currency = sheetCurrency(invoices, chosen);
-  const filter = { currency, range, tab, search };
-  const rows = useMemo(() => sortInvoices(filterInvoices(invoices, filter), sort), [invoices, currency, range, tab, search, sort]);
+  const filter = useMemo(() => ({ currency, range, tab, search }), [currency, range, tab, search]);
+  const rows = useMemo(() => sortInvoices(filterInvoices(invoices, filter), sort), [invoices, filter, sort]);
   const counts = tabCounts(invoices, filter);
   const totals = sheetTotals(rows);
   const currencies = currencyCounts(invoices);
   const open = panel ? invoices.find((i) => i.id === panel.id) ?? null : null;
   const hasFiscal = invoices.some((i) => i.fiscal);
 
-  const switchCurrency = (c: string) => {
-    setChosen(c);
-    setSelected(new Set());
-  };
+  const switchCurrency = (c: string) => dispatch({ type: "currency", currency: c });
 
   // Menus elsewhere hand over "new" (with a customer) or "open".
   useHandOff((q) => {
     if (q.has("new")) {
-      setPanel(null);
-      setEditor({ mode: "new", customerId: q.get("customer") });
+      dispatch({ type: "panelToEditor", open: { mode: "new", customerId: q.get("customer") } });
       return true;
     }
     const id = q.get("open");
     if (id) {
-      if (page.data === null) return false;
       const inv = invoices.find((i) => i.id === id);
-      if (inv) {
-        switchCurrency(inv.currency);
-        setPanel({ id, first: null });
-      } else setError(NOT_HERE);
+      // the kept copy may predate the invoice: judge absence on this visit's answer
+      if (!inv && !page.answered && !page.error) return false;
+      if (inv) dispatch({ type: "openInvoice", invoice: inv });
+      else setError(NOT_HERE);
       return true;
     }
     return true;
   });
 
-  const closePanel = useCallback(() => setPanel(null), []);
-  const closeEditor = useCallback(() => setEditor(null), []);
+  const closePanel = useCallback(() => dispatch({ type: "panel", panel: null }), []);
+  const closeEditor = useCallback(() => dispatch({ type: "editor", open: null }), []);
 
-  useEffect(() => {
-    const onKey = (e: KeyboardEvent) => {
-      if (e.defaultPrevented || e.ctrlKey || e.metaKey || e.altKey || editor || ask) return;
-      if (typing(e.target)) {
-        if (e.key === "Escape") (e.target as HTMLElement).blur();
-        return;
-      }
-      if (e.key === "/") {
-        e.preventDefault();
-        searchRef.current?.focus();
-      } else if ((e.key === "n" || e.key === "N") && !panel) {
-        e.preventDefault();
-        setEditor({ mode: "new" });
-      } else if (e.key === "Escape") {
-        if (panel) return; // the panel closes itself
-        if (selected.size > 0) setSelected(new Set());
-      }
-    };
-    window.addEventListener("keydown", onKey);
-    return () => window.removeEventListener("keydown", onKey);
-  }, [editor, ask, panel, selected]);
+  usePageKeys({
+    search: searchRef,
+    onNew: () => setEditor({ mode: "new" }),
+    escape: () => selected.size > 0 && setSelected(new Set()),
+  });
 
   const changed = (n: string | null, e: string | null) => {
-    setPanel(null);
+    dispatch({ type: "changed", error: e });
     if (n) setNotice(n);
-    setError(e);
     page.reload();
   };
 
   const saved = ({ invoice, created, queued }: Saved) => {
-    setEditor(null);
+    dispatch({ type: "saved", invoice, queued });
     page.reload();
     if (queued) return;
-    setNotice(`${invoice.invoice_number} ${created ? "created" : "updated"}.`);
-    setChosen(invoice.currency);
-    setTab("all");
-    setSearch("");
+    setNotice(savedNotice(invoice.invoice_number, created));
   };
 
   const exportCsv = () => {
@@ -164,27 +129,21 @@ export default function InvoicesPage() {
   };
 
   const chase = async () => {
-    setChasing(true);
+    dispatch({ type: "chasing", chasing: true });
     try {
       setNotice(chaseNotice(await chaseOverdue()));
     } catch (e) {
-      setError(errorText(e, "Could not send reminders."));
+      setError(isNoConnection(e) ? NEEDS_CONNECTION : errorText(e, REMINDERS_FAILED));
     } finally {
-      setChasing(false);
+      dispatch({ type: "chasing", chasing: false });
     }
   };
 
   const askBulk = (action: "void" | "delete") => {
     const n = selected.size;
     const ids = [...selected];
-    setAsk({
-      title: action === "void" ? `Void ${n} invoice(s)?` : `Delete ${n} invoice(s)?`,
-      detail:
-        action === "void"
-          ? "They stay on the books, cancelled, keeping their numbers."
-          : "They leave the books entirely and appear in no report. Void them instead to keep the record.",
-      reason: { label: "Why", placeholder: action === "void" ? "Wrong customer" : "Entered twice" },
-      confirmLabel: action === "void" ? "Void them" : "Delete them",
+    dispatch({ type: "ask", ask: {
+      ...bulkAsk(action, n),
       danger: action === "delete",
       onConfirm: async (why) => {
         try {
@@ -192,11 +151,11 @@ export default function InvoicesPage() {
           setNotice(bulkNotice(action, a.processed_ids.length, Object.keys(a.errors).length));
           setSelected(new Set());
         } catch (e) {
-          setError(errorText(e, "That did not go through."));
+          setError(errorText(e, NOT_THROUGH));
         }
         page.reload();
       },
-    });
+    } });
   };
 
   const commit = async (batch: SheetRowChanges<Invoice>[]): Promise<SheetCommitResult[]> => {
@@ -206,123 +165,40 @@ export default function InvoicesPage() {
         await patchInvoice(row.id, gridEditBody(changes));
         results.push({ rowId: row.id, ok: true });
       } catch (e) {
-        results.push({ rowId: row.id, ok: false, error: errorText(e, "Could not save") });
+        results.push({ rowId: row.id, ok: false, error: errorText(e, COULD_NOT_SAVE) });
       }
     }
     page.reload();
     return results;
   };
 
-  const money = (m: number) => (m === 0 ? "—" : amountText(m, currency));
-  const columns: SheetColumn<Invoice>[] = [
-    { key: "invoice_number", label: "Invoice", width: 112, frozen: true, sortable: true, text: (r) => r.invoice_number },
-    { key: "customer_name", label: "Customer", width: 200, sortable: true, text: (r) => r.customer_name, hint: "Change the customer in the invoice editor" },
-    { key: "issued_at", label: "Issued", width: 96, sortable: true, text: (r) => issuedText(r.issued_at), hint: "The issue date is fixed once an invoice exists" },
-    {
-      key: "due_at",
-      label: "Due",
-      width: 104,
-      sortable: true,
-      text: (r) => issuedText(r.due_at),
-      display: (r) => <span className={r.status === "overdue" ? "vek-danger" : undefined}>{issuedText(r.due_at)}</span>,
-      parse: (text, r) => {
-        const d = readDate(text);
-        if (!d.ok) return d;
-        const problem = dueProblem(d.value, r);
-        return problem ? { ok: false, error: problem } : d;
-      },
-      editable: (r) => r.status !== "void",
-      aliases: ["due date", "due by"],
-      hint: "Type a date — 3/10/2026, 3 Oct 2026 or 2026-10-03",
-    },
-    {
-      key: "total_minor",
-      label: `Total (${currency})`,
-      width: 116,
-      align: "right",
-      sortable: true,
-      text: (r) => amountText(r.total_minor, currency),
-      hint: "Change the lines in the invoice editor",
-      aggregate: { value: (r) => r.total_minor, format: (n) => amountText(n, currency) },
-    },
-    { key: "amount_paid_minor", label: "Paid", width: 108, align: "right", text: (r) => money(r.amount_paid_minor), hint: "Record a payment from the invoice" },
-    { key: "balance_due_minor", label: "Balance", width: 112, align: "right", text: (r) => money(r.balance_due_minor) },
-    {
-      key: "status",
-      label: "Status",
-      width: 88,
-      text: (r) => r.status,
-      display: (r) => <span className={`vek-status vek-status-${r.status}`}>{r.status}</span>,
-      hint: "Issue, void or record a payment from the invoice itself",
-    },
-    {
-      key: "note",
-      label: "Note",
-      width: 240,
-      text: (r) => r.note ?? "",
-      parse: (text) => readOptionalText(text, 2000),
-      editable: (r) => r.status !== "void",
-      aliases: ["notes", "memo", "description"],
-      hint: "Printed on the invoice",
-    },
-  ];
-  if (hasFiscal) {
-    columns.push({
-      key: "fiscal",
-      label: "URA",
-      width: 120,
-      text: (r) => fiscalCell(r).text,
-      display: (r) => {
-        const f = fiscalCell(r);
-        return <span className={f.danger ? "vek-danger" : undefined} title={f.tip ?? undefined}>{f.text}</span>;
-      },
-    });
-  }
+  const columns = invoiceColumns(currency, waiting, hasFiscal);
 
-  const openPanel = (r: Invoice, first: PanelAction | null = null) => setPanel({ id: r.id, first });
-  const rowMenu = (r: Invoice): SheetMenuItem[] => {
-    const who = r.customer_name || "this customer";
-    const items: SheetMenuItem[] = [];
-    if (r.status === "draft") items.push({ label: "Issue it", onSelect: () => openPanel(r, "issue") });
-    if (isPayable(r)) {
-      items.push({ label: "Record a payment", onSelect: () => openPanel(r, "pay") });
-      items.push({ label: "Copy payment link", onSelect: () => openPanel(r, "link") });
-    }
-    if (r.status !== "void") items.push({ label: isPayable(r) ? "Send on WhatsApp" : "Share on WhatsApp", onSelect: () => openPanel(r, "whatsapp") });
-    items.push({ label: "Print / PDF", onSelect: () => openPanel(r, "print") }, "separator");
-    if (r.status !== "void") items.push({ label: "Edit", onSelect: () => setEditor({ mode: "edit", invoice: r }) });
-    items.push(
-      { label: "Duplicate", onSelect: () => setEditor({ mode: "duplicate", invoice: r }) },
-      { label: cut(`New invoice for ${who}`), onSelect: () => setEditor({ mode: "new", customerId: r.customer_id }) },
-      { label: cut(`All invoices for ${who}`), onSelect: () => setSearch(r.customer_name) },
-      { label: "Copy invoice number", onSelect: () => void navigator.clipboard?.writeText(r.invoice_number).catch(() => {}) },
-      "separator",
-    );
-    if (r.status !== "void") items.push({ label: "Void…", onSelect: () => openPanel(r, "void") });
-    items.push({ label: "Delete…", onSelect: () => openPanel(r, "delete") });
-    return items;
-  };
+  const openPanel = (r: Invoice, first: PanelAction | null = null) => dispatch({ type: "panel", panel: { id: r.id, first } });
+  const rowMenu = (r: Invoice) => invoiceRowMenu(r, { openPanel, openEditor: setEditor, search: setSearch });
 
+  const bulkMenu: MenuEntry[] =
+    selected.size > 0
+      ? [
+          { kind: "item", label: P.voidSelected(selected.size), onSelect: () => askBulk("void") },
+          { kind: "item", label: P.deleteSelected(selected.size), danger: true, onSelect: () => askBulk("delete") },
+        ]
+      : [];
   const pageMenu: MenuEntry[] = [
-    { kind: "item", label: "New invoice", hint: "N", onSelect: () => setEditor({ mode: "new" }) },
-    { kind: "item", label: "Search invoices", hint: "/", onSelect: () => searchRef.current?.focus() },
-    { kind: "item", label: "Export CSV", disabled: rows.length === 0, onSelect: exportCsv },
+    { kind: "item", label: P.newInvoice, hint: "N", onSelect: () => setEditor({ mode: "new" }) },
+    { kind: "item", label: P.search, hint: "/", onSelect: () => searchRef.current?.focus() },
+    { kind: "item", label: P.exportCsv, disabled: rows.length === 0, onSelect: exportCsv },
+    ...bulkMenu,
   ];
-  if (selected.size > 0) {
-    pageMenu.push(
-      { kind: "item", label: `Void ${selected.size} selected…`, onSelect: () => askBulk("void") },
-      { kind: "item", label: `Delete ${selected.size} selected…`, danger: true, onSelect: () => askBulk("delete") },
-    );
-  }
-  usePageMenu(pageMenu, "Invoices");
+  usePageMenu(pageMenu, P.title);
 
   if (!token) return null;
   const loading = page.isLoading && page.data === null;
-  const actions = editor ? [] : [{ label: "New invoice", icon: "plus" as const, primary: true, onClick: () => setEditor({ mode: "new" }) }];
+  const actions = editor ? [] : [{ label: P.newInvoice, icon: "plus" as const, primary: true, onClick: () => setEditor({ mode: "new" }) }];
 
   return (
-    <PageHeader title="Invoices" subtitle={editor ? undefined : sheetSubtitle(loading, rows.length)} actions={actions}>
-      <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={page.data !== null} what="your invoices" />
+    <PageHeader title={P.title} subtitle={editor ? undefined : sheetSubtitle(loading, rows.length)} actions={actions}>
+      <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={page.data !== null} what={P.loadWhat} />
       {error ? <p role="alert" className="vek-danger">{error}</p> : null}
       {notice ? <p role="status" className="vek-notice">{notice}</p> : null}
       {editor ? (
@@ -331,17 +207,17 @@ export default function InvoicesPage() {
         <>
           <div className="vek-row vek-wrap vek-inv-tools">
             {tab === "overdue" && rows.length > 0 ? (
-              <button type="button" disabled={chasing} onClick={() => void chase()}>{chasing ? "Sending…" : "Chase overdue"}</button>
+              <button type="button" disabled={chasing} onClick={() => void chase()}>{chasing ? P.sending : P.chase}</button>
             ) : null}
             <ImportButton type="invoices" currency={baseCurrency} onImported={page.reload} onError={setError} />
-            <button type="button" disabled={rows.length === 0} onClick={exportCsv}>Export CSV</button>
+            <button type="button" disabled={rows.length === 0} onClick={exportCsv}>{P.exportCsv}</button>
             {currencies.length > 1
               ? currencies.map((c) => (
                   <button
                     key={c.currency}
                     type="button"
                     className={c.currency === currency ? "vek-seg-on" : undefined}
-                    title={`${c.count} invoice(s) in ${c.currency}`}
+                    title={P.currencyCount(c.count, c.currency)}
                     onClick={() => switchCurrency(c.currency)}
                   >
                     {c.currency}
@@ -349,35 +225,20 @@ export default function InvoicesPage() {
                 ))
               : null}
             <DateRangeFilter value={range} onChange={setRange} />
-            <input
-              ref={searchRef}
-              type="search"
-              className="vek-inv-search"
-              aria-label="Search invoices"
-              placeholder="Search invoice, customer, note"
-              value={search}
-              onChange={(e) => setSearch(e.target.value)}
-            />
+            <SearchBox label={P.search} placeholder={P.searchPlaceholder} value={search} onChange={setSearch} inputRef={searchRef} />
           </div>
-          <div className="vek-row vek-tabs" role="tablist">
-            {TABS.map((t) => (
-              <button key={t.key} type="button" role="tab" aria-selected={tab === t.key} className={tab === t.key ? "vek-seg-on" : undefined} onClick={() => setTab(t.key)}>
-                {t.label}
-                {counts[t.key] > 0 ? ` ${counts[t.key]}` : ""}
-              </button>
-            ))}
-          </div>
+          <ListTabs tabs={TABS} value={tab} counts={Object.fromEntries(TABS.filter((t) => counts[t.key] > 0).map((t) => [t.key, counts[t.key]]))} onChange={setTab} />
           {selected.size > 0 ? (
-            <div className="vek-row vek-bulk" role="toolbar" aria-label="Selected invoices">
-              <span>{selected.size} selected</span>
-              <button type="button" onClick={() => setSelected(new Set())}>Clear</button>
-              <button type="button" onClick={() => askBulk("void")}>Void</button>
-              <button type="button" className="vek-danger" onClick={() => askBulk("delete")}>Delete</button>
+            <div className="vek-row vek-bulk" role="toolbar" aria-label={P.selectedToolbar}>
+              <span>{P.selected(selected.size)}</span>
+              <button type="button" onClick={() => setSelected(new Set())}>{P.clear}</button>
+              <button type="button" onClick={() => askBulk("void")}>{P.void}</button>
+              <button type="button" className="vek-danger" onClick={() => askBulk("delete")}>{P.delete}</button>
             </div>
           ) : null}
           <div className="vek-inv-body">
             <SheetGrid<Invoice>
-              label="Invoices"
+              label={P.title}
               rows={rows}
               columns={columns}
               rowId={(r) => r.id}
@@ -386,38 +247,34 @@ export default function InvoicesPage() {
               rowMenu={rowMenu}
               rowMenuTitle={(r) => `${r.invoice_number} · ${r.customer_name}`}
               sort={sort}
-              onSort={(key) => setSort((s) => nextSort(s, key as SortKey))}
-              rowLock={(r) => (r.status === "void" ? "A void invoice cannot be changed" : null)}
+              onSort={(key) => dispatch({ type: "sort", key: key as SortKey })}
+              rowLock={(r) => (r.status === "void" ? P.voidLocked : null)}
               selection={{ ids: selected, onChange: setSelected }}
-              emptyText={invoices.length === 0 ? "No invoices yet." : "Nothing matches that filter."}
+              emptyText={invoices.length === 0 ? P.noInvoices : P.noMatch}
               footer={{
-                customer_name: `Total ${formatMoneyMinor(totals.total, currency)}`,
-                amount_paid_minor: `Paid ${amountText(totals.paid, currency)}`,
-                balance_due_minor: `Still owed ${amountText(totals.owed, currency)}`,
+                customer_name: P.footTotal(formatMoneyMinor(totals.total, currency)),
+                amount_paid_minor: P.footPaid(amountText(totals.paid, currency)),
+                balance_due_minor: P.footOwed(amountText(totals.owed, currency)),
               }}
               onNotice={setNotice}
             />
             {open ? (
               <InvoicePanel
                 key={open.id}
+                account={auth}
                 invoice={open}
+                waiting={waiting.has(open.id)}
                 first={panel?.first ?? null}
                 onClose={closePanel}
                 onChanged={changed}
-                onEdit={() => {
-                  setPanel(null);
-                  setEditor({ mode: "edit", invoice: open });
-                }}
-                onDuplicate={() => {
-                  setPanel(null);
-                  setEditor({ mode: "duplicate", invoice: open });
-                }}
+                onEdit={() => dispatch({ type: "panelToEditor", open: { mode: "edit", invoice: open } })}
+                onDuplicate={() => dispatch({ type: "panelToEditor", open: { mode: "duplicate", invoice: open } })}
               />
             ) : null}
           </div>
         </>
       )}
-      <ReasonDialog ask={ask} onClose={() => setAsk(null)} />
+      <ReasonDialog ask={ask} onClose={() => dispatch({ type: "ask", ask: null })} />
     </PageHeader>
   );
 }

@@ -5,9 +5,13 @@ import { printDocumentHtml, type Opener } from "@ui/printable/print-window";
 import { siteOrigin } from "@ui/start/web-session";
 import { ConfirmDialog, ReasonDialog, type ConfirmRequest, type ReasonRequest } from "@ui/shared/dialogs";
 import { amountInputText, formatMoneyMinor, readAmountMinor, whatsappNumberFor, whatsappShareLink, shortDateTime } from "@web/lib/page-helpers";
-import { qrEncoder } from "@web/lib/qr";
-import { currentBusiness, customers, deleteInvoice, patchInvoice, paymentLink, recordPayment, voidInvoice } from "./api";
-import type { BusinessRecord, Invoice, MoneyLocation } from "./invoice-types";
+import { qrEncoder } from "@ui/printable/qr-encoder";
+import { pickLocations, useBusiness, type PageAccount } from "@web/lib/page-kit/data";
+import { openWhatsApp } from "@web/lib/page-kit/contact";
+import { SidePanel } from "@web/lib/page-kit/side-panel";
+import { errorText, runWrite } from "@web/lib/page-kit/write";
+import { customers, deleteInvoice, patchInvoice, paymentLink, recordPayment, voidInvoice } from "./api";
+import type { BusinessRecord, Invoice } from "./invoice-types";
 import { buildInvoiceHtml } from "./printable";
 import { fiscalPanelText, isPayable, whatsappMessage } from "./sheet";
 
@@ -15,22 +19,21 @@ export type PanelAction = "pay" | "link" | "whatsapp" | "print" | "issue" | "voi
 
 export const PRINT_BLOCKED = "Your browser blocked the print window. Allow pop-ups for this site and try again.";
 
-const errorText = (e: unknown, fallback: string) => (e instanceof Error && e.message ? e.message : fallback);
 const opener: Opener = (url, target, features) => window.open(url, target, features) as unknown as ReturnType<Opener>;
 
-export async function printInvoice(inv: Invoice): Promise<string | null> {
-  let business: BusinessRecord | null = null;
-  try {
-    business = await currentBusiness();
-  } catch {
-    business = null;
-  }
+export const PAYMENT_WAITS = "A payment for this invoice is waiting on this computer; it goes to the server when you are back online.";
+
+// `business` is the signed-in business's record as the page holds it now.
+export function printInvoice(inv: Invoice, business: BusinessRecord | null): string | null {
   const html = buildInvoiceHtml(inv, business, siteOrigin(), qrEncoder);
   return printDocumentHtml(html, opener) ? null : PRINT_BLOCKED;
 }
 
-export function InvoicePanel({ invoice, first, onClose, onChanged, onEdit, onDuplicate }: {
+export function InvoicePanel({ account, invoice, waiting, first, onClose, onChanged, onEdit, onDuplicate }: {
+  account: PageAccount;
   invoice: Invoice;
+  // a payment for it waits in the offline queue
+  waiting: boolean;
   first: PanelAction | null;
   onClose: () => void;
   onChanged: (notice: string | null, error: string | null) => void;
@@ -40,9 +43,12 @@ export function InvoicePanel({ invoice, first, onClose, onChanged, onEdit, onDup
   const inv = invoice;
   const payable = isPayable(inv);
   const cur = inv.currency;
+  const businessData = useBusiness(account);
+  const business = businessData.data;
   const [paying, setPaying] = useState(false);
-  const [locations, setLocations] = useState<MoneyLocation[] | null>(null);
-  const [account, setAccount] = useState("");
+  const locations = business ? pickLocations(business.money_locations ?? [], cur) : businessData.isLoading ? null : [];
+  const [chosen, setAccount] = useState("");
+  const moneyAccount = chosen || locations?.[0]?.id || "";
   const [amount, setAmount] = useState(amountInputText(inv.balance_due_minor, cur));
   const [busy, setBusy] = useState(false);
   const [note, setNote] = useState<string | null>(null);
@@ -51,17 +57,7 @@ export function InvoicePanel({ invoice, first, onClose, onChanged, onEdit, onDup
   const [reason, setReason] = useState<ReasonRequest | null>(null);
   const ran = useRef(false);
 
-  const startPay = () => {
-    setPaying(true);
-    currentBusiness().then(
-      (b) => {
-        const mine = (b.money_locations ?? []).filter((l) => l.currency === cur);
-        setLocations(mine);
-        setAccount(mine[0]?.id ?? "");
-      },
-      () => setLocations([]),
-    );
-  };
+  const startPay = () => setPaying(true);
 
   const copyLink = async () => {
     try {
@@ -73,25 +69,16 @@ export function InvoicePanel({ invoice, first, onClose, onChanged, onEdit, onDup
     }
   };
 
-  const sendWhatsApp = async () => {
-    const w = window.open("", "_blank");
-    try {
-      const business = await currentBusiness().catch(() => null);
+  const sendWhatsApp = () =>
+    openWhatsApp(async () => {
       const people = await customers(true);
-      let link: string | null = null;
-      if (payable) link = await paymentLink(inv.id).catch(() => null);
+      const link = payable ? await paymentLink(inv.id).catch(() => null) : null;
       const phone = people.find((c) => c.id === inv.customer_id)?.phone ?? null;
-      const url = whatsappShareLink(whatsappNumberFor(phone, business?.country_code ?? null), whatsappMessage(inv, business, link));
-      if (w) w.location.href = url;
-      else window.open(url, "_blank", "noopener,noreferrer");
-    } catch (e) {
-      w?.close();
-      setError(errorText(e, "Could not prepare the message."));
-    }
-  };
+      return whatsappShareLink(whatsappNumberFor(phone, business?.country_code ?? null), whatsappMessage(inv, business, link));
+    }).catch((e: unknown) => setError(errorText(e, "Could not prepare the message.")));
 
-  const print = async () => {
-    const problem = await printInvoice(inv);
+  const print = () => {
+    const problem = printInvoice(inv, business);
     if (problem) setError(problem);
   };
 
@@ -144,16 +131,12 @@ export function InvoicePanel({ invoice, first, onClose, onChanged, onEdit, onDup
 
   const pay = async () => {
     const minor = readAmountMinor(amount, cur);
-    if (!(minor > 0) || !account) return;
+    if (!(minor > 0) || !moneyAccount || waiting) return;
     setBusy(true);
-    try {
-      await recordPayment(inv.id, account, minor);
-      onChanged(null, null);
-    } catch (e) {
-      setError(errorText(e, "Could not record that payment."));
-    } finally {
-      setBusy(false);
-    }
+    const done = await runWrite(() => recordPayment(inv.id, moneyAccount, minor), { failed: "Could not record that payment." });
+    setBusy(false);
+    if (done.kind === "failed") setError(done.error);
+    else onChanged(done.kind === "queued" ? done.notice : null, null);
   };
 
   // The action the panel was opened for runs once.
@@ -164,7 +147,7 @@ export function InvoicePanel({ invoice, first, onClose, onChanged, onEdit, onDup
       pay: startPay,
       link: () => void copyLink(),
       whatsapp: () => void sendWhatsApp(),
-      print: () => void print(),
+      print,
       issue: askIssue,
       void: askVoid,
       delete: askDelete,
@@ -172,27 +155,23 @@ export function InvoicePanel({ invoice, first, onClose, onChanged, onEdit, onDup
     run[first]();
   });
 
-  useEffect(() => {
-    const onKey = (e: KeyboardEvent) => {
-      if (e.key === "Escape" && !confirm && !reason) onClose();
-    };
-    window.addEventListener("keydown", onKey);
-    return () => window.removeEventListener("keydown", onKey);
-  }, [confirm, reason, onClose]);
 
   const fiscal = fiscalPanelText(inv);
   const money = (m: number) => formatMoneyMinor(m, cur);
   return (
-    <aside className="vek-inv-panel" aria-label={`Invoice ${inv.invoice_number}`}>
-      <header className="vek-row vek-between">
-        <div>
-          <span className={`vek-status vek-status-${inv.status}`}>{inv.status}</span>
-          <h2>{inv.invoice_number}</h2>
-          <div>{inv.customer_name}</div>
-        </div>
-        <button type="button" onClick={onClose}>Close</button>
-      </header>
+    <SidePanel
+      className="vek-inv-panel"
+      label={`Invoice ${inv.invoice_number}`}
+      title={
+        <>
+          <span className={`vek-status vek-status-${inv.status}`}>{inv.status}</span> {inv.invoice_number}
+        </>
+      }
+      subtitle={inv.customer_name}
+      onClose={onClose}
+    >
       {note ? <p role="status">{note}</p> : null}
+      {waiting ? <p role="status" className="vek-muted">{PAYMENT_WAITS}</p> : null}
       {error ? <p role="alert" className="vek-danger">{error}</p> : null}
       <dl className="vek-inv-figures">
         <div><dt>Total</dt><dd>{money(inv.total_minor)}</dd></div>
@@ -243,7 +222,7 @@ export function InvoicePanel({ invoice, first, onClose, onChanged, onEdit, onDup
             ) : locations.length === 0 ? (
               <span className="vek-muted"> No {cur} account</span>
             ) : (
-              <select value={account} onChange={(e) => setAccount(e.target.value)}>
+              <select value={moneyAccount} onChange={(e) => setAccount(e.target.value)}>
                 {locations.map((l) => (
                   <option key={l.id} value={l.id}>{l.label}</option>
                 ))}
@@ -254,7 +233,7 @@ export function InvoicePanel({ invoice, first, onClose, onChanged, onEdit, onDup
             How much ({cur})
             <input className="vek-num" value={amount} onChange={(e) => setAmount(e.target.value)} />
           </label>
-          <button type="submit" className="vek-primary" disabled={busy || !account}>{busy ? "Saving…" : "Record it"}</button>
+          <button type="submit" className="vek-primary" disabled={busy || !moneyAccount || waiting}>{busy ? "Saving…" : "Record it"}</button>
         </form>
       ) : null}
       <footer className="vek-inv-panel-actions">
@@ -264,7 +243,7 @@ export function InvoicePanel({ invoice, first, onClose, onChanged, onEdit, onDup
         {inv.status !== "void" ? (
           <button type="button" onClick={() => void sendWhatsApp()}>{payable ? "Send on WhatsApp" : "Share on WhatsApp"}</button>
         ) : null}
-        <button type="button" onClick={() => void print()}>Print</button>
+        <button type="button" onClick={print}>Print</button>
         {inv.status !== "void" ? <button type="button" onClick={onEdit}>Edit</button> : null}
         <button type="button" onClick={onDuplicate}>Duplicate</button>
         {inv.status !== "void" ? <button type="button" onClick={askVoid}>Void</button> : null}
@@ -272,6 +251,6 @@ export function InvoicePanel({ invoice, first, onClose, onChanged, onEdit, onDup
       </footer>
       <ConfirmDialog request={confirm} onClose={() => setConfirm(null)} />
       <ReasonDialog ask={reason} onClose={() => setReason(null)} />
-    </aside>
+    </SidePanel>
   );
 }

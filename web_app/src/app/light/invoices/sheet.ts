@@ -179,8 +179,11 @@ export function whatsappMessage(inv: Invoice, business: Pick<BusinessRecord, "na
   if (isPayable(inv)) {
     lines.push(`*Balance due: ${money(inv.balance_due_minor)}*${inv.due_at ? ` by ${longDay(inv.due_at)}` : ""}`);
     if (link) lines.push(`\nPay here: ${link}`);
-  } else {
+  } else if (inv.status === "paid") {
     lines.push("Paid in full — thank you!");
+  } else if (inv.status === "draft") {
+    // a draft is owed in full once issued; it is not paid
+    lines.push(`*Amount due: ${money(inv.balance_due_minor > 0 ? inv.balance_due_minor : inv.total_minor)}*`);
   }
   lines.push("", "Thank you for your business.");
   return joinMessageLines(lines);

@@ -11,15 +11,20 @@ export const getHtml = (id: string, templateId: string | null) =>
     `${at(id)}/html${templateId ? `?template_id=${encodeURIComponent(templateId)}` : ""}`,
   );
 export const issueReceipt = (body: unknown) => apiRequest<{ id: string }>("/issued-receipts", { method: "POST", body });
-export const shareReceipt = async (id: string) => (await apiRequest<{ url: string }>(`${at(id)}/share`, { method: "POST" })).url;
+// Links, e-mail and corrections show their answer: never kept for later.
+export const shareReceipt = async (id: string) => {
+  const a = await apiRequest<{ url?: unknown }>(`${at(id)}/share`, { method: "POST", queue: false });
+  if (typeof a?.url !== "string") throw new Error("No link came back.");
+  return a.url;
+};
 export const withdrawShare = (id: string) => apiRequest(`${at(id)}/share`, { method: "DELETE" });
-export const emailReceipt = (id: string, to: string) => apiRequest<{ sent_to: string }>(`${at(id)}/email`, { method: "POST", body: { to } });
+export const emailReceipt = (id: string, to: string) => apiRequest<{ sent_to: string }>(`${at(id)}/email`, { method: "POST", body: { to }, queue: false });
 export const patchReceipt = (id: string, body: unknown) => apiRequest<Receipt>(at(id), { method: "PATCH", body });
 export const voidPreview = (id: string) => apiRequest<Preview>(`${at(id)}/void/preview`, { method: "POST" });
 export const voidReceipt = (id: string, reason: string) => apiRequest(`${at(id)}/void`, { method: "POST", body: { reason: reason.trim(), confirm: true } });
 export const correctionPreview = (id: string, body: unknown) => apiRequest<Preview>(`${at(id)}/correction/preview`, { method: "POST", body });
 export const correctReceipt = (id: string, body: object) =>
-  apiRequest<{ id: string }>(`${at(id)}/correction`, { method: "POST", body: { ...body, confirm: true } });
+  apiRequest<{ id: string }>(`${at(id)}/correction`, { method: "POST", body: { ...body, confirm: true }, queue: false });
 
 export async function sources(q: string | null, transactionId: string | null = null): Promise<ReceiptSource[]> {
   const query = transactionId ? `?transaction_id=${encodeURIComponent(transactionId)}` : q ? `?q=${encodeURIComponent(q)}` : "";

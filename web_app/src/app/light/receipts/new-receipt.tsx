@@ -1,7 +1,10 @@
 // The new receipt dialog: a new payment, or money already in the books.
 import { useEffect, useMemo, useState } from "react";
+import { ModalDialog } from "@ui/shared/dialogs";
+import { useLatest } from "@ui/shared/use-latest";
 import { isProvisionalId } from "@ui/api";
 import { currencyDecimals, formatMoneyMinor, localDay, shortDateTime } from "@web/lib/page-helpers";
+import { errorText } from "@web/lib/page-kit/write";
 import { balances, customerList, incomeCategories, issueReceipt, productList, sources } from "./api";
 import { LineEditor, type Product } from "./line-editor";
 import type { ReceiptSource } from "./receipt-types";
@@ -46,25 +49,6 @@ export function NewReceiptDialog({ transactionId, baseCurrency, onClose, onIssue
     );
   }, []);
 
-  // Opened on one payment: that money is chosen.
-  useEffect(() => {
-    if (!transactionId) return;
-    sources(null, transactionId).then(
-      (list) => {
-        const s = list[0];
-        if (s) choose(s);
-        else setError("That payment already has a receipt, or it is not money in.");
-      },
-      () => setError("That payment could not be loaded."),
-    );
-  }, [transactionId]);
-
-  useEffect(() => {
-    if (mode !== "existing" || chosen) return;
-    const t = setTimeout(() => void sources(q.trim() || null).then(setFound, () => setFound([])), SEARCH_DELAY_MS);
-    return () => clearTimeout(t);
-  }, [mode, q, chosen]);
-
   const choose = (s: ReceiptSource) => {
     setChosen(s);
     const saved = people.find((c) => sameName(c.name, s.counterparty_name));
@@ -75,6 +59,26 @@ export function NewReceiptDialog({ transactionId, baseCurrency, onClose, onIssue
       email: w.email || saved?.email || "",
     }));
   };
+  const chooseLatest = useLatest(choose);
+
+  // Opened on one payment: that money is chosen.
+  useEffect(() => {
+    if (!transactionId) return;
+    sources(null, transactionId).then(
+      (list) => {
+        const s = list[0];
+        if (s) chooseLatest.current(s);
+        else setError("That payment already has a receipt, or it is not money in.");
+      },
+      () => setError("That payment could not be loaded."),
+    );
+  }, [transactionId, chooseLatest]);
+
+  useEffect(() => {
+    if (mode !== "existing" || chosen) return;
+    const t = setTimeout(() => void sources(q.trim() || null).then(setFound, () => setFound([])), SEARCH_DELAY_MS);
+    return () => clearTimeout(t);
+  }, [mode, q, chosen]);
 
   const account = accounts?.find((a) => a.id === accountId);
   const currency = account?.currency || baseCurrency || "UGX";
@@ -105,16 +109,15 @@ export function NewReceiptDialog({ transactionId, baseCurrency, onClose, onIssue
       const answer = await issueReceipt(body);
       onIssued(answer && !isProvisionalId(String(answer.id)) ? answer.id : null);
     } catch (e) {
-      setError(e instanceof Error && e.message ? e.message : "The receipt could not be made.");
+      setError(errorText(e, "The receipt could not be made."));
     } finally {
       setBusy(false);
     }
   };
 
   return (
-    <div className="vek-rc-modal" role="dialog" aria-label="New receipt">
-      <div className="vek-rc-card">
-        <h2>New receipt</h2>
+    <ModalDialog title="New receipt" onClose={onClose} wide>
+      <div className="vek-rc-dialog">
         <p className="vek-muted">Sales at the till and invoice payments get receipts by themselves. This is for everything else.</p>
         <div className="vek-rc-modes">
           <label>
@@ -217,6 +220,6 @@ export function NewReceiptDialog({ transactionId, baseCurrency, onClose, onIssue
           </button>
         </footer>
       </div>
-    </div>
+    </ModalDialog>
   );
 }

@@ -1,14 +1,16 @@
 // The receipts page: every receipt the business has given, new receipts for
 // other money in, and one receipt's panel.
-import { useEffect, useState } from "react";
-import { usePageMenu } from "@ui/desktop-shell/components/menus";
+import { useRef, useState } from "react";
+import { contextMenuProps, copyText, usePageMenu } from "@ui/shared/menus";
 import { useAuthSession } from "@ui/shared/auth-session";
+import { usePageKeys } from "@ui/shared/page-keys";
 import { navigate } from "@ui/shared/router";
 import { LoadError } from "@ui/shared/widgets";
 import { PageHeader } from "@web/lib/page-frame/frame";
 import { useHandOff } from "@web/lib/page-frame/hand-off-hook";
 import { usePageData } from "@web/lib/page-frame/page-data";
 import { formatMoneyMinor } from "@web/lib/page-helpers";
+import { ListTabs, ListToolbar, Pager, PeriodSelect, SearchBox, useDebouncedSearch } from "@web/lib/page-kit/list-toolbar";
 import { NewReceiptDialog } from "./new-receipt";
 import { ReceiptPanel, type ReceiptFirst } from "./panel";
 import type { Receipt, ReceiptList } from "./receipt-types";
@@ -22,13 +24,17 @@ import {
   periodDates,
   PERIODS,
   receiptRowDimmed,
-  SEARCH_DELAY_MS,
+  rowMenu,
+  rowMenuTitle,
   VIEWS,
   whenText,
   type Period,
   type View,
 } from "./receipts-logic";
 import "./receipts.css";
+
+// `open` is common to every page; `issue` is this page's own.
+export const ENTRY_KEYS = ["issue"] as const;
 
 export default function ReceiptsPage() {
   const auth = useAuthSession({ requireBusiness: true });
@@ -37,20 +43,12 @@ export default function ReceiptsPage() {
   const [view, setView] = useState<View>("all");
   const [period, setPeriod] = useState<Period>("30");
   const [custom, setCustom] = useState({ from: "", to: "" });
-  const [typed, setTyped] = useState("");
-  const [q, setQ] = useState("");
   const [page, setPage] = useState(1);
+  const search = useDebouncedSearch(() => setPage(1));
+  const q = search.applied;
+  const searchRef = useRef<HTMLInputElement>(null);
   const [panel, setPanel] = useState<{ id: string; first: ReceiptFirst; fromAddress: boolean } | null>(null);
   const [issuing, setIssuing] = useState<{ transactionId: string | null; fromAddress: boolean } | null>(null);
-  const [menu, setMenu] = useState<{ x: number; y: number; r: Receipt } | null>(null);
-
-  useEffect(() => {
-    const t = setTimeout(() => {
-      setQ(typed.trim());
-      setPage(1);
-    }, SEARCH_DELAY_MS);
-    return () => clearTimeout(t);
-  }, [typed]);
 
   const dates = periodDates(period, new Date(), custom);
   const path = token && auth.session ? listPath(view, page, q, dates) : null;
@@ -64,7 +62,7 @@ export default function ReceiptsPage() {
     if (open) setPanel({ id: open, first: null, fromAddress: true });
     else if (issue) setIssuing({ transactionId: issue, fromAddress: true });
     return true;
-  });
+  }, { keys: ENTRY_KEYS });
 
   const leaveAddress = (fromAddress: boolean) => {
     if (fromAddress) navigate("/light/receipts", { replace: true });
@@ -72,13 +70,7 @@ export default function ReceiptsPage() {
 
   const newReceipt = () => setIssuing({ transactionId: null, fromAddress: false });
   usePageMenu([{ kind: "item", label: "New receipt", onSelect: newReceipt }], "Receipts");
-
-  useEffect(() => {
-    if (!menu) return;
-    const close = () => setMenu(null);
-    window.addEventListener("click", close);
-    return () => window.removeEventListener("click", close);
-  }, [menu]);
+  usePageKeys({ search: searchRef, onNew: newReceipt });
 
   if (!token) return null;
   const searching = q !== "" || period !== "all";
@@ -92,47 +84,17 @@ export default function ReceiptsPage() {
       actions={[{ label: "New receipt", icon: "plus", primary: true, onClick: newReceipt }]}
     >
       <LoadError error={list.error} isAuthError={list.isAuthError} onRetry={list.reload} stale={data !== null} what="receipts" />
-      <div className="vek-row vek-wrap">
-        <input type="search" aria-label="Search receipts" placeholder="Search receipts" value={typed} onChange={(e) => setTyped(e.target.value)} />
-        <label>
-          When{" "}
-          <select
-            value={period}
-            onChange={(e) => {
-              setPeriod(e.target.value as Period);
-              setPage(1);
-            }}
-          >
-            {PERIODS.map((p) => (
-              <option key={p.key} value={p.key}>{p.label}</option>
-            ))}
-          </select>
-        </label>
+      <ListToolbar>
+        <ListTabs tabs={VIEWS} value={view} counts={data ? Object.fromEntries(VIEWS.map((v) => [v.key, data.counts[v.key] ?? 0])) : null} onChange={(v) => (setView(v), setPage(1))} />
+        <SearchBox label="Search receipts" value={search.typed} onChange={search.setTyped} inputRef={searchRef} />
+        <PeriodSelect label="When" options={PERIODS} value={period} onChange={(p) => (setPeriod(p), setPage(1))} />
         {period === "custom" ? (
           <>
-            <label>From <input type="date" value={custom.from} onChange={(e) => (setCustom({ ...custom, from: e.target.value }), setPage(1))} /></label>
-            <label>To <input type="date" value={custom.to} onChange={(e) => (setCustom({ ...custom, to: e.target.value }), setPage(1))} /></label>
+            <label className="vek-kit-field">From <input type="date" value={custom.from} onChange={(e) => (setCustom({ ...custom, from: e.target.value }), setPage(1))} /></label>
+            <label className="vek-kit-field">To <input type="date" value={custom.to} onChange={(e) => (setCustom({ ...custom, to: e.target.value }), setPage(1))} /></label>
           </>
         ) : null}
-      </div>
-      <div className="vek-row vek-tabs" role="tablist">
-        {VIEWS.map((v) => (
-          <button
-            key={v.key}
-            type="button"
-            role="tab"
-            aria-selected={view === v.key}
-            className={view === v.key ? "vek-seg-on" : undefined}
-            onClick={() => {
-              setView(v.key);
-              setPage(1);
-            }}
-          >
-            {v.label}
-            {data ? ` ${data.counts[v.key] ?? 0}` : ""}
-          </button>
-        ))}
-      </div>
+      </ListToolbar>
       <div className="vek-rc-body">
         {data && data.items.length === 0 ? (
           <div className="vek-rc-empty">
@@ -155,12 +117,13 @@ export default function ReceiptsPage() {
               {(data?.items ?? []).map((r) => (
                 <tr
                   key={r.id}
+                  tabIndex={0}
                   className={receiptRowDimmed(r) ? "vek-rc-dim" : undefined}
                   onClick={() => act(r, null)}
-                  onContextMenu={(e) => {
-                    e.preventDefault();
-                    setMenu({ x: e.clientX, y: e.clientY, r });
+                  onKeyDown={(e) => {
+                    if (e.key === "Enter") act(r, null);
                   }}
+                  {...contextMenuProps(rowMenu(r, (first) => act(r, first), (t) => void copyText(t).catch(() => {})), rowMenuTitle(r))}
                 >
                   <td>
                     {r.display_number}
@@ -191,30 +154,7 @@ export default function ReceiptsPage() {
           />
         ) : null}
       </div>
-      {pages > 1 ? (
-        <div className="vek-row">
-          <button type="button" disabled={page <= 1} onClick={() => setPage(page - 1)}>Newer</button>
-          <span>{`Page ${page} of ${pages}`}</span>
-          <button type="button" disabled={page >= pages} onClick={() => setPage(page + 1)}>Older</button>
-        </div>
-      ) : null}
-      {menu ? (
-        <ul className="vek-rc-menu" role="menu" aria-label={`${menu.r.display_number} · ${menu.r.customer_name || "Walk-in"}`} style={{ left: menu.x, top: menu.y }}>
-          <li role="menuitem" onClick={() => act(menu.r, null)}>Open</li>
-          <li role="menuitem" onClick={() => act(menu.r, "pdf")}>Download PDF</li>
-          <li role="menuitem" onClick={() => act(menu.r, "print")}>Print</li>
-          <li role="separator" />
-          {menu.r.status === "issued" ? <li role="menuitem" onClick={() => act(menu.r, "edit")}>Edit details</li> : null}
-          {menu.r.status === "issued" && !menu.r.is_fiscal ? <li role="menuitem" onClick={() => act(menu.r, "money")}>Change the money</li> : null}
-          <li role="menuitem" onClick={() => void navigator.clipboard?.writeText(menu.r.display_number).catch(() => {})}>Copy receipt number</li>
-          {menu.r.status === "issued" && !menu.r.is_fiscal ? (
-            <>
-              <li role="separator" />
-              <li role="menuitem" className="vek-danger" onClick={() => act(menu.r, "void")}>Void…</li>
-            </>
-          ) : null}
-        </ul>
-      ) : null}
+      <Pager page={page} pages={pages} onPage={setPage} />
       {issuing ? (
         <NewReceiptDialog
           transactionId={issuing.transactionId}

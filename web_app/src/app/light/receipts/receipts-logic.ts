@@ -1,6 +1,8 @@
 // The receipts page's rules: the list query, periods, line sums, the bodies
 // it sends and the texts it shows.
+import { sentTotal } from "@web/lib/page-kit/lines";
 import { addDays, formatMoneyMinor, localDay, readTime } from "@web/lib/page-helpers";
+import type { MenuEntry } from "@ui/shared/menu-items";
 import type { Receipt, ReceiptList } from "./receipt-types";
 
 export const PAGE_SIZE = 50;
@@ -126,8 +128,9 @@ export function rowTotal(row: LineRow, currency: string, decimals: (c: string) =
   return Math.round(qtyOf(row.qty) * priceMinor(row.price, currency, decimals));
 }
 
+// The total is that of the lines sent (named lines, a quantity of 0 sent as 1).
 export function rowsTotal(rows: readonly LineRow[], currency: string, decimals: (c: string) => number): number {
-  return rows.reduce((s, r) => s + rowTotal(r, currency, decimals), 0);
+  return sentTotal(sentReceiptLines(rows, currency, decimals));
 }
 
 export function sentReceiptLines(rows: readonly LineRow[], currency: string, decimals: (c: string) => number) {
@@ -243,4 +246,22 @@ export function pdfFileName(disposition: string | null, number: string): string 
 
 export function receiptRowDimmed(r: Pick<Receipt, "status">): boolean {
   return r.status !== "issued";
+}
+
+// What a receipt's panel starts with when opened from its row menu.
+export type ReceiptFirst = "pdf" | "print" | "edit" | "money" | "void" | null;
+
+export function rowMenuTitle(r: Pick<Receipt, "display_number" | "customer_name">): string {
+  return `${r.display_number} · ${r.customer_name || "Walk-in"}`;
+}
+
+export function rowMenu(r: Pick<Receipt, "status" | "is_fiscal" | "display_number">, open: (first: ReceiptFirst) => void, copy: (text: string) => void): MenuEntry[] {
+  const item = (label: string, onSelect: () => void, danger = false): MenuEntry => ({ kind: "item", label, onSelect, danger });
+  const issued = r.status === "issued";
+  const entries: MenuEntry[] = [item("Open", () => open(null)), item("Download PDF", () => open("pdf")), item("Print", () => open("print")), { kind: "separator" }];
+  if (issued) entries.push(item("Edit details", () => open("edit")));
+  if (issued && !r.is_fiscal) entries.push(item("Change the money", () => open("money")));
+  entries.push(item("Copy receipt number", () => copy(r.display_number)));
+  if (issued && !r.is_fiscal) entries.push({ kind: "separator" }, item("Void…", () => open("void"), true));
+  return entries;
 }

@@ -15,6 +15,7 @@ import {
   periodDates,
   rowTotal,
   sameName,
+  rowsTotal,
   sentReceiptLines,
   type LineRow,
 } from "./receipts-logic";
@@ -56,6 +57,14 @@ describe("line editor", () => {
     [{ qty: "x", price: "100" }, "UGX", 0],
     [{ qty: "1", price: "abc" }, "UGX", 0],
   ])("%j in %s totals %i", (fields, cur, total) => expect(rowTotal(row(fields), cur, d)).toBe(total));
+
+  it("totals what it sends: a 0 quantity counts once, an unnamed line not at all", () => {
+    // the button read "Record UGX 12,000" while 15,000 went to the server
+    const rows = [row({ name: "Dress", qty: "2", price: "6,000" }), row({ name: "Hem", qty: "0", price: "3,000" }), row({ name: "", qty: "1", price: "900" })];
+    const sent = sentReceiptLines(rows, "UGX", d);
+    expect(rowsTotal(rows, "UGX", d)).toBe(15_000);
+    expect(sent.reduce((s, l) => s + Math.round(l.qty * l.unit_price_minor), 0)).toBe(15_000);
+  });
 
   it("sends named lines only, with qty 1 for 0 or unreadable", () => {
     const rows = [row({ name: " Tailoring ", qty: "0", price: "20,000" }), row({ name: "", qty: "3", price: "5" }), row({ name: "Buttons", qty: "?", price: "500", productId: "p1" })];

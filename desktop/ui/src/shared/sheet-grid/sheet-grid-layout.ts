@@ -1,0 +1,92 @@
+// The sheet grid's geometry: one fixed row height, the frozen columns' offsets,
+// which rows are in the document and where to scroll to show a cell.
+import type { CSSProperties } from "react";
+import type { Cell } from "./model";
+import type { SheetColumn } from "./types";
+
+export const ROW_HEIGHT = 30;
+export const NUM_WIDTH = 44;
+const OVERSCAN = 6;
+
+export interface ColumnLook {
+  className: string;
+  style: CSSProperties;
+}
+
+export interface StickyLefts {
+  // Each column's left offset when frozen, else null.
+  lefts: (number | null)[];
+  // Where the frozen columns end.
+  frozenRight: number;
+}
+
+// Columns freeze only in a wide window.
+export function stickyLefts<R>(columns: readonly SheetColumn<R>[], wide: boolean): StickyLefts {
+  const lefts: (number | null)[] = [];
+  let left = NUM_WIDTH;
+  for (const col of columns) {
+    if (wide && col.frozen) {
+      lefts.push(left);
+      left += col.width;
+    } else lefts.push(null);
+  }
+  return { lefts, frozenRight: left };
+}
+
+export function columnLooks<R>(columns: readonly SheetColumn<R>[], sticky: StickyLefts): ColumnLook[] {
+  return columns.map((col, c) => {
+    const left = sticky.lefts[c];
+    let className = "sg-cell";
+    if (col.align === "right") className += " sg-right";
+    if (col.align === "center") className += " sg-center";
+    if (left !== null && left !== undefined) className += " sg-sticky";
+    return { className, style: left !== null && left !== undefined ? { width: col.width, left } : { width: col.width } };
+  });
+}
+
+export interface RowWindow {
+  drawnCount: number;
+  // The rows in the document: first up to (not including) last.
+  first: number;
+  last: number;
+}
+
+// Only the rows in view (and a few around them) are in the document.
+export function rowWindow(scrollTop: number, height: number, drawn: number, count: number): RowWindow {
+  const drawnCount = Math.min(drawn, count);
+  const first = Math.max(0, Math.floor(scrollTop / ROW_HEIGHT) - OVERSCAN);
+  const last = Math.min(drawnCount, Math.ceil((scrollTop + height) / ROW_HEIGHT) + OVERSCAN);
+  return { drawnCount, first, last };
+}
+
+export interface ScrollBox {
+  scrollTop: number;
+  scrollLeft: number;
+  clientHeight: number;
+  clientWidth: number;
+}
+
+// The scroll position that shows a cell, uncovering it from under the
+// frozen columns; `height` is the view's height, `footer` whether a footer
+// row covers the bottom.
+export function revealScroll<R>(
+  box: ScrollBox,
+  cell: Cell,
+  columns: readonly SheetColumn<R>[],
+  sticky: StickyLefts,
+  height: number,
+  footer: boolean,
+): { top: number; left: number } {
+  const rowTop = cell.row * ROW_HEIGHT;
+  let top = box.scrollTop;
+  if (rowTop < top) top = rowTop;
+  else if (rowTop + 2 * ROW_HEIGHT > top + height) top = rowTop + 2 * ROW_HEIGHT - height + (footer ? ROW_HEIGHT : 0);
+  let left = NUM_WIDTH;
+  for (let c = 0; c < cell.col; c++) left += columns[c]?.width ?? 0;
+  const width = columns[cell.col]?.width ?? 0;
+  const cover = sticky.lefts[cell.col] === null ? sticky.frozenRight : 0;
+  let scrollLeft = box.scrollLeft;
+  if (left < box.scrollLeft + cover) scrollLeft = Math.max(0, left - cover);
+  else if (box.clientWidth > 0 && left + width > box.scrollLeft + box.clientWidth) scrollLeft = left + width - box.clientWidth;
+  return { top, left: scrollLeft };
+}

@@ -1,0 +1,148 @@
+// The wizard's third step: the figures, new categories to resolve, and the
+// staged rows to correct before the import.
+import type { Dispatch } from "react";
+import { downloadText } from "../csv";
+import { cellText, cellValue, rowCurrency } from "./cells";
+import { actionChoices, issuesReport, newCategories, rowStatus, type ReviewFigures, type StagedRow } from "./files";
+import { IMPORT_TYPES, REVIEW_COLUMNS, SELECT_CELLS, type ImportType } from "./import-types";
+import { Fig, FileCheckPanel } from "./wizard-parts";
+import { currentRow, type WizardAction, type WizardState } from "./wizard-state";
+
+export function ReviewStep(p: {
+  type: ImportType;
+  currency: string;
+  figures: ReviewFigures;
+  state: WizardState;
+  send: Dispatch<WizardAction>;
+  onAnalyse: () => void;
+  onClean: () => void;
+  onAutoClean: () => void;
+  onResolve: (label: string, resolution: string) => void;
+  onSaveRow: (r: StagedRow) => void;
+  onContinue: () => void;
+}) {
+  const { type, currency, figures, state: s, send, onAnalyse, onClean, onAutoClean, onResolve, onSaveRow, onContinue } = p;
+  const cfg = IMPORT_TYPES[type];
+  const cols = REVIEW_COLUMNS[type];
+  const withIssues = s.rows.filter((r) => r.issues.length > 0);
+  const shown = s.onlyIssues ? withIssues : s.rows;
+  const cats = newCategories(s.rows);
+  return (
+    <>
+      <p className="vek-muted">We matched your data against your existing records. Resolve categories and fix any flagged rows.</p>
+      <div className="vek-imp-figures">
+        <Fig label="Total rows" n={figures.total} />
+        {type === "products" ? (
+          <>
+            <Fig label="New products" n={figures.created} />
+            <Fig label="Will update" n={figures.updated} />
+          </>
+        ) : (
+          <>
+            <Fig label={cfg.newLabel} n={figures.created} />
+            <Fig label="Duplicates" n={figures.duplicates} />
+          </>
+        )}
+        <Fig label="Errors" n={figures.errors} />
+      </div>
+      {cats.length > 0 ? (
+        <section>
+          <h4>New categories detected</h4>
+          {cats.map((c) => (
+            <div key={c.label} className="vek-row">
+              <span>{`"${c.label}" (${c.count} row(s))`}</span>
+              {c.suggestion ? (
+                <button type="button" onClick={() => onResolve(c.label, `use_existing:${c.suggestion!.id}`)}>Use existing: {c.suggestion.name}</button>
+              ) : null}
+              <button type="button" onClick={() => onResolve(c.label, "create_new")}>Create new category</button>
+            </div>
+          ))}
+        </section>
+      ) : null}
+      <FileCheckPanel check={s.check} busy={s.busy} onAnalyse={onAnalyse} onClean={onClean} note={s.cleanNote} />
+      <div className="vek-row vek-wrap">
+        <label>
+          <input type="checkbox" checked={s.onlyIssues} onChange={(e) => send({ type: "onlyIssues", on: e.target.checked })} /> {`Show only rows with issues (${withIssues.length})`}
+        </label>
+        {withIssues.length > 0 ? (
+          <button type="button" onClick={() => { const r = issuesReport(type, s.rows); downloadText(r.text, r.name); }}>Download issues report</button>
+        ) : null}
+        <button
+          type="button"
+          title="Fix whitespace, casing, Excel artifacts, phone/email formatting and blank currencies in one click"
+          disabled={s.busy !== null}
+          onClick={onAutoClean}
+        >
+          {s.busy?.startsWith("Cleaning") ? s.busy : "🧹 Auto-clean data"}
+        </button>
+      </div>
+      <div className="vek-imp-scroll">
+        <table className="vek-imp-table">
+          <thead>
+            <tr>
+              {cols.map(([h]) => (
+                <th key={h}>{h}</th>
+              ))}
+              <th>Action</th>
+              <th>Status</th>
+              <th />
+            </tr>
+          </thead>
+          <tbody>
+            {shown.map((r) => {
+              const c = currentRow(s, r);
+              const cur = rowCurrency(c.normalized, currency);
+              const st = rowStatus(r);
+              return (
+                <tr key={r.row_index}>
+                  {cols.map(([h, key]) => {
+                    const choices = SELECT_CELLS[`${type}.${key}`];
+                    const set = (v: unknown) => send({ type: "edit", row: r, patch: { normalized: { ...c.normalized, [key]: v } } });
+                    return (
+                      <td key={h}>
+                        {choices ? (
+                          <select aria-label={`${h} ${r.row_index + 1}`} value={String(c.normalized[key] ?? "")} onChange={(e) => set(e.target.value)}>
+                            <option value="" />
+                            {choices.map(([label, value]) => (
+                              <option key={value} value={value}>{label}</option>
+                            ))}
+                          </select>
+                        ) : (
+                          <input
+                            aria-label={`${h} ${r.row_index + 1}`}
+                            type={key.endsWith("_at") || key === "hire_date" ? "date" : "text"}
+                            value={s.typed[`${r.row_index}:${key}`] ?? cellText(key, c.normalized[key], cur)}
+                            onChange={(e) => {
+                              const text = e.target.value;
+                              send({ type: "typed", key: `${r.row_index}:${key}`, text });
+                              set(cellValue(key, text, cur));
+                            }}
+                          />
+                        )}
+                      </td>
+                    );
+                  })}
+                  <td>
+                    <select aria-label={`Action ${r.row_index + 1}`} value={c.action} onChange={(e) => send({ type: "edit", row: r, patch: { action: e.target.value as StagedRow["action"] } })}>
+                      {actionChoices(type, r, s.server[r.row_index] ?? r.action).map(([label, value]) => (
+                        <option key={value} value={value}>{label}</option>
+                      ))}
+                    </select>
+                  </td>
+                  <td title={st.hover} className={st.text === "Error" ? "vek-danger" : undefined}>{st.text}</td>
+                  <td>
+                    <button type="button" disabled={!s.edits[r.row_index] || s.busy !== null} onClick={() => onSaveRow(r)}>Save</button>
+                  </td>
+                </tr>
+              );
+            })}
+          </tbody>
+        </table>
+      </div>
+      <div className="vek-row vek-end">
+        <button type="button" onClick={() => send({ type: "step", step: 1 })}>Back</button>
+        <button type="button" className="vek-primary" disabled={s.busy !== null} onClick={onContinue}>Continue to import</button>
+      </div>
+    </>
+  );
+}

@@ -1,0 +1,30 @@
+// The money field of every page: shows what was typed, reports what it means.
+import { useState } from "react";
+import { amountInputText } from "@web/lib/page-helpers";
+import { readMoney, type AmountReader, type MoneyReading } from "./money";
+
+export function useMoneyField(startMinor: number | null, currency: string, read?: AmountReader) {
+  const [text, setText] = useState(() => (startMinor === null ? "" : amountInputText(startMinor, currency)));
+  return { text, setText, reading: readMoney(text, currency, read) };
+}
+
+export function MoneyInput({ label, text, currency, read, onChange, className }: {
+  label: string;
+  text: string;
+  currency: string;
+  read?: AmountReader;
+  onChange: (reading: MoneyReading) => void;
+  className?: string;
+}) {
+  const reading = readMoney(text, currency, read);
+  return (
+    <input
+      aria-label={label}
+      className={`vek-num${className ? ` ${className}` : ""}`}
+      inputMode="decimal"
+      aria-invalid={text.trim() !== "" && !reading.valid}
+      value={text}
+      onChange={(e) => onChange(readMoney(e.target.value, currency, read))}
+    />
+  );
+}
