@@ -10,13 +10,19 @@ export function qrMatrix(text: string): QrMatrix {
   return qrEncoder(text, "M") ?? [];
 }
 
-// An SVG of the modules with a quiet zone of four, scaled by its container.
-export function qrSvgMarkup(m: QrMatrix, size: string): string {
-  const n = m.length;
-  const q = 4;
+const QUIET = 4;
+
+// The dark modules as one path, with a quiet zone of four around them.
+export function qrPath(m: QrMatrix): { path: string; side: number } {
   let path = "";
-  m.forEach((row, y) => row.forEach((on, x) => (path += on ? `M${x + q} ${y + q}h1v1h-1z` : "")));
-  return `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${n + 2 * q} ${n + 2 * q}" width="${e(size)}" height="${e(size)}" shape-rendering="crispEdges"><rect width="100%" height="100%" fill="#fff"/><path d="${path}" fill="#000"/></svg>`;
+  m.forEach((row, y) => row.forEach((on, x) => (path += on ? `M${x + QUIET} ${y + QUIET}h1v1h-1z` : "")));
+  return { path, side: m.length + 2 * QUIET };
+}
+
+// The same as SVG markup, scaled by its container.
+export function qrSvgMarkup(m: QrMatrix, size: string): string {
+  const { path, side } = qrPath(m);
+  return `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${side} ${side}" width="${e(size)}" height="${e(size)}" shape-rendering="crispEdges"><rect width="100%" height="100%" fill="#fff"/><path d="${path}" fill="#000"/></svg>`;
 }
 
 export const POSTER_POINTS = ["Works offline", "Mobile money and receipts", "Built for businesses in Africa"] as const;
@@ -76,12 +82,12 @@ export function drawQrPicture(canvas: HTMLCanvasElement, m: QrMatrix, code: stri
   canvas.height = height;
   ctx.fillStyle = "#fff";
   ctx.fillRect(0, 0, width, height);
-  const cells = m.length + 8;
+  const cells = m.length + 2 * QUIET;
   const cell = qrSize / cells;
   ctx.fillStyle = "#000";
   m.forEach((row, y) =>
     row.forEach((on, x) => {
-      if (on) ctx.fillRect(qrAt + (x + 4) * cell, qrAt + (y + 4) * cell, Math.ceil(cell), Math.ceil(cell));
+      if (on) ctx.fillRect(qrAt + (x + QUIET) * cell, qrAt + (y + QUIET) * cell, Math.ceil(cell), Math.ceil(cell));
     }),
   );
   ctx.textAlign = "center";
