@@ -120,7 +120,7 @@ export function ApplyView({ applicant, site, onApplied }: { applicant: Applicant
           </span>
         </label>
         {error ? (
-          <p className="vek-danger" role="alert">
+          <p className="vek-rf-error" role="alert">
             {error}
           </p>
         ) : null}

@@ -72,7 +72,7 @@ export function StatementCard({ lines, onExport }: { lines: readonly CommissionL
                   <td className="vek-num">{row.paid}</td>
                   <td>{row.term}</td>
                   <td className="vek-num">{row.rate}</td>
-                  <td className={`vek-num${row.negative ? " vek-danger" : ""}`}>{row.earn}</td>
+                  <td className={`vek-num${row.negative ? " vek-rf-negative" : ""}`}>{row.earn}</td>
                   <td>{row.status}</td>
                 </tr>
               );

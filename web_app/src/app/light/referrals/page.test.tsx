@@ -134,7 +134,7 @@ describe("the partner view", () => {
     expect(links.getByText("5%")).toBeTruthy();
     expect(card("Businesses you referred").getByText("A business that signed up")).toBeTruthy();
     const statement = card("Your statement");
-    expect(statement.getByText("-USD 15").className).toContain("vek-danger");
+    expect(statement.getByText("-USD 15").className).toContain("vek-rf-negative");
     expect(statement.getByText("reversal · Refunded")).toBeTruthy();
 
     fireEvent.click(screen.getByRole("tab", { name: "7 days" }));

@@ -78,7 +78,7 @@ export default function ReferralsPage() {
   const lineOut = (
     <>
       {error ? (
-        <p className="vek-danger" role="alert">
+        <p className="vek-rf-error" role="alert">
           {error}
         </p>
       ) : null}

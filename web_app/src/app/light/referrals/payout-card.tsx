@@ -96,7 +96,7 @@ export function PayoutCard({ payout, compact = false, onSaved }: Props) {
           </label>
           <p className="vek-muted">{PAYOUT_TEXTS.protection}</p>
           {error ? (
-            <p className="vek-danger" role="alert">
+            <p className="vek-rf-error" role="alert">
               {error}
             </p>
           ) : null}
