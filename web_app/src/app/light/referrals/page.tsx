@@ -75,8 +75,9 @@ export default function ReferralsPage() {
 
   if (!token) return null;
   const actions = approved ? [{ label: "Statement", icon: "print" as const, disabled: !lines || lines.length === 0, onClick: printStatement }] : [];
+  // One error line and one notice line, kept in view while the page scrolls.
   const lineOut = (
-    <>
+    <div className="vek-rf-lines">
       {error ? (
         <p className="vek-rf-error" role="alert">
           {error}
@@ -87,7 +88,7 @@ export default function ReferralsPage() {
           {notice}
         </p>
       ) : null}
-    </>
+    </div>
   );
 
   let body;
