@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { posterHtml, printPoster, qrFileName, qrSvgMarkup } from "./poster";
+import { drawQrPicture, posterHtml, printPoster, qrFileName, qrSvgMarkup } from "./poster";
 import type { CommissionLine, Referral } from "./referral-types";
 import {
   activityBars,
@@ -235,5 +235,21 @@ describe("poster and QR", () => {
     expect(svg.match(/h1v1h-1z/g)).toHaveLength(2);
     expect(svg).toContain('viewBox="0 0 10 10"');
     expect(qrFileName("AB12")).toBe("vek-referral-AB12.png");
+  });
+  it("draws the picture 1024 × 1144: the QR in a 896 px square at 64, 64 and two centred lines under it", () => {
+    const calls: string[] = [];
+    const ctx = {
+      fillStyle: "", font: "", textAlign: "",
+      fillRect: (x: number, y: number, w: number, h: number) => calls.push(`rect ${x},${y},${w},${h}`),
+      fillText: function (this: { font: string; textAlign: string }, t: string, x: number, y: number) { calls.push(`text ${this.font}|${this.textAlign}|${t}|${x},${y}`); },
+    };
+    const canvas = { width: 0, height: 0, getContext: () => ctx } as unknown as HTMLCanvasElement;
+    // one dark module in a 2 × 2 code: with the quiet zone, 10 cells of 89.6 px
+    expect(drawQrPicture(canvas, [[true, false], [false, false]], "AB12")).toBe(true);
+    expect([canvas.width, canvas.height]).toEqual([1024, 1144]);
+    expect(calls[0]).toBe("rect 0,0,1024,1144");
+    expect(calls[1]).toBe(`rect ${64 + 4 * 89.6},${64 + 4 * 89.6},90,90`);
+    expect(calls.slice(2)).toEqual(["text 600 44px system-ui, sans-serif|center|Scan to try Corvessa|512,1030", "text 36px monospace|center|Code AB12|512,1090"]);
+    expect(drawQrPicture({ getContext: () => null } as unknown as HTMLCanvasElement, [[true]], "X")).toBe(false);
   });
 });
