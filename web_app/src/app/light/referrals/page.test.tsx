@@ -169,6 +169,17 @@ describe("the partner view", () => {
     expect(html).not.toContain("<b>Kato");
   });
 
+  it("prints the poster of the shared link with the code and address escaped", async () => {
+    world.links = [{ ...LINKS[0], code: "<i>X</i>" }];
+    await open();
+    fireEvent.click(screen.getByRole("button", { name: "Print a poster" }));
+    const html = printed.join("");
+    expect(html).toContain("Scan to start free");
+    expect(html).toContain("&lt;i&gt;X&lt;/i&gt;");
+    expect(html).toContain("https://corvessa.com/pricing?plan=pro&amp;ref=%3Ci%3EX%3C%2Fi%3E");
+    expect(html).not.toContain("<i>X");
+  });
+
   it("a blocked print window says so", async () => {
     vi.mocked(window.open).mockReturnValue(null);
     await open();
