@@ -278,6 +278,7 @@ export interface DemoState {
   receipts: IssuedReceipt[];
   moneyIn: MoneyIn[];
   importJobs: ImportJobRecord[];
+  reconciliation: import("./seed-reconciliation.js").ReconciliationState;
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.
