@@ -2,7 +2,7 @@
 // demo server: an account reconciled to a zero difference and finished, and
 // the page's empty, error and offline states.
 import { assert, equal, quit, test } from "./support.mjs";
-import { appAgainst, button, click, find, go, q, signInAndPick, startDemoServer, type } from "./screen.mjs";
+import { QUEUE, appAgainst, button, click, find, go, gone, q, signInAndPick, startDemoServer, type } from "./screen.mjs";
 
 const PAGE = "/light/reconciliation";
 const account = (label) => `//ul[@aria-label='Accounts']/li[.//strong[normalize-space(.)=${q(label)}]]`;
@@ -15,7 +15,7 @@ test("reconciliation: an account is reconciled to a zero difference and finished
     await signInAndPick(app, server);
     await go(app, PAGE);
     await find(app, `${account("Stanbic Bank")}//*[normalize-space(.)='Out by UGX 2,500 · last checked 3 days ago']`, 15000);
-    const order = await app.exec(`return [...document.querySelectorAll("ul[aria-label='Accounts'] > li strong:first-child")].map((e) => e.textContent)`);
+    const order = await app.exec(`return [...document.querySelectorAll("ul[aria-label='Accounts'] > li .vek-rcn-who > strong")].map((e) => e.textContent)`);
     equal(order, ["Stanbic Bank", "Cash drawer", "MTN Mobile Money"], "accounts that are out first, then by label");
 
     await click(app, `${account("MTN Mobile Money")}${button("Reconcile")}`);
@@ -79,7 +79,12 @@ test("reconciliation: no accounts, a failed load and offline each say so", async
     await find(app, `${account("Cash drawer")}//*[normalize-space(.)='Waiting on this computer']`, 15000);
     await find(app, account("Stanbic Bank"));
 
+    // Back online: the logged balance reaches the server once.
     server.faults.clear();
+    await app.waitFor(async () => (await app.exec(QUEUE)).length === 0, 60000);
+    equal(server.state.reconciliation.records.filter((r) => r.money_location_id === "loc-kla-cash").map((r) => r.statement_ending_balance_minor), [50000], "the cash drawer's logged balance");
+    await gone(app, "//*[normalize-space(.)='Waiting on this computer']", 15000);
+
     const cash = server.state.locations.filter((l) => l.business_id === "biz-kampala-duka");
     server.state.locations = server.state.locations.filter((l) => l.business_id !== "biz-kampala-duka");
     await go(app, "/light");
