@@ -65,7 +65,7 @@ export function AccountsView({ data, loading, waiting, onReconcile, onLog }: {
                 return (
                   <li key={r.id} className="vek-row vek-between">
                     <span>{who}</span>
-                    <span className={r.difference_minor === 0 ? "vek-rcn-good" : "vek-danger"}>{how}</span>
+                    <span className={r.difference_minor === 0 ? "vek-rcn-good" : "vek-rcn-alert"}>{how}</span>
                   </li>
                 );
               })}

@@ -31,7 +31,7 @@ export function LogDialog({ account, onClose, onDone }: {
 
   return (
     <ModalDialog title={account.money_location_label} onClose={onClose}>
-      <div className="vek-rcn-form">
+      <div className="vek-rcn-dialog">
         <p>{logQuestion(account.live_balance_minor, cur)}</p>
         <label>
           {TEXTS.statementBalance(cur)}
@@ -46,7 +46,7 @@ export function LogDialog({ account, onClose, onDone }: {
           <input value={note} onChange={(e) => setNote(e.target.value)} />
         </label>
         {difference ? <p className="vek-muted">{difference}</p> : null}
-        {error ? <p role="alert" className="vek-danger">{error}</p> : null}
+        {error ? <p role="alert" className="vek-rcn-alert">{error}</p> : null}
         <footer className="vek-row vek-end">
           <button type="button" onClick={onClose}>{TEXTS.cancel}</button>
           <button type="button" className="vek-primary" disabled={busy || typed.trim() === ""} onClick={() => void save()}>

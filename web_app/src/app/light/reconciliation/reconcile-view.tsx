@@ -177,7 +177,7 @@ export function ReconcileView({ account, location, locations, onPick, onBack, on
         <h2 className="vek-rcn-view-title">{TEXTS.reconciling(location.money_location_label)}</h2>
         <button type="button" onClick={onBack}>{TEXTS.backToAccounts}</button>
       </header>
-      {error ? <p role="alert" className="vek-danger">{error}</p> : null}
+      {error ? <p role="alert" className="vek-rcn-alert">{error}</p> : null}
       {body}
     </section>
   );
