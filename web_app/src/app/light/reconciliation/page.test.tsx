@@ -294,6 +294,19 @@ describe("a reconcile session", () => {
     expect(screen.getByRole("button", { name: "Start reconciling" })).toBeTruthy();
   });
 
+  it("offline, another account's kept defaults never prefill this one", async () => {
+    const p = await startMomo();
+    expect((screen.getByLabelText("Beginning balance (from your last reconciled statement)") as HTMLInputElement).value).toBe("153000");
+    fireEvent.click(screen.getByRole("button", { name: "Back to accounts" }));
+    p.page.online.value = false;
+    const cash = screen.getAllByRole("listitem").find((r) => r.textContent?.includes("Cash drawer"))!;
+    fireEvent.click(within(cash).getByRole("button", { name: "Reconcile" }));
+    await p.settle();
+    expect(screen.getByRole("heading", { name: "Reconciling Cash drawer" })).toBeTruthy();
+    expect((screen.getByLabelText("Beginning balance") as HTMLInputElement).value).toBe("");
+    expect(screen.queryByText("A reconcile session for this account is already in progress.")).toBeNull();
+  });
+
   it("offline, a session is refused with the connection text and nothing waits", async () => {
     const p = await startMomo();
     p.page.online.value = false;

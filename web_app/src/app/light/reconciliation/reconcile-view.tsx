@@ -1,6 +1,7 @@
 // The reconcile view for one account: the start form with the past sessions,
 // then the running session, then the finished note.
 import { useState } from "react";
+import { readCachedApiData } from "@ui/api";
 import { amountInputText, formatMoneyMinor } from "@web/lib/page-helpers";
 import { listOf, useBusinessData, type PageAccount } from "@web/lib/page-kit/data";
 import { errorText, runWrite } from "@web/lib/page-kit/write";
@@ -31,7 +32,11 @@ export function ReconcileView({ account, location, locations, onPick, onBack, on
   onBack: () => void;
   onFinished: (label: string) => void;
 }) {
-  const defaults = useBusinessData<SessionDefaults>(account, defaultsPath(location.money_location_id));
+  const defaultsAt = defaultsPath(location.money_location_id);
+  const asked = useBusinessData<SessionDefaults>(account, defaultsAt);
+  // Offline the client answers with the nearest kept copy, which may be another
+  // account's: only this account's own answer prefills the form.
+  const defaults = { ...asked, data: asked.data && readCachedApiData(account.token, defaultsAt) !== null ? asked.data : null };
   const past = useBusinessData<unknown>(account, SESSIONS_PATH);
   const [session, setSession] = useState<Session | null>(null);
   const [finished, setFinished] = useState(false);
