@@ -3,6 +3,7 @@
 // and an open shift at the shop.
 import { seedAffiliates } from "./seed-affiliate.js";
 import { seedInvoices, seedMoneyIn } from "./seed-invoices.js";
+import { seedReconciliation } from "./seed-reconciliation.js";
 import { newShift, type Business, type Customer, type DemoState, type MoneyLocation, type Product, type User } from "./state.js";
 
 export interface SeedOptions {
@@ -247,6 +248,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     moneyIn: seedMoneyIn(SHOP_ID, now()),
     importJobs: [],
     affiliates: seedAffiliates(owner.id, owner.display_name, owner.email, now()),
+    reconciliation: seedReconciliation(SHOP_ID, CAFE_ID, now()),
     counters: {},
     now,
   };

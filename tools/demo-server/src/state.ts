@@ -279,6 +279,7 @@ export interface DemoState {
   moneyIn: MoneyIn[];
   importJobs: ImportJobRecord[];
   affiliates: import("./seed-affiliate.js").AffiliatePartner[];
+  reconciliation: import("./seed-reconciliation.js").ReconciliationState;
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

@@ -10,6 +10,7 @@ import { dashboardRoutes } from "./dashboard.js";
 import { importRoutes } from "./imports.js";
 import { invoiceRoutes } from "./invoices.js";
 import { incomeCategoryRoutes, receiptRoutes } from "./receipts.js";
+import { reconciliationRoutes } from "./reconciliation.js";
 import { posSaleRoutes } from "./pos-sales.js";
 import { posShiftRoutes } from "./pos-shifts.js";
 import { productWriteRoutes } from "./product-writes.js";
@@ -32,5 +33,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...dashboardRoutes,
     ...importRoutes,
     ...affiliateRoutes,
+    ...reconciliationRoutes,
   ];
 }
