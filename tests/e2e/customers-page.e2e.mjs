@@ -1,0 +1,46 @@
+// End-to-end road of the customers page in the real app against the demo
+// server: three customers pasted into the sheet from a spreadsheet, one of
+// them refused with its cell error.
+import { assert, equal, quit, test } from "./support.mjs";
+import { appAgainst, button, click, find, openPinned, q, signInAndPick, startDemoServer } from "./screen.mjs";
+
+const SHOP = "biz-kampala-duka";
+const cell = (name) => `//*[@role='gridcell'][normalize-space(.)=${q(name)}]`;
+
+// A paste as the clipboard delivers it, on the focused sheet.
+const PASTE = `
+  const grid = document.querySelector("[role='grid'][aria-label='Customers']");
+  grid.focus();
+  const data = new DataTransfer();
+  data.setData("text/plain", arguments[0]);
+  grid.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+`;
+
+test("customers page: three pasted customers, two added and row 2 refused with its name error", async () => {
+  const server = await startDemoServer();
+  try {
+    const app = await appAgainst(server);
+    await signInAndPick(app, server);
+    await openPinned(app, "/light/customers");
+    await find(app, cell("Mama Grace (boda stage)"), 15000);
+    const before = server.state.customers.filter((c) => c.business_id === SHOP).length;
+
+    await app.exec(PASTE, ["Name\tPhone\tEmail\nKato Traders\t0772 123456\tkato@traders.ug\nK\t0700 000000\t\nAmina Foods\t0701 111222\t\n"]);
+    await find(app, `//*[normalize-space(.)=${q("3 new customers in that paste. Add them? Kato Traders, K, Amina Foods")}]`, 10000);
+    await click(app, button("Add 3"));
+
+    const report = "Added 2 customers · 1 not added: Row 2: name — At least 2 characters";
+    await find(app, `//*[@role='status'][normalize-space(.)=${q(report)}]`, 15000);
+    await find(app, cell("Kato Traders"), 15000);
+    await find(app, cell("Amina Foods"), 15000);
+    const shop = server.state.customers.filter((c) => c.business_id === SHOP);
+    equal(shop.length, before + 2, "customers of the shop on the server");
+    const kato = shop.find((c) => c.name === "Kato Traders");
+    assert(kato && kato.phone === "0772 123456", "Kato Traders with the pasted phone");
+    equal(server.state.customerContacts.find((c) => c.customer_id === kato.id)?.email, "kato@traders.ug", "the pasted e-mail");
+    assert(!shop.some((c) => c.name === "K"), "the one-letter name was not sent");
+    await quit(app);
+  } finally {
+    await server.close();
+  }
+});
