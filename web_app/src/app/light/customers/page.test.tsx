@@ -157,7 +157,7 @@ describe("entry keys", () => {
     expect(p.queryByText("Address")).toBeNull();
     expect(p.getByText("Billed (UGX)")).toBeTruthy();
     expect(p.getByText("170,360")).toBeTruthy();
-    expect(p.getByText("120,360").className).toBe("vek-danger");
+    expect(p.getByText("120,360").className).toBe("vek-cus-owed");
     expect(p.getByText("Billed (USD)")).toBeTruthy();
     expect(p.getByText("125.50")).toBeTruthy();
     expect(p.getByText("0.00").className).toBe("");

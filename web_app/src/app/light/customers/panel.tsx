@@ -64,7 +64,7 @@ export function CustomerPanel({ account, customer, onClose, onEdit, onInvoices }
                 </div>
                 <div>
                   <dt>{T.owed}</dt>
-                  <dd className={f.owed > 0 ? "vek-danger" : undefined}>{amountText(f.owed, f.currency)}</dd>
+                  <dd className={f.owed > 0 ? "vek-cus-owed" : undefined}>{amountText(f.owed, f.currency)}</dd>
                 </div>
               </dl>
             ))}

@@ -31,7 +31,7 @@ export function customerColumns(waits: (r: CustomerRow) => boolean): SheetColumn
       display: (r) => (
         <>
           <span>{r.name}</span>
-          {waits(r) ? <span className="vek-waits"> {WAITS_TEXT}</span> : null}
+          {waits(r) ? <span className="vek-waits" title={WAITS_TEXT}> {WAITS_TEXT}</span> : null}
         </>
       ),
       parse: (text) => readName(text),
