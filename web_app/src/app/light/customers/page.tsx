@@ -31,6 +31,7 @@ import {
   emptyText,
   filterCustomers,
   gridEditBody,
+  searchable,
   nextSort,
   sheetSubtitle,
   sortCustomers,
@@ -42,6 +43,9 @@ import "./customers.css";
 export const ENTRY_KEYS = ["new", "open"] as const;
 
 const NOUN = { one: "customer", many: "customers" };
+
+const rowIdOf = (r: CustomerRow) => r.id;
+const nameOf = (r: CustomerRow) => r.name;
 
 function go(href: string) {
   raiseHandOff(href);
@@ -66,7 +70,7 @@ export default function CustomersPage() {
   const [notice, setNotice] = useNotice();
   const searchRef = useRef<HTMLInputElement>(null);
 
-  const sorted = useMemo(() => sortCustomers(customers, sort), [customers, sort]);
+  const sorted = useMemo(() => searchable(sortCustomers(customers, sort)), [customers, sort]);
   const rows = useMemo(() => filterCustomers(sorted, search), [sorted, search]);
   const open = panelId ? customers.find((c) => c.id === panelId) ?? null : null;
 
@@ -123,6 +127,10 @@ export default function CustomersPage() {
     page.reload();
   };
 
+  // stable between keystrokes, so the grid keeps its column layout
+  const columns = useMemo(() => customerColumns((r) => waitsOnThisComputer(r.id, waiting)), [waiting]);
+  const rowMenu = useCallback((r: CustomerRow) => customerRowMenu(r, { edit, go, country }), [edit, country]);
+
   const pageMenu: MenuEntry[] = [
     { kind: "item", label: P.newCustomer, hint: "N", onSelect: newCustomer },
     { kind: "item", label: P.search, hint: "/", onSelect: () => searchRef.current?.focus() },
@@ -133,7 +141,6 @@ export default function CustomersPage() {
   if (!token) return null;
   const loading = page.isLoading && page.data === null;
   const actions = form ? [] : [{ label: P.newCustomer, icon: "plus" as const, primary: true, onClick: newCustomer }];
-  const waits = (r: CustomerRow) => waitsOnThisComputer(r.id, waiting);
 
   return (
     <PageHeader title={P.title} subtitle={sheetSubtitle(loading, rows.length)} actions={actions}>
@@ -149,14 +156,14 @@ export default function CustomersPage() {
         <SheetGrid<CustomerRow>
           label={P.title}
           rows={rows}
-          columns={customerColumns(waits)}
-          rowId={(r) => r.id}
+          columns={columns}
+          rowId={rowIdOf}
           onCommit={commit}
           onCreateRows={createRows}
           createNoun={NOUN}
           onOpenRow={(r) => setPanelId(r.id)}
-          rowMenu={(r) => customerRowMenu(r, { edit, go, country })}
-          rowMenuTitle={(r) => r.name}
+          rowMenu={rowMenu}
+          rowMenuTitle={nameOf}
           sort={sort}
           onSort={(key) => setSort((s) => nextSort(s, key))}
           emptyText={emptyText(customers.length)}

@@ -11,6 +11,8 @@ import {
   nextSort,
   readField,
   readName,
+  searchable,
+  sortKey,
   sheetSubtitle,
   sortCustomers,
   type CustomerRow,
@@ -51,6 +53,7 @@ describe("sheet", () => {
     expect(names(sortCustomers(rows, { key: "name", dir: "asc" }))).toEqual(["Amina", "Shop 9", "shop 10"]);
     expect(names(sortCustomers(rows, { key: "name", dir: "desc" }))).toEqual(["shop 10", "Shop 9", "Amina"]);
     expect(names(sortCustomers(rows, { key: "phone", dir: "asc" }))).toEqual(["Amina", "shop 10", "Shop 9"]);
+    expect(sortKey("Café 007")).toBe(sortKey("cafe 7"));
     expect(nextSort({ key: "name", dir: "asc" }, "name")).toEqual({ key: "name", dir: "desc" });
     expect(nextSort({ key: "name", dir: "desc" }, "phone")).toEqual({ key: "phone", dir: "asc" });
   });
@@ -62,7 +65,7 @@ describe("sheet", () => {
     ["p05", ["Amina"]],
     ["  ", ["shop 10", "Shop 9", "Amina"]],
   ])("search %j finds %j", (q, want) => {
-    expect(names(filterCustomers(rows, q))).toEqual(want);
+    expect(names(filterCustomers(searchable(rows), q))).toEqual(want);
   });
 
   it.each([

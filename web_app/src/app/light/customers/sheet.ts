@@ -51,26 +51,50 @@ export function nextSort(sort: SheetSort, key: string): SheetSort {
   return { key, dir: "asc" };
 }
 
-const collator = new Intl.Collator(undefined, { numeric: true, sensitivity: "base" });
+// A text's sort key for plain comparison: case and accents folded, each run of
+// digits padded so numbers order by value ("Shop 9" before "shop 10"). Worked
+// out once per row, so sorting thousands of rows compares plain strings.
+export function sortKey(text: string): string {
+  return text
+    .normalize("NFKD")
+    .replace(/[\u0300-\u036f]/g, "")
+    .toLowerCase()
+    .replace(/\d+/g, (d) => d.replace(/^0+(?=\d)/, "").padStart(20, "0"));
+}
 
 export function sortCustomers<R extends CustomerRow>(rows: readonly R[], sort: SheetSort): R[] {
   const key = sort.key === "phone" ? "phone" : "name";
   const sign = sort.dir === "asc" ? 1 : -1;
   return rows
-    .map((row, i) => ({ row, i, v: row[key] ?? "" }))
-    .sort((a, b) => sign * collator.compare(a.v, b.v) || a.i - b.i)
+    .map((row, i) => ({ row, i, v: sortKey(row[key] ?? "") }))
+    .sort((a, b) => (a.v < b.v ? -sign : a.v > b.v ? sign : a.i - b.i))
     .map((k) => k.row);
+}
+
+// What the search looks through, lower-cased once per row.
+export function searchText(c: CustomerRow): string {
+  return [c.name, c.phone, c.email, c.tin].map((t) => (typeof t === "string" ? t.toLowerCase() : "")).join("\n");
 }
 
 export function matchesSearch(c: CustomerRow, search: string): boolean {
   const q = search.trim().toLowerCase();
-  if (q === "") return true;
-  return [c.name, c.phone, c.email, c.tin].some((t) => typeof t === "string" && t.toLowerCase().includes(q));
+  return q === "" || searchText(c).includes(q);
 }
 
-export function filterCustomers<R extends CustomerRow>(rows: readonly R[], search: string): readonly R[] {
-  if (search.trim() === "") return rows;
-  return rows.filter((c) => matchesSearch(c, search));
+export interface Searchable<R> {
+  row: R;
+  text: string;
+}
+
+export function searchable<R extends CustomerRow>(rows: readonly R[]): Searchable<R>[] {
+  return rows.map((row) => ({ row, text: searchText(row) }));
+}
+
+export function filterCustomers<R extends CustomerRow>(rows: readonly Searchable<R>[], search: string): R[] {
+  const q = search.trim().toLowerCase();
+  const out: R[] = [];
+  for (const r of rows) if (q === "" || r.text.includes(q)) out.push(r.row);
+  return out;
 }
 
 export function sheetSubtitle(loading: boolean, n: number): string {
