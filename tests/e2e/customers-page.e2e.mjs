@@ -44,3 +44,32 @@ test("customers page: three pasted customers, two added and row 2 refused with i
     await server.close();
   }
 });
+
+// Opens the page at an address with a query, as a link from another page does.
+async function openAt(app, address) {
+  const push = `history.pushState(null, "", arguments[0]); window.dispatchEvent(new PopStateEvent("popstate"));`;
+  await app.exec(push, ["/light"]);
+  await find(app, "//a[normalize-space(.)=\"Today's brief →\"]", 15000);
+  await app.exec(push, [address]);
+}
+
+test("customers page: open= shows a customer's panel with the demo's invoice figures, or says they are gone", async () => {
+  const server = await startDemoServer();
+  try {
+    const app = await appAgainst(server);
+    await signInAndPick(app, server);
+    await openAt(app, "/light/customers?open=cus-kla-002");
+    const panel = "//aside[@aria-label='Ssekandi Hardware']";
+    await find(app, `${panel}//dt[normalize-space(.)='Billed (UGX)']`, 15000);
+    // the shop's seeded INV-0001: 3 bags of cement and 18% tax, nothing paid
+    const owed = server.state.invoices.find((i) => i.id === "inv-kla-0001").lines.reduce((s, l) => s + l.line_total_minor, 0);
+    await find(app, `${panel}//dd[normalize-space(.)=${q(owed.toLocaleString("en-US"))}]`, 5000);
+    await app.waitFor(async () => (await app.exec("return location.search")) === "", 5000);
+
+    await openAt(app, "/light/customers?open=cus-nobody");
+    await find(app, `//*[@role='alert'][normalize-space(.)=${q("That customer is no longer on your books.")}]`, 15000);
+    await quit(app);
+  } finally {
+    await server.close();
+  }
+});
