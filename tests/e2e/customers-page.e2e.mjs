@@ -1,11 +1,11 @@
 // End-to-end road of the customers page in the real app against the demo
 // server: three customers pasted into the sheet from a spreadsheet, one of
 // them refused with its cell error.
-import { assert, equal, quit, test } from "./support.mjs";
+import { assert, equal, must, quit, test } from "./support.mjs";
 import { appAgainst, button, click, find, openPinned, q, signInAndPick, startDemoServer } from "./screen.mjs";
 
 const SHOP = "biz-kampala-duka";
-const cell = (name) => `//*[@role='gridcell'][normalize-space(.)=${q(name)}]`;
+const cell = (/** @type {string} */ name) => `//*[@role='gridcell'][normalize-space(.)=${q(name)}]`;
 
 // A paste as the clipboard delivers it, on the focused sheet.
 const PASTE = `
@@ -46,7 +46,7 @@ test("customers page: three pasted customers, two added and row 2 refused with i
 });
 
 // Opens the page at an address with a query, as a link from another page does.
-async function openAt(app, address) {
+async function openAt(/** @type {import("./webdriver.mjs").App} */ app, /** @type {string} */ address) {
   const push = `history.pushState(null, "", arguments[0]); window.dispatchEvent(new PopStateEvent("popstate"));`;
   await app.exec(push, ["/light"]);
   await find(app, "//a[normalize-space(.)=\"Today's brief →\"]", 15000);
@@ -62,7 +62,7 @@ test("customers page: open= shows a customer's panel with the demo's invoice fig
     const panel = "//aside[@aria-label='Ssekandi Hardware']";
     await find(app, `${panel}//dt[normalize-space(.)='Billed (UGX)']`, 15000);
     // the shop's seeded INV-0001: 3 bags of cement and 18% tax, nothing paid
-    const owed = server.state.invoices.find((i) => i.id === "inv-kla-0001").lines.reduce((s, l) => s + l.line_total_minor, 0);
+    const owed = must(server.state.invoices.find((i) => i.id === "inv-kla-0001"), "INV-0001 in the seed").lines.reduce((s, l) => s + l.line_total_minor, 0);
     await find(app, `${panel}//dd[normalize-space(.)=${q(owed.toLocaleString("en-US"))}]`, 5000);
     await app.waitFor(async () => (await app.exec("return location.search")) === "", 5000);
 
