@@ -268,6 +268,7 @@ export interface DemoState {
   businesses: Business[];
   products: Product[];
   customers: Customer[];
+  customerContacts: import("./seed-customers.js").CustomerContact[];
   locations: MoneyLocation[];
   sales: Sale[];
   shifts: Shift[];

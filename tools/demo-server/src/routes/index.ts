@@ -5,6 +5,7 @@ import { assistantRoutes } from "./assistant.js";
 import { authRoutes } from "./auth.js";
 import { businessRoutes } from "./businesses.js";
 import { catalogRoutes } from "./catalog.js";
+import { customerRoutes } from "./customers.js";
 import { posPaymentRequestRoutes } from "./pos-payment-requests.js";
 import { dashboardRoutes } from "./dashboard.js";
 import { importRoutes } from "./imports.js";
@@ -21,6 +22,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...authRoutes(secret),
     ...businessRoutes,
     ...catalogRoutes,
+    ...customerRoutes,
     ...posSaleRoutes,
     ...posShiftRoutes,
     ...posPaymentRequestRoutes,
