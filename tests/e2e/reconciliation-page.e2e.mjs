@@ -1,12 +1,12 @@
 // End-to-end roads of the reconciliation page in the real app against the
 // demo server: an account reconciled to a zero difference and finished, and
 // the page's empty, error and offline states.
-import { assert, equal, quit, test } from "./support.mjs";
+import { assert, equal, must, quit, test } from "./support.mjs";
 import { QUEUE, appAgainst, button, click, find, go, gone, q, signInAndPick, startDemoServer, type } from "./screen.mjs";
 
 const PAGE = "/light/reconciliation";
-const account = (label) => `//ul[@aria-label='Accounts']/li[.//strong[normalize-space(.)=${q(label)}]]`;
-const shows = (t) => `//*[normalize-space(.)=${q(t)}]`;
+const account = (/** @type {string} */ label) => `//ul[@aria-label='Accounts']/li[.//strong[normalize-space(.)=${q(label)}]]`;
+const shows = (/** @type {string} */ t) => `//*[normalize-space(.)=${q(t)}]`;
 
 test("reconciliation: an account is reconciled to a zero difference and finished", async () => {
   const server = await startDemoServer();
@@ -48,7 +48,7 @@ test("reconciliation: an account is reconciled to a zero difference and finished
     const done = server.state.reconciliation.sessions.find((s) => s.money_location_id === "loc-kla-momo" && s.status === "completed" && s.id !== "rcs-kla-0001");
     assert(done, "the session is completed on the server");
     equal(done.ending_balance_minor, 320000, "the corrected ending balance");
-    const paid = server.state.invoices.find((i) => i.id === "inv-kla-0002").payments[0].id;
+    const paid = must(must(server.state.invoices.find((i) => i.id === "inv-kla-0002"), "invoice inv-kla-0002").payments[0], "its first payment").id;
     equal([...server.state.reconciliation.reconciled_transaction_ids].sort(), [paid, "txn-kla-in-001"].sort(), "the ticked transactions are reconciled");
 
     await click(app, button("Reconcile another account"));

@@ -1,6 +1,6 @@
 // End-to-end road of the referral partner page in the real app against the
 // demo server: the partner copies the referral link of their first active link.
-import { assert, equal, quit, test } from "./support.mjs";
+import { assert, equal, must, quit, test } from "./support.mjs";
 import { CONTROL, appAgainst, button, click, find, go, keys, signInAndPick, startDemoServer } from "./screen.mjs";
 
 test("referral page: the partner copies the referral link and it is on the clipboard", async () => {
@@ -12,8 +12,8 @@ test("referral page: the partner copies the referral link and it is on the clipb
     await find(app, "//h1[normalize-space(.)='Refer & earn']", 15000);
     const input = "//input[@aria-label='Referral link']";
     await find(app, input, 15000);
-    const partner = server.state.affiliates[0];
-    const first = partner.links.find((l) => l.is_active);
+    const partner = must(server.state.affiliates[0], "the seeded partner");
+    const first = must(partner.links.find((l) => l.is_active), "an active link");
     const url = await app.exec(`return document.evaluate(arguments[0], document, null, 9, null).singleNodeValue.value`, [input]);
     assert(url.endsWith(`${first.destination_path}${first.destination_path.includes("?") ? "&" : "?"}ref=${first.code}`), `the link of ${first.code}: ${url}`);
 
