@@ -2,6 +2,7 @@
 // to 50) and a Nairobi café (KES), their catalogs, customers, money locations
 // and an open shift at the shop.
 import { seedInvoices, seedMoneyIn } from "./seed-invoices.js";
+import { seedInstallments } from "./seed-installments.js";
 import { newShift, type Business, type Customer, type DemoState, type MoneyLocation, type Product, type User } from "./state.js";
 
 export interface SeedOptions {
@@ -245,6 +246,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     receipts: [],
     moneyIn: seedMoneyIn(SHOP_ID, now()),
     importJobs: [],
+    installments: seedInstallments(SHOP_ID, CAFE_ID, now()),
     counters: {},
     now,
   };

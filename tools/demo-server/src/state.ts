@@ -278,6 +278,7 @@ export interface DemoState {
   receipts: IssuedReceipt[];
   moneyIn: MoneyIn[];
   importJobs: ImportJobRecord[];
+  installments: import("./seed-installments.js").InstallmentBook;
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

@@ -7,6 +7,7 @@ import { catalogRoutes } from "./catalog.js";
 import { posPaymentRequestRoutes } from "./pos-payment-requests.js";
 import { dashboardRoutes } from "./dashboard.js";
 import { importRoutes } from "./imports.js";
+import { installmentRoutes } from "./installments.js";
 import { invoiceRoutes } from "./invoices.js";
 import { incomeCategoryRoutes, receiptRoutes } from "./receipts.js";
 import { posSaleRoutes } from "./pos-sales.js";
@@ -30,5 +31,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...incomeCategoryRoutes,
     ...dashboardRoutes,
     ...importRoutes,
+    ...installmentRoutes,
   ];
 }
