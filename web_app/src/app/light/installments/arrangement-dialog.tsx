@@ -235,7 +235,7 @@ function PaymentForm({ arrangement: a, accounts, waiting, onRecorded }: {
   return (
     <section className="vek-ins-box" aria-label={T.payTitle}>
       <h3 className="vek-ins-h3">{T.payTitle}</h3>
-      <div className="vek-ins-row-actions">
+      <div className="vek-ins-quick">
         <button type="button" onClick={() => setF({ ...f, amount: amountInputText(a.remaining_minor, a.currency) })}>{T.full(money(a.remaining_minor))}</button>
         {half !== null ? <button type="button" onClick={() => setF({ ...f, amount: amountInputText(half, a.currency) })}>{T.half}</button> : null}
       </div>

@@ -116,6 +116,8 @@ describe("the list", () => {
     await renderPage(() => import("./page"), { path: "/light/installments", serve });
     expect(screen.getByRole("alert").textContent).toContain("The books are busy.");
     expect(screen.getByRole("button", { name: "Try loading installment arrangements again" })).toBeTruthy();
+    // figures that are not known are not shown as zeros
+    expect(screen.queryByRole("region", { name: "Summary" })).toBeNull();
   });
 
   it("prints one statement from the arrangement the server sends, and says when it cannot", async () => {

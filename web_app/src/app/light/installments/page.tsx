@@ -147,30 +147,34 @@ export default function InstallmentsPage() {
           <button type="button" onClick={() => showNotice(null)}>{P.dismiss}</button>
         </div>
       ) : null}
-      <SummaryCards
-        cards={cards}
-        overdueOnly={filter.status === "overdue"}
-        onToggleOverdue={() => setFilter((f) => ({ ...f, status: f.status === "overdue" ? "all" : "overdue" }))}
-      />
-      <ListToolbar>
-        <ListTabs
-          tabs={STATUS_TABS.map((t) => ({ key: t.key, label: tabLabel(t.label, counts[t.key]) }))}
-          value={filter.status}
-          onChange={(status) => setFilter((f) => ({ ...f, status }))}
+      {list.data !== null ? (
+        <SummaryCards
+          cards={cards}
+          overdueOnly={filter.status === "overdue"}
+          onToggleOverdue={() => setFilter((f) => ({ ...f, status: f.status === "overdue" ? "all" : "overdue" }))}
         />
-        <select aria-label="Direction" value={filter.direction} onChange={(e) => setFilter((f) => ({ ...f, direction: e.target.value as DirectionFilter }))}>
-          {DIRECTION_FILTERS.map((d) => (
-            <option key={d.key} value={d.key}>{d.label}</option>
-          ))}
-        </select>
-        <SearchBox label={P.search} value={filter.search} onChange={(search) => setFilter((f) => ({ ...f, search }))} inputRef={searchRef} />
-        <select aria-label="Sort" value={filter.sort} onChange={(e) => setFilter((f) => ({ ...f, sort: e.target.value as SortKey }))}>
-          {SORTS.map((s) => (
-            <option key={s.key} value={s.key}>{s.label}</option>
-          ))}
-        </select>
-        <button type="button" onClick={() => newArrangement()}>{P.plusNewArrangement}</button>
-      </ListToolbar>
+      ) : null}
+      <div className="vek-ins-toolbar">
+        <ListToolbar>
+          <ListTabs
+            tabs={STATUS_TABS.map((t) => ({ key: t.key, label: tabLabel(t.label, counts[t.key]) }))}
+            value={filter.status}
+            onChange={(status) => setFilter((f) => ({ ...f, status }))}
+          />
+          <select aria-label="Direction" value={filter.direction} onChange={(e) => setFilter((f) => ({ ...f, direction: e.target.value as DirectionFilter }))}>
+            {DIRECTION_FILTERS.map((d) => (
+              <option key={d.key} value={d.key}>{d.label}</option>
+            ))}
+          </select>
+          <SearchBox label={P.search} value={filter.search} onChange={(search) => setFilter((f) => ({ ...f, search }))} inputRef={searchRef} />
+          <select aria-label="Sort" value={filter.sort} onChange={(e) => setFilter((f) => ({ ...f, sort: e.target.value as SortKey }))}>
+            {SORTS.map((s) => (
+              <option key={s.key} value={s.key}>{s.label}</option>
+            ))}
+          </select>
+          <button type="button" onClick={() => newArrangement()}>{P.plusNewArrangement}</button>
+        </ListToolbar>
+      </div>
       {loadingFirst ? (
         <p className="vek-ins-empty" role="status">{P.loading}</p>
       ) : list.data !== null && arrangements.length === 0 ? (
