@@ -3,6 +3,7 @@
 import { useId, useState } from "react";
 import { Modal, ReasonDialog, type ReasonRequest } from "@ui/shared/dialogs";
 import { PageLink } from "@ui/shared/page-link";
+import { LoadError } from "@ui/shared/widgets";
 import { amountInputText, formatMoneyMinor, wordsForCode } from "@web/lib/page-helpers";
 import { useBalances, useBusinessData, type PageAccount } from "@web/lib/page-kit/data";
 import { runWrite, WAITS_TEXT } from "@web/lib/page-kit/write";
@@ -25,11 +26,9 @@ import {
 } from "./installments-logic";
 import { DIALOG as T, STATUS_WORDS } from "./installments-texts";
 
-export function ArrangementDialog({ account, id, first, startEditing, waiting, onChanged, onPrint, onClose }: {
+export function ArrangementDialog({ account, id, startEditing, waiting, onChanged, onPrint, onClose }: {
   account: PageAccount;
   id: string;
-  // the list's row, shown until the arrangement itself arrives
-  first: Arrangement | null;
   startEditing: boolean;
   waiting: boolean;
   onChanged: (notice: string | null) => void;
@@ -38,8 +37,7 @@ export function ArrangementDialog({ account, id, first, startEditing, waiting, o
 }) {
   const titleId = useId();
   const one = useBusinessData<Arrangement>(account, `/installments/${encodeURIComponent(id)}`);
-  const a = one.data ?? first;
-  const loaded = one.data !== null;
+  const a = one.data;
   const [editing, setEditing] = useState(startEditing);
   const [ask, setAsk] = useState<ReasonRequest | null>(null);
   const [error, setError] = useState<string | null>(null);
@@ -72,7 +70,7 @@ export function ArrangementDialog({ account, id, first, startEditing, waiting, o
   const money = (m: number) => formatMoneyMinor(m, a?.currency ?? "UGX");
   const closed = a ? closedText(a) : null;
   const payments = a?.payments ?? [];
-  const canPay = a !== null && loaded && !editing && a.status !== "closed" && a.remaining_minor > 0;
+  const canPay = a !== null && !editing && a.status !== "closed" && a.remaining_minor > 0;
 
   return (
     <Modal titleId={titleId} onDismiss={onClose} wide>
@@ -91,8 +89,12 @@ export function ArrangementDialog({ account, id, first, startEditing, waiting, o
           <button type="button" aria-label="Close" onClick={onClose}>{T.closeX}</button>
         </header>
         {error ? <p role="alert" className="vek-danger">{error}</p> : null}
-        {!loaded || !a ? (
-          <p role="status">{T.loading}</p>
+        {!a ? (
+          one.error && !one.isLoading ? (
+            <LoadError error={one.error} isAuthError={one.isAuthError} onRetry={one.reload} what={T.loadWhat} />
+          ) : (
+            <p role="status">{T.loading}</p>
+          )
         ) : (
           <>
             {editing ? (
@@ -132,15 +134,15 @@ export function ArrangementDialog({ account, id, first, startEditing, waiting, o
           </>
         )}
         <footer className="vek-ins-foot">
-          {a && loaded ? (
+          {a ? (
             a.status === "closed" ? (
               <button type="button" onClick={() => void act(() => reopenArrangement(id), T.reopened).catch(() => {})}>{T.reopen}</button>
             ) : (
               <button type="button" onClick={closeIt}>{T.close}</button>
             )
           ) : null}
-          {a && loaded && !editing ? <button type="button" onClick={() => setEditing(true)}>{T.editTerms}</button> : null}
-          {a && loaded ? <button type="button" onClick={() => onPrint(a)}>{T.print}</button> : null}
+          {a && !editing ? <button type="button" onClick={() => setEditing(true)}>{T.editTerms}</button> : null}
+          {a ? <button type="button" onClick={() => onPrint(a)}>{T.print}</button> : null}
           <button type="button" className="vek-primary" onClick={onClose}>{T.done}</button>
         </footer>
       </div>

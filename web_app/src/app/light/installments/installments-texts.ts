@@ -119,6 +119,7 @@ export const DIALOG = {
   head: (d: Direction) => (d === "income" ? "Receivable (Owes you)" : "Payable (You owe)"),
   loadingName: "Loading…",
   loading: "Loading arrangement details…",
+  loadWhat: "this arrangement",
   editTitle: "Edit this arrangement",
   who: "Who it is with",
   total: (cur: string) => `Agreed total (${cur})`,

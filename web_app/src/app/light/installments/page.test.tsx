@@ -137,6 +137,26 @@ describe("the list", () => {
   });
 });
 
+it("exports the rows shown as an all-quoted CSV, and nothing when none are shown", async () => {
+  const blobs: Blob[] = [];
+  const names: string[] = [];
+  Object.assign(URL, { createObjectURL: (b: Blob) => (blobs.push(b), "blob:x"), revokeObjectURL: () => {} });
+  vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(function (this: HTMLAnchorElement) {
+    names.push(this.download);
+  });
+  await open();
+  fireEvent.change(screen.getByRole("searchbox"), { target: { value: "grace" } });
+  fireEvent.click(button("Export CSV"));
+  expect(names).toEqual([expect.stringMatching(/^installments-\d{4}-\d{2}-\d{2}\.csv$/)]);
+  expect(blobs[0]?.type).toBe("text/csv;charset=utf-8;");
+  const text = await blobs[0]!.text();
+  expect(text.split("\n")).toHaveLength(2);
+  expect(text.split("\n")[1]).toMatch(/^"Mama Grace","Owed to you \(Income\)","Overdue","Sales","UGX","300000","100000","200000","1","\d{4}-\d{2}-\d{2}","",""$/);
+  fireEvent.change(screen.getByRole("searchbox"), { target: { value: "nobody" } });
+  fireEvent.click(button("Export CSV"));
+  expect(names).toHaveLength(1);
+});
+
 describe("a new arrangement", () => {
   it("is created, then its deposit recorded, in two steps", async () => {
     const t = await open();
@@ -295,6 +315,17 @@ describe("one arrangement", () => {
     fireEvent.click(within(d).getByRole("button", { name: "Done" }));
     expect(within(screen.getByRole("listitem", { name: "Mama Grace" })).getByText("Waiting on this computer")).toBeTruthy();
   });
+});
+
+it("an arrangement the server cannot find shows its load error in the dialog", async () => {
+  const t = await open();
+  list = list.filter((a) => a.id !== "a1");
+  fireEvent.click(within(screen.getByRole("listitem", { name: "Ssekandi Hardware" })).getByRole("button", { name: "Edit" }));
+  expect(within(dialog()).getByText("Arrangement")).toBeTruthy();
+  expect(within(dialog()).getByText("Loading…")).toBeTruthy();
+  await t.settle();
+  expect(within(dialog()).getByRole("alert").textContent).toContain("Installment arrangement not found.");
+  expect(within(dialog()).queryByText("Loading arrangement details…")).toBeNull();
 });
 
 describe("sharing", () => {

@@ -227,7 +227,6 @@ export default function InstallmentsPage() {
           key={opened.id}
           account={auth}
           id={opened.id}
-          first={arrangements.find((a) => a.id === opened.id) ?? null}
           startEditing={opened.editing}
           waiting={waiting.has(opened.id)}
           onChanged={changed}
