@@ -26,6 +26,7 @@ function arr(id: string, over: Partial<Arrangement> = {}): Arrangement {
 
 let list: Arrangement[] = [];
 let failList = false;
+let failDeposit = false;
 const SEED = () => [
   arr("a1", { counterparty_name: "Ssekandi Hardware", note: "Samsung fridge", due_at: noonIn(20), remaining_minor: 1_000_000, expected_total_minor: 1_500_000, paid_minor: 500_000 }),
   arr("a2", { counterparty_name: "Mama Grace", status: "overdue", due_at: noonIn(-1) }),
@@ -46,6 +47,7 @@ function serve(req: SeenRequest) {
     const a = list.find((x) => x.id === one[1]);
     return a ? { status: 200, json: a } : { status: 404, json: { detail: "Installment arrangement not found." } };
   }
+  if (failDeposit && path === "/installments/new1/payments") return { status: 500, json: { detail: "The ledger is locked." } };
   if (/^\/installments\/[^/]+\/(payments|close|reopen)$/.test(path) || (one && method === "PATCH")) return { status: 201, json: { recorded_payment_id: "txn-9" } };
   if (/\/share\/email$/.test(path)) return { status: 200, json: { sent_to: (req.body as { to_email: string }).to_email } };
   if (path.startsWith("/businesses/current/categories") && method === "GET") {
@@ -64,6 +66,7 @@ function serve(req: SeenRequest) {
 async function open(path = "/light/installments", items = SEED()): Promise<PageUnderTest> {
   list = items;
   failList = false;
+  failDeposit = false;
   return renderPage(() => import("./page"), { path, serve });
 }
 
@@ -186,6 +189,24 @@ describe("a new arrangement", () => {
     expect(posts(t, "/installments/new1/payments")[0]?.body).toMatchObject({ amount_minor: 500_000, money_location_id: "bank", note: "Deposit — Chairs" });
     expect(screen.queryByRole("dialog")).toBeNull();
     expect(screen.getByRole("status").textContent).toContain("Created arrangement with Okello Catering and recorded UGX 500,000.");
+  });
+
+  it("a refused deposit after the create closes the form (no second create) and says what failed", async () => {
+    const t = await open();
+    failDeposit = true;
+    fireEvent.click(button("New arrangement"));
+    await t.settle();
+    const d = dialog();
+    fireEvent.change(within(d).getByPlaceholderText("e.g. Nakato Grace"), { target: { value: "Okello" } });
+    fireEvent.change(within(d).getByPlaceholderText("e.g. 1,500,000"), { target: { value: "90000" } });
+    fireEvent.click(within(d).getByRole("checkbox"));
+    fireEvent.change(within(d).getByPlaceholderText("e.g. 500,000"), { target: { value: "90000" } });
+    fireEvent.click(within(d).getByRole("button", { name: "Create arrangement" }));
+    await t.settle();
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(posts(t, "/installments")).toHaveLength(1);
+    expect(screen.getByRole("status").textContent).toContain("Created installment arrangement with Okello for UGX 90,000.");
+    expect(screen.getByRole("alert").textContent).toContain("The ledger is locked.");
   });
 
   it("adds a category and picks it; offers classes and the suppliers' names", async () => {
