@@ -5,6 +5,7 @@ import { seedAffiliates } from "./seed-affiliate.js";
 import { seedCustomerContacts } from "./seed-customers.js";
 import { seedInvoices, seedMoneyIn } from "./seed-invoices.js";
 import { seedReconciliation } from "./seed-reconciliation.js";
+import { seedInstallments } from "./seed-installments.js";
 import { newShift, type Business, type Customer, type DemoState, type MoneyLocation, type Product, type User } from "./state.js";
 
 export interface SeedOptions {
@@ -251,6 +252,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     importJobs: [],
     affiliates: seedAffiliates(owner.id, owner.display_name, owner.email, now()),
     reconciliation: seedReconciliation(SHOP_ID, CAFE_ID, now()),
+    installments: seedInstallments(SHOP_ID, CAFE_ID, now()),
     counters: {},
     now,
   };

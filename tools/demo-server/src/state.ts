@@ -281,6 +281,7 @@ export interface DemoState {
   importJobs: ImportJobRecord[];
   affiliates: import("./seed-affiliate.js").AffiliatePartner[];
   reconciliation: import("./seed-reconciliation.js").ReconciliationState;
+  installments: import("./seed-installments.js").InstallmentBook;
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

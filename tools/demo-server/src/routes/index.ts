@@ -9,6 +9,7 @@ import { customerRoutes } from "./customers.js";
 import { posPaymentRequestRoutes } from "./pos-payment-requests.js";
 import { dashboardRoutes } from "./dashboard.js";
 import { importRoutes } from "./imports.js";
+import { installmentRoutes } from "./installments.js";
 import { invoiceRoutes } from "./invoices.js";
 import { incomeCategoryRoutes, receiptRoutes } from "./receipts.js";
 import { reconciliationRoutes } from "./reconciliation.js";
@@ -36,5 +37,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...importRoutes,
     ...affiliateRoutes,
     ...reconciliationRoutes,
+    ...installmentRoutes,
   ];
 }
