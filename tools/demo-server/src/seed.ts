@@ -1,6 +1,7 @@
 // The demo's starting data: one owner with a Kampala shop (UGX, cash rounded
 // to 50) and a Nairobi café (KES), their catalogs, customers, money locations
 // and an open shift at the shop.
+import { seedClasses, tagSeededEntries } from "./seed-classes.js";
 import { seedInvoices, seedMoneyIn } from "./seed-invoices.js";
 import { moneyLocationsExtra, seedCategories, seedTransactions } from "./seed-money.js";
 import { newShift, type Business, type Customer, type DemoState, type MoneyLocation, type Product, type User } from "./state.js";
@@ -251,9 +252,11 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     importJobs: [],
     transactions: [],
     categories: seedCategories([SHOP_ID, CAFE_ID]),
+    classes: seedClasses(SHOP_ID, CAFE_ID, now()),
     counters: {},
     now,
   };
   state.transactions = seedTransactions(SHOP_ID, CAFE_ID, now(), state.locations, state.moneyIn);
+  tagSeededEntries(state.transactions);
   return state;
 }

@@ -1,4 +1,5 @@
 import type { CategoryRecord, TransactionRecord } from "./seed-money.js";
+import type { ClassRecord } from "./seed-classes.js";
 
 // The demo's in-memory records. Amounts are integer minor units of the
 // business's currency; identifiers are strings.
@@ -282,6 +283,7 @@ export interface DemoState {
   importJobs: ImportJobRecord[];
   transactions: TransactionRecord[];
   categories: CategoryRecord[];
+  classes: ClassRecord[];
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

@@ -8,6 +8,7 @@ import { posPaymentRequestRoutes } from "./pos-payment-requests.js";
 import { dashboardRoutes } from "./dashboard.js";
 import { importRoutes } from "./imports.js";
 import { invoiceRoutes } from "./invoices.js";
+import { ledgerRoutes } from "./ledger.js";
 import { incomeCategoryRoutes, receiptRoutes } from "./receipts.js";
 import { posSaleRoutes } from "./pos-sales.js";
 import { posShiftRoutes } from "./pos-shifts.js";
@@ -30,5 +31,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...incomeCategoryRoutes,
     ...dashboardRoutes,
     ...importRoutes,
+    ...ledgerRoutes,
   ];
 }
