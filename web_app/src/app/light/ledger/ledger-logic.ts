@@ -266,7 +266,7 @@ export function detailFacts(t: LedgerTxn, base: string): Array<[string, string]>
     const b = baseAmount(t, base);
     facts.push([`In ${base}`, b === null ? "No recorded rate" : formatMoneyMinor(b, base)]);
   }
-  if (isReversed(t)) facts.push(["Nullified", t.nullified_reason?.trim() || "Yes"]);
+  if (isReversed(t)) facts.push(["Nullified", t.nullify_reason?.trim() || "Yes"]);
   return facts;
 }
 

@@ -16,7 +16,7 @@ export interface LedgerTxn {
   created_at?: string | null;
   receipt_attachments?: unknown[] | null;
   is_nullified?: boolean;
-  nullified_reason?: string | null;
+  nullify_reason?: string | null;
   is_deleted?: boolean;
   // the amount in the base currency at the rate recorded on its day
   base_amount_minor?: number | null;

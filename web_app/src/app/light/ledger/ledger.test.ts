@@ -86,13 +86,13 @@ describe("base amounts and the period's figures", () => {
   it("a reversed entry keeps its place but the balance does not move on it", () => {
     const list = [
       txn({ amount_minor: 10_000, occurred_at: "2026-03-01T10:00:00Z" }),
-      txn({ amount_minor: 4000, is_nullified: true, nullified_reason: "Typed twice", occurred_at: "2026-03-02T10:00:00Z" }),
+      txn({ amount_minor: 4000, is_nullified: true, nullify_reason: "Typed twice", occurred_at: "2026-03-02T10:00:00Z" }),
       txn({ type: "expense", amount_minor: 3000, occurred_at: "2026-03-03T10:00:00Z" }),
     ];
     expect(feedRows(list, "UGX").map((r) => r.balance)).toEqual([7000, 10_000, 10_000]);
     expect(figures(list, "UGX").income).toBe(10_000);
     expect(detailFacts(list[1]!, "UGX")).toContainEqual(["Nullified", "Typed twice"]);
-    expect(detailFacts({ ...list[1]!, nullified_reason: null }, "UGX")).toContainEqual(["Nullified", "Yes"]);
+    expect(detailFacts({ ...list[1]!, nullify_reason: null }, "UGX")).toContainEqual(["Nullified", "Yes"]);
   });
 
   it.each([
