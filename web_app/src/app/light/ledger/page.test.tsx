@@ -70,7 +70,7 @@ describe("the ledger page", () => {
     ).toBeTruthy();
     expect(screen.getByText("4 entries · click a line to see its posting")).toBeTruthy();
     expect(screen.getByRole("columnheader", { name: "Balance (UGX)" })).toBeTruthy();
-    const rows = screen.getAllByRole("row").filter((r) => r.getAttribute("aria-expanded") !== null);
+    const rows = (screen.getAllByRole("row") as HTMLTableRowElement[]).filter((r) => r.getAttribute("aria-expanded") !== null);
     expect(rows.map((r) => r.cells[6]!.textContent)).toEqual(["30,000", "-20,000", "0", "0"]);
     expect(rows[1]!.cells[6]!.className).toContain("vek-danger");
     expect(rows[3]!.className).toBe("vek-lg-void");
@@ -83,7 +83,7 @@ describe("the ledger page", () => {
     await open();
     fireEvent.click(screen.getByText("Kato Properties", { selector: ".vek-lg-title" }));
     const details = screen.getByRole("heading", { name: "Posting" }).closest("td") as HTMLElement;
-    const posting = within(details).getAllByRole("row").map((r) => [...r.cells].map((c) => c.textContent));
+    const posting = (within(details).getAllByRole("row") as HTMLTableRowElement[]).map((r) => [...r.cells].map((c) => c.textContent));
     expect(posting).toEqual([
       ["Account", "Debit", "Credit"],
       ["Rent", "UGX 20,000", ""],

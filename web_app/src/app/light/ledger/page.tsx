@@ -68,11 +68,16 @@ export default function LedgerPage() {
   const note = fxNote(inRange, base);
 
   if (!auth.token) return null;
-  const loading = auth.isLoading || !auth.session || (list.isLoading && list.data === null);
-  if (loading && !list.error) {
+  if (!auth.session || (list.data === null && list.isLoading)) {
     return (
       <PageHeader title="General Ledger" subtitle="Complete financial record for your business.">
-        <p className="vek-muted">Loading ledger…</p>
+        {!auth.session && auth.error && !auth.isLoading ? (
+          <p role="alert" className="vek-danger">
+            {auth.error}
+          </p>
+        ) : (
+          <p className="vek-muted">Loading ledger…</p>
+        )}
       </PageHeader>
     );
   }
