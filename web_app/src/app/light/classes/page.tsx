@@ -133,7 +133,7 @@ export default function ClassesPage() {
         ) : null}
       </section>
       {error ? (
-        <p role="alert" className="vek-danger">
+        <p role="alert" className="vek-cl-error">
           {error}
         </p>
       ) : null}

@@ -35,13 +35,13 @@ export function AccountsTab({ entries, locations, base, onView }: { entries: Led
                       <span style={{ width: `${inShare(f.inMinor, f.outMinor)}%` }} />
                     </div>
                   </td>
-                  <td className={`vek-num${f.balance !== null && f.balance < 0 ? " vek-danger" : " vek-lg-good"}`}>
+                  <td className={`vek-num${f.balance !== null && f.balance < 0 ? " vek-lg-neg" : " vek-lg-good"}`}>
                     {f.balance === null ? "—" : formatMoneyCompact(f.balance, f.currency)}
                   </td>
                   <td className="vek-num">{formatMoneyMinor(f.inMinor, f.currency)}</td>
                   <td className="vek-num">{formatMoneyMinor(f.outMinor, f.currency)}</td>
                   <td className="vek-num">{f.count}</td>
-                  <td className={`vek-num${net < 0 ? " vek-danger" : ""}`}>{signed(net, f.currency)}</td>
+                  <td className={`vek-num${net < 0 ? " vek-lg-neg" : ""}`}>{signed(net, f.currency)}</td>
                   <td>
                     <button type="button" onClick={() => onView(f.id)}>
                       View entries →

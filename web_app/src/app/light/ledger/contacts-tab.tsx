@@ -20,6 +20,8 @@ import {
   type ContactSummary,
 } from "./ledger-logic";
 
+const initialOf = (name: string) => (/[\p{L}\p{N}]/u.exec(name)?.[0] ?? "?").toUpperCase();
+
 export function ContactsTab({ contacts, summary, search, base }: { contacts: Contact[]; summary: ContactSummary; search: string; base: string }) {
   const [filter, setFilter] = useState<ContactFilter>("all");
   const [sort, setSort] = useState<ContactSort>("volume");
@@ -69,7 +71,7 @@ export function ContactsTab({ contacts, summary, search, base }: { contacts: Con
             <li key={c.name}>
               <button type="button" className="vek-lg-contact" aria-expanded={open === c.name} onClick={() => setOpen((o) => (o === c.name ? null : c.name))}>
                 <span className="vek-lg-initial" aria-hidden="true">
-                  {c.name.charAt(0).toUpperCase()}
+                  {initialOf(c.name)}
                 </span>
                 <span className="vek-lg-who">
                   <strong>{c.name}</strong>

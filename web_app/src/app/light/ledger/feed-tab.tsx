@@ -141,7 +141,7 @@ function FeedLine({ row, base, names, open, onToggle }: { row: FeedRow; base: st
       <td>
         <div className="vek-lg-title">{entryTitle(t)}</div>
         <div className="vek-muted">
-          {t.counterparty_name ? <span>{t.counterparty_name} </span> : null}
+          {t.counterparty_name ? <span className="vek-lg-who-line">{t.counterparty_name}</span> : null}
           {entryMarks(t).map((m) => (
             <span key={m} className={m === "Not sent yet" ? "vek-lg-mark vek-lg-wait" : "vek-lg-mark"}>
               {m}
@@ -153,7 +153,7 @@ function FeedLine({ row, base, names, open, onToggle }: { row: FeedRow; base: st
       <td>{wordsForCode(t.category_code)}</td>
       <td className="vek-num">{t.type === "income" ? amount : ""}</td>
       <td className="vek-num">{t.type === "expense" ? amount : ""}</td>
-      <td className={`vek-num${row.balance < 0 ? " vek-danger" : ""}`}>{moneyCell(row.balance, base, base)}</td>
+      <td className={`vek-num${row.balance < 0 ? " vek-lg-neg" : ""}`}>{moneyCell(row.balance, base, base)}</td>
     </tr>
   );
 }

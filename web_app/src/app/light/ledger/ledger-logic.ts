@@ -64,16 +64,12 @@ export function entryTitle(t: LedgerTxn): string {
 
 export function sourceMark(t: LedgerTxn): string {
   if (isQueued(t)) return "Not sent yet";
-  switch (t.source_type) {
-    case "invoice":
-      return "Invoice";
-    case "pos":
-      return "POS";
-    case "sms":
-      return "SMS";
-    default:
-      return "Manual";
-  }
+  // The server names a source's variants after it ("invoice_payment", "pos_sale").
+  const source = t.source_type ?? "";
+  if (/^invoice(_|$)/.test(source)) return "Invoice";
+  if (/^pos(_|$)/.test(source)) return "POS";
+  if (/^sms(_|$)/.test(source)) return "SMS";
+  return "Manual";
 }
 
 export function locationLabel(l: Pick<LedgerLocation, "label" | "provider_name">): string {

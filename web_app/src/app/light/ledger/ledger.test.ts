@@ -129,6 +129,9 @@ describe("the feed", () => {
     [{ source_type: "sms", receipt_attachments: [{}] }, ["SMS", "· receipt attached"]],
     [{ source_type: "pending_local" }, ["Not sent yet"]],
     [{ source_type: "bank_feed" }, ["Manual"]],
+    [{ source_type: "invoice_payment" }, ["Invoice"]],
+    [{ source_type: "pos_sale" }, ["POS"]],
+    [{ source_type: "possible_duplicate" }, ["Manual"]],
   ])("marks of %o", (p, want) => expect(entryMarks(txn(p))).toEqual(want));
 
   it("filters by type, account and search on title, counterparty or category in words", () => {

@@ -72,7 +72,7 @@ describe("the ledger page", () => {
     expect(screen.getByRole("columnheader", { name: "Balance (UGX)" })).toBeTruthy();
     const rows = (screen.getAllByRole("row") as HTMLTableRowElement[]).filter((r) => r.getAttribute("aria-expanded") !== null);
     expect(rows.map((r) => r.cells[6]!.textContent)).toEqual(["30,000", "-20,000", "0", "0"]);
-    expect(rows[1]!.cells[6]!.className).toContain("vek-danger");
+    expect(rows[1]!.cells[6]!.className).toContain("vek-lg-neg");
     expect(rows[3]!.className).toBe("vek-lg-void");
     expect(within(rows[2]!).getByText("USD 25")).toBeTruthy();
     expect(screen.getByText("In UGX 50,000")).toBeTruthy();
@@ -112,7 +112,7 @@ describe("the ledger page", () => {
     fireEvent.click(screen.getByRole("tab", { name: "Accounts" }));
     expect(screen.getByText("Cash flow by account for the selected period.")).toBeTruthy();
     const bank = screen.getByText("Stanbic · Stanbic Bank").closest("tr") as HTMLElement;
-    expect(within(bank).getByText("-UGX 5,000").className).toContain("vek-danger");
+    expect(within(bank).getByText("-UGX 5,000").className).toContain("vek-lg-neg");
     fireEvent.click(within(bank).getByRole("button", { name: "View entries →" }));
     expect(screen.getByRole("tab", { name: "Ledger" }).getAttribute("aria-selected")).toBe("true");
     expect(screen.getByText("1 entry · click a line to see its posting")).toBeTruthy();

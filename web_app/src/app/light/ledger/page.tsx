@@ -72,7 +72,7 @@ export default function LedgerPage() {
     return (
       <PageHeader title="General Ledger" subtitle="Complete financial record for your business.">
         {!auth.session && auth.error && !auth.isLoading ? (
-          <p role="alert" className="vek-danger">
+          <p role="alert" className="vek-lg-neg">
             {auth.error}
           </p>
         ) : (
@@ -132,7 +132,7 @@ export default function LedgerPage() {
         </section>
         <section className="vek-lg-card">
           <h2>Net</h2>
-          <strong className={fig.net < 0 ? "vek-danger" : undefined}>{signed(fig.net, base)}</strong>
+          <strong className={fig.net < 0 ? "vek-lg-neg" : undefined}>{signed(fig.net, base)}</strong>
           <span>{netCardNote(fig)}</span>
         </section>
         <section className="vek-lg-card">

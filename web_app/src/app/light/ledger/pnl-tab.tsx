@@ -34,7 +34,7 @@ export function PnlTab({ entries, base, figures }: { entries: LedgerTxn[]; base:
         <div className="vek-lg-result">
           <div className="vek-row vek-between">
             <strong>Net profit / loss</strong>
-            <strong className={figures.net < 0 ? "vek-danger" : undefined}>{signed(figures.net, base)}</strong>
+            <strong className={figures.net < 0 ? "vek-lg-neg" : undefined}>{signed(figures.net, base)}</strong>
           </div>
           <div className="vek-row vek-between">
             <span>Margin</span>
