@@ -2,6 +2,7 @@
 // to 50) and a Nairobi café (KES), their catalogs, customers, money locations
 // and an open shift at the shop.
 import { seedClasses, tagSeededEntries } from "./seed-classes.js";
+import { seedAffiliates } from "./seed-affiliate.js";
 import { seedInvoices, seedMoneyIn } from "./seed-invoices.js";
 import { moneyLocationsExtra, seedCategories, seedTransactions } from "./seed-money.js";
 import { newShift, type Business, type Customer, type DemoState, type MoneyLocation, type Product, type User } from "./state.js";
@@ -253,6 +254,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     transactions: [],
     categories: seedCategories([SHOP_ID, CAFE_ID]),
     classes: seedClasses(SHOP_ID, CAFE_ID, now()),
+    affiliates: seedAffiliates(owner.id, owner.display_name, owner.email, now()),
     counters: {},
     now,
   };

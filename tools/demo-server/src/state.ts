@@ -284,6 +284,7 @@ export interface DemoState {
   transactions: TransactionRecord[];
   categories: CategoryRecord[];
   classes: ClassRecord[];
+  affiliates: import("./seed-affiliate.js").AffiliatePartner[];
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

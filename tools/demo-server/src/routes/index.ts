@@ -1,5 +1,6 @@
 // Every route family of the demo. A feature adds its own module here.
 import type { Route } from "../http.js";
+import { affiliateRoutes } from "./affiliate.js";
 import { assistantRoutes } from "./assistant.js";
 import { authRoutes } from "./auth.js";
 import { businessRoutes } from "./businesses.js";
@@ -32,5 +33,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...dashboardRoutes,
     ...importRoutes,
     ...ledgerRoutes,
+    ...affiliateRoutes,
   ];
 }
