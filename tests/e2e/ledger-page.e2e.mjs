@@ -39,7 +39,7 @@ test("ledger page: opens the ledger for one account from the accounts tab", asyn
 
     await find(app, `//*[contains(@class,'vek-lg-chip')][contains(., ${q(BANK)})]`, 10000);
     equal(await app.exec(COUNT), `${want} ${want === 1 ? "entry" : "entries"} · click a line to see its posting`, "the count for the bank");
-    const accounts = await app.exec(ACCOUNTS);
+    const accounts = /** @type {string[]} */ (await app.exec(ACCOUNTS));
     equal(accounts.length, Math.min(50, want), "lines shown");
     assert(accounts.every((a) => a === BANK), `every line is the bank's: ${accounts.join(", ")}`);
 
@@ -49,7 +49,7 @@ test("ledger page: opens the ledger for one account from the accounts tab", asyn
     await find(app, "//table[contains(@class,'vek-lg-posting')]//td[normalize-space(.)='Rent']", 10000);
 
     await click(app, button("Clear account filter"));
-    await app.waitFor(async () => (await app.exec(ACCOUNTS)).some((a) => a !== BANK), 10000);
+    await app.waitFor(async () => /** @type {string[]} */ (await app.exec(ACCOUNTS)).some((a) => a !== BANK), 10000);
     await quit(app);
   } finally {
     await server.close();
@@ -69,6 +69,7 @@ test("ledger page: a class added from the trade's suggestions reaches the server
     await find(app, "//strong[normalize-space(.)='Wholesale orders']", 10000);
     await find(app, "//*[normalize-space(.)='2 active classes have nothing filed against them.']", 10000);
     const made = server.state.classes.find((c) => c.name === "Wholesale orders");
+    assert(made, "the class is on the server");
     equal([made.description, made.is_active], [null, true], "the class made");
     await quit(app);
   } finally {

@@ -14,6 +14,7 @@ test("referral page: the partner copies the referral link and it is on the clipb
     await find(app, input, 15000);
     const partner = server.state.affiliates[0];
     const first = partner.links.find((l) => l.is_active);
+    assert(first, "the seeded partner has an active link");
     const url = await app.exec(`return document.evaluate(arguments[0], document, null, 9, null).singleNodeValue.value`, [input]);
     assert(url.endsWith(`${first.destination_path}${first.destination_path.includes("?") ? "&" : "?"}ref=${first.code}`), `the link of ${first.code}: ${url}`);
 
