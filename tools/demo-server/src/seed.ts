@@ -1,11 +1,13 @@
 // The demo's starting data: one owner with a Kampala shop (UGX, cash rounded
 // to 50) and a Nairobi café (KES), their catalogs, customers, money locations
 // and an open shift at the shop.
+import { seedClasses, tagSeededEntries } from "./seed-classes.js";
 import { seedAffiliates } from "./seed-affiliate.js";
 import { seedCustomerContacts } from "./seed-customers.js";
 import { seedInvoices, seedMoneyIn } from "./seed-invoices.js";
 import { seedReconciliation } from "./seed-reconciliation.js";
 import { seedInstallments } from "./seed-installments.js";
+import { moneyLocationsExtra, seedCategories, seedTransactions } from "./seed-money.js";
 import { newShift, type Business, type Customer, type DemoState, type MoneyLocation, type Product, type User } from "./state.js";
 
 export interface SeedOptions {
@@ -17,6 +19,8 @@ export interface SeedOptions {
   activeBusiness?: string | null;
   // Generated products added to the shop's catalog, for measuring a large till.
   extraProducts?: number;
+  // The shop also keeps a dollar account (off by default: the till lists every account as a tender).
+  dollarAccount?: boolean;
 }
 
 export const DEMO_EMAIL = "owner@demo.vek.test";
@@ -213,7 +217,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     opened_by: owner.display_name,
     opening_float_minor: 50_000,
   });
-  return {
+  const state: DemoState = {
     users: [owner],
     businesses,
     products: [
@@ -240,6 +244,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
       location(CAFE_ID, "loc-nbo-mpesa", "mobile_money", "M-Pesa till", "KES", 1_845_000),
       location(CAFE_ID, "loc-nbo-bank", "bank", "KCB Bank", "KES", 12_500_000),
       location(CAFE_ID, "loc-nbo-receivable", "receivable", "Customers owe", "KES", 1_625_000),
+      ...(opts.dollarAccount ? moneyLocationsExtra(SHOP_ID) : []),
     ],
     sales: [],
     shifts: [shift],
@@ -250,10 +255,16 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     receipts: [],
     moneyIn: seedMoneyIn(SHOP_ID, now()),
     importJobs: [],
+    transactions: [],
+    categories: seedCategories([SHOP_ID, CAFE_ID]),
+    classes: seedClasses(SHOP_ID, CAFE_ID, now()),
     affiliates: seedAffiliates(owner.id, owner.display_name, owner.email, now()),
     reconciliation: seedReconciliation(SHOP_ID, CAFE_ID, now()),
     installments: seedInstallments(SHOP_ID, CAFE_ID, now()),
     counters: {},
     now,
   };
+  state.transactions = seedTransactions(SHOP_ID, CAFE_ID, now(), state.locations, state.moneyIn);
+  tagSeededEntries(state.transactions);
+  return state;
 }

@@ -1,3 +1,6 @@
+import type { CategoryRecord, TransactionRecord } from "./seed-money.js";
+import type { ClassRecord } from "./seed-classes.js";
+
 // The demo's in-memory records. Amounts are integer minor units of the
 // business's currency; identifiers are strings.
 
@@ -279,6 +282,9 @@ export interface DemoState {
   receipts: IssuedReceipt[];
   moneyIn: MoneyIn[];
   importJobs: ImportJobRecord[];
+  transactions: TransactionRecord[];
+  categories: CategoryRecord[];
+  classes: ClassRecord[];
   affiliates: import("./seed-affiliate.js").AffiliatePartner[];
   reconciliation: import("./seed-reconciliation.js").ReconciliationState;
   installments: import("./seed-installments.js").InstallmentBook;

@@ -11,6 +11,7 @@ import { dashboardRoutes } from "./dashboard.js";
 import { importRoutes } from "./imports.js";
 import { installmentRoutes } from "./installments.js";
 import { invoiceRoutes } from "./invoices.js";
+import { ledgerRoutes } from "./ledger.js";
 import { incomeCategoryRoutes, receiptRoutes } from "./receipts.js";
 import { reconciliationRoutes } from "./reconciliation.js";
 import { posSaleRoutes } from "./pos-sales.js";
@@ -35,6 +36,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...incomeCategoryRoutes,
     ...dashboardRoutes,
     ...importRoutes,
+    ...ledgerRoutes,
     ...affiliateRoutes,
     ...reconciliationRoutes,
     ...installmentRoutes,
