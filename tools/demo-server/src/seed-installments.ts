@@ -1,8 +1,7 @@
 // Installment arrangements: agreed totals paid off in pieces, by customers to
 // the business (income) and by the business to its suppliers (expense). Each
 // payment is booked as an ordinary entry into one of the money locations. The
-// categories people add from the pages, the classes and the suppliers live
-// here too.
+// categories people add from the pages and the suppliers live here too.
 
 export interface InstallmentPayment {
   // Also the id of the booked entry.
@@ -39,13 +38,6 @@ export interface AddedCategory {
   name: string;
 }
 
-export interface BusinessClass {
-  id: string;
-  business_id: string;
-  name: string;
-  is_active: boolean;
-}
-
 export interface Supplier {
   id: string;
   business_id: string;
@@ -56,7 +48,6 @@ export interface Supplier {
 export interface InstallmentBook {
   arrangements: Arrangement[];
   categories: AddedCategory[];
-  classes: BusinessClass[];
   suppliers: Supplier[];
 }
 
@@ -151,11 +142,6 @@ export function seedInstallments(shop: string, cafe: string, now: Date): Install
   return {
     arrangements: plans.map((p) => build(p, now)),
     categories: [],
-    classes: [
-      { id: "cls-kla-retail", business_id: shop, name: "Retail counter", is_active: true },
-      { id: "cls-kla-wholesale", business_id: shop, name: "Wholesale", is_active: true },
-      { id: "cls-kla-old", business_id: shop, name: "Old branch", is_active: false },
-    ],
     suppliers: [
       { id: "sup-kla-001", business_id: shop, name: "Mukwano Industries", phone: "+256 414 200 300" },
       { id: "sup-kla-002", business_id: shop, name: "Kakira Sugar Distributors", phone: null },

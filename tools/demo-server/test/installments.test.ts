@@ -22,7 +22,6 @@ test("installments: seeded for both businesses, with statuses and reversed payme
     const cafe = (await call(s, "GET", "/installments", { token })).body as any[];
     assert.equal(cafe.length, 2);
     assert.ok(cafe.every((a) => a.currency === "KES"));
-    assert.deepEqual((await call(s, "GET", "/businesses/current/classes", { token })).body, []);
     assert.ok((await call(s, "GET", "/bills/suppliers", { token })).body.some((x: any) => x.name === "Nairobi Coffee Mills"));
   }));
 
@@ -36,7 +35,7 @@ test("installments: create, deposit booked into the account, edit, close, reopen
       [{ category_code: "nonsense" }, "category_code"],
       [{ class_id: "cls-kla-old" }, "class_id"],
     ] as const;
-    const good = { direction: "income", counterparty_name: "Okello", category_code: "sales", expected_total_minor: 600_000, currency: "UGX", due_at: null, class_id: "cls-kla-retail", note: null };
+    const good = { direction: "income", counterparty_name: "Okello", category_code: "sales", expected_total_minor: 600_000, currency: "UGX", due_at: null, class_id: "cls-kla-shop", note: null };
     for (const [change, field] of bad) {
       const r = await call(s, "POST", "/installments", { token, key: `bad-${field}`, body: { ...good, ...change } });
       assert.equal(r.status, 422, field);

@@ -1,6 +1,6 @@
 // Installment arrangements: list, one arrangement, create, payments (each
 // booked into a money location), edit terms, close and reopen, statements by
-// e-mail; with the pickers the form needs (classes, suppliers, a new category).
+// e-mail; with the pickers the form needs (suppliers, a new category).
 import { randomUUID } from "node:crypto";
 
 import { ApiFail, bodyObject, intField, invalid, notFound, ok, textField, type Context, type Route } from "../http.js";
@@ -119,7 +119,7 @@ export const installmentRoutes: Route[] = [
       const category = textField(body, "category_code") ?? "";
       if (!categoryKnown(ctx, b, direction, category)) throw invalid([["body", "category_code"], "Unknown category."]);
       const classId = textField(body, "class_id", { optional: true });
-      if (classId !== null && !book(ctx).classes.some((c) => c.business_id === b.id && c.id === classId && c.is_active)) {
+      if (classId !== null && !ctx.state.classes.some((c) => c.business_id === b.id && c.id === classId && c.is_active)) {
         throw invalid([["body", "class_id"], "Unknown class."]);
       }
       const a: Arrangement = {
@@ -221,14 +221,6 @@ export const installmentRoutes: Route[] = [
       const to = (textField(bodyObject(ctx), "to_email") ?? "").trim();
       if (!/^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(to)) throw invalid([["body", "to_email"], "Enter a valid e-mail address."]);
       return ok({ sent_to: to });
-    },
-  },
-  {
-    method: "GET",
-    pattern: "/businesses/current/classes",
-    handler: (ctx) => {
-      const b = activeBusiness(ctx);
-      return ok(book(ctx).classes.filter((c) => c.business_id === b.id).map(({ id, name, is_active }) => ({ id, name, is_active })));
     },
   },
   {
