@@ -4,6 +4,7 @@ import { assistantRoutes } from "./assistant.js";
 import { authRoutes } from "./auth.js";
 import { businessRoutes } from "./businesses.js";
 import { catalogRoutes } from "./catalog.js";
+import { creditRoutes } from "./credit.js";
 import { posPaymentRequestRoutes } from "./pos-payment-requests.js";
 import { dashboardRoutes } from "./dashboard.js";
 import { importRoutes } from "./imports.js";
@@ -18,6 +19,7 @@ export function allRoutes(secret: Buffer): Route[] {
   return [
     ...authRoutes(secret),
     ...businessRoutes,
+    ...creditRoutes,
     ...catalogRoutes,
     ...posSaleRoutes,
     ...posShiftRoutes,
