@@ -112,18 +112,20 @@ export default function CreditBookPage() {
       {accounts.some(isOwing) ? (
         <Ageing accounts={accounts} currency={currency} bucket={bucket} onPick={(b) => (setBucket(b), b ? setTab("owing") : undefined)} />
       ) : null}
-      <ListToolbar>
-        <ListTabs tabs={tabsWithCounts(accounts)} value={tab} onChange={pickTab} />
-        <SearchBox label={LIST.search} value={search.typed} onChange={search.setTyped} inputRef={searchRef} />
-        <select aria-label={LIST.sortLabel} className="vek-kit-select" value={sort} onChange={(e) => setSort(e.target.value as Sort)}>
-          {SORTS.map((s) => (
-            <option key={s.key} value={s.key}>
-              {s.label}
-            </option>
-          ))}
-        </select>
-        <ImportButton type="credit" currency={currency} label={ACTIONS.import} onImported={book.reload} onError={setError} />
-      </ListToolbar>
+      <div className="vek-cb-toolbar">
+        <ListToolbar>
+          <ListTabs tabs={tabsWithCounts(accounts)} value={tab} onChange={pickTab} />
+          <SearchBox label={LIST.search} value={search.typed} onChange={search.setTyped} inputRef={searchRef} />
+          <select aria-label={LIST.sortLabel} className="vek-kit-select" value={sort} onChange={(e) => setSort(e.target.value as Sort)}>
+            {SORTS.map((s) => (
+              <option key={s.key} value={s.key}>
+                {s.label}
+              </option>
+            ))}
+          </select>
+          <ImportButton type="credit" currency={currency} label={ACTIONS.import} onImported={book.reload} onError={setError} />
+        </ListToolbar>
+      </div>
       <div className="vek-cb-list">
         {firstLoading ? (
           [0, 1, 2, 3].map((i) => <div key={i} className="vek-cb-row-card vek-cb-placeholder" aria-hidden="true" />)
