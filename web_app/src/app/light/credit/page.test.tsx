@@ -1,8 +1,10 @@
 // @vitest-environment jsdom
 // The credit book over the scripted server: the book, the opened customer and
 // its ledger, the entry dialog's order and bodies, the statement, offline.
-import { fireEvent, screen, within } from "@testing-library/react";
+import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, expect, it, vi } from "vitest";
+
+vi.setConfig({ testTimeout: 60_000 });
 import type { SeenRequest } from "@ui/api/test-support";
 import { renderPage } from "@web/lib/page-kit/test-support";
 import type { CreditAccount, CreditLedger } from "./credit-types";
@@ -44,12 +46,19 @@ beforeEach(() => {
 });
 afterEach(() => vi.restoreAllMocks());
 
-const open = () => renderPage(() => import("./page"), { path: "/light/credit", serve });
+// Waits for what the server's answer draws (a loaded machine takes its time).
+const WAIT = { timeout: 10_000 };
+const seen = (role: "button" | "tab" | "region" | "dialog", name: string | RegExp) => screen.findByRole(role, { name }, WAIT);
+const open = async () => {
+  const t = await renderPage(() => import("./page"), { path: "/light/credit", serve });
+  await screen.findByRole("tab", { name: `All (${book.length})` }, WAIT);
+  return t;
+};
 const click = (name: string | RegExp) => fireEvent.click(screen.getByRole("button", { name }));
 
 it("opens on Owing with the figures, brackets and counts, and loads a ledger only when opened", async () => {
   const t = await open();
-  expect(screen.getByRole("tab", { name: "Owing (2)" }).getAttribute("aria-selected")).toBe("true");
+  expect((await seen("tab", "Owing (2)")).getAttribute("aria-selected")).toBe("true");
   expect(screen.getByRole("tab", { name: "Settled (1)" })).toBeTruthy();
   expect(screen.getByText("UGX 45,003")).toBeTruthy();
   expect(screen.getByText("1 account(s) overdue")).toBeTruthy();
@@ -58,9 +67,9 @@ it("opens on Owing with the figures, brackets and counts, and loads a ledger onl
   expect(t.asked(/^\/customers\/c1\/credit$/)).toHaveLength(0);
 
   click(/^Mama Grace/);
-  await t.settle();
+  const panel = await seen("region", /^Mama Grace/);
+  expect(await within(panel).findByText("Ref: INV-1", {}, WAIT)).toBeTruthy();
   expect(t.asked("/customers/c1/credit")).toHaveLength(1);
-  const panel = screen.getByRole("region", { name: /^Mama Grace/ });
   expect(within(panel).getByText("Open for 30 day(s)")).toBeTruthy();
   expect(within(panel).getByText("UGX 5,000 available")).toBeTruthy();
   expect(within(panel).getByText("Ref: INV-1")).toBeTruthy();
@@ -76,7 +85,7 @@ it("opens on Owing with the figures, brackets and counts, and loads a ledger onl
 it("opens on All when nobody owes, and says why a tab is empty", async () => {
   book = [BOOK[2]!];
   await open();
-  expect(screen.getByRole("tab", { name: "All (1)" }).getAttribute("aria-selected")).toBe("true");
+  expect((await seen("tab", "All (1)")).getAttribute("aria-selected")).toBe("true");
   fireEvent.click(screen.getByRole("tab", { name: "Owing (0)" }));
   expect(screen.getByText("No customers currently owe you on the credit book")).toBeTruthy();
   expect(screen.getByText(/Switch to 'All' to view settled customers/)).toBeTruthy();
@@ -85,10 +94,8 @@ it("opens on All when nobody owes, and says why a tab is empty", async () => {
 it("refuses a bad amount, then records a payment into an account and shows the banner", async () => {
   const t = await open();
   click(/^Mama Grace/);
-  await t.settle();
-  fireEvent.click(within(screen.getByRole("region", { name: /^Mama Grace/ })).getByRole("button", { name: "Record payment" }));
-  await t.settle();
-  const dialog = screen.getByRole("dialog", { name: "Record payment" });
+  fireEvent.click(within(await seen("region", /^Mama Grace/)).getByRole("button", { name: "Record payment" }));
+  const dialog = await seen("dialog", "Record payment");
   const amount = within(dialog).getByRole("textbox", { name: "Amount (UGX) *" });
   fireEvent.change(amount, { target: { value: "abc" } });
   fireEvent.click(within(dialog).getByRole("button", { name: "Record payment" }));
@@ -96,11 +103,12 @@ it("refuses a bad amount, then records a payment into an account and shows the b
   expect(within(dialog).getByRole("alert").textContent).toBe("Enter a valid positive amount.");
   expect(t.page.server.writes()).toHaveLength(0);
 
+  await within(dialog).findByRole("option", { name: "Cash drawer (UGX — UGX 5,000)" }, WAIT);
   expect(within(dialog).queryByRole("option", { name: /Owed/ })).toBeNull();
   fireEvent.change(within(dialog).getByRole("combobox", { name: /Where did the money land/ }), { target: { value: "l1" } });
   fireEvent.change(amount, { target: { value: "20,000" } });
   fireEvent.click(within(dialog).getByRole("button", { name: "Record payment" }));
-  await t.settle();
+  await screen.findByText("Payment recorded:", {}, WAIT);
   const [write] = t.page.server.writes();
   expect(write).toMatchObject({ method: "POST", path: "/customers/c1/credit" });
   expect(write!.body).toMatchObject({ entry_type: "payment", amount_minor: 20_000, currency: "UGX", money_location_id: "l1", adjustment_direction: null });
@@ -111,16 +119,14 @@ it("refuses a bad amount, then records a payment into an account and shows the b
 });
 
 it("proposes half of an odd balance, and warns past a limit without blocking", async () => {
-  const t = await open();
-  fireEvent.click(within(screen.getByRole("button", { name: "Kato" })).getByRole("button", { name: "Record payment" }));
-  await t.settle();
-  let dialog = screen.getByRole("dialog");
+  await open();
+  fireEvent.click(within(await seen("button", "Kato")).getByRole("button", { name: "Record payment" }));
+  let dialog = await seen("dialog", "Record payment");
   fireEvent.click(within(dialog).getByRole("button", { name: "Half" }));
   expect((within(dialog).getByRole("textbox", { name: "Amount (UGX) *" }) as HTMLInputElement).value).toBe("2");
   click("Cancel");
   fireEvent.click(within(screen.getByRole("button", { name: /^Mama Grace/ })).getByRole("button", { name: "+ Credit" }));
-  await t.settle();
-  dialog = screen.getByRole("dialog", { name: "Give credit" });
+  dialog = await seen("dialog", "Give credit");
   fireEvent.change(within(dialog).getByRole("textbox", { name: "Amount (UGX) *" }), { target: { value: "10000" } });
   expect(within(dialog).getByRole("status").textContent).toBe(
     `Mama Grace ${HOSTILE}'s credit limit is UGX 50,000. This entry puts their balance at UGX 55,000 (UGX 5,000 over limit).`,
@@ -130,8 +136,7 @@ it("proposes half of an odd balance, and warns past a limit without blocking", a
 it("creates a new customer first, with no limit request for a limit of 0", async () => {
   const t = await open();
   click("Give credit");
-  await t.settle();
-  const dialog = screen.getByRole("dialog", { name: "Give credit" });
+  const dialog = await seen("dialog", "Give credit");
   fireEvent.click(within(dialog).getByRole("button", { name: "+ New customer" }));
   fireEvent.change(within(dialog).getByRole("textbox", { name: "Amount (UGX) *" }), { target: { value: "5000" } });
   fireEvent.click(within(dialog).getByRole("button", { name: "Record credit" }));
@@ -140,7 +145,7 @@ it("creates a new customer first, with no limit request for a limit of 0", async
   fireEvent.change(within(dialog).getByRole("textbox", { name: "Customer name *" }), { target: { value: "Nalongo" } });
   fireEvent.change(within(dialog).getByRole("textbox", { name: "Credit limit (UGX, optional)" }), { target: { value: "0" } });
   fireEvent.click(within(dialog).getByRole("button", { name: "Record credit" }));
-  await t.settle();
+  await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull(), WAIT);
   expect(t.page.server.writes().map((w) => [w.method, w.path, w.body])).toEqual([
     ["POST", "/customers", { name: "Nalongo", phone: null }],
     ["POST", "/customers/c9/credit", expect.objectContaining({ entry_type: "credit", amount_minor: 5_000 })],
@@ -151,9 +156,8 @@ it("creates a new customer first, with no limit request for a limit of 0", async
 it("asks the assistant, and opens the customer the address names", async () => {
   const asked = vi.fn();
   window.addEventListener("vek:wendari-ask", asked);
-  const t = await renderPage(() => import("./page"), { path: "/light/credit?open=c1", serve });
-  await t.settle();
-  expect(screen.getByRole("region", { name: /^Mama Grace/ })).toBeTruthy();
+  await renderPage(() => import("./page"), { path: "/light/credit?open=c1", serve });
+  expect(await seen("region", /^Mama Grace/)).toBeTruthy();
   expect(window.location.search).toBe("");
   click("Ask Wendari");
   expect((asked.mock.calls[0]![0] as CustomEvent).detail).toEqual({
@@ -166,18 +170,16 @@ it("offline, keeps a payment on this computer and marks the row; a first load of
   const t = await open();
   offline = true;
   t.page.online.value = false;
-  fireEvent.click(within(screen.getByRole("button", { name: "Kato" })).getByRole("button", { name: "Record payment" }));
-  await t.settle();
-  fireEvent.change(screen.getByRole("textbox", { name: "Amount (UGX) *" }), { target: { value: "1" } });
+  fireEvent.click(within(await seen("button", "Kato")).getByRole("button", { name: "Record payment" }));
+  fireEvent.change(within(await seen("dialog", "Record payment")).getByRole("textbox", { name: "Amount (UGX) *" }), { target: { value: "1" } });
   fireEvent.click(within(screen.getByRole("dialog")).getByRole("button", { name: "Record payment" }));
-  await t.settle();
-  expect(screen.queryByRole("dialog")).toBeNull();
+  await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull(), WAIT);
   expect(screen.getByText("Payment recorded:").closest("div")!.textContent).toContain("Remaining balance: UGX 2.");
   expect(within(screen.getByRole("button", { name: "Kato" })).getByText("Waiting on this computer")).toBeTruthy();
   // the book still shows from the kept copy
   expect(screen.getByRole("tab", { name: "All (3)" })).toBeTruthy();
   t.view.unmount();
 
-  await open();
-  expect(screen.getByRole("button", { name: "Try loading the credit book again" })).toBeTruthy();
+  await renderPage(() => import("./page"), { path: "/light/credit", serve });
+  expect(await seen("button", "Try loading the credit book again")).toBeTruthy();
 });
