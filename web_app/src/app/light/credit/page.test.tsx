@@ -27,6 +27,9 @@ function serve(req: SeenRequest) {
   if (offline) return "network-error" as const;
   if (req.path === "/customers/credit") return { status: 200, json: book };
   if (req.path === "/customers/c1/credit" && req.method === "GET") return { status: 200, json: LEDGER };
+  if (req.method === "DELETE") return { status: 500, json: { detail: "" } };
+  if (req.path === "/customers/c1/credit-limit") return { status: 422, json: { detail: "Limit too high" } };
+  if (req.method === "PATCH") return { status: 200, json: { balance_minor: 50_000 } };
   if (/^\/customers\/[^/]+\/credit$/.test(req.path)) return { status: 201, json: { balance_minor: 25_000, reference: "R-9", occurred_at: "2026-03-05T12:00:00.000Z" } };
   if (req.path === "/customers" && req.method === "POST") return { status: 201, json: { id: "c9", name: "Nalongo" } };
   if (req.path === "/businesses/current") return { status: 200, json: { name: "Nakato Store", country_code: "UG", base_currency: "UGX" } };
@@ -182,4 +185,31 @@ it("offline, keeps a payment on this computer and marks the row; a first load of
 
   await renderPage(() => import("./page"), { path: "/light/credit", serve });
   expect(await seen("button", "Try loading the credit book again")).toBeTruthy();
+});
+
+it("edits an entry as an increase, says when a removal or a limit fails", async () => {
+  const t = await open();
+  click(/^Mama Grace/);
+  const panel = await seen("region", /^Mama Grace/);
+  fireEvent.click(await within(panel).findByRole("button", { name: "Edit" }, WAIT));
+  const dialog = await seen("dialog", "Edit credit book entry");
+  expect((within(dialog).getByRole("textbox", { name: "Amount (UGX) *" }) as HTMLInputElement).value).toBe("45000");
+  fireEvent.click(within(dialog).getByRole("tab", { name: "Write-off / Adj" }));
+  fireEvent.change(within(dialog).getByRole("combobox", { name: "Adjustment type" }), { target: { value: "increase" } });
+  fireEvent.change(within(dialog).getByRole("textbox", { name: "Reason for adjustment" }), { target: { value: "Late fee" } });
+  fireEvent.click(within(dialog).getByRole("button", { name: "Save changes" }));
+  await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull(), WAIT);
+  expect(t.page.server.writes().map((w) => [w.method, w.path, w.body])).toEqual([
+    ["PATCH", "/customers/c1/credit/e1", { entry_type: "adjustment", amount_minor: 45_000, description: "[+] Late fee", reference: "INV-1", occurred_at: "2026-03-01T12:00:00.000Z" }],
+  ]);
+
+  fireEvent.click(within(panel).getByRole("button", { name: "Remove" }));
+  fireEvent.click(within(panel).getByRole("button", { name: "Delete" }));
+  expect((await screen.findByRole("alert", {}, WAIT)).textContent).toContain("Could not delete entry.");
+
+  fireEvent.click(within(panel).getByRole("button", { name: "Change" }));
+  fireEvent.change(within(panel).getByRole("textbox", { name: "Credit limit" }), { target: { value: "900000" } });
+  fireEvent.click(within(panel).getByRole("button", { name: "Save" }));
+  await waitFor(() => expect(screen.getByRole("alert").textContent).toContain("Could not update credit limit."), WAIT);
+  expect(t.page.server.writes().at(-1)!.body).toEqual({ credit_limit_minor: 900_000 });
 });
