@@ -70,7 +70,7 @@ describe("the list", () => {
   ] as const)("%j lists %j", (change, expected) => expect(names({ ...view, ...change })).toEqual(expected));
 
   it.each([
-    ["Mama Grace", "MG"], ["kato", "KA"], ["  ", "?"], ["Ssekandi Hardware Ltd", "SH"], ["A", "A"],
+    ["Mama Grace", "MG"], ["kato", "KA"], ["  ", "?"], ["Ssekandi Hardware Ltd", "SH"], ["A", "A"], ["Wanjiru (office order)", "WO"], ["(( ))", "?"],
   ])("initials of %j are %s", (name, want) => expect(initials(name)).toBe(want));
 
   it.each([

@@ -144,8 +144,13 @@ export function listed(accounts: readonly CreditAccount[], v: ListView): CreditA
     .sort(COMPARE[v.sort]);
 }
 
+// Letters and digits only, so "Wanjiru (office order)" reads "WO", not "W(".
 export function initials(name: string): string {
-  const words = name.trim().split(/\s+/).filter(Boolean);
+  const words = name
+    .trim()
+    .split(/\s+/)
+    .map((w) => w.replace(/[^\p{L}\p{N}]/gu, ""))
+    .filter(Boolean);
   if (words.length === 0) return "?";
   if (words.length === 1) return words[0]!.slice(0, 2).toUpperCase();
   return (words[0]![0]! + words[1]![0]!).toUpperCase();
