@@ -5,7 +5,7 @@ import { ModalDialog } from "@ui/shared/dialogs";
 import { BALANCES_PATH, useBusinessData, type MoneyLocation, type PageAccount } from "@web/lib/page-kit/data";
 import { MoneyInput } from "@web/lib/page-kit/money-input";
 import { runWrite, type WriteOutcome } from "@web/lib/page-kit/write";
-import { amountInputText, localDay } from "@web/lib/page-helpers";
+import { amountInputText, amountText as plainMoney, localDay } from "@web/lib/page-helpers";
 import { addEntry, createCustomer, editEntry, setLimit } from "./api";
 import {
   editEntryBody, halfOf, isOwing, limitMinor, limitWarning, money, newEntryBody, readEntryAmount, shownDescription, type EntryForm,
@@ -186,7 +186,7 @@ export function EntryDialog({ start, accounts, account, pageCur, onClose, onSave
         <label>
           {DIALOG.amount(currency)}
           <span className="vek-cb-row">
-            <MoneyInput label={DIALOG.amount(currency)} text={amountText} currency={currency} read={readEntryAmount} onChange={(r) => setAmountText(r.text)} />
+            <MoneyInput label={DIALOG.amount(currency)} placeholder={DIALOG.amountPlaceholder} text={amountText} currency={currency} read={readEntryAmount} onChange={(r) => setAmountText(r.text)} />
             {type === "payment" && customer && isOwing(customer) ? (
               <>
                 <button type="button" onClick={() => setAmountText(amountInputText(customer.balance_minor, currency))}>
@@ -211,7 +211,7 @@ export function EntryDialog({ start, accounts, account, pageCur, onClose, onSave
               <option value="">{DIALOG.bookOnly}</option>
               {locations.map((l) => (
                 <option key={l.id} value={l.id}>
-                  {DIALOG.account(l.label, l.currency, money(l.balance_minor ?? 0, l.currency))}
+                  {DIALOG.account(l.label, l.currency, plainMoney(l.balance_minor ?? 0, l.currency))}
                 </option>
               ))}
             </select>

@@ -106,7 +106,7 @@ it("refuses a bad amount, then records a payment into an account and shows the b
   expect(within(dialog).getByRole("alert").textContent).toBe("Enter a valid positive amount.");
   expect(t.page.server.writes()).toHaveLength(0);
 
-  await within(dialog).findByRole("option", { name: "Cash drawer (UGX — UGX 5,000)" }, WAIT);
+  await within(dialog).findByRole("option", { name: "Cash drawer (UGX — 5,000)" }, WAIT);
   expect(within(dialog).queryByRole("option", { name: /Owed/ })).toBeNull();
   fireEvent.change(within(dialog).getByRole("combobox", { name: /Where did the money land/ }), { target: { value: "l1" } });
   fireEvent.change(amount, { target: { value: "20,000" } });
