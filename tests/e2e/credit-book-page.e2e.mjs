@@ -1,14 +1,14 @@
 // End-to-end road of the credit book in the real app against the demo server:
 // a credit payment recorded into an account, then the customer's statement
 // printed in one print window with every field escaped.
-import { assert, equal, quit, test } from "./support.mjs";
+import { assert, equal, must, quit, test } from "./support.mjs";
 import { ELEMENT, appAgainst, button, click, find, q, signInAndPick, startDemoServer, type } from "./screen.mjs";
 
 const HOSTILE = `<img src=x onerror="alert(1)">MoMo`;
 const GRACE = "Mama Grace (boda stage)";
 
 // Opens a page as a link from another page does, through the home page.
-async function openAt(app, address) {
+async function openAt(/** @type {import("./webdriver.mjs").App} */ app, /** @type {string} */ address) {
   const push = `history.pushState(null, "", arguments[0]); window.dispatchEvent(new PopStateEvent("popstate"));`;
   await app.exec(push, ["/light"]);
   await find(app, "//a[normalize-space(.)=\"Today's brief →\"]", 15000);
@@ -16,7 +16,7 @@ async function openAt(app, address) {
 }
 
 // Sets a select's value as a user's choice does (React reads the change event).
-async function choose(app, xpath, value) {
+async function choose(/** @type {import("./webdriver.mjs").App} */ app, /** @type {string} */ xpath, /** @type {string} */ value) {
   const el = await find(app, xpath);
   await app.exec(`const s = arguments[0]; s.value = arguments[1]; s.dispatchEvent(new Event("change", { bubbles: true }));`, [{ [ELEMENT]: el }, value]);
 }
@@ -31,7 +31,7 @@ test("credit book: a payment recorded into MoMo, then the statement printed esca
     await click(app, row);
     const panel = `//*[@role='region'][@aria-label=${q(GRACE)}]`;
     await find(app, `${panel}//*[normalize-space(.)='Ref: RCPT-311']`, 15000);
-    const momo = () => server.state.locations.find((l) => l.id === "loc-kla-momo").balance_minor;
+    const momo = () => must(server.state.locations.find((l) => l.id === "loc-kla-momo"), "the MoMo account").balance_minor;
     const before = momo();
 
     await click(app, `${panel}${button("Record payment")}`);
@@ -43,9 +43,9 @@ test("credit book: a payment recorded into MoMo, then the statement printed esca
     await click(app, `${dialog}//button[normalize-space(.)='Record payment']`);
 
     await find(app, "//*[contains(normalize-space(.), 'Remaining balance: UGX 25,000.')][@role='status']", 15000);
-    const grace = server.state.customers.find((c) => c.id === "cus-kla-001");
+    const grace = must(server.state.customers.find((c) => c.id === "cus-kla-001"), "Mama Grace");
     equal([grace.credit_balance_minor, momo() - before], [25_000, 20_000], "the balance and MoMo after the payment");
-    const entry = server.state.creditEntries.at(-1);
+    const entry = must(server.state.creditEntries.at(-1), "the new entry");
     equal([entry.entry_type, entry.amount_minor, entry.money_location_id, entry.description], ["payment", 20_000, "loc-kla-momo", HOSTILE], "the entry kept");
 
     // The reloaded ledger shows the payment; then the statement.

@@ -269,6 +269,7 @@ export interface DemoState {
   businesses: Business[];
   products: Product[];
   customers: Customer[];
+  customerContacts: import("./seed-customers.js").CustomerContact[];
   locations: MoneyLocation[];
   sales: Sale[];
   shifts: Shift[];
@@ -280,6 +281,9 @@ export interface DemoState {
   moneyIn: MoneyIn[];
   importJobs: ImportJobRecord[];
   creditEntries: CreditEntry[];
+  affiliates: import("./seed-affiliate.js").AffiliatePartner[];
+  reconciliation: import("./seed-reconciliation.js").ReconciliationState;
+  installments: import("./seed-installments.js").InstallmentBook;
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

@@ -20,6 +20,7 @@ test("both businesses start with a credit book whose entries explain each balanc
     assert.equal(by["Pastor John"].days_outstanding, 0);
     assert.equal(by["Ssekandi Hardware"].total_paid_minor, 30_000);
     assert.equal(by["Ssekandi Hardware"].currency, "UGX");
+    assert.deepEqual([by["Ssekandi Hardware"].email, by["Mama Grace (boda stage)"].notes], ["accounts@ssekandihardware.co.ug", "Pays on Fridays."]);
 
     const ledger = (await call(s, "GET", "/customers/cus-kla-001/credit", { token })).body;
     assert.deepEqual(

@@ -10,8 +10,6 @@ import { activeBusiness } from "./common.js";
 const DAY = 86_400_000;
 const TYPES = ["credit", "payment", "adjustment"] as const;
 
-type CustomerExtras = Customer & { email?: string | null; address?: string | null; notes?: string | null };
-
 function findCustomer(ctx: Context, business: Business): Customer {
   const c = ctx.state.customers.find((x) => x.business_id === business.id && x.id === ctx.params.id && x.is_active);
   if (!c) throw notFound("Customer");
@@ -47,7 +45,7 @@ function daysOutstanding(entries: CreditEntry[], balance: number, now: Date): nu
 export function creditAccount(state: DemoState, c: Customer) {
   const entries = entriesOf(state, c);
   const business = state.businesses.find((b) => b.id === c.business_id);
-  const extra = c as CustomerExtras;
+  const contact = state.customerContacts.find((x) => x.customer_id === c.id);
   const sum = (type: CreditEntry["entry_type"]) => entries.filter((e) => e.entry_type === type).reduce((s, e) => s + e.amount_minor, 0);
   const adjusted = -entries.filter((e) => e.entry_type === "adjustment").reduce((s, e) => s + e.balance_delta_minor, 0);
   const payments = entries.filter((e) => e.entry_type === "payment");
@@ -56,9 +54,9 @@ export function creditAccount(state: DemoState, c: Customer) {
     customer_id: c.id,
     customer_name: c.name,
     phone: c.phone,
-    email: extra.email ?? null,
-    address: extra.address ?? null,
-    notes: extra.notes ?? null,
+    email: contact?.email ?? null,
+    address: contact?.address ?? null,
+    notes: contact?.notes ?? null,
     currency: business?.base_currency ?? "UGX",
     balance_minor: balance,
     credit_limit_minor: c.credit_limit_minor,
