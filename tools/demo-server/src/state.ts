@@ -3,6 +3,7 @@ import type { ClassRecord } from "./seed-classes.js";
 
 // The demo's in-memory records. Amounts are integer minor units of the
 // business's currency; identifiers are strings.
+import type { CreditEntry } from "./seed-credit.js";
 
 export interface User {
   id: string;
@@ -285,6 +286,7 @@ export interface DemoState {
   transactions: TransactionRecord[];
   categories: CategoryRecord[];
   classes: ClassRecord[];
+  creditEntries: CreditEntry[];
   affiliates: import("./seed-affiliate.js").AffiliatePartner[];
   reconciliation: import("./seed-reconciliation.js").ReconciliationState;
   installments: import("./seed-installments.js").InstallmentBook;

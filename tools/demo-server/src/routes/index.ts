@@ -5,6 +5,7 @@ import { assistantRoutes } from "./assistant.js";
 import { authRoutes } from "./auth.js";
 import { businessRoutes } from "./businesses.js";
 import { catalogRoutes } from "./catalog.js";
+import { creditRoutes } from "./credit.js";
 import { customerRoutes } from "./customers.js";
 import { posPaymentRequestRoutes } from "./pos-payment-requests.js";
 import { dashboardRoutes } from "./dashboard.js";
@@ -23,6 +24,7 @@ export function allRoutes(secret: Buffer): Route[] {
   return [
     ...authRoutes(secret),
     ...businessRoutes,
+    ...creditRoutes,
     ...catalogRoutes,
     ...customerRoutes,
     ...posSaleRoutes,

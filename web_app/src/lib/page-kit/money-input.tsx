@@ -8,13 +8,14 @@ export function useMoneyField(startMinor: number | null, currency: string, read?
   return { text, setText, reading: readMoney(text, currency, read) };
 }
 
-export function MoneyInput({ label, text, currency, read, onChange, className }: {
+export function MoneyInput({ label, text, currency, read, onChange, className, placeholder }: {
   label: string;
   text: string;
   currency: string;
   read?: AmountReader;
   onChange: (reading: MoneyReading) => void;
   className?: string;
+  placeholder?: string;
 }) {
   const reading = readMoney(text, currency, read);
   return (
@@ -22,6 +23,7 @@ export function MoneyInput({ label, text, currency, read, onChange, className }:
       aria-label={label}
       className={`vek-num${className ? ` ${className}` : ""}`}
       inputMode="decimal"
+      placeholder={placeholder}
       aria-invalid={text.trim() !== "" && !reading.valid}
       value={text}
       onChange={(e) => onChange(readMoney(e.target.value, currency, read))}
