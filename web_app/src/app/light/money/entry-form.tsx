@@ -229,6 +229,7 @@ export function EntryForm({ account, startType, onClose }: { account: PageAccoun
           {E.amount(currency)}
           <input
             ref={amountRef}
+            aria-label={E.amount(currency)}
             autoFocus
             className="vek-num"
             inputMode="decimal"
@@ -262,7 +263,7 @@ export function EntryForm({ account, startType, onClose }: { account: PageAccoun
         </label>
         <label>
           {E.category}
-          <select value={category?.code ?? ""} disabled={splitting} onChange={(e) => setCategoryCode(e.target.value)}>
+          <select aria-label={E.category} value={category?.code ?? ""} disabled={splitting} onChange={(e) => setCategoryCode(e.target.value)}>
             {categories.map((c) => (
               <option key={c.code} value={c.code}>{c.name}</option>
             ))}
@@ -275,7 +276,7 @@ export function EntryForm({ account, startType, onClose }: { account: PageAccoun
         </div>
         <label className="vek-picker">
           {income ? E.whoPaidYou : E.whoYouPaid}
-          <input value={who} placeholder={E.optional} onChange={(e) => { setWho(e.target.value); setWhoOpen(true); }} onBlur={() => setTimeout(() => setWhoOpen(false), 150)} />
+          <input aria-label={income ? E.whoPaidYou : E.whoYouPaid} value={who} placeholder={E.optional} onChange={(e) => { setWho(e.target.value); setWhoOpen(true); }} onBlur={() => setTimeout(() => setWhoOpen(false), 150)} />
           {whoOpen && suggestions.length > 0 ? (
             <ul className="vek-suggest" role="listbox">
               {suggestions.map((c) => (

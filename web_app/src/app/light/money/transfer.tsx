@@ -83,7 +83,7 @@ export function TransferDialog({ account, onClose, onMoved }: { account: PageAcc
         {differs ? (
           <label>
             {T.arrived(to!.currency)}
-            <input className="vek-num" inputMode="decimal" value={arrivedText} onChange={(e) => setArrivedText(e.target.value)} />
+            <input aria-label={T.arrived(to!.currency)} className="vek-num" inputMode="decimal" value={arrivedText} onChange={(e) => setArrivedText(e.target.value)} />
             <span className="vek-muted vek-money-small">{T.differentCurrencies}</span>
           </label>
         ) : null}
