@@ -304,7 +304,7 @@ export function EntryForm({ account, startType, onClose }: { account: PageAccoun
         ) : null}
         <label>
           {E.what}
-          <input value={note} placeholder={E.whatPlaceholder} onChange={(e) => setNote(e.target.value)} />
+          <input aria-label={E.what} value={note} placeholder={E.whatPlaceholder} onChange={(e) => setNote(e.target.value)} />
         </label>
 
         <label className="vek-money-check" title={sameCurrency.length < 2 ? E.oneAccount(currency) : E.accountsSplitHint}>
