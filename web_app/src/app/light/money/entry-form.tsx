@@ -16,10 +16,9 @@ import {
   offlineCategory,
   readEntryAmount,
   readRate,
-  stillToCome,
   type PileEntry,
 } from "./entry";
-import { Pile, Preview, SplitLines, type SplitLine } from "./entry-parts";
+import { ArrangementFields, Pile, Preview, SplitLines, type SplitLine } from "./entry-parts";
 import { recordEntries, type RecordInput } from "./record";
 import type { Category, TxType } from "./sheet";
 
@@ -202,7 +201,6 @@ export function EntryForm({ account, startType, onClose }: { account: PageAccoun
   const suggestions = who.trim()
     ? contacts.filter((c) => c.name.toLowerCase().includes(who.trim().toLowerCase()) && c.name !== who).slice(0, 8)
     : [];
-  const agreed = arrangement ? readEntryAmount(arrangement.totalText, currency) : 0;
   const ready = amount > 0 && (accountLines !== null || !!chosen);
 
   return (
@@ -332,22 +330,7 @@ export function EntryForm({ account, startType, onClose }: { account: PageAccoun
           {income ? E.installmentsIn : E.installmentsOut}
           <span className="vek-muted vek-money-small">{E.installmentsHint}</span>
         </label>
-        {arrangement ? (
-          <div className="vek-money-arrangement">
-            <label>
-              {E.agreedTotal(currency)}
-              <input className="vek-num" inputMode="decimal" placeholder={E.agreedPlaceholder} value={arrangement.totalText} onChange={(e) => setArrangement({ ...arrangement, totalText: e.target.value })} />
-            </label>
-            <label>
-              {E.finishBy}
-              <input type="date" value={arrangement.finishBy} onChange={(e) => setArrangement({ ...arrangement, finishBy: e.target.value })} />
-            </label>
-            <p>
-              {E.afterThis}: {stillToCome(agreed, amount, currency)}
-            </p>
-            <p className="vek-muted vek-money-small">{E.arrangementNote}</p>
-          </div>
-        ) : null}
+        {arrangement ? <ArrangementFields value={arrangement} currency={currency} amount={amount} onChange={setArrangement} /> : null}
 
         <label className="vek-money-check">
           <input

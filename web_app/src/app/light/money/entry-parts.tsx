@@ -1,6 +1,6 @@
 // Pieces of the entry form: the allocation lines of a split, the preview and the pile.
 import { amountInputText } from "@web/lib/page-helpers";
-import { allocation, ENTRY as E, pileAmount, pileCountText, pileDetail, pileLabel, previewAmount, restFor, type PileEntry } from "./entry";
+import { allocation, ENTRY as E, pileAmount, pileCountText, pileDetail, pileLabel, previewAmount, readEntryAmount, restFor, stillToCome, type PileEntry } from "./entry";
 import type { TxType } from "./sheet";
 
 export interface SplitLine {
@@ -145,5 +145,29 @@ export function Pile({ pile, typing, busy, onRemove, onRecord, onDiscard, onClea
         <span className="vek-muted">{pileCountText(pile.length, typing)}</span>
       </div>
     </section>
+  );
+}
+
+export interface ArrangementValue {
+  totalText: string;
+  finishBy: string;
+}
+
+export function ArrangementFields({ value, currency, amount, onChange }: { value: ArrangementValue; currency: string; amount: number; onChange: (v: ArrangementValue) => void }) {
+  return (
+    <div className="vek-money-arrangement">
+      <label>
+        {E.agreedTotal(currency)}
+        <input className="vek-num" inputMode="decimal" placeholder={E.agreedPlaceholder} value={value.totalText} onChange={(e) => onChange({ ...value, totalText: e.target.value })} />
+      </label>
+      <label>
+        {E.finishBy}
+        <input type="date" value={value.finishBy} onChange={(e) => onChange({ ...value, finishBy: e.target.value })} />
+      </label>
+      <p>
+        {E.afterThis}: {stillToCome(readEntryAmount(value.totalText, currency), amount, currency)}
+      </p>
+      <p className="vek-muted vek-money-small">{E.arrangementNote}</p>
+    </div>
   );
 }

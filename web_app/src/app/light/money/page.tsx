@@ -44,6 +44,7 @@ import {
   sheetTotals,
   type Category,
   type Remembered,
+  type SheetAnswer,
   type Transaction,
   type TypeTab,
 } from "./sheet";
@@ -89,6 +90,10 @@ export default function MoneyPage() {
   const sheet = useBusinessData<unknown>(auth, token && auth.session ? sheetPath(filter, pageNo, sort) : null);
   const answer = useMemo(() => readSheet(sheet.data), [sheet.data]);
   const currency = sheetCurrency(chosen, answer, sessionBase);
+  // the currency buttons stay when a later page fails to load, so the way back is there
+  const [kept, setKept] = useState<SheetAnswer | null>(null);
+  if (answer && answer !== kept) setKept(answer);
+  const currencies = (answer ?? kept)?.currencies ?? [];
   const receiptsData = useBusinessData<unknown>(auth, "/issued-receipts?page_size=200");
   const incomeCats = useBusinessData<unknown>(auth, focused ? "/businesses/current/categories?transaction_type=income" : null);
   const expenseCats = useBusinessData<unknown>(auth, focused ? "/businesses/current/categories?transaction_type=expense" : null);
@@ -224,7 +229,6 @@ export default function MoneyPage() {
       ];
   const columns = moneyColumns({ currency, names, categories, receipts });
   const pages = answer?.total_pages ?? 1;
-  const currencies = answer?.currencies ?? [];
   const counts = answer ? { all: answer.type_counts.all, income: answer.type_counts.income, expense: answer.type_counts.expense } : null;
   const places = (accounts.data?.money_locations ?? []).filter((l) => l.type !== "receivable") as Array<{ id: string; label: string; currency: string; balance_minor?: number }>;
 
@@ -280,7 +284,7 @@ export default function MoneyPage() {
                 setPageNo(1);
               }}
               rowLock={lockReason}
-              emptyText={search.applied || tab !== "all" || range.preset !== "all" ? P.noMatch : P.empty}
+              emptyText={answer && !search.applied && tab === "all" && answer.currencies.length === 0 && pendingShown.length === 0 ? P.empty : P.noMatch}
               footer={{
                 in: P.footIn(amountText(totals.in, currency)),
                 out: P.footOut(amountText(totals.out, currency)),
