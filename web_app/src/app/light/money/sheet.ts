@@ -5,7 +5,7 @@ import type { Parsed } from "@ui/shared/sheet-grid";
 import type { PrintableDocument } from "@ui/printable/document";
 import type { DateRange } from "@web/lib/date-range";
 import { inRange } from "@web/lib/date-range";
-import { amountText, plainAmount, readTime, utcDay, wordsForCode } from "@web/lib/page-helpers";
+import { amountText, currencyDecimals, plainAmount, readTime, utcDay, wordsForCode } from "@web/lib/page-helpers";
 import { COLUMNS as C, CSV_HEADER, LOCKS, PAGE, REGISTER } from "./money-texts";
 
 export type TxType = "income" | "expense";
@@ -290,21 +290,42 @@ export async function fetchRegister(fetchPage: (page: number) => Promise<SheetAn
   return { items, first };
 }
 
+const UTC_STAMP = /^\d{4}-\d{2}-\d{2}T[\d:.]+Z$/;
+
+// The UTC day of a stored time; a stamp already in UTC is read without a Date.
 function utcDayOf(time: string): string {
+  if (UTC_STAMP.test(time)) return time.slice(0, 10);
   const d = readTime(time);
   return d ? utcDay(d) : "";
 }
 
+// Exactly d decimals without grouping, from the integer's own digits.
+function unitsText(minor: number, d: number): string {
+  if (d === 0) return String(minor);
+  const digits = String(Math.abs(minor)).padStart(d + 1, "0");
+  return `${minor < 0 ? "-" : ""}${digits.slice(0, -d)}.${digits.slice(-d)}`;
+}
+
+// An export runs over up to 10,000 rows: the words for each code and the
+// digits of each currency are worked out once.
 export function csvRows(items: readonly Transaction[], names: ReadonlyMap<string, string>): string[][] {
-  return items.map((t) => [
-    utcDayOf(t.occurred_at),
-    t.counterparty_name ?? "",
-    t.note ?? "",
-    categoryWords(t.category_code, names),
-    t.type,
-    t.currency,
-    plainAmount(t.amount_minor, t.currency),
-  ]);
+  const words = new Map<string, string>();
+  const digits = new Map<string, number>();
+  return items.map((t) => {
+    let category = words.get(t.category_code);
+    if (category === undefined) words.set(t.category_code, (category = categoryWords(t.category_code, names)));
+    let d = digits.get(t.currency);
+    if (d === undefined) digits.set(t.currency, (d = currencyDecimals(t.currency)));
+    return [
+      utcDayOf(t.occurred_at),
+      t.counterparty_name ?? "",
+      t.note ?? "",
+      category,
+      t.type,
+      t.currency,
+      Number.isSafeInteger(t.amount_minor) ? unitsText(t.amount_minor, d) : plainAmount(t.amount_minor, t.currency),
+    ];
+  });
 }
 
 export { CSV_HEADER };
