@@ -20,6 +20,8 @@ import {
   type Transaction,
 } from "./sheet";
 import { movedText, overBalanceText, transferBody, type Account } from "./transfer-logic";
+import { printRegister } from "./register-print";
+import { moneyRowMenu, rowMenuTitle } from "./sheet-columns";
 
 const tx = (over: Partial<Transaction> = {}): Transaction => ({
   id: "t1",
@@ -343,5 +345,65 @@ describe("transfer", () => {
     if (r.ok) expect(movedText(r.body, ugx, usd)).toBe("Moved 370,000 UGX from Cash drawer to Dollar account.");
     expect(overBalanceText(ugx, 370_000)).toBe("That is more than Cash drawer shows (UGX 50,000).");
     expect(overBalanceText(ugx, 50_000)).toBeNull();
+  });
+});
+
+describe("register window and row menu", () => {
+  const fakeWindow = () => {
+    const writes: string[] = [];
+    const w = {
+      writes, closed: false, printed: false, onLoad: null as null | (() => void),
+      document: { open() {}, write(h: string) { writes.push(h); }, close() { w.onLoad?.(); } },
+      addEventListener(_: "load", fn: () => void) { w.onLoad = fn; },
+      print() { w.printed = true; },
+      close() { w.closed = true; },
+    };
+    return w;
+  };
+  const doc = { title: "Transactions UGX 2026-12-16", heading: "Transactions", business: { name: "<b>Duka</b>" } };
+
+  it("opens at the click with the preparing text, then prints the escaped register", async () => {
+    const w = fakeWindow();
+    let features = "";
+    const problem = await printRegister(async () => {
+      expect(w.writes.at(-1)).toContain("Preparing the register…");
+      return doc;
+    }, (_u, _t, f) => ((features = f), w));
+    expect([problem, features, w.printed]).toEqual([null, "width=900,height=1000", true]);
+    expect(w.writes.at(-1)).toContain("&lt;b&gt;Duka&lt;/b&gt;");
+  });
+
+  it.each([
+    ["a blocked window", null, "Your browser blocked the print window — allow pop-ups for this site and try again."],
+    ["a failed fetch", new Error("Server unavailable"), "Server unavailable"],
+    ["a failure without a message", new Error(""), "Could not prepare the register."],
+  ])("%s", async (_, failure, want) => {
+    const w = fakeWindow();
+    const problem = await printRegister(async () => { throw failure; }, () => (failure === null ? null : w));
+    expect(problem).toBe(want);
+    if (failure) expect(w.closed).toBe(true);
+  });
+
+  const acts = () => {
+    const log: string[] = [];
+    return { log, a: { go: (h: string) => log.push(`go ${h}`), record: (t: string) => log.push(`record ${t}`), search: (s: string) => log.push(`search ${s}`), copy: (s: string) => log.push(`copy ${s}`), origin: "https://app.example", names: new Map<string, string>() } };
+  };
+  const labels = (items: ReturnType<typeof moneyRowMenu>) => items.map((i) => (i === "separator" ? "—" : i.label));
+
+  it("offers edits on open rows only, and no link for a row not yet sent", () => {
+    expect(labels(moneyRowMenu(tx({ counterparty_name: "Ssekandi Hardware and Building Supplies" }), acts().a))).toEqual([
+      "Edit…", "Reverse…", "Delete…", "—", "Record more money in", "Everything with Ssekandi Hardware and Buildi", "—", "Copy amount", "Copy link",
+    ]);
+    expect(labels(moneyRowMenu(tx({ type: "expense", source_type: "pending_local", review_status: "queued", counterparty_name: null }), acts().a))).toEqual([
+      "Record another expense", "—", "Copy amount",
+    ]);
+    const { log, a } = acts();
+    const items = moneyRowMenu(tx({ id: "t 9", amount_minor: 1250, currency: "USD" }), a).filter((i) => i !== "separator");
+    for (const i of items) i.onSelect();
+    expect(log).toEqual([
+      "go /light/transactions/t%209?do=edit", "go /light/transactions/t%209?do=reverse", "go /light/transactions/t%209?do=delete",
+      "record income", "search Okello", "copy 12.50", "copy https://app.example/light/transactions/t%209",
+    ]);
+    expect(rowMenuTitle(tx({ counterparty_name: null, category_code: "other_income" }), new Map())).toBe("Other Income");
   });
 });
