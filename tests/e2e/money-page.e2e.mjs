@@ -86,6 +86,8 @@ test("money page: entries recorded offline wait on this computer and go up once 
     const app = await appAgainst(server, { home: h });
     await openMoney(app, server);
     const before = server.state.transactions.length;
+    // the form's accounts come from the business record the start-up keeps on the device
+    await app.waitFor(() => app.exec(`return Object.keys(localStorage).some((k) => k.endsWith(":/businesses/current"))`), 30000);
     await server.close();
     server = null;
 
