@@ -135,7 +135,7 @@ describe("money page", () => {
     expect(screen.getByText("Posted")).toBeTruthy();
   });
 
-  it("offline: three in the pile and one typed are kept as one batch with their category names, and shown as not sent", async () => {
+  it("offline: three in the pile and one typed are kept as one batch, shown as not sent, and not opened", async () => {
     const p = await open("/light/money?record=income");
     offline = true;
     for (const amount of ["1000", "2000", "3000"]) {
@@ -154,6 +154,10 @@ describe("money page", () => {
     await p.settle();
     expect(screen.getByText("4 entries saved on this device — will sync when you are back online.")).toBeTruthy();
     expect(screen.getAllByText("Not sent yet").length).toBe(4);
+    // the first row is one of them: it does not open until it is on the server
+    fireEvent.click(screen.getByRole("button", { name: "Open row" }));
+    expect(screen.getByText("This one is not on the server yet. It opens once it has synced.")).toBeTruthy();
+    expect(window.location.pathname).toBe("/light/money");
   });
 
   it("O opens money out and Escape closes the form", async () => {
