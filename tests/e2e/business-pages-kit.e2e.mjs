@@ -4,7 +4,7 @@
 import { randomBytes } from "node:crypto";
 import { join } from "node:path";
 
-import { assert, equal, home, quit, test } from "./support.mjs";
+import { assert, equal, home, must, quit, test } from "./support.mjs";
 import { QUEUE, SHOP_NAME, appAgainst, button, click, find, openPinned, q, signInAndPick, startDemoServer, switcher } from "./screen.mjs";
 
 const CAFE = "Kahawa Corner Café";
@@ -13,7 +13,7 @@ const CAFE_LOGO = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAgAAAAICAIAAAB
 
 // Opens a page at an address with a query, as a link from another page does.
 // Through the home page, so the page is drawn afresh and reads the address.
-async function openAt(app, address) {
+async function openAt(/** @type {import("./webdriver.mjs").App} */ app, /** @type {string} */ address) {
   const push = `history.pushState(null, "", arguments[0]); window.dispatchEvent(new PopStateEvent("popstate"));`;
   await app.exec(push, ["/light"]);
   await find(app, "//a[normalize-space(.)=\"Today's brief →\"]", 15000);
@@ -64,7 +64,7 @@ test("business kit: a payment made offline shows it waits, and one payment reach
     await openAt(app, "/light/invoices?open=inv-kla-0001");
     const panel = "//aside[@aria-label='Invoice INV-0001']";
     await find(app, panel, 15000);
-    const paid = () => server.state.invoices.find((i) => i.id === "inv-kla-0001").payments.length;
+    const paid = () => must(server.state.invoices.find((i) => i.id === "inv-kla-0001"), "invoice inv-kla-0001").payments.length;
     const before = paid();
 
     // The form is filled while online, once the business's accounts are known;
@@ -76,12 +76,11 @@ test("business kit: a payment made offline shows it waits, and one payment reach
     const recordDisabled = () => app.exec(`return document.evaluate(${q(button("Record it"))}, document, null, 9, null).singleNodeValue?.disabled ?? true`);
     await app.waitFor(async () => !(await recordDisabled()), 15000);
     await server.close();
-    server = null;
     await click(app, button("Record it"));
 
     const row = "//*[@role='row'][.//*[@role='gridcell'][normalize-space(.)='INV-0001']]";
     await find(app, `${row}//*[normalize-space(.)='Waiting on this computer']`, 15000);
-    equal((await app.exec(QUEUE)).map((i) => [i.method, i.path, i.body.amount_minor]), [["POST", "/invoices/inv-kla-0001/payments", 10000]], "the queued payment");
+    equal((await app.exec(QUEUE)).map((/** @type {any} */ i) => [i.method, i.path, i.body.amount_minor]), [["POST", "/invoices/inv-kla-0001/payments", 10000]], "the queued payment");
     // A second payment is refused while the first waits.
     assert(await recordDisabled(), "no second payment while one waits");
 
@@ -91,7 +90,7 @@ test("business kit: a payment made offline shows it waits, and one payment reach
     await app.waitFor(async () => !(await app.exec("return document.body.innerText")).includes("Waiting on this computer"), 15000);
     await quit(app);
   } finally {
-    await server?.close();
+    await server.close(); // a closed server closes again quietly
   }
 });
 

@@ -10,7 +10,7 @@ import { QUEUE, SHOP_NAME, appAgainst, button, click, find, go, gone, labelled, 
 const CUSTOMER = "Kalerwe Market Stall";
 
 // A sheet row by its invoice number (or the number's start) and its customer.
-const row = (number, { prefix = false } = {}) =>
+const row = (/** @type {string} */ number, { prefix = false } = {}) =>
   `//*[@role='row'][.//*[@role='gridcell'][${prefix ? `starts-with(normalize-space(.), ${q(number)})` : `normalize-space(.)=${q(number)}`}]]` +
   `[.//*[normalize-space(.)=${q(CUSTOMER)}]]`;
 
@@ -31,7 +31,6 @@ test("business offline: an invoice made without a server shows its provisional n
 
     // Offline: nothing listens on the server's address any more.
     await server.close();
-    server = null;
 
     await click(app, button("New invoice"));
     await type(app, "//input[@placeholder='Search, or type a new name' or @placeholder='Loading…']", CUSTOMER);
@@ -47,7 +46,7 @@ test("business offline: an invoice made without a server shows its provisional n
     assert(!shown.includes("has not been opened on this device yet"), `the kept list shows offline: ${shown.slice(0, 400)}`);
     assert(shown.includes("INV-0004"), "the invoices read online stay listed");
     const queued = await app.exec(QUEUE);
-    equal(queued.map((i) => [i.method, i.path, i.body.customer_name]), [["POST", "/invoices", CUSTOMER]], "the queued write");
+    equal(queued.map((/** @type {any} */ i) => [i.method, i.path, i.body.customer_name]), [["POST", "/invoices", CUSTOMER]], "the queued write");
 
     // Back online on the same address: the queue drains by itself.
     server = await startDemoServer({ ...options, port });
@@ -69,7 +68,7 @@ test("business offline: an invoice made without a server shows its provisional n
     equal(made().length, 1, "invoices of the customer after another drain");
     await quit(app);
   } finally {
-    await server?.close();
+    await server.close(); // a closed server closes again quietly
   }
 });
 
@@ -95,7 +94,6 @@ test("business offline: the list read right after a business switch is kept for 
     equal(kept, [["biz-kampala-duka", "Kampala Relief Mission"], ["biz-nairobi-cafe", "Kilimani Co-working"]], "each business's kept list");
 
     await server.close();
-    server = null;
     await go(app, "/light");
     await openPinned(app, "/light/invoices");
     await find(app, cafeRow, 15000);
@@ -103,6 +101,6 @@ test("business offline: the list read right after a business switch is kept for 
     assert(!shown.includes("has not been opened on this device yet"), `the café's kept list shows offline: ${shown.slice(0, 400)}`);
     await quit(app);
   } finally {
-    await server?.close();
+    await server.close(); // a closed server closes again quietly
   }
 });

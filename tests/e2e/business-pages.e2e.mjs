@@ -7,7 +7,7 @@ import { assert, equal, home, quit, test } from "./support.mjs";
 import { ELEMENT, appAgainst, button, click, filesUnder, find, labelled, openPinned, q, signInAndPick, startDemoServer, type } from "./screen.mjs";
 
 // Sets a select's value as a user's choice does (React reads the change event).
-async function choose(app, xpath, value) {
+async function choose(/** @type {import("./webdriver.mjs").App} */ app, /** @type {string} */ xpath, /** @type {string} */ value) {
   const el = await find(app, xpath);
   await app.exec(
     `const s = arguments[0]; s.value = arguments[1]; s.dispatchEvent(new Event("change", { bubbles: true }));`,
@@ -15,7 +15,7 @@ async function choose(app, xpath, value) {
   );
 }
 
-async function bodyText(app) {
+async function bodyText(/** @type {import("./webdriver.mjs").App} */ app) {
   return app.exec("return document.body.innerText");
 }
 

@@ -3,11 +3,11 @@
 // the application words them.
 
 import { SHOP_ID, startDemoServer } from "../../tools/demo-server/dist/src/index.js";
-import { assert, equal, quit, test } from "./support.mjs";
+import { assert, equal, must, quit, test } from "./support.mjs";
 import { appAgainst, call } from "./screen.mjs";
 
 // Signs in with the demo owner, picks the shop and waits for its catalog.
-async function openShop(app, server) {
+async function openShop(/** @type {import("./webdriver.mjs").App} */ app, /** @type {import("../../tools/demo-server/dist/src/index.js").DemoServer} */ server) {
   const view = await call(app, "sign_in", { ...server.credentials, serverUrl: null });
   await call(app, "switch_business", { businessId: SHOP_ID });
   await app.waitFor(async () => (await call(app, "products")).length > 0, 15000);
@@ -26,7 +26,7 @@ test("demo: sign in with the printed owner, pick the UGX shop, and the catalog i
     const view = await call(app, "sign_in", { ...server.credentials, serverUrl: null });
     equal([view.signed_in, view.user.display_name, view.business], [true, "Amina Nakato", null], "signed in, no business yet");
     const list = await call(app, "businesses");
-    equal(list.map((b) => [b.name, b.base_currency]), [["Nakato General Store", "UGX"], ["Kahawa Corner Café", "KES"]], "businesses");
+    equal(list.map((/** @type {any} */ b) => [b.name, b.base_currency]), [["Nakato General Store", "UGX"], ["Kahawa Corner Café", "KES"]], "businesses");
 
     const picked = await call(app, "switch_business", { businessId: SHOP_ID });
     equal([picked.business.id, picked.business.base_currency], [SHOP_ID, "UGX"], "active business");
@@ -34,17 +34,17 @@ test("demo: sign in with the printed owner, pick the UGX shop, and the catalog i
 
     const products = await call(app, "products");
     const seeded = server.state.products.filter((p) => p.business_id === SHOP_ID && p.is_active);
-    equal(products.map((p) => p.id).sort(), seeded.map((p) => p.id).sort(), "pulled products");
-    const sugar = products.find((p) => p.id === "kla-001");
+    equal(products.map((/** @type {any} */ p) => p.id).sort(), seeded.map((p) => p.id).sort(), "pulled products");
+    const sugar = products.find((/** @type {any} */ p) => p.id === "kla-001");
     equal([sugar.unit, sugar.unit_scale, sugar.currency, sugar.barcode], ["kg", 1000, "UGX", seeded[0].barcode], "weighed item");
-    equal((await call(app, "money_locations")).map((l) => l.type), ["cash", "mobile_money", "bank"], "tenders, no receivable");
-    assert((await call(app, "customers")).some((c) => c.credit_balance_minor > 0), "customers with credit");
+    equal((await call(app, "money_locations")).map((/** @type {{type: string}} */ l) => l.type), ["cash", "mobile_money", "bank"], "tenders, no receivable");
+    assert((await call(app, "customers")).some((/** @type {any} */ c) => c.credit_balance_minor > 0), "customers with credit");
     await app.waitFor(async () => (await call(app, "cash_rounding")) === 50, 5000);
 
     // What the server saw: the sign-in without a token, the pull with it and the client's identity.
-    const login = server.log.find((e) => e.path === "/v1/auth/login-email" && e.status === 200);
-    equal([login.json.device_name, login.headers.authorization], ["VEK Desktop", undefined], "sign-in request");
-    const pull = server.log.find((e) => e.path === "/v1/products");
+    const login = must(server.log.find((e) => e.path === "/v1/auth/login-email" && e.status === 200), "the sign-in request");
+    equal([/** @type {{device_name?: string}} */ (login.json).device_name, login.headers.authorization], ["VEK Desktop", undefined], "sign-in request");
+    const pull = must(server.log.find((e) => e.path === "/v1/products"), "the pull");
     assert(pull.headers.authorization?.startsWith("Bearer vek-demo."), "pull carries the token");
     assert(/^[a-z]+-[a-z0-9_]+$/.test(pull.headers["x-vek-platform"]), `platform ${pull.headers["x-vek-platform"]}`);
     await quit(app);
@@ -73,7 +73,7 @@ test("demo: a refused sale push shows the server's words; retried, it is booked 
     // The charge wakes the sync thread, which pushes the sale and meets the refusal.
     await app.waitFor(async () => (await call(app, "outbox_pending"))[0]?.status === "failed", 15000);
     const pending = await call(app, "outbox_pending");
-    equal(pending.map((p) => [p.client_ref, p.status, p.error]), [[sale.client_ref, "failed", "Not that many in stock; Drawer is closed"]], "failed row");
+    equal(pending.map((/** @type {any} */ p) => [p.client_ref, p.status, p.error]), [[sale.client_ref, "failed", "Not that many in stock; Drawer is closed"]], "failed row");
 
     server.faults.clear();
     equal(await call(app, "outbox_retry", { clientRef: sale.client_ref }), true, "retry");
@@ -113,6 +113,7 @@ test("demo: each scripted fault reaches the application as its text", async () =
     const app = await appAgainst(server);
     await call(app, "sign_in", { ...server.credentials, serverUrl: null });
     const long = `<html><body>${"Bad gateway. ".repeat(30)}</body></html>`;
+    /** @type {[import("../../tools/demo-server/dist/src/index.js").Fault & {status: number, detail?: unknown, body?: string}, string][]} */
     const cases = [
       [{ kind: "status", status: 401, detail: "Your session has expired." }, "Your session has expired."],
       [{ kind: "status", status: 403, detail: "Only the owner can do that." }, "Only the owner can do that."],

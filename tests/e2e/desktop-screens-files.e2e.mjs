@@ -9,18 +9,18 @@ import { tmpdir } from "node:os";
 import { basename, join } from "node:path";
 import { createInterface } from "node:readline";
 
-import { assert, equal, exitOf, quit, root, test } from "./support.mjs";
+import { assert, equal, exitOf, must, quit, root, test } from "./support.mjs";
 import { ELEMENT, ENTER, SHOP_NAME, appAgainst, button, call, click, field, find, go, q, signInAndPick, startDemoServer, switcher, text, type } from "./screen.mjs";
 
 const PORTAL = join(root, "build/tests/portal_stand_in");
-const section = (name) => `//section[@aria-label=${q(name)}]`;
+const section = (/** @type {string} */ name) => `//section[@aria-label=${q(name)}]`;
 const backup = section("Local SQL backup");
 const SQL_FILTERS = [["SQL Backup", [[0, "*.[sS][qQ][lL]"]]]];
 
 // The stand-in desktop portal on the tests' session bus: each file dialog the
 // application opens takes the next of `answers` (a path, or "cancel"); the
 // requests it saw are read back with `requests()`.
-async function startPortal(answers) {
+async function startPortal(/** @type {string[]} */ answers) {
   assert(existsSync(PORTAL), `${PORTAL} is missing: build it with cmake --build build --target portal_stand_in`);
   const dir = mkdtempSync(join(tmpdir(), "vek-portal-"));
   const record = join(dir, "requests.jsonl");
@@ -52,12 +52,12 @@ async function startPortal(answers) {
 }
 
 // The page's count lines of the backup section.
-async function countLines(app) {
+async function countLines(/** @type {import("./webdriver.mjs").App} */ app) {
   return app.exec(`return [...document.querySelectorAll("section[aria-label='Local SQL backup'] .device-counts li")].map((li) => li.textContent)`);
 }
 
 // What the page must show for the native counts.
-function countTexts(c) {
+function countTexts(/** @type {any} */ c) {
   const out = [`${c.products} products`, `${c.customers} customers`, `${c.sales} receipts`, `${c.snapshots} page snapshots`];
   const offline = c.queued_outbox + c.local_overrides;
   if (offline > 0) out.push(`${offline} offline change${offline === 1 ? "" : "s"} protected in SQL`);
@@ -65,7 +65,8 @@ function countTexts(c) {
 }
 
 // Waits until the section shows the counts the native side reports, and returns them.
-async function shownCounts(app) {
+async function shownCounts(/** @type {import("./webdriver.mjs").App} */ app) {
+  /** @type {{counts: Record<string, number>, shown: unknown} | undefined} */
   let last;
   await app
     .waitFor(async () => {
@@ -76,12 +77,12 @@ async function shownCounts(app) {
     .catch(() => {
       throw new Error(`backup counts shown ${JSON.stringify(last?.shown)}, native ${JSON.stringify(last?.counts)}`);
     });
-  return last.counts;
+  return must(last, "the backup counts").counts;
 }
 
 // Signs in through the form; the server may already know the user's shop
 // from another till, otherwise it is picked.
-async function signInToShop(app, server) {
+async function signInToShop(/** @type {import("./webdriver.mjs").App} */ app, /** @type {import("../../tools/demo-server/dist/src/index.js").DemoServer} */ server) {
   await find(app, "//h1[normalize-space(.)='Welcome back']", 15000);
   await type(app, field("Email"), server.credentials.email);
   await type(app, field("Password"), server.credentials.password);
@@ -102,10 +103,12 @@ test("screens: an SQL backup is updated, exported through the save dialog and im
   const exportDir = mkdtempSync(join(tmpdir(), "vek-export-"));
   const chosen = join(exportDir, "shop backup.sql");
   const env = { GTK_USE_PORTAL: "1" };
+  /** @type {Awaited<ReturnType<typeof startPortal>> | undefined} */
   let portal;
   try {
     // The first save dialog is cancelled; the second saves where the import then reads.
-    portal = await startPortal(["cancel", chosen, chosen]);
+    const files = await startPortal(["cancel", chosen, chosen]);
+    portal = files;
     // A till with one sale on it.
     const first = await appAgainst(server, { env });
     await signInAndPick(first, server);
@@ -125,7 +128,7 @@ test("screens: an SQL backup is updated, exported through the save dialog and im
 
     // Cancelling the save dialog does nothing: the last message stays.
     await click(first, `${backup}${button("Export .sql file…")}`);
-    await first.waitFor(() => portal.requests().length === 1, 10000);
+    await first.waitFor(() => files.requests().length === 1, 10000);
     // The portal answers right after it records the request; one more call through
     // the application's main loop comes after that answer has reached the page.
     await first.invoke("app_info");
@@ -137,7 +140,7 @@ test("screens: an SQL backup is updated, exported through the save dialog and im
     await click(first, `${backup}${button("Export .sql file…")}`);
     await find(first, `${backup}${text(`Exported portable SQL copy to ${chosen}`)}`, 15000);
     const livePath = (await call(first, "backup_status")).live_path;
-    const [cancelled, save] = portal.requests();
+    const [cancelled, save] = files.requests();
     for (const r of [cancelled, save]) {
       equal([r.method, r.title, r.options.filters], ["SaveFile", "Export SQL Backup / Migration File", SQL_FILTERS], "the save dialog");
     }
@@ -172,13 +175,13 @@ test("screens: an SQL backup is updated, exported through the save dialog and im
     const after = await shownCounts(second);
     equal(after.sales, 1, "the section shows the imported sale");
 
-    const open = portal.requests()[2];
+    const open = files.requests()[2];
     equal(
       [open.method, open.title, open.options.multiple, open.options.directory, open.options.filters],
       ["OpenFile", "Import or Migrate VEK .sql Backup", false, false, SQL_FILTERS],
       "the open dialog",
     );
-    equal(portal.requests().length, 3, "three dialogs in all");
+    equal(files.requests().length, 3, "three dialogs in all");
     await quit(second);
   } finally {
     await portal?.stop();
@@ -192,7 +195,7 @@ test("screens: the assistant answers from the demo server and its drafted entry 
   try {
     const app = await appAgainst(server);
     await signInAndPick(app, server);
-    const cash = () => server.state.locations.find((l) => l.id === "loc-kla-cash").balance_minor;
+    const cash = () => must(server.state.locations.find((l) => l.id === "loc-kla-cash"), "the cash drawer").balance_minor;
     const before = cash();
 
     await click(app, button("Wendari"));
@@ -206,7 +209,7 @@ test("screens: the assistant answers from the demo server and its drafted entry 
     await find(app, `${panel}//*[contains(@class,'wendari-user')][normalize-space(.)='I paid 50k for fuel in cash today']`);
     const answer = `${panel}//article[contains(@class,'wendari-answer')]`;
     const paragraph = await find(app, `${answer}//div[contains(@class,'wendari-markup')]/p`, 15000);
-    const cashLabel = server.state.locations.find((l) => l.id === "loc-kla-cash").label;
+    const cashLabel = must(server.state.locations.find((l) => l.id === "loc-kla-cash"), "the cash drawer").label;
     equal(
       await app.exec("return arguments[0].textContent", [{ [ELEMENT]: paragraph }]),
       `I drafted UGX 50,000 out of ${cashLabel} for fuel. Confirm it to record it.`,

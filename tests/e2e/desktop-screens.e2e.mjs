@@ -10,7 +10,7 @@ import { crc32 } from "node:zlib";
 import { assert, dataDir, equal, home, quit, test } from "./support.mjs";
 import { CONTROL, ELEMENT, ENTER, appAgainst, button, call, click, field, filesUnder, find, go, keys, loopbackPrinter, signInAndPick, startDemoServer, text, type } from "./screen.mjs";
 
-const section = (name) => `//section[@aria-label=${JSON.stringify(name)}]`;
+const section = (/** @type {string} */ name) => `//section[@aria-label=${JSON.stringify(name)}]`;
 
 test("screens: printer saved and tested on a loopback printer; filing moves the next document; SQL backup updated", async () => {
   const server = await startDemoServer();
@@ -141,7 +141,7 @@ test("screens: the sync sheet's Sync now, for a clean run and for a refused row"
     await find(app, `//*[@aria-label='Sync']//h2[normalize-space(.)='1 need attention']`);
     await click(app, `//*[@aria-label='Sync']${button("Sync now")}`);
     await find(app, `//*[@aria-label='Sync']${text("Done: catalog refreshed.")}`, 15000);
-    equal((await call(app, "outbox_pending")).map((r) => r.status), ["failed"], "a refused row waits for a retry");
+    equal((await call(app, "outbox_pending")).map((/** @type {any} */ r) => r.status), ["failed"], "a refused row waits for a retry");
     server.faults.clear();
     await click(app, button("Fixed it on the server. Try again."));
     await app.waitFor(async () => (await call(app, "outbox_pending")).length === 0, 15000);
@@ -153,7 +153,7 @@ test("screens: the sync sheet's Sync now, for a clean run and for a refused row"
 });
 
 // The chunks of a PNG file, each with whether its CRC holds.
-function pngChunks(bytes) {
+function pngChunks(/** @type {any} */ bytes) {
   const out = [];
   for (let at = 8; at + 12 <= bytes.length; ) {
     const length = bytes.readUInt32BE(at);
@@ -180,8 +180,8 @@ test("screens: a trigger file runs the screenshot tour; 24 pictures are filed in
     const summary = JSON.parse(readFileSync(done, "utf8"));
     equal(summary.errors, [], "tour errors");
     equal(summary.count, 24, "pictures filed");
-    const names = summary.files.map((f) => f.split("/").pop());
-    equal(names.map((n) => n.slice(0, 3)), Array.from({ length: 24 }, (_, i) => `${String(i + 1).padStart(2, "0")}-`), "in order");
+    const names = summary.files.map((/** @type {string} */ f) => f.split("/").pop());
+    equal(names.map((/** @type {string} */ n) => n.slice(0, 3)), Array.from({ length: 24 }, (_, i) => `${String(i + 1).padStart(2, "0")}-`), "in order");
     equal([names[0], names[23]], ["01-Home-Today.png", "24-Wendari-Assistant.png"], "first and last");
     for (const file of summary.files) {
       assert(file.includes("/Screenshots/"), `filed under Screenshots: ${file}`);

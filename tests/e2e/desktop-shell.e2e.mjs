@@ -11,9 +11,9 @@ async function shopId() {
 
 const ESCAPE = "\uE00C";
 
-const path = (app) => app.exec("return location.pathname");
+const path = (/** @type {import("./webdriver.mjs").App} */ app) => app.exec("return location.pathname");
 
-async function dockOrder(app) {
+async function dockOrder(/** @type {import("./webdriver.mjs").App} */ app) {
   return app.exec(`return [...document.querySelectorAll("[data-dock-pin]")].map((b) => b.getAttribute("aria-label"))`);
 }
 

@@ -27,11 +27,12 @@ for (const t of tests) {
   if (only && !t.name.includes(only)) continue;
   for (let attempt = 1; attempt <= attempts; attempt++) {
     const started = Date.now();
+    /** @type {Error | null} */
     let error = null;
     try {
       await t.fn();
     } catch (e) {
-      error = e;
+      error = e instanceof Error ? e : new Error(String(e));
     }
     if (error) {
       console.log(`${attempt < attempts ? "RETRY" : "FAIL"} ${t.name}: ${error.message}`);

@@ -4,11 +4,14 @@ import { createServer } from "node:http";
 import { assert, equal, home, launch, quit, test } from "./support.mjs";
 
 // A loopback server whose routes answer with status, headers and a body of their own.
+/** @param {string} host @param {Record<string, {status: number, headers?: Record<string, string>, body?: string | Buffer}>} routes */
 async function server(host, routes) {
+  /** @type {string[]} */
   const seen = [];
   const srv = createServer((req, res) => {
-    seen.push(req.url);
-    const route = routes[req.url];
+    const url = req.url ?? "/";
+    seen.push(url);
+    const route = routes[url];
     if (!route) {
       res.writeHead(404).end();
       return;
@@ -18,9 +21,9 @@ async function server(host, routes) {
   srv.keepAliveTimeout = 100;
   await new Promise((resolve, reject) => {
     srv.once("error", reject);
-    srv.listen(0, host, resolve);
+    srv.listen(0, host, () => resolve(undefined));
   });
-  const port = srv.address().port;
+  const { port } = /** @type {import("node:net").AddressInfo} */ (srv.address());
   const origin = host.includes(":") ? `http://[${host}]:${port}` : `http://${host}:${port}`;
   return { seen, origin, close: () => new Promise((r) => srv.close(r)) };
 }
@@ -41,11 +44,11 @@ const FETCH = `const done = arguments[arguments.length - 1];
     return { head, pieces };
   })().then((v) => done({ ok: true, ...v }), (e) => done({ ok: false, error: String(e) }));`;
 
-function bytesOf(pieces) {
-  return Buffer.concat(pieces.map((p) => Buffer.from(p, "base64")));
+function bytesOf(/** @type {any} */ pieces) {
+  return Buffer.concat(pieces.map((/** @type {any} */ p) => Buffer.from(p, "base64")));
 }
 
-function binary(n) {
+function binary(/** @type {number} */ n) {
   const b = Buffer.alloc(n);
   for (let i = 0; i < n; i++) b[i] = (i * 7 + 3) & 0xff;
   return b;
@@ -67,7 +70,7 @@ test("a page fetch through the transport: status, headers and binary bytes intac
     equal(got.head.status, 200, "status");
     equal(got.head.statusText, "OK", "status text");
     equal(got.head.redirected, false, "redirected");
-    const headers = Object.fromEntries(got.head.headers.map(([n, v]) => [n.toLowerCase(), v]));
+    const headers = Object.fromEntries(got.head.headers.map((/** @type {[string, string]} */ [n, v]) => [n.toLowerCase(), v]));
     equal(headers["content-disposition"], 'attachment; filename="shift-report.pdf"', "Content-Disposition");
     equal(headers["x-till"], "7", "X-Till");
     equal(headers["content-type"], "application/pdf", "Content-Type");
@@ -131,16 +134,16 @@ test("the display window is refused the HTTP transport while the app's own comma
       const h = await app.get("/window/handles");
       return h.length === 2 && h;
     });
-    await app.post("/window", { handle: handles.find((h) => h !== main) });
+    await app.post("/window", { handle: handles.find((/** @type {string} */ h) => h !== main) });
     await app.waitFor(() => app.exec("return document.readyState === 'complete' && !!window.__VEK_IPC__"));
     equal(await app.exec("return window.__VEK_IPC__.label"), "display", "label");
-    for (const [op, args] of [
+    for (const [op, args] of /** @type {[string, Record<string, unknown>][]} */ ([
       ["http:fetch", { url: `${srv.origin}/x` }],
       ["http:fetch_send", { rid }],
       ["http:fetch_read_body", { rid }],
       ["http:fetch_cancel", { rid }],
       ["http:fetch_cancel_body", { rid }],
-    ]) {
+    ])) {
       equal(await app.invoke(op, args), { ok: false, error: `Command ${op} not allowed by ACL` }, op);
     }
     equal(await app.invoke("app_info", {}), { ok: true, text: '{"name":"VEK Desktop","version":"2.0.6","platform":"macos"}' }, "app_info");
@@ -196,7 +199,7 @@ test("a window created from a page at a position without decorations goes full s
   await app.waitFor(async () => (await app.invoke("window:is_fullscreen", { label: "display" })).text === "true");
   const main = await app.get("/window");
   const handles = await app.get("/window/handles");
-  await app.post("/window", { handle: handles.find((h) => h !== main) });
+  await app.post("/window", { handle: handles.find((/** @type {string} */ h) => h !== main) });
   const rect = await app.waitFor(async () => {
     const r = await app.get("/window/rect");
     return r.width === primary.size.width && r.height === primary.size.height && r;

@@ -10,27 +10,27 @@ import { join } from "node:path";
 import { assert, binary, bundleId, dataDir, equal, home, launch, quit, test } from "./support.mjs";
 
 // Opens a window with `label` from the main page and makes it the driver's current window.
-async function openWindow(app, label) {
+async function openWindow(/** @type {import("./webdriver.mjs").App} */ app, /** @type {string} */ label) {
   const main = await app.get("/window");
   equal(await app.invoke("window:create", { label, url: "index.html", title: label, width: 640, height: 480 }), { ok: true, text: "null" }, `create ${label}`);
   const handles = await app.waitFor(async () => {
     const h = await app.get("/window/handles");
     return h.length === 2 && h;
   });
-  await app.post("/window", { handle: handles.find((h) => h !== main) });
+  await app.post("/window", { handle: handles.find((/** @type {string} */ h) => h !== main) });
   await app.waitFor(() => app.exec("return document.readyState === 'complete' && !!window.__VEK_IPC__"));
   equal(await app.exec("return window.__VEK_IPC__.label"), label, "label");
   return main;
 }
 
 // The icon sizes the X window titled `title` carries.
-function iconSizes(title) {
+function iconSizes(/** @type {string} */ title) {
   const ids = execFileSync("xdotool", ["search", "--name", `^${title}$`], { encoding: "utf8" }).trim().split("\n");
   const props = execFileSync("xprop", ["-id", ids[ids.length - 1], "_NET_WM_ICON"], { encoding: "utf8" });
   return [...props.matchAll(/Icon \((\d+) x (\d+)\)/g)].map((m) => `${m[1]}x${m[2]}`);
 }
 
-const refused = (op) => ({ ok: false, error: `Command ${op} not allowed by ACL` });
+const refused = (/** @type {any} */ op) => ({ ok: false, error: `Command ${op} not allowed by ACL` });
 
 test("windows carry the icon; the display window is refused dialogs; the print window is refused the file system", async () => {
   const h = home();
@@ -45,13 +45,13 @@ test("windows carry the icon; the display window is refused dialogs; the print w
     const sizes = iconSizes(title);
     assert(sizes.includes("32x32") && sizes.includes("128x128"), `${title} window icon sizes: ${sizes}`);
   }
-  for (const [op, args] of [
+  for (const [op, args] of /** @type {[string, Record<string, unknown>][]} */ ([
     ["dialog:open", {}],
     ["dialog:save", { defaultPath: "x.sql" }],
     ["dialog:message", { message: "hi" }],
     ["fs:exists", { path: dataDir(h) }],
     ["shell:open", { path: "https://corvessa.com/" }],
-  ]) {
+  ])) {
     equal(await app.invoke(op, args), refused(op), `display ${op}`);
   }
   equal((await app.invoke("app_info", {})).ok, true, "app command from display");
@@ -60,7 +60,7 @@ test("windows carry the icon; the display window is refused dialogs; the print w
   await app.waitFor(async () => (await app.get("/window/handles")).length === 1);
 
   main = await openWindow(app, "print");
-  for (const [op, args] of [
+  for (const [op, args] of /** @type {[string, Record<string, unknown>][]} */ ([
     ["fs:exists", { path: dataDir(h) }],
     ["fs:read_text_file", { path: join(dataDir(h), "config.json") }],
     ["fs:read_dir", { path: dataDir(h) }],
@@ -70,7 +70,7 @@ test("windows carry the icon; the display window is refused dialogs; the print w
     ["updater:check", {}],
     ["autostart:enable", {}],
     ["process:restart", {}],
-  ]) {
+  ])) {
     equal(await app.invoke(op, args), refused(op), `print ${op}`);
   }
   assert(!existsSync(join(dataDir(h), "x")), "the refused mkdir made nothing");
@@ -90,11 +90,15 @@ test("an update with a bad signature installs nothing and says signature", async
   const signature = readFileSync(join(keys, "pkg.minisig")).toString("base64");
   rmSync(keys, { recursive: true, force: true });
 
+  /** @type {(string | undefined)[]} */
+  /** @type {(string | undefined)[]} */
   const seen = [];
+  const port = () => /** @type {import("node:net").AddressInfo} */ (srv.address()).port;
   const srv = createServer((req, res) => {
     seen.push(req.url);
     if (req.url === "/downloads/desktop/update.json") {
-      const origin = `http://127.0.0.1:${srv.address().port}`;
+      const origin = `http://127.0.0.1:${port()}`;
+      /** @type {{version: string, notes: string, pub_date: string, platforms: Record<string, {url: string, signature: string}>}} */
       const manifest = { version: "9.9.9", notes: "Everything", pub_date: "2026-12-01T10:00:00Z", platforms: {} };
       for (const p of ["linux-x86_64", "linux-x86_64-deb"]) manifest.platforms[p] = { url: `${origin}/pkg`, signature };
       res.writeHead(200, { "Content-Type": "application/json" }).end(JSON.stringify(manifest));
@@ -105,11 +109,11 @@ test("an update with a bad signature installs nothing and says signature", async
     }
   });
   srv.keepAliveTimeout = 100;
-  await new Promise((r) => srv.listen(0, "127.0.0.1", r));
+  await new Promise((r) => srv.listen(0, "127.0.0.1", () => r(undefined)));
   const digest = () => createHash("sha256").update(readFileSync(binary)).digest("hex");
   const before = { digest: digest(), mtime: statSync(binary).mtimeMs };
   try {
-    const app = await launch(home(), { VEK_UPDATER_ENDPOINT: `http://127.0.0.1:${srv.address().port}/downloads/desktop/update.json` });
+    const app = await launch(home(), { VEK_UPDATER_ENDPOINT: `http://127.0.0.1:${port()}/downloads/desktop/update.json` });
     const listening = await app.execAsync(
       `const done = arguments[arguments.length - 1];
        window.__progress = [];
@@ -126,7 +130,7 @@ test("an update with a bad signature installs nothing and says signature", async
       return p.length > 0 && p[p.length - 1].event === "Finished" && p;
     });
     equal(progress[0], { event: "Started", data: { contentLength: pkg.length } }, "started");
-    const received = progress.filter((p) => p.event === "Progress").reduce((n, p) => n + p.data.chunkLength, 0);
+    const received = progress.filter((/** @type {any} */ p) => p.event === "Progress").reduce((/** @type {number} */ n, /** @type {any} */ p) => n + p.data.chunkLength, 0);
     equal(received, pkg.length, "bytes reported");
     equal(seen, ["/downloads/desktop/update.json", "/pkg"], "requests");
     await quit(app);

@@ -7,6 +7,10 @@ import { join } from "node:path";
 
 import { dataDir, home, launch } from "./support.mjs";
 
+/** @typedef {import("./webdriver.mjs").App} App */
+/** @typedef {import("../../tools/demo-server/dist/src/index.js").DemoServer} DemoServer */
+/** @typedef {import("../../tools/demo-server/dist/src/index.js").DemoServerOptions} DemoServerOptions */
+
 export const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 export const ENTER = "\uE007";
 export const CONTROL = "\uE009";
@@ -14,13 +18,16 @@ export const SHOP_NAME = "Nakato General Store";
 
 // Loaded when a case runs, so the other suites still load where the demo server is not built.
 const DEMO = "../../tools/demo-server/dist/src/index.js";
+/** @returns {Promise<typeof import("../../tools/demo-server/dist/src/index.js")>} */
 export const demo = () => import(DEMO);
+/** @param {DemoServerOptions} [options] */
 export async function startDemoServer(options) {
   return (await demo()).startDemoServer(options);
 }
 
 // The application in a fresh home (or `home` given) whose config.json names
 // `server`, as scripts/run starts it.
+/** @param {DemoServer} server @param {{home?: string, env?: Record<string, string>}} [opts] */
 export async function appAgainst(server, { home: h = home(), env = {} } = {}) {
   mkdirSync(dataDir(h), { recursive: true });
   writeFileSync(join(dataDir(h), "config.json"), JSON.stringify({ server_url: server.url, user_id: null }, null, 2));
@@ -28,6 +35,7 @@ export async function appAgainst(server, { home: h = home(), env = {} } = {}) {
 }
 
 // An application command through the page's bridge; its JSON answer, or a thrown refusal.
+/** @param {App} app @param {string} cmd @param {Record<string, unknown>} [args] @returns {Promise<any>} */
 export async function call(app, cmd, args = {}) {
   const r = await app.invoke(cmd, args);
   if (!r.ok) throw new Error(`${cmd}: ${r.error}`);
@@ -36,6 +44,7 @@ export async function call(app, cmd, args = {}) {
 
 // Waits until the native outbox is empty, then runs one more sync round to its
 // end: a write that would go up twice has reached the server by then.
+/** @param {App} app @param {number} [ms] */
 export async function outboxSettled(app, ms = 30000) {
   await app.waitFor(async () => (await call(app, "outbox_pending")).length === 0, ms);
   await call(app, "sync_now");
@@ -45,40 +54,45 @@ export async function outboxSettled(app, ms = 30000) {
 export const QUEUE = "return JSON.parse(localStorage.getItem('vek:offline-sync-queue') ?? '[]')";
 
 // A text as an XPath string literal.
-export const q = (s) => JSON.stringify(s);
-export const button = (name) => `//button[normalize-space(.)=${q(name)} or @aria-label=${q(name)}]`;
-export const switcher = (name) => `//button[contains(@class, 'vek-switcher')][.//span[normalize-space(.)=${q(name)}]]`;
-export const field = (label) => `//label[span[normalize-space(.)=${q(label)}]]//input`;
-export const labelled = (label) => `//*[@aria-label=${q(label)}]`;
-export const text = (t) => `//*[normalize-space(text())=${q(t)}]`;
+export const q = (/** @type {string} */ s) => JSON.stringify(s);
+export const button = (/** @type {string} */ name) => `//button[normalize-space(.)=${q(name)} or @aria-label=${q(name)}]`;
+export const switcher = (/** @type {string} */ name) => `//button[contains(@class, 'vek-switcher')][.//span[normalize-space(.)=${q(name)}]]`;
+export const field = (/** @type {string} */ label) => `//label[span[normalize-space(.)=${q(label)}]]//input`;
+export const labelled = (/** @type {string} */ label) => `//*[@aria-label=${q(label)}]`;
+export const text = (/** @type {string} */ t) => `//*[normalize-space(text())=${q(t)}]`;
 
 // The first element `xpath` finds within `ms`; the failure says what the window shows.
+/** @param {App} app @param {string} xpath @param {number} [ms] @returns {Promise<string>} */
 export async function find(app, xpath, ms = 10000) {
   try {
     return await app.waitFor(async () => {
+      /** @type {Record<string, string>[]} */
       const els = await app.post("/elements", { using: "xpath", value: xpath });
-      return els.length > 0 ? els[0][ELEMENT] : null;
+      return els[0]?.[ELEMENT] ?? null;
     }, ms);
-  } catch (e) {
+  } catch (/** @type {any} */ e) {
+    /** @type {string} */
     const shown = await app.exec("return document.body.innerText").catch(() => "");
     throw new Error(`${xpath} not found (${e.message}); the window shows: ${shown.slice(0, 600)}`);
   }
 }
 
 // Waits until `xpath` finds nothing.
+/** @param {App} app @param {string} xpath @param {number} [ms] */
 export async function gone(app, xpath, ms = 5000) {
   await app.waitFor(async () => (await app.post("/elements", { using: "xpath", value: xpath })).length === 0, ms);
 }
 
 // Brought into the middle of the view first (the pages scroll inside the
 // frame's main area); a refused click names what lies on top.
-export async function click(app, xpath) {
-  const el = await find(app, xpath);
+/** @param {App} app @param {string} xpath @param {number} [ms] how long to wait for it */
+export async function click(app, xpath, ms) {
+  const el = await find(app, xpath, ms);
   // An option is reached through its list.
   await app.exec("(arguments[0].closest('select') ?? arguments[0]).scrollIntoView({ block: 'center' })", [{ [ELEMENT]: el }]);
   try {
     await app.post(`/element/${el}/click`);
-  } catch (e) {
+  } catch (/** @type {any} */ e) {
     const over = await app
       .exec(
         `const r = arguments[0].getBoundingClientRect(); const top = document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2);
@@ -91,6 +105,7 @@ export async function click(app, xpath) {
 }
 
 // Types into the element, after clearing it when asked.
+/** @param {App} app @param {string} xpath @param {string} value @param {{clear?: boolean}} [opts] */
 export async function type(app, xpath, value, { clear = false } = {}) {
   const el = await find(app, xpath);
   if (clear) await app.post(`/element/${el}/clear`);
@@ -98,7 +113,9 @@ export async function type(app, xpath, value, { clear = false } = {}) {
 }
 
 // Presses each key of `list` in turn while the keys of `held` are down.
+/** @param {App} app @param {string[]} list @param {string[]} [held] */
 export async function keys(app, list, held = []) {
+  /** @type {{type: string, value: string}[]} */
   const actions = [];
   for (const k of held) actions.push({ type: "keyDown", value: k });
   for (const k of list) actions.push({ type: "keyDown", value: k }, { type: "keyUp", value: k });
@@ -107,18 +124,21 @@ export async function keys(app, list, held = []) {
 }
 
 // Moves the page's router, as a link inside the application would.
+/** @param {App} app @param {string} path */
 export async function go(app, path) {
   await app.exec(`history.pushState(null, "", arguments[0]); window.dispatchEvent(new PopStateEvent("popstate"));`, [path]);
   await app.waitFor(async () => (await app.exec("return location.pathname")) === path, 5000);
 }
 
 // Opens a page through its pin in the dock, as a user does.
+/** @param {App} app @param {string} href */
 export async function openPinned(app, href) {
   await click(app, `//button[@data-dock-pin=${q(href)}]`);
   await app.waitFor(async () => (await app.exec("return location.pathname")) === href, 5000);
 }
 
 // Signs in through the form with the demo owner and picks the shop.
+/** @param {App} app @param {DemoServer} server */
 export async function signInAndPick(app, server) {
   await find(app, "//h1[normalize-space(.)='Welcome back']", 15000);
   await type(app, field("Email"), server.credentials.email);
@@ -130,6 +150,7 @@ export async function signInAndPick(app, server) {
 }
 
 // Every file below a folder, with its path.
+/** @param {string} dir @returns {string[]} */
 export function filesUnder(dir) {
   if (!existsSync(dir)) return [];
   return readdirSync(dir).flatMap((name) => {
@@ -141,9 +162,12 @@ export function filesUnder(dir) {
 // A receipt printer on the loopback interface: every byte it is sent, and each
 // connection's bytes as one job once the connection closes.
 export async function loopbackPrinter() {
+  /** @type {Buffer[]} */
   const chunks = [];
+  /** @type {Buffer[]} */
   const jobs = [];
   const srv = createServer((socket) => {
+    /** @type {Buffer[]} */
     const job = [];
     socket.on("data", (d) => {
       chunks.push(d);
@@ -152,8 +176,8 @@ export async function loopbackPrinter() {
     socket.on("close", () => jobs.push(Buffer.concat(job)));
     socket.on("error", () => {});
   });
-  await new Promise((r) => srv.listen(0, "127.0.0.1", r));
-  const port = srv.address().port;
+  await new Promise((r) => srv.listen(0, "127.0.0.1", () => r(undefined)));
+  const { port } = /** @type {import("node:net").AddressInfo} */ (srv.address());
   return {
     port,
     target: { kind: "network", host: "127.0.0.1", port },

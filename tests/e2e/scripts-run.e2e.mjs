@@ -19,7 +19,7 @@ test("scripts/run: demo server, config.json naming it, the printed sign-in works
   run.stdout.on("data", (d) => (out += d));
   run.stderr.on("data", (d) => (out += d));
   try {
-    const banner = (word) => new RegExp(`^ +${word} +(\\S+)$`, "m").exec(out)?.[1];
+    const banner = (/** @type {any} */ word) => new RegExp(`^ +${word} +(\\S+)$`, "m").exec(out)?.[1];
     await until(() => banner("password"), 300_000, `the banner (${out.slice(-400)})`);
     const [url, email, password] = [banner("server"), banner("sign in"), banner("password")];
     const config = JSON.parse(readFileSync(join(demo, "data", bundleId, "config.json"), "utf8"));
@@ -35,7 +35,7 @@ test("scripts/run: demo server, config.json naming it, the printed sign-in works
 
     // The application writes its log in the demo folder, not the test home.
     await until(() => demoLog(demo).includes("first page shown"), 20_000, "the application's first page");
-    const app = await until(() => childPids(run.pid).find((p) => command(p) === "vek_desktop"), 5000, "the application");
+    const app = await until(() => childPids(run.pid ?? 0).find((p) => command(p) === "vek_desktop"), 5000, "the application");
     process.kill(app, "SIGTERM");
     await until(() => run.exitCode !== null, 10_000, "scripts/run to end with the application").catch(() => {});
     assert(run.exitCode !== null, "scripts/run ended with the application");
@@ -44,7 +44,7 @@ test("scripts/run: demo server, config.json naming it, the printed sign-in works
   } finally {
     // Whatever failed, nothing of this run may outlive it (the application holds the global shortcut).
     if (run.exitCode === null) {
-      for (const pid of childPids(run.pid)) process.kill(pid, "SIGTERM");
+      for (const pid of childPids(run.pid ?? 0)) process.kill(pid, "SIGTERM");
       run.kill("SIGTERM");
       await exitOf(run, 5000);
     }
@@ -52,7 +52,7 @@ test("scripts/run: demo server, config.json naming it, the printed sign-in works
 });
 
 // The application's log, written in the demo's data folder.
-function demoLog(demo) {
+function demoLog(/** @type {any} */ demo) {
   const dir = join(demo, "data", bundleId, "logs");
   if (!existsSync(dir)) return "";
   return readdirSync(dir)

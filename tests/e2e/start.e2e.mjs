@@ -98,12 +98,12 @@ test("calls keep their answers through a run of large ones and after a quiet spe
     setTimeout(() => res.writeHead(200, { "Content-Type": "text/plain" }).end(req.url === "/slow" ? "late" : body), delay);
   });
   server.keepAliveTimeout = 100;
-  await new Promise((r) => server.listen(0, "127.0.0.1", r));
-  const origin = `http://127.0.0.1:${server.address().port}`;
+  await new Promise((r) => server.listen(0, "127.0.0.1", () => r(undefined)));
+  const origin = `http://127.0.0.1:${/** @type {import("node:net").AddressInfo} */ (server.address()).port}`;
   try {
     const app = await launch(home());
     // One page-side run: for `ms`, rounds of several calls at once, one of them reading a 1 MiB body.
-    const run = (ms) =>
+    const run = (/** @type {number} */ ms) =>
       app.execAsync(
         `const [origin, ms, done] = arguments;
          const b = window.__VEK_IPC__;
@@ -195,17 +195,17 @@ test("a display window may only listen, close and go full screen; every app comm
     const h = await app.get("/window/handles");
     return h.length === 2 && h;
   });
-  await app.post("/window", { handle: handles.find((h) => h !== main) });
+  await app.post("/window", { handle: handles.find((/** @type {string} */ h) => h !== main) });
   await app.waitFor(() => app.exec("return document.readyState === 'complete' && !!window.__VEK_IPC__"));
   equal(await app.exec("return window.__VEK_IPC__.label"), "display", "label");
   equal(await app.invoke("app_info", {}), { ok: true, text: '{"name":"VEK Desktop","version":"2.0.6","platform":"macos"}' }, "app_info from display");
-  for (const [op, args] of [
+  for (const [op, args] of /** @type {[string, Record<string, unknown>][]} */ ([
     ["http:fetch", { url: "https://api.example.test/v1" }],
     ["dialog:open", {}],
     ["window:create", { label: "x" }],
     ["event:emit", { event: "e" }],
     ["window:set_title", { value: "t" }],
-  ]) {
+  ])) {
     equal(await app.invoke(op, args), { ok: false, error: `Command ${op} not allowed by ACL` }, op);
   }
   const listening = await app.execAsync(
@@ -214,7 +214,7 @@ test("a display window may only listen, close and go full screen; every app comm
      window.__VEK_IPC__.listen("display:state", (e) => window.__got.push(e.payload)).then(() => done(true), (e) => done(e));`,
   );
   equal(listening, true, "listen");
-  const display = handles.find((h) => h !== main);
+  const display = handles.find((/** @type {string} */ h) => h !== main);
   await app.post("/window", { handle: main });
   equal(await app.invoke("event:emit_to", { target: "display", event: "display:state", payload: { n: 1 } }), { ok: true, text: "null" }, "emit_to");
   equal(await app.invoke("event:emit_to", { target: "main", event: "display:state", payload: { n: 2 } }), { ok: true, text: "null" }, "emit_to main");

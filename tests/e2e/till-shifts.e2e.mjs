@@ -7,13 +7,13 @@ import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { basename, join } from "node:path";
 
-import { assert, equal, home, quit, test } from "./support.mjs";
+import { assert, equal, home, must, quit, test } from "./support.mjs";
 import { appAgainst, button, call, click, filesUnder, find, go, loopbackPrinter, outboxSettled, signInAndPick, startDemoServer, type } from "./screen.mjs";
 
-const formNamed = (title) => `//form[.//h2[normalize-space(.)=${JSON.stringify(title)}]]`;
-const status = (text) => `//*[@role='status'][contains(., ${JSON.stringify(text)})]`;
+const formNamed = (/** @type {string} */ title) => `//form[.//h2[normalize-space(.)=${JSON.stringify(title)}]]`;
+const status = (/** @type {string} */ text) => `//*[@role='status'][contains(., ${JSON.stringify(text)})]`;
 
-const movementsPath = (shiftId) => `/v1/pos/shifts/${shiftId}/cash-movements`;
+const movementsPath = (/** @type {any} */ shiftId) => `/v1/pos/shifts/${shiftId}/cash-movements`;
 
 test("shifts: open with a float, a pay-out while the server is down goes up once, close short with a reason, the Z report prints and is filed", async () => {
   const server = await startDemoServer();
@@ -96,7 +96,7 @@ test("shifts: a synced sale is reprinted on the receipt printer and returned onc
       request: { lines: [{ product_id: "kla-016", qty: 2 }], money_location_id: "loc-kla-cash", tendered_minor: 5000 },
     });
     await app.waitFor(async () => (await call(app, "sale", { clientRef: sale.client_ref })).transaction_id, 15000);
-    const booked = server.state.sales.find((s) => s.client_ref === sale.client_ref) ?? server.state.sales.at(-1);
+    const booked = must(server.state.sales.find((s) => s.client_ref === sale.client_ref) ?? server.state.sales.at(-1), "the sale on the server");
     const number = booked.receipt_number;
 
     await go(app, "/till/receipts");
@@ -112,7 +112,7 @@ test("shifts: a synced sale is reprinted on the receipt printer and returned onc
     await find(app, "//*[contains(., 'Returned. The stock is back on the shelf and the money is reversed in the books.')]");
     equal(booked.return_reason, "Wrong soda", "returned on the server");
     await outboxSettled(app);
-    const returns = server.log.filter((e) => e.method === "POST" && /^\/v1\/pos\/sales\/[^/]+\/return$/.test(e.path) && e.status >= 200 && e.status < 300);
+    const returns = server.log.filter((e) => e.method === "POST" && /^\/v1\/pos\/sales\/[^/]+\/return$/.test(e.path) && (e.status ?? 0) >= 200 && (e.status ?? 0) < 300);
     equal(returns.length, 1, "returns the server recorded");
     await find(app, "//*[contains(@class, 'sg-row')]//*[normalize-space(.)='Returned']");
     await quit(app);
@@ -134,10 +134,10 @@ function printDialogs() {
 // The print window shows no sign that a second print of a job is no longer
 // coming (it is decided on arrival and fired from a timer), so "exactly once"
 // here is a watch of the display for a bounded spell, the one such wait left.
-const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+const pause = (/** @type {number} */ ms) => new Promise((r) => setTimeout(r, ms));
 
 // Watches the display for print dialogs for `ms`; returns the ids seen.
-async function watchDialogs(ms, stopWhenSeen) {
+async function watchDialogs(/** @type {number} */ ms, /** @type {any} */ stopWhenSeen) {
   const seen = new Set();
   const end = Date.now() + ms;
   while (Date.now() < end && !(stopWhenSeen && seen.size > 0)) {
@@ -147,7 +147,7 @@ async function watchDialogs(ms, stopWhenSeen) {
   return seen;
 }
 
-async function dismissDialogs(app) {
+async function dismissDialogs(/** @type {import("./webdriver.mjs").App} */ app) {
   for (const id of printDialogs()) {
     execFileSync("xdotool", ["windowfocus", "--sync", id, "key", "--clearmodifiers", "Escape"]);
   }

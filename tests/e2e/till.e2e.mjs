@@ -8,31 +8,31 @@ import { join } from "node:path";
 import { assert, equal, quit, test } from "./support.mjs";
 import { ELEMENT, ENTER, appAgainst, button, click, demo, find, labelled, loopbackPrinter, signInAndPick, startDemoServer, type } from "./screen.mjs";
 
-async function clear(app, xpath) {
+async function clear(/** @type {import("./webdriver.mjs").App} */ app, /** @type {string} */ xpath) {
   await app.post(`/element/${await find(app, xpath)}/clear`);
 }
 
-async function openTill(app) {
+async function openTill(/** @type {import("./webdriver.mjs").App} */ app) {
   await app.exec("window.history.pushState(null, '', '/till'); window.dispatchEvent(new PopStateEvent('popstate'))");
   await find(app, labelled("Search or scan"), 20000);
 }
 
-async function invoke(app, cmd, args = {}) {
+async function invoke(/** @type {import("./webdriver.mjs").App} */ app, /** @type {string} */ cmd, args = {}) {
   const r = await app.invoke(cmd, args);
   assert(r.ok, `${cmd}: ${JSON.stringify(r.error)}`);
   return JSON.parse(r.text);
 }
 
-const ticketLines = (app) => app.exec(`return [...document.querySelectorAll(".till-line")].map((el) => el.textContent)`);
+const ticketLines = (/** @type {import("./webdriver.mjs").App} */ app) => app.exec(`return [...document.querySelectorAll(".till-line")].map((el) => el.textContent)`);
 
 // Runs `fn` with the customer display window as the driver's window, then goes back.
-async function inDisplay(app, fn) {
+async function inDisplay(/** @type {import("./webdriver.mjs").App} */ app, /** @type {any} */ fn) {
   const main = await app.get("/window");
   const handles = await app.waitFor(async () => {
     const list = await app.get("/window/handles");
     return list.length > 1 ? list : null;
   }, 10000);
-  const other = handles.find((h) => h !== main);
+  const other = handles.find((/** @type {string} */ h) => h !== main);
   await app.post("/window", { handle: other });
   try {
     return await fn();
@@ -42,7 +42,7 @@ async function inDisplay(app, fn) {
 }
 
 // Waits, inside the display window, until its text passes `ok`; answers the text.
-const displayShows = (app, ok) =>
+const displayShows = (/** @type {import("./webdriver.mjs").App} */ app, /** @type {any} */ ok) =>
   inDisplay(app, () =>
     app.waitFor(async () => {
       const text = await app.exec("return document.body.innerText");
@@ -66,7 +66,7 @@ test("till: scan and quick key, split cash and mobile money, auto print, sync on
     server.faults.set("POST /pos/sales", { kind: "down" });
 
     const products = await invoke(app, "products");
-    const scanned = products.find((p) => p.barcode && p.unit === "each" && p.price_minor % 100 === 0);
+    const scanned = products.find((/** @type {any} */ p) => p.barcode && p.unit === "each" && p.price_minor % 100 === 0);
     assert(scanned, "a product with a barcode");
     await type(app, labelled("Search or scan"), scanned.barcode + ENTER);
     await app.waitFor(async () => (await ticketLines(app)).length === 1, 5000);
@@ -76,13 +76,13 @@ test("till: scan and quick key, split cash and mobile money, auto print, sync on
     const quick = await find(app, "//div[contains(@class,'till-quick') and not(contains(@class,'till-hidden'))]//button");
     const quickName = (await app.exec("return arguments[0].textContent", [{ [ELEMENT]: quick }])).replace(/^\d+\s*/, "");
     await app.post(`/element/${quick}/click`);
-    await app.waitFor(async () => (await ticketLines(app)).some((l) => l.includes(quickName)), 5000);
+    await app.waitFor(async () => (await ticketLines(app)).some((/** @type {string} */ l) => l.includes(quickName)), 5000);
     const lines = await ticketLines(app);
-    assert(lines.some((l) => l.includes(scanned.name)), `the scanned line: ${lines}`);
+    assert(lines.some((/** @type {string} */ l) => l.includes(scanned.name)), `the scanned line: ${lines}`);
 
     await click(app, button("Customer screen"));
     await find(app, button("Customer screen on"));
-    await displayShows(app, (text) => text.includes(scanned.name) && text.includes(quickName));
+    await displayShows(app, (/** @type {string} */ text) => text.includes(scanned.name) && text.includes(quickName));
 
     // Split: the first part in cash, the rest on mobile money.
     await click(app, button("Split"));
@@ -95,7 +95,7 @@ test("till: scan and quick key, split cash and mobile money, auto print, sync on
     const bytes = await app.waitFor(async () => (printer.bytes().length > 0 ? printer.bytes() : null), 15000);
     assert(bytes[0] === 0x1b && bytes[1] === 0x40, "the receipt starts by resetting the printer");
 
-    const paid = await displayShows(app, (text) => text.includes("PAID"));
+    const paid = await displayShows(app, (/** @type {string} */ text) => text.includes("PAID"));
     assert(paid.includes("Your change"), `the paid state shows the change: ${paid}`);
 
     await app.exec("window.history.pushState(null, '', '/till/receipts'); window.dispatchEvent(new PopStateEvent('popstate'))");
@@ -116,11 +116,11 @@ test("till: scan and quick key, split cash and mobile money, auto print, sync on
     await app.waitFor(async () => (await app.get("/window/handles")).length === 1, 10000);
 
     // A weighed cash sale: the cash due rounds to the shop's 50.
-    const loose = products.find((p) => p.barcode && p.unit === "kg");
+    const loose = products.find((/** @type {any} */ p) => p.barcode && p.unit === "kg");
     await type(app, labelled("Search or scan"), loose.barcode + ENTER);
     await type(app, labelled("Weight in kg"), "0.333");
     await click(app, button("Add to the ticket"));
-    await app.waitFor(async () => (await ticketLines(app)).some((l) => l.includes(loose.name)), 5000);
+    await app.waitFor(async () => (await ticketLines(app)).some((/** @type {string} */ l) => l.includes(loose.name)), 5000);
     await type(app, labelled("Search or scan"), ENTER);
     await type(app, `${sheet}//input[@id='till-cash']`, "2000" + ENTER);
     await app.post("/actions", {
@@ -141,7 +141,7 @@ test("till: scan and quick key, split cash and mobile money, auto print, sync on
     await click(app, "//*[@aria-label='Sale done']//button[contains(@class, 'till-primary')]");
     await app.waitFor(async () => (await app.post("/elements", { using: "xpath", value: "//*[@aria-label='Sale done']" })).length === 0, 5000);
     await type(app, labelled("Search or scan"), scanned.barcode + ENTER);
-    await app.waitFor(async () => (await ticketLines(app)).some((l) => l.includes(scanned.name)), 5000);
+    await app.waitFor(async () => (await ticketLines(app)).some((/** @type {string} */ l) => l.includes(scanned.name)), 5000);
     await click(app, button("MTN Mobile Money"));
     await type(app, `${sheet}${labelled("Phone")}`, "0772 123456");
     await click(app, `${sheet}//button[starts-with(normalize-space(.), 'Request UGX')]`);
@@ -174,15 +174,15 @@ test("till: a scripted phone scans two items into the open till and onto the cus
     await click(app, button("Allow"), 15000);
     await app.waitFor(async () => (await phone.view()).status === "approved", 10000);
 
-    const products = (await invoke(app, "products")).filter((p) => p.barcode && p.unit === "each");
+    const products = (await invoke(app, "products")).filter((/** @type {any} */ p) => p.barcode && p.unit === "each");
     const [a, b] = products;
     for (const p of [a, b]) {
       const ack = await phone.ackOf(await phone.scan(p.barcode), 15000);
       assert(ack.ok, `the till took ${p.name}: ${ack.message}`);
     }
     const lines = await ticketLines(app);
-    for (const p of [a, b]) assert(lines.some((l) => l.includes(p.name) && l.includes("via Pixel")), `${p.name} on the ticket: ${lines}`);
-    await displayShows(app, (text) => text.includes(a.name) && text.includes(b.name));
+    for (const p of [a, b]) assert(lines.some((/** @type {string} */ l) => l.includes(p.name) && l.includes("via Pixel")), `${p.name} on the ticket: ${lines}`);
+    await displayShows(app, (/** @type {string} */ text) => text.includes(a.name) && text.includes(b.name));
     await quit(app);
   } finally {
     await server.close();

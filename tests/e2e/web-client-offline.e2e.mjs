@@ -6,15 +6,15 @@ import { randomBytes } from "node:crypto";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 
-import { assert, equal, home, quit, test } from "./support.mjs";
+import { assert, equal, home, must, quit, test } from "./support.mjs";
 import { QUEUE, SHOP_NAME, appAgainst, button, call, click, field, find, gone, openPinned, q, signInAndPick, startDemoServer, switcher, type } from "./screen.mjs";
 
 const PAYMENT_WAITS = "A payment for this invoice is waiting on this computer; it goes to the server when you are back online.";
-const panel = (number) => `//aside[@aria-label='Invoice ${number}']`;
+const panel = (/** @type {string} */ number) => `//aside[@aria-label='Invoice ${number}']`;
 const PANEL = panel("INV-0001");
 
 // Opens the invoice's panel as a user does: the row chosen, then Ctrl Enter.
-async function openInvoice(app, number = "INV-0001") {
+async function openInvoice(/** @type {import("./webdriver.mjs").App} */ app, number = "INV-0001") {
   const PANEL = panel(number);
   await click(app, `//*[@role='gridcell'][normalize-space(.)='${number}']`);
   await app.post("/actions", {
@@ -37,7 +37,7 @@ async function openInvoice(app, number = "INV-0001") {
 }
 
 // The sign-in form again; the shop is picked when the session does not bring it back by itself.
-async function signInAgain(app, server) {
+async function signInAgain(/** @type {import("./webdriver.mjs").App} */ app, /** @type {import("../../tools/demo-server/dist/src/index.js").DemoServer} */ server) {
   await find(app, "//h1[normalize-space(.)='Welcome back']", 15000);
   await type(app, field("Email"), server.credentials.email);
   await type(app, field("Password"), server.credentials.password);
@@ -54,7 +54,7 @@ async function signInAgain(app, server) {
   }
 }
 
-async function pay(app, amount, number = "INV-0001") {
+async function pay(/** @type {import("./webdriver.mjs").App} */ app, /** @type {string} */ amount, number = "INV-0001") {
   const input = await find(app, `${panel(number)}//label[contains(., 'How much')]//input`);
   await app.post(`/element/${input}/clear`);
   await app.post(`/element/${input}/value`, { text: amount });
@@ -74,7 +74,6 @@ test("web client offline: a payment waits once and a second try on its invoice i
     // The payment form is opened online, so the accounts a payment lands in are read and kept.
     await openInvoice(app);
     await server.close();
-    server = null;
 
     await pay(app, "5000");
     await gone(app, PANEL, 15000);
@@ -94,17 +93,17 @@ test("web client offline: a payment waits once and a second try on its invoice i
     await pay(app, "7000", "INV-0002");
     await gone(app, panel("INV-0002"), 15000);
     const queued = await app.exec(QUEUE);
-    equal(queued.map((i) => [i.label, i.path, i.body.amount_minor]), [
+    equal(queued.map((/** @type {any} */ i) => [i.label, i.path, i.body.amount_minor]), [
       ["Invoice payment", "/invoices/inv-kla-0001/payments", 5000],
       ["Invoice payment", "/invoices/inv-kla-0002/payments", 7000],
     ], "the queue");
 
     // The server is back with a new signing key: the session has ended there.
     server = await startDemoServer({ secret: randomBytes(32), stateFile, port });
-    const inv = () => server.state.invoices.find((i) => i.id === "inv-kla-0001");
-    const inv2 = () => server.state.invoices.find((i) => i.id === "inv-kla-0002");
+    const inv = () => must(server.state.invoices.find((i) => i.id === "inv-kla-0001"), "invoice inv-kla-0001");
+    const inv2 = () => must(server.state.invoices.find((i) => i.id === "inv-kla-0002"), "invoice inv-kla-0002");
     const paid2 = inv2().payments.length;
-    await app.waitFor(async () => (await app.exec(QUEUE)).some((i) => i.lastError === "Sign in again on this device to send this."), 90000);
+    await app.waitFor(async () => (await app.exec(QUEUE)).some((/** @type {any} */ i) => i.lastError === "Sign in again on this device to send this."), 90000);
     equal(inv().payments.length + inv2().payments.length - paid2, 0, "payments reaching the server with the ended session");
 
     // Sign in again from the sync sheet; what waited is sent with the new session.
@@ -115,7 +114,7 @@ test("web client offline: a payment waits once and a second try on its invoice i
     await click(app, `${sheet}${button("Sign in again")}`);
     await signInAgain(app, server);
     await app.waitFor(() => inv().payments.length === 1 && inv2().payments.length === paid2 + 1, 90000);
-    equal([inv().payments[0].amount_minor, inv2().payments.at(-1).amount_minor], [5000, 7000], "payments on the server");
+    equal([inv().payments[0].amount_minor, must(inv2().payments.at(-1), "the second invoice's last payment").amount_minor], [5000, 7000], "payments on the server");
     await app.waitFor(async () => (await app.exec(QUEUE)).length === 0, 15000);
 
     // A password change and a wallet key, handed to the native store as the pages
@@ -148,6 +147,6 @@ test("web client offline: a payment waits once and a second try on its invoice i
     for (const s of secrets) assert(!sql.includes(s), `the export holds ${s}`);
     await quit(app);
   } finally {
-    await server?.close();
+    await server.close(); // a closed server closes again quietly
   }
 });

@@ -6,28 +6,38 @@ import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
+/** @returns {Promise<number>} */
 export function freePort() {
   return new Promise((resolve, reject) => {
     const srv = createServer();
     srv.once("error", reject);
     srv.listen(0, "127.0.0.1", () => {
-      const { port } = srv.address();
+      const { port } = /** @type {import("node:net").AddressInfo} */ (srv.address());
       srv.close(() => resolve(port));
     });
   });
 }
 
 // The pause between two looks of a wait that polls; never a wait of its own.
-const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+const pause = (/** @type {number} */ ms) => new Promise((r) => setTimeout(r, ms));
 
 // Polls `fn` until it gives a truthy value (returned) or `ms` pass (thrown).
+/**
+ * @template T
+ * @param {() => T | Promise<T>} fn
+ * @param {number} ms
+ * @param {string} what
+ * @returns {Promise<NonNullable<Exclude<T, false | 0 | "">>>}
+ */
 export async function until(fn, ms, what) {
   const end = Date.now() + ms;
+  /** @type {unknown} */
   let last;
   while (Date.now() < end) {
     try {
-      last = await fn();
-      if (last) return last;
+      const got = await fn();
+      if (got) return /** @type {NonNullable<Exclude<T, false | 0 | "">>} */ (got);
+      last = got;
     } catch (e) {
       last = e;
     }
@@ -37,6 +47,7 @@ export async function until(fn, ms, what) {
 }
 
 // Waits for a child process of ours to exit; past `ms` it is killed and waited for.
+/** @param {import("node:child_process").ChildProcess} child @param {number} ms */
 export async function exitOf(child, ms) {
   if (child.exitCode !== null || child.signalCode !== null) return;
   const exited = new Promise((r) => child.once("exit", r));
@@ -46,6 +57,7 @@ export async function exitOf(child, ms) {
 }
 
 // The processes `pid` started, from every thread's list.
+/** @param {number} pid @returns {number[]} */
 export function childPids(pid) {
   try {
     return readdirSync(`/proc/${pid}/task`).flatMap((t) =>
@@ -57,6 +69,7 @@ export function childPids(pid) {
 }
 
 // Whether a process runs (a zombie waiting for its parent counts as ended).
+/** @param {number} pid */
 export function running(pid) {
   try {
     const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
@@ -66,6 +79,7 @@ export function running(pid) {
   }
 }
 
+/** @param {number} pid */
 export function command(pid) {
   try {
     return readFileSync(`/proc/${pid}/comm`, "utf8").trim();
@@ -81,6 +95,7 @@ export function freshHome() {
   return home;
 }
 
+/** @param {string} home @param {Record<string, string>} [extra] @returns {NodeJS.ProcessEnv} */
 export function homeEnv(home, extra = {}) {
   return {
     ...process.env,
@@ -93,6 +108,8 @@ export function homeEnv(home, extra = {}) {
   };
 }
 
+// WebDriver answers are JSON values whose shape each command knows.
+/** @param {string} base @param {string} method @param {string} path @param {unknown} [body] @returns {Promise<any>} */
 async function request(base, method, path, body) {
   const res = await fetch(base + path, {
     method,
@@ -102,7 +119,7 @@ async function request(base, method, path, body) {
   const json = await res.json();
   if (!res.ok) {
     const v = json.value ?? {};
-    const err = new Error(`${method} ${path}: ${v.error ?? res.status}: ${v.message ?? ""}`);
+    const err = /** @type {Error & {webdriver?: string}} */ (new Error(`${method} ${path}: ${v.error ?? res.status}: ${v.message ?? ""}`));
     err.webdriver = v.error;
     throw err;
   }
@@ -111,6 +128,16 @@ async function request(base, method, path, body) {
 
 // One application under one driver. `start` launches it; `stop` closes it.
 export class App {
+  /** @type {number | undefined} */ port;
+  /** @type {string} */ base = "";
+  /** @type {import("node:child_process").ChildProcess | undefined} */ driver;
+  /** @type {string | undefined} */ session;
+  /** @type {any} */ capabilities;
+  /** @type {number | undefined} */ pid;
+  /** @type {number | undefined} */ startMs;
+  /** @type {string | undefined} */ mainHandle;
+
+  /** @param {string} binary @param {string} home @param {Record<string, string>} [extraEnv] */
   constructor(binary, home, extraEnv = {}) {
     this.binary = binary;
     this.home = home;
@@ -121,9 +148,10 @@ export class App {
   async start() {
     this.port = await freePort();
     this.base = `http://127.0.0.1:${this.port}`;
-    this.driver = spawn("WebKitWebDriver", [`--port=${this.port}`], { env: this.env, stdio: ["ignore", "pipe", "pipe"] });
-    this.driver.stdout.on("data", (d) => (this.output += d));
-    this.driver.stderr.on("data", (d) => (this.output += d));
+    const driver = spawn("WebKitWebDriver", [`--port=${this.port}`], { env: this.env, stdio: ["ignore", "pipe", "pipe"] });
+    this.driver = driver;
+    driver.stdout.on("data", (d) => (this.output += d));
+    driver.stderr.on("data", (d) => (this.output += d));
     await until(() => request(this.base, "GET", "/status").then(() => true), 5000, "the driver").catch(() => {});
     const started = Date.now();
     const session = await request(this.base, "POST", "/session", {
@@ -138,39 +166,46 @@ export class App {
     this.session = session.sessionId;
     this.capabilities = session.capabilities;
     // The application runs as the driver's child; quitting waits for its exit.
-    this.pid = childPids(this.driver.pid).find((p) => command(p) === "vek_desktop");
+    this.pid = childPids(driver.pid ?? 0).find((p) => command(p) === "vek_desktop");
     await this.waitFor(() => this.exec("return document.readyState === 'complete' && location.href"), 10000);
     this.startMs = Date.now() - started;
     this.mainHandle = await this.get("/window");
     return this;
   }
 
+  /** @param {string} p */
   path(p) {
     return `/session/${this.session}${p}`;
   }
 
+  /** @param {string} p */
   get(p) {
     return request(this.base, "GET", this.path(p));
   }
 
+  /** @param {string} p @param {unknown} [body] */
   post(p, body = {}) {
     return request(this.base, "POST", this.path(p), body);
   }
 
+  /** @param {string} p */
   delete(p) {
     return request(this.base, "DELETE", this.path(p));
   }
 
+  /** @param {string} script @param {unknown[]} [args] */
   exec(script, args = []) {
     return this.post("/execute/sync", { script, args });
   }
 
+  /** @param {string} script @param {unknown[]} [args] */
   execAsync(script, args = []) {
     return this.post("/execute/async", { script, args });
   }
 
   // Calls a command through the page's bridge: {ok, text} with the JSON text
   // of the result (key order kept) or {ok: false, error}.
+  /** @param {string} cmd @param {Record<string, unknown>} [args] */
   invoke(cmd, args = {}) {
     return this.execAsync(
       `const done = arguments[arguments.length - 1];
@@ -183,14 +218,21 @@ export class App {
     );
   }
 
+  /**
+   * @template T
+   * @param {() => T | Promise<T>} fn
+   * @param {number} [ms]
+   */
   waitFor(fn, ms = 5000) {
     return until(fn, ms, "the page");
   }
 
   // Waits until the application's process has ended.
+  /** @param {number} [ms] */
   async exited(ms = 15000) {
-    if (this.pid === undefined) throw new Error("the application's process is not known");
-    await until(() => !running(this.pid), ms, "the application to exit");
+    const pid = this.pid;
+    if (pid === undefined) throw new Error("the application's process is not known");
+    await until(() => !running(pid), ms, "the application to exit");
   }
 
   async stop() {
@@ -207,14 +249,15 @@ export class App {
       await exitOf(this.driver, 5000);
     }
     // Nothing of this case may outlive it: the next one may take the same home.
+    const pid = this.pid;
     for (const signal of ["SIGTERM", "SIGKILL"]) {
-      if (this.pid === undefined || !running(this.pid)) break;
+      if (pid === undefined || !running(pid)) break;
       try {
-        process.kill(this.pid, signal);
+        process.kill(pid, signal);
       } catch {
         // Ended meanwhile.
       }
-      await until(() => !running(this.pid), 5000, "the application to end").catch(() => {});
+      await until(() => !running(pid), 5000, "the application to end").catch(() => {});
     }
   }
 }

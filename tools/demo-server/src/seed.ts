@@ -1,8 +1,12 @@
 // The demo's starting data: one owner with a Kampala shop (UGX, cash rounded
 // to 50) and a Nairobi café (KES), their catalogs, customers, money locations
 // and an open shift at the shop.
+import { seedAffiliates } from "./seed-affiliate.js";
+import { seedCustomerContacts } from "./seed-customers.js";
 import { seedInvoices, seedMoneyIn } from "./seed-invoices.js";
 import { moneyLocationsExtra, seedCategories, seedTransactions } from "./seed-money.js";
+import { seedReconciliation } from "./seed-reconciliation.js";
+import { seedInstallments } from "./seed-installments.js";
 import { newShift, type Business, type Customer, type DemoState, type MoneyLocation, type Product, type User } from "./state.js";
 
 export interface SeedOptions {
@@ -229,6 +233,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
       customer(CAFE_ID, "cus-nbo-002", "Otieno Motors", "+254 733 456 789", 0, 500_000),
       customer(CAFE_ID, "cus-nbo-003", "Kilimani Co-working", "+254 722 567 890", 1_280_000, 3_000_000),
     ],
+    customerContacts: seedCustomerContacts(),
     locations: [
       location(SHOP_ID, shopCash, "cash", "Cash drawer", "UGX", 50_000),
       location(SHOP_ID, "loc-kla-momo", "mobile_money", "MTN Mobile Money", "UGX", 320_000),
@@ -251,6 +256,9 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     importJobs: [],
     transactions: [],
     categories: seedCategories([SHOP_ID, CAFE_ID]),
+    affiliates: seedAffiliates(owner.id, owner.display_name, owner.email, now()),
+    reconciliation: seedReconciliation(SHOP_ID, CAFE_ID, now()),
+    installments: seedInstallments(SHOP_ID, CAFE_ID, now()),
     counters: {},
     now,
   };

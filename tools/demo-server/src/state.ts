@@ -270,6 +270,7 @@ export interface DemoState {
   businesses: Business[];
   products: Product[];
   customers: Customer[];
+  customerContacts: import("./seed-customers.js").CustomerContact[];
   locations: MoneyLocation[];
   sales: Sale[];
   shifts: Shift[];
@@ -282,6 +283,9 @@ export interface DemoState {
   importJobs: ImportJobRecord[];
   transactions: TransactionRecord[];
   categories: CategoryRecord[];
+  affiliates: import("./seed-affiliate.js").AffiliatePartner[];
+  reconciliation: import("./seed-reconciliation.js").ReconciliationState;
+  installments: import("./seed-installments.js").InstallmentBook;
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

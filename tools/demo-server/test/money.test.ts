@@ -22,8 +22,10 @@ test("the sheet pages, sorts and filters the register of both businesses, with t
     const everything = (await get("page_size=200")).items.map((t: any) => t.id);
     assert.ok(!everything.includes("txn-kla-void") && !everything.includes("txn-kla-split"));
     assert.ok(everything.includes("txn-kla-split-1"));
-    // invoice payments are in the register, read from the invoices
+    // invoice and installment payments are in the register, read from their records
     assert.ok(everything.includes("inv-kla-0002-pay-1"));
+    const paid = s.state.installments.arrangements.filter((a) => a.business_id === "biz-kampala-duka").flatMap((a) => a.payments).find((p) => !p.is_nullified);
+    assert.ok(paid && everything.includes(paid.id), "an installment payment");
 
     const out = await get("page_size=200&transaction_type=expense");
     assert.ok(out.items.every((t: any) => t.type === "expense"));

@@ -1,4 +1,5 @@
-// The catalog the till pulls: products and customers of the active business.
+// The catalog the till pulls: the products of the active business (its
+// customers come from the customer book, routes/customers.ts).
 import { ok, type Route } from "../http.js";
 import type { Customer, Product } from "../state.js";
 import { activeBusiness } from "./common.js";
@@ -46,14 +47,6 @@ export const catalogRoutes: Route[] = [
           .filter((p) => p.business_id === business.id && (!activeOnly || p.is_active))
           .map(productRecord),
       );
-    },
-  },
-  {
-    method: "GET",
-    pattern: "/customers",
-    handler: (ctx) => {
-      const business = activeBusiness(ctx);
-      return ok(ctx.state.customers.filter((c) => c.business_id === business.id && c.is_active).map(customerRecord));
     },
   },
 ];

@@ -1,15 +1,19 @@
 // Every route family of the demo. A feature adds its own module here.
 import type { Route } from "../http.js";
+import { affiliateRoutes } from "./affiliate.js";
 import { assistantRoutes } from "./assistant.js";
 import { authRoutes } from "./auth.js";
 import { businessRoutes } from "./businesses.js";
 import { catalogRoutes } from "./catalog.js";
+import { customerRoutes } from "./customers.js";
 import { posPaymentRequestRoutes } from "./pos-payment-requests.js";
 import { dashboardRoutes } from "./dashboard.js";
 import { importRoutes } from "./imports.js";
+import { installmentRoutes } from "./installments.js";
 import { invoiceRoutes } from "./invoices.js";
 import { moneyRoutes } from "./money.js";
 import { incomeCategoryRoutes, receiptRoutes } from "./receipts.js";
+import { reconciliationRoutes } from "./reconciliation.js";
 import { posSaleRoutes } from "./pos-sales.js";
 import { posShiftRoutes } from "./pos-shifts.js";
 import { productWriteRoutes } from "./product-writes.js";
@@ -20,6 +24,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...authRoutes(secret),
     ...businessRoutes,
     ...catalogRoutes,
+    ...customerRoutes,
     ...posSaleRoutes,
     ...posShiftRoutes,
     ...posPaymentRequestRoutes,
@@ -32,5 +37,8 @@ export function allRoutes(secret: Buffer): Route[] {
     ...incomeCategoryRoutes,
     ...dashboardRoutes,
     ...importRoutes,
+    ...affiliateRoutes,
+    ...reconciliationRoutes,
+    ...installmentRoutes,
   ];
 }

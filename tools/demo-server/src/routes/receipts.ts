@@ -5,6 +5,7 @@ import { randomUUID } from "node:crypto";
 
 import { ApiFail, bodyObject, invalid, isObject, notFound, ok, noContent, type Context, type Route } from "../http.js";
 import { locationOf, nextNumber, nowText, type Business, type DemoState, type IssuedReceipt } from "../state.js";
+import { addedCategories } from "../seed-installments.js";
 import { activeBusiness, formatMinor, signedIn } from "./common.js";
 
 const TEMPLATES = [
@@ -432,14 +433,15 @@ export const receiptRoutes: Route[] = [
 ];
 
 function categoriesOf(ctx: Parameters<Route["handler"]>[0]) {
-  activeBusiness(ctx);
+  const b = activeBusiness(ctx);
   if (ctx.query.get("transaction_type") === "expense") {
-    return ok([{ code: "stock", name: "Stock", is_active: true }, { code: "transport", name: "Transport", is_active: true }]);
+    return ok([{ code: "stock", name: "Stock", is_active: true }, { code: "transport", name: "Transport", is_active: true }, ...addedCategories(ctx.state.installments, b.id, "expense")]);
   }
   return ok([
     { code: "sales", name: "Sales", is_active: true },
     { code: "services", name: "Services", is_active: true },
     { code: "other_income", name: "Other income", is_active: true },
+    ...addedCategories(ctx.state.installments, b.id, "income"),
   ]);
 }
 

@@ -126,3 +126,24 @@ export const TILE_GROUPS: ReadonlyArray<{ title: string; tiles: ReadonlyArray<{ 
 export function askWendari(message: string): void {
   window.dispatchEvent(new CustomEvent("vek:wendari-ask", { detail: { message } }));
 }
+
+// The home page's fixed texts.
+export const HOME = {
+  moneyInToday: "Money in today",
+  moneyOutToday: "Money out today",
+  inTheBank: "In the bank",
+  otherCurrencies: (codes: readonly string[]) => `plus ${codes.join(", ")} held separately`,
+  ask: "Ask Wendari",
+  askPlaceholder: "Ask Wendari, or tell it what happened — “I paid 40k for transport”",
+  askButton: "Ask",
+  brief: "Today's brief →",
+  needsYou: (n: number) => `Needs you · ${thingsText(n)}`,
+  chaseLine: (customer: string, owed: string, days: number) => `${customer} · ${owed} · ${days} days late`,
+  reminded: "Opened WhatsApp ✓",
+  remind: "Remind on WhatsApp",
+  remindPick: "Remind (pick contact)",
+  latest: "Latest activity",
+  allTransactions: "All transactions →",
+  reportsBefore: "Charts, the week's trend and your recording streak are in ",
+  reports: "Reports →",
+} as const;

@@ -10,7 +10,7 @@ import { usePageData } from "@web/lib/page-frame/page-data";
 import { formatMoneyCompact, timeAgo, whatsappNumberFor, whatsappShareLink } from "@web/lib/page-helpers";
 import { pagePathFor } from "@ui/shared/server-paths";
 import { openWhatsApp } from "@web/lib/page-kit/contact";
-import { askSuggestions, askWendari, comparison, greeting, pulseDay, reminderMessage, sky, thingsText, TILE_GROUPS, type ChaseItem, type Dashboard } from "./home-logic";
+import { askSuggestions, askWendari, comparison, greeting, HOME, pulseDay, reminderMessage, sky, TILE_GROUPS, type ChaseItem, type Dashboard } from "./home-logic";
 import "./home.css";
 
 function useClock(): Date {
@@ -74,12 +74,12 @@ export default function HomePage() {
           </div>
         </div>
         <div className="vek-home-figures">
-          <Figure label="Money in today" value={money(d?.today?.in_minor)} cmp={cmpIn} />
-          <Figure label="Money out today" value={money(d?.today?.out_minor)} cmp={cmpOut} />
+          <Figure label={HOME.moneyInToday} value={money(d?.today?.in_minor)} cmp={cmpIn} />
+          <Figure label={HOME.moneyOutToday} value={money(d?.today?.out_minor)} cmp={cmpOut} />
           <Figure
-            label="In the bank"
+            label={HOME.inTheBank}
             value={money(d?.bank?.total_minor)}
-            cmp={d?.bank?.other_currencies?.length ? { text: `plus ${d.bank.other_currencies.join(", ")} held separately`, good: true } : null}
+            cmp={d?.bank?.other_currencies?.length ? { text: HOME.otherCurrencies(d.bank.other_currencies), good: true } : null}
             plain
           />
         </div>
@@ -92,9 +92,9 @@ export default function HomePage() {
           submit(ask);
         }}
       >
-        <input aria-label="Ask Wendari" placeholder="Ask Wendari, or tell it what happened — “I paid 40k for transport”" value={ask} onChange={(e) => setAsk(e.target.value)} />
-        <button type="submit" disabled={ask.trim() === ""}>Ask</button>
-        <PageLink href="/light/brief">Today's brief →</PageLink>
+        <input aria-label={HOME.ask} placeholder={HOME.askPlaceholder} value={ask} onChange={(e) => setAsk(e.target.value)} />
+        <button type="submit" disabled={ask.trim() === ""}>{HOME.askButton}</button>
+        <PageLink href="/light/brief">{HOME.brief}</PageLink>
         <div className="vek-row vek-wrap">
           {askSuggestions(d ?? {}).map((s) => (
             <button key={s} type="button" className="vek-chip" onClick={() => submit(s)}>{s}</button>
@@ -120,7 +120,7 @@ export default function HomePage() {
 
       {d?.needs_you && d.needs_you.length > 0 ? (
         <section className="vek-home-needs">
-          <h2>Needs you · {thingsText(d.needs_you.length)}</h2>
+          <h2>{HOME.needsYou(d.needs_you.length)}</h2>
           <ul className="vek-plain">
             {d.needs_you.map((n) => (
               <li key={n.key} className={n.tone === "danger" ? "vek-tone-danger" : undefined}>
@@ -135,9 +135,9 @@ export default function HomePage() {
                   <ul className="vek-plain vek-home-chase">
                     {(d.to_chase ?? []).map((c) => (
                       <li key={c.invoice_id} className="vek-row vek-between">
-                        <span>{`${c.customer_name} · ${formatMoneyCompact(c.balance_minor, c.currency)} · ${c.days_overdue} days late`}</span>
+                        <span>{HOME.chaseLine(c.customer_name, formatMoneyCompact(c.balance_minor, c.currency), c.days_overdue)}</span>
                         <button type="button" onClick={() => void remind(c)}>
-                          {reminded.has(c.invoice_id) ? "Opened WhatsApp ✓" : c.phone ? "Remind on WhatsApp" : "Remind (pick contact)"}
+                          {reminded.has(c.invoice_id) ? HOME.reminded : c.phone ? HOME.remind : HOME.remindPick}
                         </button>
                       </li>
                     ))}
@@ -152,8 +152,8 @@ export default function HomePage() {
       {d?.recent && d.recent.length > 0 ? (
         <section>
           <div className="vek-row vek-between">
-            <h2>Latest activity</h2>
-            <PageLink href="/light/money">All transactions →</PageLink>
+            <h2>{HOME.latest}</h2>
+            <PageLink href="/light/money">{HOME.allTransactions}</PageLink>
           </div>
           <ul className="vek-plain">
             {d.recent.map((r) => (
@@ -175,7 +175,8 @@ export default function HomePage() {
         </section>
       ) : null}
       <p className="vek-muted">
-        Charts, the week's trend and your recording streak are in <PageLink href="/light/reports">Reports →</PageLink>
+        {HOME.reportsBefore}
+        <PageLink href="/light/reports">{HOME.reports}</PageLink>
       </p>
     </PageFrame>
   );

@@ -5,6 +5,7 @@ import { importReport, resultSummary, type ReviewFigures } from "./files";
 import { IMPORT_TYPES, type ImportType } from "./import-types";
 import { Fig, Progress } from "./wizard-parts";
 import type { WizardAction, WizardState } from "./wizard-state";
+import { IMPORT, WIZARD } from "./wizard-texts";
 
 export function ImportStep({ type, figures, state: s, send, onImport, onClose }: {
   type: ImportType;
@@ -18,40 +19,40 @@ export function ImportStep({ type, figures, state: s, send, onImport, onClose }:
   const result = s.result;
   return (
     <>
-      <h3>Confirm & import</h3>
-      <p className="vek-muted">Review the summary, then commit the import.</p>
+      <h3>{IMPORT.title}</h3>
+      <p className="vek-muted">{IMPORT.intro}</p>
       <div className="vek-imp-figures">
         {type === "products" ? (
           <>
-            <Fig label="Will create" n={figures.created} />
-            <Fig label="Will update" n={figures.updated} />
+            <Fig label={IMPORT.willCreate} n={figures.created} />
+            <Fig label={IMPORT.willUpdate} n={figures.updated} />
           </>
         ) : (
           <Fig label={cfg.createLabel} n={figures.created} />
         )}
-        <Fig label="Will skip" n={figures.skipped} />
-        {type === "products" ? null : <Fig label="Duplicates" n={figures.duplicates} />}
-        <Fig label="Errors" n={figures.errors} />
+        <Fig label={IMPORT.willSkip} n={figures.skipped} />
+        {type === "products" ? null : <Fig label={IMPORT.duplicates} n={figures.duplicates} />}
+        <Fig label={IMPORT.errors} n={figures.errors} />
       </div>
       <label>
-        <input type="checkbox" role="switch" checked={s.skipErrors} onChange={(e) => send({ type: "skipErrors", on: e.target.checked })} /> Skip rows with unresolved errors
+        <input type="checkbox" role="switch" checked={s.skipErrors} onChange={(e) => send({ type: "skipErrors", on: e.target.checked })} /> {IMPORT.skipErrors}
       </label>
-      {s.busy === "import" ? <Progress title="Writing your rows into the books" detail="Each row is posted and checked. You will see the result here when it is done." /> : null}
+      {s.busy === "import" ? <Progress title={IMPORT.writingTitle} detail={IMPORT.writingDetail} /> : null}
       {result ? (
         <div className="vek-imp-result" role="status">
           <strong>{resultSummary(type, result)}</strong>
           <div className="vek-row">
             <button type="button" onClick={() => { const r = importReport(type, result.id, result.result_rows ?? []); downloadText(r.text, r.name, "text/csv"); }}>
-              Download report
+              {IMPORT.report}
             </button>
             <button type="button" className="vek-primary" onClick={onClose}>{cfg.done}</button>
           </div>
         </div>
       ) : (
         <div className="vek-row vek-end">
-          <button type="button" onClick={() => send({ type: "step", step: 2 })}>Back</button>
+          <button type="button" onClick={() => send({ type: "step", step: 2 })}>{WIZARD.back}</button>
           <button type="button" className="vek-primary" disabled={s.busy !== null} onClick={onImport}>
-            {s.busy === "import" ? "Importing…" : "Import now"}
+            {s.busy === "import" ? IMPORT.importing : IMPORT.importNow}
           </button>
         </div>
       )}

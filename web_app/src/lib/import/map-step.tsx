@@ -5,6 +5,7 @@ import type { ImportJob } from "./api";
 import { IMPORT_TYPES, type ImportType } from "./import-types";
 import { FileCheckPanel, Progress } from "./wizard-parts";
 import type { WizardAction, WizardState } from "./wizard-state";
+import { MAP, WIZARD } from "./wizard-texts";
 
 export function MapStep({ type, job, state: s, send, onAnalyse, onClean, onConfirm }: {
   type: ImportType;
@@ -18,15 +19,15 @@ export function MapStep({ type, job, state: s, send, onAnalyse, onClean, onConfi
   const cfg = IMPORT_TYPES[type];
   return (
     <>
-      <h3>Map your columns</h3>
-      <p className="vek-muted">{`${job.row_count} rows detected. We pre-filled the mapping below — adjust if needed.`}</p>
+      <h3>{MAP.title}</h3>
+      <p className="vek-muted">{MAP.detected(job.row_count)}</p>
       <FileCheckPanel check={s.check} busy={s.busy} onAnalyse={onAnalyse} onClean={onClean} note={s.cleanNote} />
       <div className="vek-imp-scroll">
         <table className="vek-imp-table">
           <thead>
             <tr>
               {job.headers.map((h, i) => (
-                <th key={i}>{`[${i}] ${h}`}</th>
+                <th key={i}>{MAP.column(i, h)}</th>
               ))}
             </tr>
           </thead>
@@ -45,24 +46,24 @@ export function MapStep({ type, job, state: s, send, onAnalyse, onClean, onConfi
         {cfg.fields.map((f) => (
           <label key={f.key}>
             {f.label}
-            {f.required ? " *" : ""}
+            {f.required ? MAP.required : ""}
             <select
               value={s.map[f.key] === null || s.map[f.key] === undefined ? "" : String(s.map[f.key])}
               onChange={(e) => send({ type: "mapColumn", key: f.key, column: e.target.value === "" ? null : Number(e.target.value) })}
             >
-              <option value="">— skip —</option>
+              <option value="">{MAP.skip}</option>
               {job.headers.map((h, i) => (
-                <option key={i} value={i}>{`[${i}] ${h}`}</option>
+                <option key={i} value={i}>{MAP.column(i, h)}</option>
               ))}
             </select>
           </label>
         ))}
       </div>
-      {s.busy === "map" ? <Progress title="Checking every row" detail="Matching customers, amounts and dates against your books, so nothing lands twice." /> : null}
+      {s.busy === "map" ? <Progress title={MAP.checkingTitle} detail={MAP.checkingDetail} /> : null}
       <div className="vek-row vek-end">
-        <button type="button" onClick={() => send({ type: "step", step: 0 })}>Back</button>
+        <button type="button" onClick={() => send({ type: "step", step: 0 })}>{WIZARD.back}</button>
         <button type="button" className="vek-primary" disabled={s.busy !== null} onClick={onConfirm}>
-          {s.busy === "map" ? "Checking…" : "Confirm mapping & review"}
+          {s.busy === "map" ? MAP.checking : MAP.confirm}
         </button>
       </div>
     </>

@@ -7,6 +7,7 @@ import { actionChoices, issuesReport, newCategories, rowStatus, type ReviewFigur
 import { IMPORT_TYPES, REVIEW_COLUMNS, SELECT_CELLS, type ImportType } from "./import-types";
 import { Fig, FileCheckPanel } from "./wizard-parts";
 import { currentRow, type WizardAction, type WizardState } from "./wizard-state";
+import { REVIEW, WIZARD } from "./wizard-texts";
 
 export function ReviewStep(p: {
   type: ImportType;
@@ -29,32 +30,32 @@ export function ReviewStep(p: {
   const cats = newCategories(s.rows);
   return (
     <>
-      <p className="vek-muted">We matched your data against your existing records. Resolve categories and fix any flagged rows.</p>
+      <p className="vek-muted">{REVIEW.intro}</p>
       <div className="vek-imp-figures">
-        <Fig label="Total rows" n={figures.total} />
+        <Fig label={REVIEW.totalRows} n={figures.total} />
         {type === "products" ? (
           <>
-            <Fig label="New products" n={figures.created} />
-            <Fig label="Will update" n={figures.updated} />
+            <Fig label={REVIEW.newProducts} n={figures.created} />
+            <Fig label={REVIEW.willUpdate} n={figures.updated} />
           </>
         ) : (
           <>
             <Fig label={cfg.newLabel} n={figures.created} />
-            <Fig label="Duplicates" n={figures.duplicates} />
+            <Fig label={REVIEW.duplicates} n={figures.duplicates} />
           </>
         )}
-        <Fig label="Errors" n={figures.errors} />
+        <Fig label={REVIEW.errors} n={figures.errors} />
       </div>
       {cats.length > 0 ? (
         <section>
-          <h4>New categories detected</h4>
+          <h4>{REVIEW.newCategories}</h4>
           {cats.map((c) => (
             <div key={c.label} className="vek-row">
-              <span>{`"${c.label}" (${c.count} row(s))`}</span>
+              <span>{REVIEW.category(c.label, c.count)}</span>
               {c.suggestion ? (
-                <button type="button" onClick={() => onResolve(c.label, `use_existing:${c.suggestion!.id}`)}>Use existing: {c.suggestion.name}</button>
+                <button type="button" onClick={() => onResolve(c.label, `use_existing:${c.suggestion!.id}`)}>{REVIEW.existingCategory(c.suggestion.name)}</button>
               ) : null}
-              <button type="button" onClick={() => onResolve(c.label, "create_new")}>Create new category</button>
+              <button type="button" onClick={() => onResolve(c.label, "create_new")}>{REVIEW.createCategory}</button>
             </div>
           ))}
         </section>
@@ -62,18 +63,18 @@ export function ReviewStep(p: {
       <FileCheckPanel check={s.check} busy={s.busy} onAnalyse={onAnalyse} onClean={onClean} note={s.cleanNote} />
       <div className="vek-row vek-wrap">
         <label>
-          <input type="checkbox" checked={s.onlyIssues} onChange={(e) => send({ type: "onlyIssues", on: e.target.checked })} /> {`Show only rows with issues (${withIssues.length})`}
+          <input type="checkbox" checked={s.onlyIssues} onChange={(e) => send({ type: "onlyIssues", on: e.target.checked })} /> {REVIEW.onlyIssues(withIssues.length)}
         </label>
         {withIssues.length > 0 ? (
-          <button type="button" onClick={() => { const r = issuesReport(type, s.rows); downloadText(r.text, r.name); }}>Download issues report</button>
+          <button type="button" onClick={() => { const r = issuesReport(type, s.rows); downloadText(r.text, r.name); }}>{REVIEW.issuesReport}</button>
         ) : null}
         <button
           type="button"
-          title="Fix whitespace, casing, Excel artifacts, phone/email formatting and blank currencies in one click"
+          title={REVIEW.autoCleanHint}
           disabled={s.busy !== null}
           onClick={onAutoClean}
         >
-          {s.busy?.startsWith("Cleaning") ? s.busy : "🧹 Auto-clean data"}
+          {s.busy?.startsWith("Cleaning") ? s.busy : REVIEW.autoClean}
         </button>
       </div>
       <div className="vek-imp-scroll">
@@ -83,8 +84,8 @@ export function ReviewStep(p: {
               {cols.map(([h]) => (
                 <th key={h}>{h}</th>
               ))}
-              <th>Action</th>
-              <th>Status</th>
+              <th>{REVIEW.action}</th>
+              <th>{REVIEW.status}</th>
               <th />
             </tr>
           </thead>
@@ -101,7 +102,7 @@ export function ReviewStep(p: {
                     return (
                       <td key={h}>
                         {choices ? (
-                          <select aria-label={`${h} ${r.row_index + 1}`} value={String(c.normalized[key] ?? "")} onChange={(e) => set(e.target.value)}>
+                          <select aria-label={REVIEW.cell(h, r.row_index + 1)} value={String(c.normalized[key] ?? "")} onChange={(e) => set(e.target.value)}>
                             <option value="" />
                             {choices.map(([label, value]) => (
                               <option key={value} value={value}>{label}</option>
@@ -109,7 +110,7 @@ export function ReviewStep(p: {
                           </select>
                         ) : (
                           <input
-                            aria-label={`${h} ${r.row_index + 1}`}
+                            aria-label={REVIEW.cell(h, r.row_index + 1)}
                             type={key.endsWith("_at") || key === "hire_date" ? "date" : "text"}
                             value={s.typed[`${r.row_index}:${key}`] ?? cellText(key, c.normalized[key], cur)}
                             onChange={(e) => {
@@ -123,7 +124,7 @@ export function ReviewStep(p: {
                     );
                   })}
                   <td>
-                    <select aria-label={`Action ${r.row_index + 1}`} value={c.action} onChange={(e) => send({ type: "edit", row: r, patch: { action: e.target.value as StagedRow["action"] } })}>
+                    <select aria-label={REVIEW.actionOf(r.row_index + 1)} value={c.action} onChange={(e) => send({ type: "edit", row: r, patch: { action: e.target.value as StagedRow["action"] } })}>
                       {actionChoices(type, r, s.server[r.row_index] ?? r.action).map(([label, value]) => (
                         <option key={value} value={value}>{label}</option>
                       ))}
@@ -131,7 +132,7 @@ export function ReviewStep(p: {
                   </td>
                   <td title={st.hover} className={st.text === "Error" ? "vek-danger" : undefined}>{st.text}</td>
                   <td>
-                    <button type="button" disabled={!s.edits[r.row_index] || s.busy !== null} onClick={() => onSaveRow(r)}>Save</button>
+                    <button type="button" disabled={!s.edits[r.row_index] || s.busy !== null} onClick={() => onSaveRow(r)}>{REVIEW.save}</button>
                   </td>
                 </tr>
               );
@@ -140,8 +141,8 @@ export function ReviewStep(p: {
         </table>
       </div>
       <div className="vek-row vek-end">
-        <button type="button" onClick={() => send({ type: "step", step: 1 })}>Back</button>
-        <button type="button" className="vek-primary" disabled={s.busy !== null} onClick={onContinue}>Continue to import</button>
+        <button type="button" onClick={() => send({ type: "step", step: 1 })}>{WIZARD.back}</button>
+        <button type="button" className="vek-primary" disabled={s.busy !== null} onClick={onContinue}>{REVIEW.continue}</button>
       </div>
     </>
   );

@@ -6,6 +6,7 @@ import { templateFile } from "./files";
 import { IMPORT_TYPES, type ImportType } from "./import-types";
 import { UploadProgress } from "./wizard-parts";
 import type { WizardAction, WizardState } from "./wizard-state";
+import { UPLOAD } from "./wizard-texts";
 
 export interface Location {
   id: string;
@@ -26,10 +27,10 @@ export function UploadStep({ type, currency, locations, state: s, send, onFile, 
   const input = useRef<HTMLInputElement>(null);
   return (
     <>
-      <h3>Upload your file</h3>
-      <p className="vek-muted">Supported formats: CSV, Excel (.xlsx), or JSON. We'll auto-detect your columns next.</p>
+      <h3>{UPLOAD.title}</h3>
+      <p className="vek-muted">{UPLOAD.formats}</p>
       <button type="button" onClick={() => { const t = templateFile(type, currency); downloadText(t.text, t.name, t.type); }}>
-        Download CSV template
+        {UPLOAD.template}
       </button>
       <div
         className={`vek-imp-drop${s.dragging ? " vek-imp-drag" : ""}`}
@@ -51,19 +52,19 @@ export function UploadStep({ type, currency, locations, state: s, send, onFile, 
         {s.file ? (
           <>
             <strong>{s.file.name}</strong>
-            <small>Click or drop a file to replace</small>
+            <small>{UPLOAD.replace}</small>
           </>
         ) : (
           <>
-            <strong>{s.dragging ? "Drop it here" : "Drag & drop, or click to choose a file"}</strong>
-            <small>.csv, .xlsx or .json — up to 2,000 rows · however messy, we'll help you clean it</small>
+            <strong>{s.dragging ? UPLOAD.dropHere : UPLOAD.choose}</strong>
+            <small>{UPLOAD.limits}</small>
           </>
         )}
         <input
           ref={input}
           type="file"
           hidden
-          aria-label="File to import"
+          aria-label={UPLOAD.fileLabel}
           accept=".csv,.xlsx,.xls,.json,text/csv,application/json"
           onChange={(e) => onFile(e.target.files?.[0])}
         />
@@ -72,7 +73,7 @@ export function UploadStep({ type, currency, locations, state: s, send, onFile, 
         <label>
           {cfg.location.label}{" "}
           <select value={s.location} onChange={(e) => send({ type: "location", id: e.target.value })}>
-            {locations.length === 0 ? <option value="">No locations available</option> : null}
+            {locations.length === 0 ? <option value="">{UPLOAD.noLocations}</option> : null}
             {locations.map((l) => (
               <option key={l.id} value={l.id}>{l.label}</option>
             ))}
@@ -83,16 +84,16 @@ export function UploadStep({ type, currency, locations, state: s, send, onFile, 
       {s.busy === "upload" ? <UploadProgress name={s.file?.name ?? null} /> : null}
       <div className="vek-row vek-end">
         <button type="button" className="vek-primary" disabled={s.busy !== null} onClick={onUpload}>
-          {s.busy === "upload" ? "Working…" : "Upload & detect columns"}
+          {s.busy === "upload" ? UPLOAD.working : UPLOAD.upload}
         </button>
       </div>
-      <h4>Recent imports</h4>
-      {s.recent && s.recent.length === 0 ? <p className="vek-muted">No previous imports yet.</p> : null}
+      <h4>{UPLOAD.recent}</h4>
+      {s.recent && s.recent.length === 0 ? <p className="vek-muted">{UPLOAD.noRecent}</p> : null}
       <ul className="vek-plain">
         {(s.recent ?? []).slice(0, 5).map((r) => (
           <li key={r.id} className="vek-row vek-between">
             <span>{r.filename}</span>
-            <span className="vek-muted">{`${r.created_count} created · ${r.updated_count} updated · ${r.row_count} rows`}</span>
+            <span className="vek-muted">{UPLOAD.recentFigures(r.created_count, r.updated_count, r.row_count)}</span>
             <span className="vek-muted">{r.created_at.slice(0, 10)}</span>
             <span>{r.status}</span>
           </li>

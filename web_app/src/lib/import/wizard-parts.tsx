@@ -3,8 +3,7 @@
 import { useEffect, useState } from "react";
 import type * as api from "./api";
 import { affectedRowsText } from "./files";
-
-const SEVERITY: Record<string, string> = { error: "Blocks import", warning: "Check this", info: "For information" };
+import { CHECK, UPLOAD } from "./wizard-texts";
 
 export function Progress({ title, detail }: { title: string; detail: string }) {
   const [s, setS] = useState(0);
@@ -29,11 +28,9 @@ export function UploadProgress({ name }: { name: string | null }) {
   }, []);
   return (
     <div className="vek-imp-progress" role="status">
-      <strong>{`Sending and reading ${name || "your file"}`}</strong>
+      <strong>{UPLOAD.sending(name)}</strong>
       <p>
-        {s >= 6
-          ? "Still working — larger files and slower connections take longer. Keep this window open; it moves to the next step by itself."
-          : "Your file is on its way. Next we read every row and match your columns — usually a few seconds."}
+        {s >= 6 ? UPLOAD.slow : UPLOAD.onItsWay}
       </p>
       <small>{s}s</small>
     </div>
@@ -60,14 +57,14 @@ export function FileCheckPanel({ check, busy, onAnalyse, onClean, note }: {
     <section className="vek-imp-check">
       <div className="vek-row vek-between">
         <span>
-          <strong>Wendari migration assistant</strong> <small className="vek-muted">Included for every plan</small>
+          <strong>{CHECK.title}</strong> <small className="vek-muted">{CHECK.included}</small>
         </span>
         <span className="vek-row">
           <button type="button" disabled={busy !== null} onClick={onAnalyse}>
-            {busy === "assist" ? "Reading your file…" : check ? "Re-check" : "Analyze my file"}
+            {busy === "assist" ? CHECK.reading : check ? CHECK.recheck : CHECK.analyse}
           </button>
           {check && check.fixable_codes.length > 0 ? (
-            <button type="button" disabled={busy !== null} onClick={onClean}>{busy === "clean" ? "Cleaning…" : "Auto-clean"}</button>
+            <button type="button" disabled={busy !== null} onClick={onClean}>{busy === "clean" ? CHECK.cleaning : CHECK.autoClean}</button>
           ) : null}
         </span>
       </div>
@@ -75,17 +72,17 @@ export function FileCheckPanel({ check, busy, onAnalyse, onClean, note }: {
       {check ? (
         <>
           <p>
-            <strong>{check.ready ? "Ready to import" : "Needs attention"}</strong>
-            {` · ${check.importable_rows} importable · ${check.error_rows} blocked · ${check.skipped_rows} skipped`}
+            <strong>{check.ready ? CHECK.ready : CHECK.attention}</strong>
+            {CHECK.figures(check.importable_rows, check.error_rows, check.skipped_rows)}
           </p>
           <p>{check.narrative}</p>
-          {check.narrative_source === "builtin" ? <small className="vek-muted">Offline guidance — the checks below always run</small> : null}
+          {check.narrative_source === "builtin" ? <small className="vek-muted">{CHECK.offline}</small> : null}
           <ul className="vek-plain">
             {check.findings.map((f) => (
               <li key={f.code}>
-                <span className={f.severity === "error" ? "vek-danger" : undefined}>{SEVERITY[f.severity] ?? f.severity}</span> <strong>{f.title}</strong> {f.detail}{" "}
+                <span className={f.severity === "error" ? "vek-danger" : undefined}>{CHECK.severity[f.severity] ?? f.severity}</span> <strong>{f.title}</strong> {f.detail}{" "}
                 {f.affected_rows.length > 0 ? <small>{affectedRowsText(f.affected_rows)}</small> : null}
-                {f.auto_fixable ? <small className="vek-muted"> Auto-clean can fix this</small> : null}
+                {f.auto_fixable ? <small className="vek-muted">{CHECK.fixable}</small> : null}
               </li>
             ))}
           </ul>

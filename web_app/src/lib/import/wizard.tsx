@@ -12,10 +12,9 @@ import { ReviewStep } from "./review-step";
 import { UploadStep, type Location } from "./upload-step";
 import { currentRow, initialWizardState, wizardReducer } from "./wizard-state";
 import "./wizard.css";
+import { STEPS, WIZARD } from "./wizard-texts";
 
 export type { Location } from "./upload-step";
-
-const STEPS = ["Upload", "Map columns", "Review & resolve", "Import"];
 
 export function ImportWizard({ type, currency, locations, onClose, onImported }: {
   type: ImportType;
@@ -50,7 +49,7 @@ export function ImportWizard({ type, currency, locations, onClose, onImported }:
   };
 
   const close = () => {
-    if (busy && !window.confirm("Your import is still running. Close anyway? It may not finish.")) return;
+    if (busy && !window.confirm(WIZARD.stillRunning)) return;
     onClose();
   };
 
@@ -58,7 +57,7 @@ export function ImportWizard({ type, currency, locations, onClose, onImported }:
     if (!f) return;
     f.arrayBuffer().then(
       (buf) => send({ type: "file", file: { name: f.name, content: api.toBase64(new Uint8Array(buf)) } }),
-      () => send({ type: "error", text: "Could not read the file." }),
+      () => send({ type: "error", text: WIZARD.unreadable }),
     );
   };
 
@@ -67,17 +66,17 @@ export function ImportWizard({ type, currency, locations, onClose, onImported }:
   const uploadFile = async () => {
     const file = state.file;
     if (!file) {
-      send({ type: "error", text: "Please choose a file to upload." });
+      send({ type: "error", text: WIZARD.chooseFile });
       return;
     }
-    const j = await call("upload", "Upload failed.", () => api.upload(file.name, file.content, type));
+    const j = await call("upload", WIZARD.uploadFailed, () => api.upload(file.name, file.content, type));
     if (!j) return;
     send({ type: "uploaded", job: j, map: Object.fromEntries(cfg.fields.map((f) => [f.key, j.column_map?.[f.key] ?? null])) });
   };
 
   const confirmMap = async () => {
     if (!job) return;
-    const ok = await call("map", "Mapping failed.", async () => {
+    const ok = await call("map", WIZARD.mapFailed, async () => {
       await api.saveMap(job.id, state.map);
       send({ type: "job", job: await api.reconcile(job.id, cfg.location ? state.location || null : null) });
       await loadRows(job.id);
@@ -86,16 +85,16 @@ export function ImportWizard({ type, currency, locations, onClose, onImported }:
     if (ok) send({ type: "step", step: 2 });
   };
 
-  const analyse = () => job && void call("assist", "Could not analyse this file.", async () => send({ type: "check", check: await api.assist(job.id) }));
+  const analyse = () => job && void call("assist", WIZARD.analyseFailed, async () => send({ type: "check", check: await api.assist(job.id) }));
   const serverClean = () =>
     job &&
     check &&
-    void call("clean", "Auto-clean failed.", async () => {
+    void call("clean", WIZARD.cleanFailed, async () => {
       const a = await api.autoClean(job.id, check.fixable_codes);
       const n = Object.values(a.changes ?? {}).reduce((s, x) => s + x, 0);
       send({
         type: "cleanNote",
-        text: n > 0 ? `Cleaned ${n} value(s) across ${a.changed_rows} row(s). Your live data was not touched.` : "Nothing needed cleaning.",
+        text: n > 0 ? WIZARD.cleaned(n, a.changed_rows) : WIZARD.nothingToClean,
       });
       send({ type: "check", check: a.analysis });
       if (step === 2) await loadRows(job.id);
@@ -104,7 +103,7 @@ export function ImportWizard({ type, currency, locations, onClose, onImported }:
   const current = (r: StagedRow) => currentRow(state, r);
   const saveRow = (r: StagedRow) =>
     job &&
-    void call("row", "Could not save row edit.", async () => {
+    void call("row", WIZARD.rowFailed, async () => {
       const c = current(r);
       send({ type: "rowSaved", row: await api.saveRow(job.id, r.row_index, c.normalized, c.action) });
     });
@@ -126,7 +125,7 @@ export function ImportWizard({ type, currency, locations, onClose, onImported }:
       }
       send({ type: "cleanNote", text: cleanSummary(results.map((x) => x.c)) });
     } catch {
-      send({ type: "error", text: "Auto-clean hit an error — your data is unchanged for unprocessed rows." });
+      send({ type: "error", text: WIZARD.cleanStopped });
     } finally {
       send({ type: "busy", label: null });
       await loadRows(job.id).catch(() => {});
@@ -135,7 +134,7 @@ export function ImportWizard({ type, currency, locations, onClose, onImported }:
 
   const resolve = (label: string, resolution: string) =>
     job &&
-    void call("category", "Could not resolve category.", async () => {
+    void call("category", WIZARD.categoryFailed, async () => {
       await api.resolveCategory(job.id, label, resolution);
       await loadRows(job.id);
     });
@@ -145,7 +144,7 @@ export function ImportWizard({ type, currency, locations, onClose, onImported }:
     if (!job) return false;
     const pending = Object.entries(edits);
     if (pending.length === 0) return true;
-    const ok = await call("row", "Could not save row edit.", async () => {
+    const ok = await call("row", WIZARD.rowFailed, async () => {
       const saved: StagedRow[] = [];
       for (const [index, c] of pending) saved.push(await api.saveRow(job.id, Number(index), c.normalized, c.action));
       return saved;
@@ -162,7 +161,7 @@ export function ImportWizard({ type, currency, locations, onClose, onImported }:
   const importNow = async () => {
     if (!job) return;
     if (!(await saveEdits())) return;
-    const j = await call("import", "Import failed.", () => api.runImport(job.id, state.skipErrors));
+    const j = await call("import", WIZARD.importFailed, () => api.runImport(job.id, state.skipErrors));
     if (!j) return;
     send({ type: "imported", job: j });
     onImported();
@@ -215,19 +214,19 @@ export function ImportWizard({ type, currency, locations, onClose, onImported }:
             <p className="vek-muted">{cfg.description}</p>
           </div>
           <div className="vek-row">
-            <button type="button" onClick={() => send({ type: "toggleGuide" })}>📖 Guide</button>
-            <button type="button" aria-label="Close" onClick={close}>×</button>
+            <button type="button" onClick={() => send({ type: "toggleGuide" })}>{WIZARD.guide}</button>
+            <button type="button" aria-label={WIZARD.close} onClick={close}>×</button>
           </div>
         </header>
         {state.guide && guideText ? (
           <section className="vek-imp-guide">
-            <h4>Migration guide</h4>
+            <h4>{WIZARD.guideTitle}</h4>
             <ol>
               {guideText.steps.map((s) => (
                 <li key={s}>{s}</li>
               ))}
             </ol>
-            <h4>Watch out for</h4>
+            <h4>{WIZARD.cautions}</h4>
             <ul>
               {guideText.cautions.map((s) => (
                 <li key={s}>{s}</li>
@@ -238,7 +237,7 @@ export function ImportWizard({ type, currency, locations, onClose, onImported }:
         <ol className="vek-imp-steps">
           {STEPS.map((s, i) => (
             <li key={s} className={i === step ? "vek-imp-now" : i < step ? "vek-imp-done" : undefined}>
-              {i < step ? "✓ " : ""}
+              {i < step ? WIZARD.done : ""}
               {s}
             </li>
           ))}

@@ -12,6 +12,7 @@ import { pagePathFor } from "@ui/shared/server-paths";
 import { errorText } from "@web/lib/page-kit/write";
 import { askWendari, earlierMornings, type HistoryItem } from "../home-logic";
 import "../home.css";
+import { BRIEF, QUESTIONS } from "./brief-texts";
 
 interface ControlCenter {
   allow_summaries: boolean;
@@ -31,13 +32,6 @@ interface Metrics {
 interface Today {
   briefing: { id: string; opened_at: string | null; generated_at: string; metrics?: Metrics | null; highlights: string[] } | null;
 }
-
-const QUESTIONS = [
-  "What should I do first today?",
-  "Who owes me money, and who should I chase?",
-  "How is this week going compared with last week?",
-  "Is anything unusual in my spending this month?",
-];
 
 export default function BriefPage() {
   const auth = useAuthSession({ requireBusiness: true });
@@ -68,7 +62,7 @@ export default function BriefPage() {
     try {
       setFresh(await apiRequest<ControlCenter>("/ai/control-center?refresh=true"));
     } catch (e) {
-      setWriteError(errorText(e, "Wendari could not write a new brief just now."));
+      setWriteError(errorText(e, BRIEF.writeFailed));
     } finally {
       setWriting(false);
     }
@@ -79,37 +73,38 @@ export default function BriefPage() {
 
   return (
     <PageHeader
-      title="Your brief"
+      title={BRIEF.title}
       subtitle={
         <>
           {new Intl.DateTimeFormat("en-GB", { weekday: "long", day: "numeric", month: "long" }).format(new Date())}
           <br />
-          {`Wendari's read of ${business || "your business"}: what happened, what needs you, and what to do about it.`}
+          {BRIEF.read(business)}
         </>
       }
       actions={[
         {
-          label: writing ? "Writing…" : "Write it again",
+          label: writing ? BRIEF.writing : BRIEF.writeAgain,
           icon: "spark",
           primary: true,
           disabled: writing || c?.allow_summaries === false,
-          title: "Ask Wendari for a fresh read of the books",
+          title: BRIEF.writeAgainHint,
           onClick: () => void writeAgain(),
         },
-        { label: "Ask Wendari", icon: "chat", onClick: () => askWendari("What should I do first today?") },
+        { label: BRIEF.ask, icon: "chat", onClick: () => askWendari(BRIEF.firstQuestion) },
       ]}
     >
       {writeError ? <p role="alert" className="vek-danger">{writeError}</p> : null}
       <section className="vek-brief-box">
-        <h2>From Wendari</h2>
-        {c?.summary ? <div className="vek-muted">Written {shortDateTime(c.summary.generated_at)}</div> : null}
-        {!c && center.isLoading ? <p>Wendari is reading your books…</p> : null}
+        <h2>{BRIEF.fromWendari}</h2>
+        {c?.summary ? <div className="vek-muted">{BRIEF.written(shortDateTime(c.summary.generated_at))}</div> : null}
+        {!c && center.isLoading ? <p>{BRIEF.reading}</p> : null}
         {/* kept figures show with the banner */}
-        {fresh ? null : <LoadError error={center.error} isAuthError={center.isAuthError} onRetry={center.reload} stale={c !== null} what="the brief" />}
+        {fresh ? null : <LoadError error={center.error} isAuthError={center.isAuthError} onRetry={center.reload} stale={c !== null} what={BRIEF.loadWhat} />}
         {c && c.allow_summaries === false ? (
           <p>
-            Written briefs are switched off for this business. Turn them on under <PageLink href="/light/settings/controls">Settings → Controls</PageLink>. The numbers
-            below still arrive every morning.
+            {BRIEF.switchedOffBefore}
+            <PageLink href="/light/settings/controls">{BRIEF.controls}</PageLink>
+            {BRIEF.switchedOffAfter}
           </p>
         ) : c?.summary ? (
           <>
@@ -122,7 +117,10 @@ export default function BriefPage() {
           </>
         ) : c ? (
           <p>
-            {c.message || "Wendari has not written a brief yet."} Press <strong>Write it again</strong> to try now.
+            {c.message || BRIEF.notYet}
+            {BRIEF.pressBefore}
+            <strong>{BRIEF.writeAgain}</strong>
+            {BRIEF.pressAfter}
           </p>
         ) : null}
         <div className="vek-row vek-wrap">
@@ -133,11 +131,11 @@ export default function BriefPage() {
       </section>
 
       <section className="vek-brief-box">
-        <h2>What needs you</h2>
+        <h2>{BRIEF.needsYou}</h2>
         {!c ? (
-          <p>…</p>
+          <p>{BRIEF.pending}</p>
         ) : (c.workflow_suggestions ?? []).length === 0 ? (
-          <p>Nothing is waiting on you. The books are in order.</p>
+          <p>{BRIEF.nothingWaiting}</p>
         ) : (
           <ul className="vek-plain">
             {(c.workflow_suggestions ?? []).map((s) => (
@@ -145,7 +143,7 @@ export default function BriefPage() {
                 <span>
                   <span className={`vek-dot vek-dot-${s.tone}`} aria-hidden="true" /> <strong>{s.label}</strong> <span className="vek-muted">{s.detail}</span>
                 </span>
-                <PageLink href={pagePathFor(s.target_path)}>{s.action_label || "Open"}</PageLink>
+                <PageLink href={pagePathFor(s.target_path)}>{s.action_label || BRIEF.open}</PageLink>
               </li>
             ))}
           </ul>
@@ -153,46 +151,47 @@ export default function BriefPage() {
       </section>
 
       <section className="vek-brief-box">
-        <h2>The last 24 hours</h2>
-        {briefing ? <div className="vek-muted">Made at {shortDateTime(briefing.generated_at)}</div> : null}
+        <h2>{BRIEF.lastDay}</h2>
+        {briefing ? <div className="vek-muted">{BRIEF.madeAt(shortDateTime(briefing.generated_at))}</div> : null}
         {m ? (
           <>
             <div className="vek-home-figures">
-              <div><div className="vek-muted">Money in</div><div className="vek-home-amount">{formatMoneyMinor(m.money_in_minor, cur)}</div></div>
-              <div><div className="vek-muted">Money out</div><div className="vek-home-amount">{formatMoneyMinor(m.money_out_minor, cur)}</div></div>
-              <div><div className="vek-muted">Net</div><div className={`vek-home-amount${m.net_minor < 0 ? " vek-danger" : ""}`}>{formatMoneyMinor(m.net_minor, cur)}</div></div>
-              <div><div className="vek-muted">Entries</div><div className="vek-home-amount">{m.transaction_count}</div></div>
+              <div><div className="vek-muted">{BRIEF.moneyIn}</div><div className="vek-home-amount">{formatMoneyMinor(m.money_in_minor, cur)}</div></div>
+              <div><div className="vek-muted">{BRIEF.moneyOut}</div><div className="vek-home-amount">{formatMoneyMinor(m.money_out_minor, cur)}</div></div>
+              <div><div className="vek-muted">{BRIEF.net}</div><div className={`vek-home-amount${m.net_minor < 0 ? " vek-danger" : ""}`}>{formatMoneyMinor(m.net_minor, cur)}</div></div>
+              <div><div className="vek-muted">{BRIEF.entries}</div><div className="vek-home-amount">{m.transaction_count}</div></div>
             </div>
             <ul className="vek-plain">
               {(briefing?.highlights ?? []).map((h) => (
-                <li key={h}>· {h}</li>
+                <li key={h}>{BRIEF.highlight(h)}</li>
               ))}
             </ul>
           </>
         ) : (
           <p>
-            Today's numbers are made at about 07:20 each morning. {today.isLoading ? "" : "They are not ready yet — the summary above is up to the minute."}
+            {BRIEF.madeDaily}
+            {today.isLoading ? "" : BRIEF.notReady}
           </p>
         )}
         <div className="vek-row">
-          <PageLink href="/light/reports">Open reports</PageLink>
-          <PageLink href="/light/settings/notifications">Get it by email or WhatsApp</PageLink>
+          <PageLink href="/light/reports">{BRIEF.reports}</PageLink>
+          <PageLink href="/light/settings/notifications">{BRIEF.byMessage}</PageLink>
         </div>
       </section>
 
       {earlier.length > 0 ? (
         <section className="vek-brief-box">
-          <h2>Earlier mornings</h2>
+          <h2>{BRIEF.earlier}</h2>
           <ul className="vek-plain">
             {earlier.map((h) => (
               <li key={h.id} className="vek-row vek-between">
                 <span>{h.briefing_date.slice(0, 10)}</span>
                 {h.metrics ? (
                   <span>
-                    {`in ${formatMoneyMinor(h.metrics.money_in_minor, h.metrics.currency || cur)} · out ${formatMoneyMinor(h.metrics.money_out_minor, h.metrics.currency || cur)} · ${h.metrics.transaction_count} entries`}
+                    {BRIEF.earlierFigures(formatMoneyMinor(h.metrics.money_in_minor, h.metrics.currency || cur), formatMoneyMinor(h.metrics.money_out_minor, h.metrics.currency || cur), h.metrics.transaction_count)}
                   </span>
                 ) : (
-                  <span className="vek-muted">No numbers</span>
+                  <span className="vek-muted">{BRIEF.noNumbers}</span>
                 )}
               </li>
             ))}

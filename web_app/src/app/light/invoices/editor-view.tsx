@@ -21,6 +21,7 @@ import {
   type EditorLine,
   type EditorState,
 } from "./editor";
+import { EDITOR } from "./invoices-texts";
 import type { CustomerRecord, Invoice, ProductRecord } from "./invoice-types";
 
 export interface EditorOpen {
@@ -110,13 +111,13 @@ export function InvoiceEditor({ open, baseCurrency, onClose, onSaved }: {
       if (!inv) return onClose();
       onSaved({ invoice: inv, created: !editing, queued: a.queued || isProvisionalId(String(inv.id)) });
     } catch (e) {
-      setError(errorText(e, "That did not save."));
+      setError(errorText(e, EDITOR.saveFailed));
     } finally {
       setBusy(false);
     }
   };
 
-  const title = open.mode === "new" ? "New invoice" : open.mode === "edit" ? `Edit ${open.invoice?.invoice_number ?? ""}` : `Copy of ${open.invoice?.invoice_number ?? ""}`;
+  const title = EDITOR.title(open.mode, open.invoice?.invoice_number ?? "");
   const matches = useMemo(() => {
     const q = s.customerText.trim().toLowerCase();
     if (!people || s.customerId || q === "") return [];
@@ -127,16 +128,16 @@ export function InvoiceEditor({ open, baseCurrency, onClose, onSaved }: {
     <section className="vek-inv-editor" aria-label={title}>
       <header className="vek-inv-editor-head">
         <h2>{title}</h2>
-        <span className="vek-muted">Esc to close</span>
+        <span className="vek-muted">{EDITOR.escToClose}</span>
       </header>
       {error ? <p role="alert" className="vek-danger">{error}</p> : null}
       <div className="vek-inv-fields">
         <label className="vek-inv-customer">
-          Customer
+          {EDITOR.customer}
           <input
             value={s.customerText}
             disabled={editing}
-            placeholder={people ? "Search, or type a new name" : "Loading…"}
+            placeholder={people ? EDITOR.customerPlaceholder : EDITOR.loading}
             onChange={(e) => setS((p) => ({ ...p, customerText: e.target.value, customerId: null }))}
           />
           {matches.length > 0 ? (
@@ -149,19 +150,19 @@ export function InvoiceEditor({ open, baseCurrency, onClose, onSaved }: {
               ))}
             </ul>
           ) : null}
-          {!editing && !s.customerId && s.customerText.trim() !== "" ? <span className="vek-muted">New customer — will be added to your books</span> : null}
+          {!editing && !s.customerId && s.customerText.trim() !== "" ? <span className="vek-muted">{EDITOR.newCustomer}</span> : null}
         </label>
         <label>
-          Issued
+          {EDITOR.issued}
           <input type="date" value={s.issued} disabled={editing} onChange={(e) => setS((p) => ({ ...p, issued: e.target.value }))} />
         </label>
         <label>
-          Due
+          {EDITOR.due}
           <input type="date" value={s.due} onChange={(e) => setS((p) => ({ ...p, due: e.target.value }))} />
         </label>
         <label>
-          Currency
-          <input value={s.currency} maxLength={3} size={4} disabled={locked} title={locked ? "The amounts are stored in this currency" : undefined} onChange={(e) => setS((p) => ({ ...p, currency: e.target.value.toUpperCase() }))} />
+          {EDITOR.currency}
+          <input value={s.currency} maxLength={3} size={4} disabled={locked} title={locked ? EDITOR.currencyLocked : undefined} onChange={(e) => setS((p) => ({ ...p, currency: e.target.value.toUpperCase() }))} />
         </label>
       </div>
 
@@ -169,12 +170,12 @@ export function InvoiceEditor({ open, baseCurrency, onClose, onSaved }: {
         <thead>
           <tr>
             <th />
-            <th>Item</th>
-            <th>Description</th>
-            <th>Qty</th>
-            <th>Unit price ({s.currency})</th>
-            <th>Disc %</th>
-            <th>Amount</th>
+            <th>{EDITOR.item}</th>
+            <th>{EDITOR.description}</th>
+            <th>{EDITOR.qty}</th>
+            <th>{EDITOR.unitPrice(s.currency)}</th>
+            <th>{EDITOR.discount}</th>
+            <th>{EDITOR.amount}</th>
             <th />
           </tr>
         </thead>
@@ -196,14 +197,14 @@ export function InvoiceEditor({ open, baseCurrency, onClose, onSaved }: {
                   }
                 />
               </td>
-              <td><input aria-label={`Description ${i + 1}`} value={l.description} disabled={locked} onChange={(e) => setLine(l.key, { description: e.target.value })} /></td>
-              <td><input aria-label={`Qty ${i + 1}`} className="vek-num" value={l.qty} disabled={locked} onChange={(e) => setLine(l.key, { qty: e.target.value })} /></td>
-              <td><input aria-label={`Unit price ${i + 1}`} className="vek-num" value={l.price} disabled={locked} onChange={(e) => setLine(l.key, { price: e.target.value })} /></td>
-              <td><input aria-label={`Discount ${i + 1}`} className="vek-num" value={l.discount} disabled={locked} onChange={(e) => setLine(l.key, { discount: e.target.value })} /></td>
+              <td><input aria-label={EDITOR.descriptionOf(i + 1)} value={l.description} disabled={locked} onChange={(e) => setLine(l.key, { description: e.target.value })} /></td>
+              <td><input aria-label={EDITOR.qtyOf(i + 1)} className="vek-num" value={l.qty} disabled={locked} onChange={(e) => setLine(l.key, { qty: e.target.value })} /></td>
+              <td><input aria-label={EDITOR.unitPriceOf(i + 1)} className="vek-num" value={l.price} disabled={locked} onChange={(e) => setLine(l.key, { price: e.target.value })} /></td>
+              <td><input aria-label={EDITOR.discountOf(i + 1)} className="vek-num" value={l.discount} disabled={locked} onChange={(e) => setLine(l.key, { discount: e.target.value })} /></td>
               <td className="vek-num">{amountText(lineSums(l, s.currency).amount, s.currency)}</td>
               <td>
                 {s.lines.length > 1 && !locked ? (
-                  <button type="button" aria-label={`Remove line ${i + 1}`} onClick={() => setS((p) => ({ ...p, lines: p.lines.filter((x) => x.key !== l.key) }))}>
+                  <button type="button" aria-label={EDITOR.removeLine(i + 1)} onClick={() => setS((p) => ({ ...p, lines: p.lines.filter((x) => x.key !== l.key) }))}>
                     ×
                   </button>
                 ) : null}
@@ -213,26 +214,26 @@ export function InvoiceEditor({ open, baseCurrency, onClose, onSaved }: {
         </tbody>
       </table>
       {locked ? (
-        <p className="vek-muted">Lines cannot change once a payment has been recorded — void and reissue instead.</p>
+        <p className="vek-muted">{EDITOR.linesLocked}</p>
       ) : (
         <div className="vek-row">
           <button type="button" disabled={s.lines.length >= MAX_LINES} onClick={() => setS((p) => ({ ...p, lines: [...p.lines, blankLine()] }))}>
-            + Add line
+            {EDITOR.addLine}
           </button>
-          <span className="vek-muted">{s.lines.length} of {MAX_LINES}</span>
+          <span className="vek-muted">{EDITOR.lineCount(s.lines.length, MAX_LINES)}</span>
         </div>
       )}
 
       <div className="vek-inv-bottom">
         <label className="vek-inv-note">
-          Note on the invoice
-          <textarea value={s.note} placeholder="Payment terms, thanks, a reference number…" onChange={(e) => setS((p) => ({ ...p, note: e.target.value }))} />
+          {EDITOR.note}
+          <textarea value={s.note} placeholder={EDITOR.notePlaceholder} onChange={(e) => setS((p) => ({ ...p, note: e.target.value }))} />
         </label>
         <div className="vek-inv-totals">
           <label>
-            Tax
+            {EDITOR.tax}
             <select
-              aria-label="Tax"
+              aria-label={EDITOR.tax}
               value={otherTax ? "other" : s.tax}
               disabled={locked}
               onChange={(e) => {
@@ -244,32 +245,32 @@ export function InvoiceEditor({ open, baseCurrency, onClose, onSaved }: {
               {TAX_CHOICES.map((t) => (
                 <option key={t} value={t}>{t}%</option>
               ))}
-              <option value="other">Other</option>
+              <option value="other">{EDITOR.otherTax}</option>
             </select>
           </label>
           {otherTax ? (
             <label>
-              Tax percentage
+              {EDITOR.taxPercentage}
               <input className="vek-num" value={s.tax} disabled={locked} onChange={(e) => setS((p) => ({ ...p, tax: e.target.value }))} />
             </label>
           ) : null}
-          <div className="vek-inv-sum"><span>Subtotal</span><span>{amountText(totals.subtotal, s.currency)}</span></div>
-          <div className="vek-inv-sum"><span>Tax</span><span>{amountText(totals.tax, s.currency)}</span></div>
-          <div className="vek-inv-sum vek-strong"><span>Total</span><span>{`${s.currency} ${amountText(totals.total, s.currency)}`}</span></div>
+          <div className="vek-inv-sum"><span>{EDITOR.subtotal}</span><span>{amountText(totals.subtotal, s.currency)}</span></div>
+          <div className="vek-inv-sum"><span>{EDITOR.tax}</span><span>{amountText(totals.tax, s.currency)}</span></div>
+          <div className="vek-inv-sum vek-strong"><span>{EDITOR.total}</span><span>{`${s.currency} ${amountText(totals.total, s.currency)}`}</span></div>
         </div>
       </div>
 
       <footer className="vek-row vek-end">
-        <button type="button" onClick={onClose}>Cancel</button>
+        <button type="button" onClick={onClose}>{EDITOR.cancel}</button>
         {editing ? (
           <button type="button" className="vek-primary" disabled={busy} onClick={() => void save("sent")}>
-            {busy ? "Saving…" : "Save changes"}
+            {busy ? EDITOR.saving : EDITOR.saveChanges}
           </button>
         ) : (
           <>
-            <button type="button" disabled={busy} onClick={() => void save("draft")}>{busy ? "Saving…" : "Save draft"}</button>
+            <button type="button" disabled={busy} onClick={() => void save("draft")}>{busy ? EDITOR.saving : EDITOR.saveDraft}</button>
             <button type="button" className="vek-primary" disabled={busy} onClick={() => void save("sent")}>
-              {busy ? "Saving…" : "Save invoice"}
+              {busy ? EDITOR.saving : EDITOR.saveInvoice}
             </button>
           </>
         )}
@@ -316,10 +317,10 @@ function ProductField({ value, disabled, products, onChange, onPick }: {
   return (
     <div className="vek-picker">
       <input
-        aria-label="Item"
+        aria-label={EDITOR.item}
         value={value}
         disabled={disabled}
-        placeholder="Type, or pick from your products"
+        placeholder={EDITOR.productPlaceholder}
         onChange={(e) => {
           onChange(e.target.value);
           place(e.currentTarget);

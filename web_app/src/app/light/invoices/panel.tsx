@@ -13,15 +13,12 @@ import { errorText, runWrite } from "@web/lib/page-kit/write";
 import { customers, deleteInvoice, patchInvoice, paymentLink, recordPayment, voidInvoice } from "./api";
 import type { BusinessRecord, Invoice } from "./invoice-types";
 import { buildInvoiceHtml } from "./printable";
+import { PANEL, PAYMENT_WAITS, PRINT_BLOCKED } from "./invoices-texts";
 import { fiscalPanelText, isPayable, whatsappMessage } from "./sheet";
 
 export type PanelAction = "pay" | "link" | "whatsapp" | "print" | "issue" | "void" | "delete";
 
-export const PRINT_BLOCKED = "Your browser blocked the print window. Allow pop-ups for this site and try again.";
-
 const opener: Opener = (url, target, features) => window.open(url, target, features) as unknown as ReturnType<Opener>;
-
-export const PAYMENT_WAITS = "A payment for this invoice is waiting on this computer; it goes to the server when you are back online.";
 
 // `business` is the signed-in business's record as the page holds it now.
 export function printInvoice(inv: Invoice, business: BusinessRecord | null): string | null {
@@ -62,10 +59,10 @@ export function InvoicePanel({ account, invoice, waiting, first, onClose, onChan
   const copyLink = async () => {
     try {
       const url = await paymentLink(inv.id);
-      setNote(`Copied — ${url}`);
+      setNote(PANEL.copied(url));
       await navigator.clipboard?.writeText(url).catch(() => {});
     } catch {
-      setError("Could not make a payment link.");
+      setError(PANEL.linkFailed);
     }
   };
 
@@ -75,7 +72,7 @@ export function InvoicePanel({ account, invoice, waiting, first, onClose, onChan
       const link = payable ? await paymentLink(inv.id).catch(() => null) : null;
       const phone = people.find((c) => c.id === inv.customer_id)?.phone ?? null;
       return whatsappShareLink(whatsappNumberFor(phone, business?.country_code ?? null), whatsappMessage(inv, business, link));
-    }).catch((e: unknown) => setError(errorText(e, "Could not prepare the message.")));
+    }).catch((e: unknown) => setError(errorText(e, PANEL.messageFailed)));
 
   const print = () => {
     const problem = printInvoice(inv, business);
@@ -84,47 +81,47 @@ export function InvoicePanel({ account, invoice, waiting, first, onClose, onChan
 
   const askIssue = () =>
     setConfirm({
-      title: `Issue ${inv.invoice_number}?`,
-      message: "It becomes a real invoice from here — numbered, chased, and filed with URA if you fiscalise. A draft cannot be un-issued.",
+      title: PANEL.issueTitle(inv.invoice_number),
+      message: PANEL.issueMessage,
       tone: "default",
-      confirmLabel: "Issue it",
+      confirmLabel: PANEL.issueConfirm,
       onConfirm: async () => {
         try {
           await patchInvoice(inv.id, { status: "sent" });
           onChanged(null, null);
         } catch (e) {
-          setError(errorText(e, "Could not issue that invoice."));
+          setError(errorText(e, PANEL.issueFailed));
         }
       },
     });
 
   const askVoid = () =>
     setReason({
-      title: `Void ${inv.invoice_number}?`,
-      detail: "It stays on the books, cancelled, and keeps its number.",
-      reason: { label: "Why", placeholder: "Wrong customer" },
-      confirmLabel: "Void it",
+      title: PANEL.voidTitle(inv.invoice_number),
+      detail: PANEL.voidDetail,
+      reason: PANEL.voidReason,
+      confirmLabel: PANEL.voidConfirm,
       onConfirm: async (why) => {
         try {
           await voidInvoice(inv.id, why.trim());
           onChanged(null, null);
         } catch (e) {
-          setError(errorText(e, "Could not void that invoice."));
+          setError(errorText(e, PANEL.voidFailed));
         }
       },
     });
 
   const askDelete = () =>
     setConfirm({
-      title: `Delete ${inv.invoice_number}?`,
-      message: "It leaves the books entirely and appears in no report. To cancel the invoice but keep the record, void it instead.",
-      confirmLabel: "Delete it",
+      title: PANEL.deleteTitle(inv.invoice_number),
+      message: PANEL.deleteMessage,
+      confirmLabel: PANEL.deleteConfirm,
       onConfirm: async () => {
         try {
           await deleteInvoice(inv.id);
           onChanged(null, null);
         } catch (e) {
-          setError(errorText(e, "Could not delete that invoice."));
+          setError(errorText(e, PANEL.deleteFailed));
         }
       },
     });
@@ -133,7 +130,7 @@ export function InvoicePanel({ account, invoice, waiting, first, onClose, onChan
     const minor = readAmountMinor(amount, cur);
     if (!(minor > 0) || !moneyAccount || waiting) return;
     setBusy(true);
-    const done = await runWrite(() => recordPayment(inv.id, moneyAccount, minor), { failed: "Could not record that payment." });
+    const done = await runWrite(() => recordPayment(inv.id, moneyAccount, minor), { failed: PANEL.payFailed });
     setBusy(false);
     if (done.kind === "failed") setError(done.error);
     else onChanged(done.kind === "queued" ? done.notice : null, null);
@@ -161,7 +158,7 @@ export function InvoicePanel({ account, invoice, waiting, first, onClose, onChan
   return (
     <SidePanel
       className="vek-inv-panel"
-      label={`Invoice ${inv.invoice_number}`}
+      label={PANEL.label(inv.invoice_number)}
       title={
         <>
           <span className={`vek-status vek-status-${inv.status}`}>{inv.status}</span> {inv.invoice_number}
@@ -174,23 +171,23 @@ export function InvoicePanel({ account, invoice, waiting, first, onClose, onChan
       {waiting ? <p role="status" className="vek-muted">{PAYMENT_WAITS}</p> : null}
       {error ? <p role="alert" className="vek-danger">{error}</p> : null}
       <dl className="vek-inv-figures">
-        <div><dt>Total</dt><dd>{money(inv.total_minor)}</dd></div>
-        <div><dt>Paid</dt><dd>{money(inv.amount_paid_minor)}</dd></div>
-        <div><dt>Balance</dt><dd>{money(inv.balance_due_minor)}</dd></div>
+        <div><dt>{PANEL.total}</dt><dd>{money(inv.total_minor)}</dd></div>
+        <div><dt>{PANEL.paid}</dt><dd>{money(inv.amount_paid_minor)}</dd></div>
+        <div><dt>{PANEL.balance}</dt><dd>{money(inv.balance_due_minor)}</dd></div>
       </dl>
-      <h3>Lines</h3>
+      <h3>{PANEL.lines}</h3>
       <ul className="vek-plain">
         {inv.lines.map((l, i) => (
           <li key={l.id ?? i} className="vek-row vek-between">
             <span>{l.name}</span>
-            <span className="vek-muted">{`${l.qty} ×`} {money(l.unit_price_minor)}</span>
+            <span className="vek-muted">{PANEL.qtyTimes(l.qty)} {money(l.unit_price_minor)}</span>
             <span>{money(l.line_total_minor)}</span>
           </li>
         ))}
       </ul>
       {inv.payments.length > 0 ? (
         <>
-          <h3>Payments</h3>
+          <h3>{PANEL.payments}</h3>
           <ul className="vek-plain">
             {inv.payments.map((p) => (
               <li key={p.id} className="vek-row vek-between">
@@ -203,7 +200,7 @@ export function InvoicePanel({ account, invoice, waiting, first, onClose, onChan
       ) : null}
       {fiscal ? (
         <>
-          <h3>URA</h3>
+          <h3>{PANEL.fiscal}</h3>
           <p>{fiscal}</p>
         </>
       ) : null}
@@ -216,11 +213,11 @@ export function InvoicePanel({ account, invoice, waiting, first, onClose, onChan
           }}
         >
           <label>
-            Where did the money land?
+            {PANEL.whereLanded}
             {locations === null ? (
-              <span className="vek-muted"> Loading…</span>
+              <span className="vek-muted">{PANEL.loading}</span>
             ) : locations.length === 0 ? (
-              <span className="vek-muted"> No {cur} account</span>
+              <span className="vek-muted">{PANEL.noAccount(cur)}</span>
             ) : (
               <select value={moneyAccount} onChange={(e) => setAccount(e.target.value)}>
                 {locations.map((l) => (
@@ -230,24 +227,24 @@ export function InvoicePanel({ account, invoice, waiting, first, onClose, onChan
             )}
           </label>
           <label>
-            How much ({cur})
+            {PANEL.howMuch(cur)}
             <input className="vek-num" value={amount} onChange={(e) => setAmount(e.target.value)} />
           </label>
-          <button type="submit" className="vek-primary" disabled={busy || !moneyAccount || waiting}>{busy ? "Saving…" : "Record it"}</button>
+          <button type="submit" className="vek-primary" disabled={busy || !moneyAccount || waiting}>{busy ? PANEL.saving : PANEL.recordIt}</button>
         </form>
       ) : null}
       <footer className="vek-inv-panel-actions">
-        {inv.status === "draft" ? <button type="button" onClick={askIssue}>Issue invoice</button> : null}
-        {payable ? <button type="button" onClick={startPay}>Record payment</button> : null}
-        {payable ? <button type="button" onClick={() => void copyLink()}>Copy payment link</button> : null}
+        {inv.status === "draft" ? <button type="button" onClick={askIssue}>{PANEL.issue}</button> : null}
+        {payable ? <button type="button" onClick={startPay}>{PANEL.recordPayment}</button> : null}
+        {payable ? <button type="button" onClick={() => void copyLink()}>{PANEL.copyLink}</button> : null}
         {inv.status !== "void" ? (
-          <button type="button" onClick={() => void sendWhatsApp()}>{payable ? "Send on WhatsApp" : "Share on WhatsApp"}</button>
+          <button type="button" onClick={() => void sendWhatsApp()}>{payable ? PANEL.sendWhatsApp : PANEL.shareWhatsApp}</button>
         ) : null}
-        <button type="button" onClick={print}>Print</button>
-        {inv.status !== "void" ? <button type="button" onClick={onEdit}>Edit</button> : null}
-        <button type="button" onClick={onDuplicate}>Duplicate</button>
-        {inv.status !== "void" ? <button type="button" onClick={askVoid}>Void</button> : null}
-        <button type="button" className="vek-danger" onClick={askDelete}>Delete</button>
+        <button type="button" onClick={print}>{PANEL.print}</button>
+        {inv.status !== "void" ? <button type="button" onClick={onEdit}>{PANEL.edit}</button> : null}
+        <button type="button" onClick={onDuplicate}>{PANEL.duplicate}</button>
+        {inv.status !== "void" ? <button type="button" onClick={askVoid}>{PANEL.void}</button> : null}
+        <button type="button" className="vek-danger" onClick={askDelete}>{PANEL.delete}</button>
       </footer>
       <ConfirmDialog request={confirm} onClose={() => setConfirm(null)} />
       <ReasonDialog ask={reason} onClose={() => setReason(null)} />

@@ -4,7 +4,8 @@ import { amountText } from "@web/lib/page-helpers";
 import { WAITS_TEXT } from "@web/lib/page-kit/write";
 import type { EditorOpen } from "./editor-view";
 import type { Invoice } from "./invoice-types";
-import { PAYMENT_WAITS, type PanelAction } from "./panel";
+import { PAYMENT_WAITS } from "./invoices-texts";
+import type { PanelAction } from "./panel";
 import { dueProblem, fiscalCell, isPayable, issuedText } from "./sheet";
 import { COLUMNS as C, ROW_MENU as M } from "./invoices-texts";
 

@@ -1,6 +1,7 @@
 // Receipt lines: what for, how many, at what price.
 import { currencyDecimals, formatMoneyMinor } from "@web/lib/page-helpers";
 import { blankRow, rowsTotal, type LineRow } from "./receipts-logic";
+import { LINES } from "./receipts-texts";
 
 export interface Product {
   id: string;
@@ -24,17 +25,17 @@ export function LineEditor({ rows, currency, products, onChange, onProduct }: {
   return (
     <div className="vek-rc-lines">
       <div className="vek-rc-line vek-muted">
-        <span>What for</span>
-        <span>Qty</span>
-        <span>Price ({currency})</span>
+        <span>{LINES.whatFor}</span>
+        <span>{LINES.qty}</span>
+        <span>{LINES.price(currency)}</span>
         <span />
       </div>
       {rows.map((r, i) => (
         <div key={r.key} className="vek-rc-line">
           <span>
             <input
-              aria-label={`What for ${i + 1}`}
-              placeholder="Item or service"
+              aria-label={LINES.whatForOf(i + 1)}
+              placeholder={LINES.placeholder}
               value={r.name}
               onChange={(e) => {
                 const name = e.target.value;
@@ -45,18 +46,18 @@ export function LineEditor({ rows, currency, products, onChange, onProduct }: {
                 } else set(r.key, { name, productId: null });
               }}
             />
-            {r.productId ? <small className="vek-muted">Linked to product inventory</small> : null}
+            {r.productId ? <small className="vek-muted">{LINES.linked}</small> : null}
           </span>
-          <input aria-label={`Qty ${i + 1}`} className="vek-num" value={r.qty} onChange={(e) => set(r.key, { qty: e.target.value })} />
-          <input aria-label={`Price ${i + 1}`} className="vek-num" value={r.price} onChange={(e) => set(r.key, { price: e.target.value })} />
-          <button type="button" aria-label={`Remove line ${i + 1}`} disabled={rows.length === 1} onClick={() => onChange(rows.filter((x) => x.key !== r.key))}>
+          <input aria-label={LINES.qtyOf(i + 1)} className="vek-num" value={r.qty} onChange={(e) => set(r.key, { qty: e.target.value })} />
+          <input aria-label={LINES.priceOf(i + 1)} className="vek-num" value={r.price} onChange={(e) => set(r.key, { price: e.target.value })} />
+          <button type="button" aria-label={LINES.removeLine(i + 1)} disabled={rows.length === 1} onClick={() => onChange(rows.filter((x) => x.key !== r.key))}>
             ×
           </button>
         </div>
       ))}
       <div className="vek-row vek-between">
-        <button type="button" onClick={() => onChange([...rows, blankRow()])}>Add a line</button>
-        <strong>Total {formatMoneyMinor(rowsTotal(rows, currency, currencyDecimals), currency)}</strong>
+        <button type="button" onClick={() => onChange([...rows, blankRow()])}>{LINES.addLine}</button>
+        <strong>{LINES.total(formatMoneyMinor(rowsTotal(rows, currency, currencyDecimals), currency))}</strong>
       </div>
     </div>
   );

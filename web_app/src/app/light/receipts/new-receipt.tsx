@@ -8,6 +8,7 @@ import { errorText } from "@web/lib/page-kit/write";
 import { balances, customerList, incomeCategories, issueReceipt, productList, sources } from "./api";
 import { LineEditor, type Product } from "./line-editor";
 import type { ReceiptSource } from "./receipt-types";
+import { NEW_RECEIPT } from "./receipts-texts";
 import { blankRow, existingBody, newPaymentBody, payableAccounts, rowsTotal, sameName, SEARCH_DELAY_MS, type CustomerFields, type LineRow } from "./receipts-logic";
 
 type Customer = { id: string; name: string; phone?: string | null; email?: string | null };
@@ -68,9 +69,9 @@ export function NewReceiptDialog({ transactionId, baseCurrency, onClose, onIssue
       (list) => {
         const s = list[0];
         if (s) chooseLatest.current(s);
-        else setError("That payment already has a receipt, or it is not money in.");
+        else setError(NEW_RECEIPT.alreadyReceipted);
       },
-      () => setError("That payment could not be loaded."),
+      () => setError(NEW_RECEIPT.notLoaded),
     );
   }, [transactionId, chooseLatest]);
 
@@ -109,24 +110,24 @@ export function NewReceiptDialog({ transactionId, baseCurrency, onClose, onIssue
       const answer = await issueReceipt(body);
       onIssued(answer && !isProvisionalId(String(answer.id)) ? answer.id : null);
     } catch (e) {
-      setError(errorText(e, "The receipt could not be made."));
+      setError(errorText(e, NEW_RECEIPT.failed));
     } finally {
       setBusy(false);
     }
   };
 
   return (
-    <ModalDialog title="New receipt" onClose={onClose} wide>
+    <ModalDialog title={NEW_RECEIPT.title} onClose={onClose} wide>
       <div className="vek-rc-dialog">
-        <p className="vek-muted">Sales at the till and invoice payments get receipts by themselves. This is for everything else.</p>
+        <p className="vek-muted">{NEW_RECEIPT.intro}</p>
         <div className="vek-rc-modes">
           <label>
-            <input type="radio" checked={mode === "new"} onChange={() => setMode("new")} /> <strong>A new payment</strong>
-            <small>A client pays you, with nothing recorded before: the money goes into your books with this receipt.</small>
+            <input type="radio" checked={mode === "new"} onChange={() => setMode("new")} /> <strong>{NEW_RECEIPT.newPayment}</strong>
+            <small>{NEW_RECEIPT.newPaymentDetail}</small>
           </label>
           <label>
-            <input type="radio" checked={mode === "existing"} onChange={() => setMode("existing")} /> <strong>Money already recorded</strong>
-            <small>Money already in your books with no receipt yet — a sale typed into Transactions, a mobile-money payment. Nothing new is recorded.</small>
+            <input type="radio" checked={mode === "existing"} onChange={() => setMode("existing")} /> <strong>{NEW_RECEIPT.existing}</strong>
+            <small>{NEW_RECEIPT.existingDetail}</small>
           </label>
         </div>
         {error ? <p role="alert" className="vek-danger">{error}</p> : null}
@@ -134,19 +135,19 @@ export function NewReceiptDialog({ transactionId, baseCurrency, onClose, onIssue
           chosen ? (
             <div className="vek-row vek-between vek-rc-chosen">
               <span>
-                {[formatMoneyMinor(chosen.amount_minor, chosen.currency), chosen.counterparty_name || chosen.note || "Payment", shortDateTime(chosen.occurred_at)].join(" · ")}
+                {[formatMoneyMinor(chosen.amount_minor, chosen.currency), chosen.counterparty_name || chosen.note || NEW_RECEIPT.payment, shortDateTime(chosen.occurred_at)].join(" · ")}
               </span>
-              <button type="button" onClick={() => setChosen(null)}>Change</button>
+              <button type="button" onClick={() => setChosen(null)}>{NEW_RECEIPT.change}</button>
             </div>
           ) : (
             <>
-              <input aria-label="Search money" placeholder="Search by what it was, who paid, or the amount" value={q} onChange={(e) => setQ(e.target.value)} />
-              {found && found.length === 0 ? <p className="vek-muted">{`Nothing without a receipt${q.trim() ? " matches" : ""}.`}</p> : null}
+              <input aria-label={NEW_RECEIPT.searchMoney} placeholder={NEW_RECEIPT.searchPlaceholder} value={q} onChange={(e) => setQ(e.target.value)} />
+              {found && found.length === 0 ? <p className="vek-muted">{NEW_RECEIPT.nothingFound(q.trim() !== "")}</p> : null}
               <ul className="vek-plain">
                 {(found ?? []).map((s) => (
                   <li key={s.transaction_id}>
                     <button type="button" className="vek-rc-source" onClick={() => choose(s)}>
-                      <span>{s.counterparty_name || s.note || "Payment"}</span>
+                      <span>{s.counterparty_name || s.note || NEW_RECEIPT.payment}</span>
                       <small className="vek-muted">{[s.note, s.account, shortDateTime(s.occurred_at)].filter(Boolean).join(" · ")}</small>
                       <span>{formatMoneyMinor(s.amount_minor, s.currency)}</span>
                     </button>
@@ -159,12 +160,12 @@ export function NewReceiptDialog({ transactionId, baseCurrency, onClose, onIssue
           <>
             <div className="vek-row vek-wrap">
               <label>
-                Paid into{" "}
+                {NEW_RECEIPT.paidInto}{" "}
                 {accounts === null ? (
-                  <span className="vek-muted">Loading…</span>
+                  <span className="vek-muted">{NEW_RECEIPT.loading}</span>
                 ) : (
                   <select value={accountId} onChange={(e) => setAccountId(e.target.value)}>
-                    {accounts.length === 0 ? <option value="">Choose an account</option> : null}
+                    {accounts.length === 0 ? <option value="">{NEW_RECEIPT.chooseAccount}</option> : null}
                     {accounts.map((a) => (
                       <option key={a.id} value={a.id}>{a.label}</option>
                     ))}
@@ -172,30 +173,30 @@ export function NewReceiptDialog({ transactionId, baseCurrency, onClose, onIssue
                 )}
               </label>
               <label>
-                Date <input type="date" value={day} onChange={(e) => setDay(e.target.value)} />
+                {NEW_RECEIPT.date} <input type="date" value={day} onChange={(e) => setDay(e.target.value)} />
               </label>
             </div>
             <LineEditor rows={rows} currency={currency} products={products} onChange={setRows} onProduct={(p) => !category && p.category_code && setCategory(p.category_code)} />
             <div className="vek-row vek-wrap">
               <label>
-                Category{" "}
+                {NEW_RECEIPT.category}{" "}
                 <select value={category} onChange={(e) => setCategory(e.target.value)}>
-                  <option value="">Auto-detect (Smart match)</option>
+                  <option value="">{NEW_RECEIPT.autoCategory}</option>
                   {categories.map((c) => (
                     <option key={c.code} value={c.code}>{c.name}</option>
                   ))}
                 </select>
               </label>
               <label>
-                Payment reference <input placeholder="e.g. MoMo or bank transaction ID" value={reference} onChange={(e) => setReference(e.target.value)} />
+                {NEW_RECEIPT.reference} <input placeholder={NEW_RECEIPT.referencePlaceholder} value={reference} onChange={(e) => setReference(e.target.value)} />
               </label>
             </div>
           </>
         )}
         <div className="vek-row vek-wrap">
           <label className="vek-rc-who">
-            Customer
-            <input aria-label="Customer" value={who.name} onChange={(e) => typeName(e.target.value)} list="vek-rc-people" />
+            {NEW_RECEIPT.customer}
+            <input aria-label={NEW_RECEIPT.customer} value={who.name} onChange={(e) => typeName(e.target.value)} list="vek-rc-people" />
             <datalist id="vek-rc-people">
               {suggestions.map((c) => (
                 <option key={c.id} value={c.name}>{[c.phone, c.email].filter(Boolean).join(" · ")}</option>
@@ -203,20 +204,20 @@ export function NewReceiptDialog({ transactionId, baseCurrency, onClose, onIssue
             </datalist>
           </label>
           <label>
-            Phone <input aria-label="Phone" value={who.phone} onChange={(e) => typePhone(e.target.value)} />
+            {NEW_RECEIPT.phone} <input aria-label={NEW_RECEIPT.phone} value={who.phone} onChange={(e) => typePhone(e.target.value)} />
           </label>
           <label>
-            Email <input aria-label="Email" value={who.email} onChange={(e) => setWho((w) => ({ ...w, email: e.target.value }))} />
+            {NEW_RECEIPT.email} <input aria-label={NEW_RECEIPT.email} value={who.email} onChange={(e) => setWho((w) => ({ ...w, email: e.target.value }))} />
           </label>
         </div>
         <label className="vek-rc-note">
-          Note on the receipt (optional)
+          {NEW_RECEIPT.note}
           <textarea value={who.notes} onChange={(e) => setWho((w) => ({ ...w, notes: e.target.value }))} />
         </label>
         <footer className="vek-row vek-end">
-          <button type="button" onClick={onClose}>Cancel</button>
+          <button type="button" onClick={onClose}>{NEW_RECEIPT.cancel}</button>
           <button type="button" className="vek-primary" disabled={disabled} onClick={() => void submit()}>
-            {busy ? "Making…" : mode === "new" ? `Record ${formatMoneyMinor(total, currency)} and issue` : "Issue the receipt"}
+            {busy ? NEW_RECEIPT.making : mode === "new" ? NEW_RECEIPT.recordAndIssue(formatMoneyMinor(total, currency)) : NEW_RECEIPT.issue}
           </button>
         </footer>
       </div>

@@ -14,6 +14,7 @@ import { ListTabs, ListToolbar, Pager, PeriodSelect, SearchBox, useDebouncedSear
 import { NewReceiptDialog } from "./new-receipt";
 import { ReceiptPanel, type ReceiptFirst } from "./panel";
 import type { Receipt, ReceiptList } from "./receipt-types";
+import { LIST } from "./receipts-texts";
 import {
   emptyTexts,
   forText,
@@ -69,7 +70,7 @@ export default function ReceiptsPage() {
   };
 
   const newReceipt = () => setIssuing({ transactionId: null, fromAddress: false });
-  usePageMenu([{ kind: "item", label: "New receipt", onSelect: newReceipt }], "Receipts");
+  usePageMenu([{ kind: "item", label: LIST.newReceipt, onSelect: newReceipt }], LIST.title);
   usePageKeys({ search: searchRef, onNew: newReceipt });
 
   if (!token) return null;
@@ -79,19 +80,19 @@ export default function ReceiptsPage() {
 
   return (
     <PageHeader
-      title="Receipts"
+      title={LIST.title}
       subtitle={listSubtitle(data)}
-      actions={[{ label: "New receipt", icon: "plus", primary: true, onClick: newReceipt }]}
+      actions={[{ label: LIST.newReceipt, icon: "plus", primary: true, onClick: newReceipt }]}
     >
-      <LoadError error={list.error} isAuthError={list.isAuthError} onRetry={list.reload} stale={data !== null} what="receipts" />
+      <LoadError error={list.error} isAuthError={list.isAuthError} onRetry={list.reload} stale={data !== null} what={LIST.loadWhat} />
       <ListToolbar>
         <ListTabs tabs={VIEWS} value={view} counts={data ? Object.fromEntries(VIEWS.map((v) => [v.key, data.counts[v.key] ?? 0])) : null} onChange={(v) => (setView(v), setPage(1))} />
-        <SearchBox label="Search receipts" value={search.typed} onChange={search.setTyped} inputRef={searchRef} />
-        <PeriodSelect label="When" options={PERIODS} value={period} onChange={(p) => (setPeriod(p), setPage(1))} />
+        <SearchBox label={LIST.search} value={search.typed} onChange={search.setTyped} inputRef={searchRef} />
+        <PeriodSelect label={LIST.when} options={PERIODS} value={period} onChange={(p) => (setPeriod(p), setPage(1))} />
         {period === "custom" ? (
           <>
-            <label className="vek-kit-field">From <input type="date" value={custom.from} onChange={(e) => (setCustom({ ...custom, from: e.target.value }), setPage(1))} /></label>
-            <label className="vek-kit-field">To <input type="date" value={custom.to} onChange={(e) => (setCustom({ ...custom, to: e.target.value }), setPage(1))} /></label>
+            <label className="vek-kit-field">{LIST.from} <input type="date" value={custom.from} onChange={(e) => (setCustom({ ...custom, from: e.target.value }), setPage(1))} /></label>
+            <label className="vek-kit-field">{LIST.to} <input type="date" value={custom.to} onChange={(e) => (setCustom({ ...custom, to: e.target.value }), setPage(1))} /></label>
           </>
         ) : null}
       </ListToolbar>
@@ -105,12 +106,12 @@ export default function ReceiptsPage() {
           <table className="vek-rc-table">
             <thead>
               <tr>
-                <th>Receipt</th>
-                <th>Customer</th>
-                <th>For</th>
-                <th>Paid by</th>
-                <th>When</th>
-                <th className="vek-num">Total</th>
+                <th>{LIST.receipt}</th>
+                <th>{LIST.customer}</th>
+                <th>{LIST.for}</th>
+                <th>{LIST.paidBy}</th>
+                <th>{LIST.issued}</th>
+                <th className="vek-num">{LIST.total}</th>
               </tr>
             </thead>
             <tbody>
@@ -127,10 +128,10 @@ export default function ReceiptsPage() {
                 >
                   <td>
                     {r.display_number}
-                    {r.is_fiscal ? <span className="vek-rc-mark">URA</span> : null}
+                    {r.is_fiscal ? <span className="vek-rc-mark">{LIST.fiscalMark}</span> : null}
                     {r.status !== "issued" ? <span className="vek-muted"> {r.status}</span> : null}
                   </td>
-                  <td>{r.customer_name || "Walk-in"}</td>
+                  <td>{r.customer_name || LIST.walkIn}</td>
                   <td>{forText(r)}</td>
                   <td>{paidByText(r)}</td>
                   <td>{whenText(r.issued_at)}</td>

@@ -97,3 +97,71 @@ export const DIALOGS = {
   voiding: "Voiding…",
   voidIt: "Void it",
 } as const;
+
+// The receipts list.
+export const LIST = {
+  title: "Receipts",
+  newReceipt: "New receipt",
+  search: "Search receipts",
+  when: "When",
+  from: "From",
+  to: "To",
+  loadWhat: "receipts",
+  receipt: "Receipt",
+  customer: "Customer",
+  for: "For",
+  paidBy: "Paid by",
+  issued: "When",
+  total: "Total",
+  fiscalMark: "URA",
+  walkIn: "Walk-in",
+} as const;
+
+// The dialog that issues a receipt for a new payment or for money already recorded.
+export const NEW_RECEIPT = {
+  title: "New receipt",
+  intro: "Sales at the till and invoice payments get receipts by themselves. This is for everything else.",
+  newPayment: "A new payment",
+  newPaymentDetail: "A client pays you, with nothing recorded before: the money goes into your books with this receipt.",
+  existing: "Money already recorded",
+  existingDetail: "Money already in your books with no receipt yet — a sale typed into Transactions, a mobile-money payment. Nothing new is recorded.",
+  alreadyReceipted: "That payment already has a receipt, or it is not money in.",
+  notLoaded: "That payment could not be loaded.",
+  failed: "The receipt could not be made.",
+  payment: "Payment",
+  change: "Change",
+  searchMoney: "Search money",
+  searchPlaceholder: "Search by what it was, who paid, or the amount",
+  nothingFound: (searching: boolean) => `Nothing without a receipt${searching ? " matches" : ""}.`,
+  paidInto: "Paid into",
+  loading: "Loading…",
+  chooseAccount: "Choose an account",
+  date: "Date",
+  category: "Category",
+  autoCategory: "Auto-detect (Smart match)",
+  reference: "Payment reference",
+  referencePlaceholder: "e.g. MoMo or bank transaction ID",
+  customer: "Customer",
+  phone: "Phone",
+  email: "Email",
+  note: "Note on the receipt (optional)",
+  cancel: "Cancel",
+  making: "Making…",
+  recordAndIssue: (amount: string) => `Record ${amount} and issue`,
+  issue: "Issue the receipt",
+} as const;
+
+// The lines of a new payment.
+export const LINES = {
+  whatFor: "What for",
+  qty: "Qty",
+  price: (currency: string) => `Price (${currency})`,
+  whatForOf: (n: number) => `What for ${n}`,
+  qtyOf: (n: number) => `Qty ${n}`,
+  priceOf: (n: number) => `Price ${n}`,
+  removeLine: (n: number) => `Remove line ${n}`,
+  placeholder: "Item or service",
+  linked: "Linked to product inventory",
+  addLine: "Add a line",
+  total: (amount: string) => `Total ${amount}`,
+} as const;

@@ -1,0 +1,130 @@
+import assert from "node:assert/strict";
+import { test } from "node:test";
+
+import { CAFE_ID } from "../src/index.js";
+import { call, signIn, withServer } from "./helpers.js";
+
+test("the workspace shows each account's latest statement and what needs looking at, for both businesses", () =>
+  withServer(async (s) => {
+    const token = await signIn(s);
+    const shop = (await call(s, "GET", "/reconciliation/workspace", { token })).body;
+    assert.deepEqual(shop.summary, { attention_count: 1, total_locations: 3, reconciled_count: 1, not_started_count: 1 });
+    const bank = shop.locations.find((l: any) => l.money_location_id === "loc-kla-bank");
+    assert.equal(bank.latest_difference_minor, -2_500);
+    assert.equal(bank.latest_statement_balance_minor, 2_447_500);
+    assert.ok(!shop.locations.some((l: any) => l.money_location_type === "receivable"));
+    assert.equal(shop.recent_records[0].money_location_label, "Stanbic Bank");
+
+    await call(s, "POST", "/businesses/active", { token, body: { business_id: CAFE_ID } });
+    const cafe = (await call(s, "GET", "/reconciliation/workspace", { token })).body;
+    assert.equal(cafe.summary.total_locations, 3);
+    assert.equal(cafe.locations.find((l: any) => l.money_location_id === "loc-nbo-bank").latest_difference_minor, 150_000);
+    assert.ok(cafe.locations.every((l: any) => l.currency === "KES"));
+  }));
+
+test("a logged statement balance is written down against the books and refuses bad input", () =>
+  withServer(async (s) => {
+    const token = await signIn(s);
+    const cash = s.state.locations.find((l) => l.id === "loc-kla-cash")!.balance_minor;
+    const made = await call(s, "POST", "/reconciliation/records", {
+      token, key: "r1", body: { money_location_id: "loc-kla-cash", statement_ending_balance_minor: cash + 1_000, statement_ended_at: "2026-12-15T23:59:59", note: null },
+    });
+    assert.equal(made.status, 201);
+    assert.equal(made.body.difference_minor, 1_000);
+    const ws = (await call(s, "GET", "/reconciliation/workspace", { token })).body;
+    const row = ws.locations.find((l: any) => l.money_location_id === "loc-kla-cash");
+    assert.equal(row.reconciliation_count, 1);
+    assert.equal(row.latest_status, "out_of_balance");
+
+    const refusals: Array<[unknown, number, string]> = [
+      [{ money_location_id: "loc-nope", statement_ending_balance_minor: 1, statement_ended_at: "2026-12-15T23:59:59", note: null }, 404, "Money location not found."],
+      [{ money_location_id: "loc-kla-receivable", statement_ending_balance_minor: 1, statement_ended_at: "2026-12-15T23:59:59", note: null }, 404, "Money location not found."],
+      [{ money_location_id: "loc-kla-cash", statement_ending_balance_minor: 1.5, statement_ended_at: "2026-12-15T23:59:59", note: null }, 422, "Input should be a valid integer"],
+      [{ money_location_id: "loc-kla-cash", statement_ending_balance_minor: 1, statement_ended_at: "2026-12-15", note: null }, 422, "Input should be a date and time like 2026-03-31T23:59:59"],
+    ];
+    for (const [i, [body, status, text]] of refusals.entries()) {
+      const r = await call(s, "POST", "/reconciliation/records", { token, key: `bad${i}`, body });
+      assert.equal(r.status, status);
+      assert.ok(JSON.stringify(r.body.detail).includes(text), JSON.stringify(r.body));
+    }
+  }));
+
+test("a session ticks transactions to a zero difference, finishes, and marks them reconciled", () =>
+  withServer(async (s) => {
+    const token = await signIn(s);
+    const defaults = (await call(s, "GET", "/reconciliation/sessions/defaults?money_location_id=loc-kla-momo", { token })).body;
+    assert.deepEqual(defaults, { currency: "UGX", beginning_balance_minor: 153_000, beginning_balance_source: "previous_statement", in_progress_session_id: null });
+    const started = await call(s, "POST", "/reconciliation/sessions", {
+      token, key: "s1",
+      body: { money_location_id: "loc-kla-momo", statement_date: "2026-12-15T23:59:59", beginning_balance_minor: 153_000, ending_balance_minor: 320_000, service_charge_minor: 0, interest_earned_minor: 0 },
+    });
+    assert.equal(started.status, 201);
+    const session = started.body;
+    assert.equal(session.difference_minor, 167_000);
+    assert.deepEqual(session.transactions.map((t: any) => [t.type, t.amount_minor]).sort(), [["income", 135_000], ["income", 32_000]].sort());
+
+    const again = await call(s, "POST", "/reconciliation/sessions", {
+      token, key: "s2",
+      body: { money_location_id: "loc-kla-momo", statement_date: "2026-12-15T23:59:59", beginning_balance_minor: 0, ending_balance_minor: 0, service_charge_minor: 0, interest_earned_minor: 0 },
+    });
+    assert.equal(again.status, 409);
+    assert.equal(again.body.detail, "A reconcile session for this account is already in progress.");
+    assert.equal((await call(s, "GET", "/reconciliation/sessions/defaults?money_location_id=loc-kla-momo", { token })).body.in_progress_session_id, session.id);
+
+    const early = await call(s, "POST", `/reconciliation/sessions/${session.id}/complete`, { token, key: "c0" });
+    assert.equal(early.status, 409);
+    assert.equal(early.body.detail, "The difference must be 0 to finish.");
+
+    let answer: any = null;
+    for (const [i, t] of session.transactions.entries()) {
+      answer = (await call(s, "PATCH", `/reconciliation/sessions/${session.id}/check`, { token, key: `t${i}`, body: { transaction_id: t.id, checked: true } })).body;
+    }
+    assert.equal(answer.difference_minor, 0);
+    assert.equal(answer.checked_count, 2);
+    const unticked = (await call(s, "PATCH", `/reconciliation/sessions/${session.id}/check`, { token, key: "u1", body: { transaction_id: session.transactions[0].id, checked: false } })).body;
+    assert.equal(unticked.checked_count, 1);
+    assert.notEqual(unticked.difference_minor, 0);
+    const moved = (await call(s, "PATCH", `/reconciliation/sessions/${session.id}/figures`, { token, key: "f1", body: { ending_balance_minor: unticked.cleared_balance_minor } })).body;
+    assert.equal(moved.difference_minor, 0);
+    const unknown = await call(s, "PATCH", `/reconciliation/sessions/${session.id}/check`, { token, key: "x1", body: { transaction_id: "txn-none", checked: true } });
+    assert.equal(unknown.status, 404);
+
+    const done = await call(s, "POST", `/reconciliation/sessions/${session.id}/complete`, { token, key: "c1" });
+    assert.equal(done.status, 200);
+    assert.equal(done.body.status, "completed");
+    assert.equal(done.body.difference_minor, 0);
+    const next = (await call(s, "GET", "/reconciliation/sessions/defaults?money_location_id=loc-kla-momo", { token })).body;
+    assert.equal(next.beginning_balance_minor, moved.ending_balance_minor);
+    const fresh = await call(s, "POST", "/reconciliation/sessions", {
+      token, key: "s3",
+      body: { money_location_id: "loc-kla-momo", statement_date: "2026-12-16T23:59:59", beginning_balance_minor: 0, ending_balance_minor: 0, service_charge_minor: 0, interest_earned_minor: 0 },
+    });
+    // the ticked transaction is reconciled for good; the unticked one is still open
+    assert.equal(fresh.body.transactions.length, 1);
+    const cancelled = await call(s, "POST", `/reconciliation/sessions/${fresh.body.id}/cancel`, { token, key: "k1" });
+    assert.equal(cancelled.body.status, "cancelled");
+    const closed = await call(s, "PATCH", `/reconciliation/sessions/${fresh.body.id}/figures`, { token, key: "f2", body: { ending_balance_minor: 5 } });
+    assert.equal(closed.status, 409);
+    const past = (await call(s, "GET", "/reconciliation/sessions", { token })).body;
+    assert.deepEqual(past.slice(0, 2).map((p: any) => p.status).sort(), ["cancelled", "completed"]);
+
+    const ws = (await call(s, "GET", "/reconciliation/workspace", { token })).body;
+    assert.equal(ws.locations.find((l: any) => l.money_location_id === "loc-kla-momo").latest_status, "reconciled");
+  }));
+
+test("a session's charges and interest move the cleared balance", () =>
+  withServer(async (s) => {
+    const token = await signIn(s);
+    const r = (await call(s, "POST", "/reconciliation/sessions", {
+      token, key: "s1",
+      body: { money_location_id: "loc-kla-cash", statement_date: "2026-12-15T23:59:59", beginning_balance_minor: 10_000, ending_balance_minor: 10_000, service_charge_minor: 1_500, interest_earned_minor: 500 },
+    })).body;
+    assert.equal(r.cleared_balance_minor, 9_000);
+    assert.equal(r.difference_minor, 1_000);
+    const bad = await call(s, "POST", "/reconciliation/sessions", {
+      token, key: "s2",
+      body: { money_location_id: "loc-kla-bank", statement_date: "2026-12-15T23:59:59", beginning_balance_minor: 0, ending_balance_minor: 0, service_charge_minor: -1, interest_earned_minor: 0 },
+    });
+    assert.equal(bad.status, 422);
+    assert.equal((await call(s, "GET", "/reconciliation/sessions/rcs-none", { token })).status, 404);
+  }));
