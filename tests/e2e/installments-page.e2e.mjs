@@ -1,6 +1,6 @@
 // End-to-end road of the installments page in the real app against the demo
 // server: an installment plan created with a deposit.
-import { assert, equal, quit, test } from "./support.mjs";
+import { assert, equal, must, quit, test } from "./support.mjs";
 import { appAgainst, button, click, find, go, q, signInAndPick, startDemoServer, type } from "./screen.mjs";
 
 const SHOP = "biz-kampala-duka";
@@ -30,16 +30,17 @@ test("installments: a plan created with a deposit books the deposit into the cho
        set.call(s, "loc-kla-momo"); s.dispatchEvent(new Event("change", { bubbles: true }));`,
       [momo],
     );
-    const momoBefore = server.state.locations.find((l) => l.id === "loc-kla-momo").balance_minor;
+    const momoAccount = () => must(server.state.locations.find((l) => l.id === "loc-kla-momo"), "the mobile money account");
+    const momoBefore = momoAccount().balance_minor;
     await click(app, `${dialog}${button("Create arrangement")}`);
 
     await find(app, "//*[@role='status'][contains(., 'Created arrangement with Okello Catering and recorded UGX 300,000.')]", 15000);
     const made = server.state.installments.arrangements.filter((a) => a.business_id === SHOP && a.counterparty_name === "Okello Catering");
     equal(made.length, 1, "one arrangement");
-    const a = made[0];
+    const a = must(made[0], "the arrangement made");
     equal([a.direction, a.expected_total_minor, a.currency, a.note], ["income", 1_200_000, "UGX", "Chairs for the hall"], "the arrangement");
     equal(a.payments.map((p) => [p.amount_minor, p.money_location_id, p.note]), [[300_000, "loc-kla-momo", "Deposit — Chairs for the hall"]], "the deposit");
-    equal(server.state.locations.find((l) => l.id === "loc-kla-momo").balance_minor, momoBefore + 300_000, "the deposit in the account");
+    equal(momoAccount().balance_minor, momoBefore + 300_000, "the deposit in the account");
 
     const row = "//li[@aria-label='Okello Catering']";
     await find(app, `${row}//*[normalize-space(.)='UGX 900,000 left of UGX 1,200,000']`, 15000);

@@ -1,12 +1,13 @@
 // The demo's starting data: one owner with a Kampala shop (UGX, cash rounded
 // to 50) and a Nairobi café (KES), their catalogs, customers, money locations
 // and an open shift at the shop.
+import { seedClasses, tagSeededEntries } from "./seed-classes.js";
 import { seedAffiliates } from "./seed-affiliate.js";
 import { seedCustomerContacts } from "./seed-customers.js";
 import { seedInvoices, seedMoneyIn } from "./seed-invoices.js";
-import { moneyLocationsExtra, seedCategories, seedTransactions } from "./seed-money.js";
 import { seedReconciliation } from "./seed-reconciliation.js";
 import { seedInstallments } from "./seed-installments.js";
+import { moneyLocationsExtra, seedCategories, seedTransactions } from "./seed-money.js";
 import { newShift, type Business, type Customer, type DemoState, type MoneyLocation, type Product, type User } from "./state.js";
 
 export interface SeedOptions {
@@ -256,6 +257,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     importJobs: [],
     transactions: [],
     categories: seedCategories([SHOP_ID, CAFE_ID]),
+    classes: seedClasses(SHOP_ID, CAFE_ID, now()),
     affiliates: seedAffiliates(owner.id, owner.display_name, owner.email, now()),
     reconciliation: seedReconciliation(SHOP_ID, CAFE_ID, now()),
     installments: seedInstallments(SHOP_ID, CAFE_ID, now()),
@@ -263,5 +265,6 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     now,
   };
   state.transactions = seedTransactions(SHOP_ID, CAFE_ID, now(), state.locations, state.moneyIn);
+  tagSeededEntries(state.transactions);
   return state;
 }

@@ -1,4 +1,5 @@
 import type { CategoryRecord, TransactionRecord } from "./seed-money.js";
+import type { ClassRecord } from "./seed-classes.js";
 
 // The demo's in-memory records. Amounts are integer minor units of the
 // business's currency; identifiers are strings.
@@ -283,6 +284,7 @@ export interface DemoState {
   importJobs: ImportJobRecord[];
   transactions: TransactionRecord[];
   categories: CategoryRecord[];
+  classes: ClassRecord[];
   affiliates: import("./seed-affiliate.js").AffiliatePartner[];
   reconciliation: import("./seed-reconciliation.js").ReconciliationState;
   installments: import("./seed-installments.js").InstallmentBook;

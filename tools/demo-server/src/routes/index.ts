@@ -12,6 +12,7 @@ import { importRoutes } from "./imports.js";
 import { installmentRoutes } from "./installments.js";
 import { invoiceRoutes } from "./invoices.js";
 import { moneyRoutes } from "./money.js";
+import { ledgerRoutes } from "./ledger.js";
 import { incomeCategoryRoutes, receiptRoutes } from "./receipts.js";
 import { reconciliationRoutes } from "./reconciliation.js";
 import { posSaleRoutes } from "./pos-sales.js";
@@ -37,6 +38,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...incomeCategoryRoutes,
     ...dashboardRoutes,
     ...importRoutes,
+    ...ledgerRoutes,
     ...affiliateRoutes,
     ...reconciliationRoutes,
     ...installmentRoutes,

@@ -1,0 +1,58 @@
+// The accounts tab: cash flow by money location for the period.
+import { formatMoneyCompact, formatMoneyMinor, wordsForCode } from "@web/lib/page-helpers";
+import { accountFlows, inShare, signed } from "./ledger-logic";
+import type { LedgerLocation, LedgerTxn } from "./ledger-types";
+
+export function AccountsTab({ entries, locations, base, onView }: { entries: LedgerTxn[]; locations: LedgerLocation[]; base: string; onView: (id: string) => void }) {
+  const flows = accountFlows(entries, locations, base);
+  return (
+    <section className="vek-lg-tab" aria-label="Accounts">
+      <p className="vek-muted">Cash flow by account for the selected period.</p>
+      {flows.length === 0 ? (
+        <p className="vek-lg-empty">No transactions in this period.</p>
+      ) : (
+        <table className="vek-lg-table vek-lg-accounts">
+          <thead>
+            <tr>
+              <th>Account</th>
+              <th className="vek-num">Live balance</th>
+              <th className="vek-num">In</th>
+              <th className="vek-num">Out</th>
+              <th className="vek-num">Txns</th>
+              <th className="vek-num">Period net flow</th>
+              <th />
+            </tr>
+          </thead>
+          <tbody>
+            {flows.map((f) => {
+              const net = f.inMinor - f.outMinor;
+              return (
+                <tr key={f.id}>
+                  <td>
+                    <div className="vek-lg-title">{f.label}</div>
+                    <div className="vek-muted">{wordsForCode(f.type)}</div>
+                    <div className="vek-lg-bar" aria-hidden="true">
+                      <span style={{ width: `${inShare(f.inMinor, f.outMinor)}%` }} />
+                    </div>
+                  </td>
+                  <td className={`vek-num${f.balance !== null && f.balance < 0 ? " vek-lg-neg" : " vek-lg-good"}`}>
+                    {f.balance === null ? "—" : formatMoneyCompact(f.balance, f.currency)}
+                  </td>
+                  <td className="vek-num">{formatMoneyMinor(f.inMinor, f.currency)}</td>
+                  <td className="vek-num">{formatMoneyMinor(f.outMinor, f.currency)}</td>
+                  <td className="vek-num">{f.count}</td>
+                  <td className={`vek-num${net < 0 ? " vek-lg-neg" : ""}`}>{signed(net, f.currency)}</td>
+                  <td>
+                    <button type="button" onClick={() => onView(f.id)}>
+                      View entries →
+                    </button>
+                  </td>
+                </tr>
+              );
+            })}
+          </tbody>
+        </table>
+      )}
+    </section>
+  );
+}
