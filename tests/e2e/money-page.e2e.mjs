@@ -4,15 +4,18 @@
 import { randomBytes } from "node:crypto";
 import { join } from "node:path";
 
-import { equal, home, quit, test } from "./support.mjs";
+import { equal, home, must, quit, test } from "./support.mjs";
 import { ENTER, QUEUE, appAgainst, button, click, find, gone, keys, labelled, openPinned, q, signInAndPick, startDemoServer, type } from "./screen.mjs";
 
 const SEEDED_ROW = "//*[@role='gridcell'][normalize-space(.)='Delivery to Ntinda']";
-const amountField = (n) => `(//input[@aria-label='Amount (UGX)'])[${n}]`;
-const check = (label) => `//label[contains(normalize-space(.), ${q(label)})]//input[@type='checkbox']`;
-const option = (select, value) => `(//select[@aria-label=${q(select)}])[last()]/option[@value=${q(value)}]`;
-const notice = (t) => `//*[@role='status'][normalize-space(.)=${q(t)}]`;
+const amountField = (/** @type {number} */ n) => `(//input[@aria-label='Amount (UGX)'])[${n}]`;
+const check = (/** @type {string} */ label) => `//label[contains(normalize-space(.), ${q(label)})]//input[@type='checkbox']`;
+const option = (/** @type {string} */ select, /** @type {string} */ value) => `(//select[@aria-label=${q(select)}])[last()]/option[@value=${q(value)}]`;
+const notice = (/** @type {string} */ t) => `//*[@role='status'][normalize-space(.)=${q(t)}]`;
 
+/** @typedef {import("../../tools/demo-server/dist/src/index.js").DemoServer} DemoServer */
+
+/** @param {import("./webdriver.mjs").App} app @param {DemoServer} server */
 async function openMoney(app, server) {
   await signInAndPick(app, server);
   await openPinned(app, "/light/money");
@@ -58,8 +61,8 @@ test("money page: a transfer from shillings to dollars needs what arrived, then 
   try {
     const app = await appAgainst(server);
     await openMoney(app, server);
-    const cash = () => server.state.locations.find((l) => l.id === "loc-kla-cash").balance_minor;
-    const usd = () => server.state.locations.find((l) => l.id === "loc-kla-usd").balance_minor;
+    const cash = () => must(server.state.locations.find((l) => l.id === "loc-kla-cash"), "the cash drawer").balance_minor;
+    const usd = () => must(server.state.locations.find((l) => l.id === "loc-kla-usd"), "the dollar account").balance_minor;
     const [cashBefore, usdBefore] = [cash(), usd()];
     await click(app, button("Transfer"));
     await find(app, "//*[@role='dialog']//h2[normalize-space(.)='Move money']");
@@ -80,6 +83,7 @@ test("money page: a transfer from shillings to dollars needs what arrived, then 
 test("money page: entries recorded offline wait on this computer and go up once when the server is back", async () => {
   const h = home();
   const options = { secret: randomBytes(32), stateFile: join(h, "demo-state.json") };
+  /** @type {DemoServer | null} */
   let server = await startDemoServer(options);
   const port = Number(new URL(server.origin).port);
   try {
@@ -107,13 +111,14 @@ test("money page: entries recorded offline wait on this computer and go up once 
     await app.waitFor(async () => (await app.post("/elements", { using: "xpath", value: waiting })).length === 4, 10000);
     const queued = await app.exec(QUEUE);
     equal(
-      queued.map((i) => [i.path, i.body.entries.map((e) => [e.amount_minor, e.note])]),
+      queued.map((/** @type {any} */ i) => [i.path, i.body.entries.map((/** @type {any} */ e) => [e.amount_minor, e.note])]),
       [["/transactions/manual/batch", [[1500, "Boda to Owino"], [2500, "Airtime"], [3500, "Nails"], [4500, "Padlock"]]]],
       "one queued batch",
     );
 
-    server = await startDemoServer({ ...options, port });
-    await app.waitFor(() => server.state.transactions.length === before + 4, 60000);
+    const back = await startDemoServer({ ...options, port });
+    server = back;
+    await app.waitFor(() => back.state.transactions.length === before + 4, 60000);
     await gone(app, waiting, 15000);
     await find(app, "//*[@role='gridcell'][normalize-space(.)='Padlock']", 15000);
     equal((await app.exec(QUEUE)).length, 0, "items queued after the drain");
@@ -123,7 +128,7 @@ test("money page: entries recorded offline wait on this computer and go up once 
        window.dispatchEvent(new Event("online"));`,
     );
     await app.waitFor(() => app.exec("return window.__drained"), 15000);
-    equal(server.state.transactions.length, before + 4, "entries on the server after another drain");
+    equal(back.state.transactions.length, before + 4, "entries on the server after another drain");
     await quit(app);
   } finally {
     await server?.close();
