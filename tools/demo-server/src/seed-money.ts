@@ -258,7 +258,28 @@ export function isListed(t: TransactionRecord): boolean {
   return !t.is_nullified && !t.is_deleted && t.split_into.length === 0;
 }
 
+// Installment payments are booked as ordinary entries of the arrangement's direction and category.
+function installmentPayments(state: DemoState, business: Business): TransactionRecord[] {
+  const out: TransactionRecord[] = [];
+  for (const a of state.installments?.arrangements ?? []) {
+    if (a.business_id !== business.id) continue;
+    for (const p of a.payments) {
+      out.push(transactionRecord({
+        id: p.id, business_id: business.id, type: a.direction, category_code: a.category_code, amount_minor: p.amount_minor, currency: p.currency,
+        money_location_id: p.money_location_id, occurred_at: p.occurred_at, counterparty_name: a.counterparty_name, note: p.note,
+        class_id: a.class_id, source_type: "installment", is_nullified: p.is_nullified,
+        base_amount_minor: p.currency === business.base_currency ? p.amount_minor : null,
+      }));
+    }
+  }
+  return out;
+}
+
 // Every entry of one business, stored and derived, listed or not.
 export function businessTransactions(state: DemoState, business: Business): TransactionRecord[] {
-  return [...state.transactions.filter((t) => t.business_id === business.id), ...derivedTransactions(state.sales, state.invoices, business)];
+  return [
+    ...state.transactions.filter((t) => t.business_id === business.id),
+    ...derivedTransactions(state.sales, state.invoices, business),
+    ...installmentPayments(state, business),
+  ];
 }

@@ -3,13 +3,21 @@
 
 export type CsvCell = string | number | null | undefined;
 
+const NEEDS_QUOTES = /[",\n]/;
+
 export function csvField(cell: CsvCell): string {
-  const text = cell === null || cell === undefined ? "" : String(cell);
-  return /[",\n]/.test(text) ? `"${text.replace(/"/g, '""')}"` : text;
+  const text = typeof cell === "string" ? cell : cell === null || cell === undefined ? "" : String(cell);
+  return NEEDS_QUOTES.test(text) ? `"${text.replace(/"/g, '""')}"` : text;
 }
 
+// One pass over the rows, no array per row: exports run to 10,000 rows.
 export function csvText(header: readonly string[], rows: readonly (readonly CsvCell[])[]): string {
-  return [header, ...rows].map((row) => row.map(csvField).join(",")).join("\n");
+  let out = header.map(csvField).join(",");
+  for (const row of rows) {
+    out += "\n";
+    for (let i = 0; i < row.length; i++) out += (i === 0 ? "" : ",") + csvField(row[i]);
+  }
+  return out;
 }
 
 export const CSV_TYPE = "text/csv;charset=utf-8";

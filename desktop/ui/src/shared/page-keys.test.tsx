@@ -19,7 +19,7 @@ function Panel({ dialog }: { dialog: boolean }) {
 
 function Page({ panel, dialog }: { panel: boolean; dialog: boolean }) {
   const search = useRef<HTMLInputElement>(null);
-  usePageKeys({ search, onNew: () => log.push("new"), escape: () => log.push("selection cleared") });
+  usePageKeys({ search, onNew: () => log.push("new"), escape: () => log.push("selection cleared"), letters: { i: () => log.push("money in") } });
   return (
     <main>
       <input aria-label="search" ref={search} onFocus={() => log.push("search focused")} />
@@ -32,6 +32,10 @@ it.each([
   ["the page alone", false, false, "Escape", "selection cleared"],
   ["the page alone", false, false, "n", "new"],
   ["the page alone", false, false, "/", "search focused"],
+  ["the page alone", false, false, "i", "money in"],
+  ["the page alone", false, false, "I", "money in"],
+  ["the page alone", false, false, "o", ""],
+  ["a panel", true, false, "i", ""],
   ["a panel", true, false, "Escape", "panel closes"],
   ["a panel", true, false, "n", ""],
   ["a panel", true, false, "/", "search focused"],

@@ -12,6 +12,7 @@ import { dashboardRoutes } from "./dashboard.js";
 import { importRoutes } from "./imports.js";
 import { installmentRoutes } from "./installments.js";
 import { invoiceRoutes } from "./invoices.js";
+import { moneyRoutes } from "./money.js";
 import { ledgerRoutes } from "./ledger.js";
 import { incomeCategoryRoutes, receiptRoutes } from "./receipts.js";
 import { reconciliationRoutes } from "./reconciliation.js";
@@ -35,6 +36,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...scannerRoutes,
     ...invoiceRoutes,
     ...receiptRoutes,
+    ...moneyRoutes,
     ...incomeCategoryRoutes,
     ...dashboardRoutes,
     ...importRoutes,
