@@ -2,6 +2,7 @@
 import type { Route } from "../http.js";
 import { assistantRoutes } from "./assistant.js";
 import { authRoutes } from "./auth.js";
+import { balanceRoutes } from "./balances.js";
 import { businessRoutes } from "./businesses.js";
 import { catalogRoutes } from "./catalog.js";
 import { posPaymentRequestRoutes } from "./pos-payment-requests.js";
@@ -30,5 +31,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...incomeCategoryRoutes,
     ...dashboardRoutes,
     ...importRoutes,
+    ...balanceRoutes,
   ];
 }
