@@ -1,7 +1,6 @@
 // The demo's starting data: one owner with a Kampala shop (UGX, cash rounded
 // to 50) and a Nairobi café (KES), their catalogs, customers, money locations
 // and an open shift at the shop.
-import { seedTransactions } from "./seed-balances.js";
 import { seedInvoices, seedMoneyIn } from "./seed-invoices.js";
 import { newShift, type Business, type Customer, type DemoState, type MoneyLocation, type Product, type User } from "./state.js";
 
@@ -246,7 +245,6 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     receipts: [],
     moneyIn: seedMoneyIn(SHOP_ID, now()),
     importJobs: [],
-    transactions: seedTransactions(SHOP_ID, CAFE_ID, now()),
     counters: {},
     now,
   };

@@ -1,6 +1,5 @@
 // The demo's in-memory records. Amounts are integer minor units of the
 // business's currency; identifiers are strings.
-import type { TransactionRecord } from "./seed-balances.js";
 
 export interface User {
   id: string;
@@ -279,7 +278,6 @@ export interface DemoState {
   receipts: IssuedReceipt[];
   moneyIn: MoneyIn[];
   importJobs: ImportJobRecord[];
-  transactions: TransactionRecord[];
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.
