@@ -2,6 +2,7 @@
 // to 50) and a Nairobi café (KES), their catalogs, customers, money locations
 // and an open shift at the shop.
 import { seedInvoices, seedMoneyIn } from "./seed-invoices.js";
+import { moneyLocationsExtra, seedCategories, seedTransactions } from "./seed-money.js";
 import { newShift, type Business, type Customer, type DemoState, type MoneyLocation, type Product, type User } from "./state.js";
 
 export interface SeedOptions {
@@ -13,6 +14,8 @@ export interface SeedOptions {
   activeBusiness?: string | null;
   // Generated products added to the shop's catalog, for measuring a large till.
   extraProducts?: number;
+  // The shop also keeps a dollar account (off by default: the till lists every account as a tender).
+  dollarAccount?: boolean;
 }
 
 export const DEMO_EMAIL = "owner@demo.vek.test";
@@ -209,7 +212,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     opened_by: owner.display_name,
     opening_float_minor: 50_000,
   });
-  return {
+  const state: DemoState = {
     users: [owner],
     businesses,
     products: [
@@ -235,6 +238,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
       location(CAFE_ID, "loc-nbo-mpesa", "mobile_money", "M-Pesa till", "KES", 1_845_000),
       location(CAFE_ID, "loc-nbo-bank", "bank", "KCB Bank", "KES", 12_500_000),
       location(CAFE_ID, "loc-nbo-receivable", "receivable", "Customers owe", "KES", 1_625_000),
+      ...(opts.dollarAccount ? moneyLocationsExtra(SHOP_ID) : []),
     ],
     sales: [],
     shifts: [shift],
@@ -245,7 +249,11 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     receipts: [],
     moneyIn: seedMoneyIn(SHOP_ID, now()),
     importJobs: [],
+    transactions: [],
+    categories: seedCategories([SHOP_ID, CAFE_ID]),
     counters: {},
     now,
   };
+  state.transactions = seedTransactions(SHOP_ID, CAFE_ID, now(), state.locations, state.moneyIn);
+  return state;
 }

@@ -1,3 +1,5 @@
+import type { CategoryRecord, TransactionRecord } from "./seed-money.js";
+
 // The demo's in-memory records. Amounts are integer minor units of the
 // business's currency; identifiers are strings.
 
@@ -278,6 +280,8 @@ export interface DemoState {
   receipts: IssuedReceipt[];
   moneyIn: MoneyIn[];
   importJobs: ImportJobRecord[];
+  transactions: TransactionRecord[];
+  categories: CategoryRecord[];
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.
