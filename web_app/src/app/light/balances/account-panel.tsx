@@ -1,6 +1,7 @@
 // One account beside the balances: what it holds, what moved in the period
 // and the entries behind it, fifty at a time.
 import { useState } from "react";
+import { TEXT_OFFLINE_NOT_OPENED } from "@ui/api/errors";
 import { PageLink } from "@ui/shared/page-link";
 import type { DateRange } from "@web/lib/date-range";
 import { useBusinessData, type PageAccount } from "@web/lib/page-kit/data";
@@ -11,6 +12,7 @@ import {
   entryAmount,
   entryLine,
   entryTitle,
+  isAccountPage,
   LOADING,
   moneyText,
   PANEL_EMPTY,
@@ -23,9 +25,15 @@ import {
 export function AccountPanel({ account, location, range, onClose }: { account: PageAccount; location: BalanceLocation; range: DateRange; onClose: () => void }) {
   const [page, setPage] = useState(1);
   const first = useBusinessData<SheetPage>(account, accountSheetPath(location, 1, range));
-  const shown = useBusinessData<SheetPage>(account, accountSheetPath(location, page, range));
-  const head = first.data;
-  const list = shown.data;
+  // the first page's answer gives the figures; a later page only its entries
+  const later = useBusinessData<SheetPage>(account, page > 1 ? accountSheetPath(location, page, range) : null);
+  const shown = page > 1 ? later : first;
+  // Offline, the kept copy may be another account's list (the nearest one
+  // kept); it is never shown as this account's.
+  const mine = (p: SheetPage | null) => (p && isAccountPage(p, location.id) ? p : null);
+  const head = mine(first.data);
+  const list = mine(shown.data);
+  const notKept = !list && shown.data !== null;
   const pages = Math.max(1, list?.total_pages ?? 1);
   return (
     <SidePanel label={location.label} title={location.label} subtitle={panelSubtitle(location, range)} onClose={onClose} className="vek-bal-panel">
@@ -43,8 +51,9 @@ export function AccountPanel({ account, location, range, onClose }: { account: P
       ) : null}
       <h3 className="vek-bal-h3">What moved</h3>
       {shown.error && !list ? <p className="vek-danger">{shown.error}</p> : null}
+      {notKept ? <p className="vek-muted">{TEXT_OFFLINE_NOT_OPENED}</p> : null}
       {!list ? (
-        shown.error ? null : <p className="vek-muted">{LOADING}</p>
+        shown.error || notKept ? null : <p className="vek-muted">{LOADING}</p>
       ) : list.items.length === 0 ? (
         <p className="vek-muted">{PANEL_EMPTY}</p>
       ) : (

@@ -218,6 +218,7 @@ export interface SheetEntry {
   note: string | null;
   counterparty_name: string | null;
   occurred_at: string;
+  money_location_id?: string;
   is_nullified?: boolean;
 }
 
@@ -227,6 +228,11 @@ export interface SheetPage {
   total_pages: number;
   page: number;
   totals?: { in_minor: number; out_minor: number };
+}
+
+// Whether a sheet answer lists this account's entries only.
+export function isAccountPage(page: Pick<SheetPage, "items">, accountId: string): boolean {
+  return (page.items ?? []).every((i) => !i.money_location_id || i.money_location_id === accountId);
 }
 
 export const PANEL_EMPTY = "Nothing in this period.";

@@ -48,7 +48,8 @@ export default function BalancesPage() {
   const movement = useBusinessData<Movement[]>(auth, movementPath(range));
 
   if (!auth.token) return null;
-  const accounts = balances.data ? accountsOf(balances.data) : balances.isLoading ? null : [];
+  // null until the balances are known (a failed load says so in its banner)
+  const accounts = balances.data ? accountsOf(balances.data) : null;
   const rows = balanceRows(accounts ?? [], Array.isArray(movement.data) ? movement.data : null);
   const totals = currencyTotals(accounts ?? []);
   const opened = rows.find((r) => r.id === openId) ?? null;
@@ -72,7 +73,7 @@ export default function BalancesPage() {
   };
 
   return (
-    <PageHeader title="Balances" subtitle={accounts === null ? subtitle(null) : subtitle(accounts)}>
+    <PageHeader title="Balances" subtitle={accounts === null && balances.error ? undefined : subtitle(accounts)}>
       <div className="vek-bal-bar">
         <div className="vek-bal-totals">
           {totals.map((t) => (
@@ -98,7 +99,7 @@ export default function BalancesPage() {
         <span className="vek-muted">{RANGE_CAPTION}</span>
       </div>
       <div className="vek-bal-body">
-        {accounts !== null && accounts.length === 0 ? (
+        {accounts === null && balances.error ? null : accounts !== null && accounts.length === 0 ? (
           <div className="vek-bal-empty">{NO_ACCOUNTS}</div>
         ) : (
           <table className="vek-bal-table">
