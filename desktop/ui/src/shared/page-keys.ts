@@ -13,6 +13,8 @@ export interface PageKeys {
   escape?: () => void;
   // a dialog or editor: no key reaches the layers under it
   modal?: boolean;
+  // a page's own letter keys (lower case), only while nothing lies over the page
+  letters?: Record<string, () => void>;
 }
 
 interface Layer {
@@ -60,6 +62,7 @@ function onKey(e: KeyboardEvent) {
     if (!field) return;
     field.focus();
   } else if ((e.key === "n" || e.key === "N") && top.onNew) top.onNew();
+  else if (e.key.length === 1 && top.letters?.[e.key.toLowerCase()]) top.letters[e.key.toLowerCase()]!();
   else return;
   e.preventDefault();
 }

@@ -9,6 +9,7 @@ import { posPaymentRequestRoutes } from "./pos-payment-requests.js";
 import { dashboardRoutes } from "./dashboard.js";
 import { importRoutes } from "./imports.js";
 import { invoiceRoutes } from "./invoices.js";
+import { moneyRoutes } from "./money.js";
 import { incomeCategoryRoutes, receiptRoutes } from "./receipts.js";
 import { posSaleRoutes } from "./pos-sales.js";
 import { posShiftRoutes } from "./pos-shifts.js";
@@ -28,6 +29,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...scannerRoutes,
     ...invoiceRoutes,
     ...receiptRoutes,
+    ...moneyRoutes,
     ...incomeCategoryRoutes,
     ...dashboardRoutes,
     ...importRoutes,

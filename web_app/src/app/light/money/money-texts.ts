@@ -1,0 +1,118 @@
+// The money page's own words: the sheet, its menus, the export and the register.
+const plural = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
+
+export const transactionsText = (n: number) => plural(n, "transaction", "transactions");
+export const entriesText = (n: number) => plural(n, "entry", "entries");
+
+export const PAGE = {
+  title: "Transactions",
+  menuTitle: "Money",
+  loadWhat: "your transactions",
+  loading: "Loading…",
+  nothing: "Nothing to show.",
+  subtitle: (n: number) => `${transactionsText(n)} · type into Who, Note or Category · I for money in · O for out · / to search`,
+  currencyCount: (n: number, cur: string) => `${entriesText(n)} in ${cur}`,
+  search: "Search note, name, category",
+  tabAll: "All",
+  tabIn: "Money in",
+  tabOut: "Money out",
+  empty: "Nothing recorded yet.",
+  noMatch: "Nothing matches that filter.",
+  footIn: (t: string) => `In ${t}`,
+  footOut: (t: string) => `Out ${t}`,
+  footNet: (t: string) => `Net ${t}`,
+  accountsShow: "What is in each account?",
+  accountsHide: "Hide accounts",
+  counting: "Counting…",
+  recordIn: "Record money in",
+  recordExpense: "Record an expense",
+  transferMenu: "Transfer between accounts",
+  searchMenu: "Search entries",
+  exportCsv: "Export CSV",
+  exporting: "Exporting…",
+  print: "Print",
+  actionIn: "Money in",
+  actionOut: "Money out",
+  actionTransfer: "Transfer",
+  pendingOpen: "This one is not on the server yet. It opens once it has synced.",
+  couldNotSave: "Could not save",
+  exported: (n: number) => `Exported ${transactionsText(n)}.`,
+  exportFailed: "Could not export.",
+  pagerRange: (first: number, last: number, total: number) => `${first}–${last} of ${transactionsText(total)}`,
+  first: "«",
+  previous: "‹ Previous",
+  pageOf: (n: number, pages: number) => `Page ${n} of ${pages}`,
+  next: "Next ›",
+  last: "»",
+} as const;
+
+export const COLUMNS = {
+  date: "Date",
+  dateHint: "Change the date in the full editor",
+  who: "Who",
+  note: "Note",
+  splitPart: (category: string) => `Part of a split · ${category}`,
+  splitMark: "Split",
+  category: "Category",
+  categoriesLoading: "Categories are still loading — try again",
+  noCategory: (kind: string, text: string) => `No ${kind} category called "${text}"`,
+  in: (cur: string) => `In (${cur})`,
+  inHint: "Change an amount in the full editor",
+  out: "Out",
+  receipt: "Receipt",
+  receiptHint: "Print this payment's receipt, or issue one if it has none",
+  receiptPrint: "Print",
+  receiptIssue: "Issue",
+  from: "From",
+  refused: "Refused",
+  notSent: "Not sent yet",
+} as const;
+
+export const ROW_MENU = {
+  edit: "Edit…",
+  reverse: "Reverse…",
+  delete: "Delete…",
+  moreIn: "Record more money in",
+  moreOut: "Record another expense",
+  everythingWith: (who: string) => `Everything with ${who}`,
+  copyAmount: "Copy amount",
+  copyLink: "Copy link",
+} as const;
+
+export const LOCKS = {
+  failed: "The server refused this one — see the sync status",
+  queued: "Not sent yet — kept on this device, goes up when the internet is back",
+  till: "Written by the till — change it on the sale",
+  invoice: "Written by an invoice — change it on the invoice",
+  invoicePayment: "An invoice payment — change it on the invoice",
+  bill: "Written by a bill — change it on the bill",
+  billPayment: "A bill payment — change it on the bill",
+  depreciation: "Depreciation — change it on the asset",
+  transfer: "A transfer leg — reverse the transfer instead",
+  review: "Waiting for review — confirm it first",
+} as const;
+
+export const REGISTER = {
+  preparing: "Preparing the register…",
+  blocked: "Your browser blocked the print window — allow pop-ups for this site and try again.",
+  failed: "Could not prepare the register.",
+  title: (cur: string, day: string) => `Transactions ${cur} ${day}`,
+  heading: "Transactions",
+  numberIn: "Money in",
+  numberOut: "Money out",
+  numberAll: "All payments",
+  period: "Period",
+  beginning: "the beginning",
+  today: "today",
+  allTime: "All time",
+  currency: "Currency",
+  printed: "Printed",
+  matching: "Matching",
+  partOfSplit: "Part of a split",
+  totalIn: "Money in",
+  totalOut: "Money out",
+  net: "Net",
+  footer: (n: number) => `${transactionsText(n)}. Voided entries are left out; a split is shown as its parts.`,
+} as const;
+
+export const CSV_HEADER = ["Date", "Who", "Note", "Category", "Direction", "Currency", "Amount"] as const;
