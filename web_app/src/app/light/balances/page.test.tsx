@@ -26,7 +26,8 @@ function serve(over: Partial<Record<"balances" | "movement" | "sheet", (req: See
       const items = page === 1 ? Array.from({ length: 50 }, (_, i) => entry(i + 1)) : [entry(51)];
       return { status: 200, json: { items, total_count: 61, total_pages: 2, page, totals: { in_minor: 272_500, out_minor: 55_000 } } };
     }
-    if (p === "/businesses/current") return { status: 200, json: { id: "b1", name: "Nakato <General> Store", money_locations: [] } };
+    if (p === "/businesses/current") return { status: 200, json: { id: "b1", name: "Nakato <General> Store", money_locations: locations } };
+    if (p === "/transactions/transfer") return { status: 201, json: { transfer_id: "trf-1" } };
     return undefined;
   };
 }
@@ -171,4 +172,21 @@ it("exports the balances as CSV", async () => {
     "MTN Mobile Money,Mobile Money,UGX,-5000,0,0,0",
     "Dollar account,Bank,USD,850.00,0.00,0.00,0",
   ]);
+});
+
+it("moves money between accounts from the Transfer action, then reloads and says what moved", async () => {
+  const t = await renderPage(() => import("./page"), { path: "/light/balances", serve: serve() });
+  fireEvent.click(screen.getByRole("button", { name: "Transfer" }));
+  await t.settle();
+  const dialog = within(screen.getByRole("dialog", { name: "Move money" }));
+  expect(screen.queryByRole("button", { name: "Transfer" })).toBeNull();
+  fireEvent.change(dialog.getByLabelText("Amount (UGX)"), { target: { value: "20000" } });
+  const before = t.asked("/businesses/balances").length;
+  fireEvent.click(dialog.getByRole("button", { name: "Move it" }));
+  await t.settle();
+  expect(t.page.server.writes().map((w) => w.path)).toEqual(["/transactions/transfer"]);
+  expect(screen.queryByRole("dialog")).toBeNull();
+  expect(screen.getByRole("status").textContent).toBe("Moved 20,000 UGX from Cash drawer to MTN Mobile Money.");
+  expect(t.asked("/businesses/balances").length).toBeGreaterThan(before);
+  expect(screen.getByRole("button", { name: "Transfer" })).toBeTruthy();
 });

@@ -10,6 +10,8 @@ import { PageHeader } from "@web/lib/page-frame/frame";
 import { DateRangeFilter } from "@web/lib/date-range-filter";
 import { presetRange, type DateRange } from "@web/lib/date-range";
 import { BUSINESS_PATH, useBusinessData, type BusinessRecord } from "@web/lib/page-kit/data";
+import { useNotice } from "@web/lib/page-kit/notice";
+import { TransferDialog } from "@web/app/light/money/transfer";
 import { openPreparedPrint, PRINT_WINDOW_BLOCKED } from "@web/lib/page-kit/prepared-print";
 import { AccountPanel } from "./account-panel";
 import {
@@ -44,6 +46,8 @@ export default function BalancesPage() {
   const [range, setRange] = useState<DateRange>(() => presetRange(30));
   const [openId, setOpenId] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);
+  const [notice, showNotice] = useNotice();
+  const [moving, setMoving] = useState(false);
   const balances = useBusinessData<BalancesAnswer>(auth, BALANCES_PATH);
   const movement = useBusinessData<Movement[]>(auth, movementPath(range));
 
@@ -72,8 +76,18 @@ export default function BalancesPage() {
       .then((business) => win.show(buildDocumentHtml(balancesDocument(shown, shownRange, business, new Date()))));
   };
 
+  const moved = (text: string) => {
+    setMoving(false);
+    balances.reload();
+    movement.reload();
+    showNotice(text);
+  };
+
   return (
-    <PageHeader title="Balances" subtitle={accounts === null && balances.error ? undefined : subtitle(accounts)}>
+    <PageHeader
+      actions={moving ? [] : [{ label: "Transfer", icon: "transfer", onClick: () => setMoving(true) }]}
+      title="Balances"
+      subtitle={accounts === null && balances.error ? undefined : subtitle(accounts)}>
       <div className="vek-bal-bar">
         <div className="vek-bal-totals">
           {totals.map((t) => (
@@ -94,6 +108,7 @@ export default function BalancesPage() {
       </div>
       {failed ? <LoadError error={failed.error} isAuthError={failed.isAuthError} onRetry={failed.reload} stale={failed.data !== null} what={LOAD_WHAT} /> : null}
       {error ? <p className="vek-danger" role="alert">{error}</p> : null}
+      {notice ? <p className="vek-notice" role="status">{notice}</p> : null}
       <div className="vek-row vek-wrap">
         <DateRangeFilter value={range} onChange={setRange} />
         <span className="vek-muted">{RANGE_CAPTION}</span>
@@ -137,6 +152,7 @@ export default function BalancesPage() {
         )}
         {opened ? <AccountPanel key={`${opened.id}:${range.preset}:${range.from ?? ""}:${range.to ?? ""}`} account={auth} location={opened} range={range} onClose={() => setOpenId(null)} /> : null}
       </div>
+      {moving ? <TransferDialog account={auth} onClose={() => setMoving(false)} onMoved={moved} /> : null}
     </PageHeader>
   );
 }
