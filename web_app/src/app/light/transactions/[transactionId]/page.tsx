@@ -42,7 +42,7 @@ import "./transaction.css";
 export const ENTRY_KEYS = ["do"] as const;
 
 export default function TransactionPage() {
-  const auth = useAuthSession();
+  const auth = useAuthSession({ requireBusiness: true });
   const params = useRouteParams();
   const id = params.transactionId || idFromPath(window.location.pathname);
   const answer = useBusinessData<TransactionAnswer>(auth, id ? transactionPath(id) : null);
