@@ -43,7 +43,7 @@ test("balances page: totals per currency print one total line each; an account's
     assert(html.includes("Nakato General Store"), "the business block");
     await app.invoke("window:close", { label: "print" });
 
-    await click(app, row("Cash drawer"));
+    await click(app, `${row("Cash drawer")}/td[1]`);
     const panel = "//aside[@aria-label='Cash drawer']";
     await find(app, `${panel}//*[normalize-space(.)='Cash · 30 days']`, 15000);
     await click(app, `${panel}//a[contains(., 'Delivery to Ntinda')]`);
