@@ -50,7 +50,7 @@ export function AccountPanel({ account, location, range, onClose }: { account: P
         </div>
       ) : null}
       <h3 className="vek-bal-h3">What moved</h3>
-      {shown.error && !list ? <p className="vek-danger">{shown.error}</p> : null}
+      {shown.error && !list ? <p className="vek-bal-error">{shown.error}</p> : null}
       {notKept ? <p className="vek-muted">{TEXT_OFFLINE_NOT_OPENED}</p> : null}
       {!list ? (
         shown.error || notKept ? null : <p className="vek-muted">{LOADING}</p>

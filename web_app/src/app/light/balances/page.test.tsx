@@ -45,7 +45,7 @@ it("shows each account's movement and balance, and totals per currency only", as
     ["MTN Mobile Money", "Mobile Money", "—", "—", "UGX -5,000", "—"],
     ["Dollar account", "Bank", "—", "—", "USD 850.00", "—"],
   ]);
-  expect(screen.getByText("UGX -5,000").className).toContain("vek-danger");
+  expect(screen.getByText("UGX -5,000").className).toContain("vek-bal-neg");
   expect(screen.getByText("movement over this period")).toBeTruthy();
   // the default range is the last 30 days, from local midnight
   expect(t.asked(/^\/transactions\/movement\?date_from=/)).toHaveLength(1);

@@ -93,7 +93,7 @@ export default function BalancesPage() {
           {totals.map((t) => (
             <div key={t.currency} className="vek-bal-total">
               <span>{t.label}</span>
-              <strong className={t.total_minor < 0 ? "vek-danger" : undefined}>{moneyText(t.total_minor, t.currency)}</strong>
+              <strong className={t.total_minor < 0 ? "vek-bal-neg" : undefined}>{moneyText(t.total_minor, t.currency)}</strong>
             </div>
           ))}
         </div>
@@ -107,7 +107,7 @@ export default function BalancesPage() {
         </div>
       </div>
       {failed ? <LoadError error={failed.error} isAuthError={failed.isAuthError} onRetry={failed.reload} stale={failed.data !== null} what={LOAD_WHAT} /> : null}
-      {error ? <p className="vek-danger" role="alert">{error}</p> : null}
+      {error ? <p className="vek-bal-error" role="alert">{error}</p> : null}
       {notice ? <p className="vek-notice" role="status">{notice}</p> : null}
       <div className="vek-row vek-wrap">
         <DateRangeFilter value={range} onChange={setRange} />
@@ -143,7 +143,7 @@ export default function BalancesPage() {
                   <td>{kindText(r.type)}</td>
                   <td className="vek-num">{movedText(r.movement?.in_minor, r.currency)}</td>
                   <td className="vek-num">{movedText(r.movement?.out_minor, r.currency)}</td>
-                  <td className={`vek-num${r.balance_minor < 0 ? " vek-danger" : ""}`}>{moneyText(r.balance_minor, r.currency)}</td>
+                  <td className={`vek-num${r.balance_minor < 0 ? " vek-bal-neg" : ""}`}>{moneyText(r.balance_minor, r.currency)}</td>
                   <td>{r.movement?.last_at ? shortDay(r.movement.last_at) : "—"}</td>
                 </tr>
               ))}

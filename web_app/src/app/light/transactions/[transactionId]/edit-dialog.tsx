@@ -112,7 +112,7 @@ export function EditDialog({ transaction, accounts, categories, onClose, onSaved
           <textarea rows={2} placeholder="What was this transaction for?" value={form.note} onChange={(e) => set({ note: e.target.value })} />
         </label>
         {error ? (
-          <p className="vek-danger vek-tx-wide" role="alert">
+          <p className="vek-tx-error vek-tx-wide" role="alert">
             {error}
           </p>
         ) : null}

@@ -104,12 +104,12 @@ export default function TransactionPage() {
           {BACK_TEXT}
         </PageLink>
         {answer.error ? (
-          <p className="vek-danger" role="alert">
+          <p className="vek-tx-error" role="alert">
             {answer.error}
           </p>
         ) : null}
         {error ? (
-          <p className="vek-danger" role="alert">
+          <p className="vek-tx-error" role="alert">
             {error}
           </p>
         ) : null}
@@ -130,7 +130,7 @@ export default function TransactionPage() {
                   <button type="button" onClick={() => close(REVERSE)}>
                     Reverse
                   </button>
-                  <button type="button" className="vek-danger" onClick={() => close(DELETE)}>
+                  <button type="button" className="vek-tx-delete" onClick={() => close(DELETE)}>
                     Delete
                   </button>
                 </div>
