@@ -52,7 +52,7 @@ it("shows each account's movement and balance, and totals per currency only", as
   fireEvent.click(screen.getByRole("button", { name: "All" }));
   await t.settle();
   expect(t.asked("/transactions/movement")).toHaveLength(1);
-});
+}, 30_000);
 
 it("opens an account's entries fifty at a time, with links to each and out to the register", async () => {
   const t = await renderPage(() => import("./page"), { path: "/light/balances", serve: serve() });

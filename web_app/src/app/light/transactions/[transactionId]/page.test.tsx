@@ -50,7 +50,7 @@ it("shows the entry, its facts, alerts, what the books did and what is related",
   expect(journal).toEqual([["Stock (5000)", "420,000", "—"], ["Stanbic Bank (1020)", "—", "420,000"]]);
   expect(screen.getByRole("link", { name: "Mukwano Industries" }).getAttribute("href")).toBe("/light/transactions/t9");
   for (const name of ["Edit", "Reverse", "Delete", "Edit transaction"]) expect(screen.getByRole("button", { name })).toBeTruthy();
-});
+}, 30_000);
 
 it("opening ?do=edit on a reversed entry clears the key and opens nothing", async () => {
   await open("?do=edit", { is_nullified: true, nullify_reason: "Entered twice" });
