@@ -3,6 +3,7 @@ import type { Route } from "../http.js";
 import { affiliateRoutes } from "./affiliate.js";
 import { assistantRoutes } from "./assistant.js";
 import { authRoutes } from "./auth.js";
+import { balanceRoutes } from "./balances.js";
 import { businessRoutes } from "./businesses.js";
 import { catalogRoutes } from "./catalog.js";
 import { creditRoutes } from "./credit.js";
@@ -44,5 +45,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...affiliateRoutes,
     ...reconciliationRoutes,
     ...installmentRoutes,
+    ...balanceRoutes,
   ];
 }
