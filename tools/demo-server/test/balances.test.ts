@@ -12,15 +12,17 @@ test("movement sums the standing entries of each account in the period", () =>
     const all = (await call(s, "GET", "/transactions/movement", { token })).body as any[];
     const cash = all.find((r) => r.money_location_id === "loc-kla-cash");
     // takings 64,500 + charging 30,000 + till 98,000 + shelving 80,000 in; boda 15,000 + taxi 40,000 + banked 500,000 out;
+    // two installments received (100,000 each) and one paid (600,000) through the drawer;
     // the voided boda entry counts for nothing
-    assert.deepEqual([cash.in_minor, cash.out_minor, cash.count], [272_500, 555_000, 7]);
+    assert.deepEqual([cash.in_minor, cash.out_minor, cash.count], [472_500, 1_155_000, 10]);
 
     const from = new Date(Date.now() - 10 * 86_400_000).toISOString();
     const recent = (await call(s, "GET", `/transactions/movement?date_from=${encodeURIComponent(from)}`, { token })).body as any[];
     assert.equal(recent.find((r) => r.money_location_id === "loc-kla-cash").out_minor, 515_000);
     const to = new Date(Date.now() - 30 * 86_400_000).toISOString();
     const old = (await call(s, "GET", `/transactions/movement?date_to=${encodeURIComponent(to)}`, { token })).body as any[];
-    assert.deepEqual(old.map((r) => [r.money_location_id, r.count]), [["loc-kla-bank", 2]]);
+    // the bank's two oldest entries, and installment payments from the arrangements' early months
+    assert.deepEqual(old.map((r) => [r.money_location_id, r.count]), [["loc-kla-bank", 3], ["loc-kla-cash", 3], ["loc-kla-momo", 1]]);
 
     const bad = await call(s, "GET", "/transactions/movement?date_from=yesterday", { token });
     assert.equal(bad.status, 422);
@@ -75,5 +77,5 @@ test("reverse and delete need a reason, undo the entry's effect and happen once"
     assert.equal((await call(s, "GET", "/transactions/txn-kla-006", { token })).status, 404);
     assert.equal((await call(s, "POST", "/transactions/txn-kla-006/nullify", { token, body: { reason: "Never happened" } })).status, 404);
     const moved = (await call(s, "GET", "/transactions/movement", { token })).body as any[];
-    assert.equal(moved.find((r) => r.money_location_id === "loc-kla-cash").in_minor, 242_500);
+    assert.equal(moved.find((r) => r.money_location_id === "loc-kla-cash").in_minor, 442_500);
   }));
