@@ -3,6 +3,7 @@ import { useState } from "react";
 import { runWrite } from "@web/lib/page-kit/write";
 import { apply } from "./api";
 import { agreementUrl, APPLY_TEXTS, applyBody, CALCULATOR, calculatorLines, canApply, FREE_TERM, TERMS, usd, type ApplyForm } from "./referrals-logic";
+import { APPLY } from "./referrals-texts";
 
 export interface Applicant {
   name: string;
@@ -16,8 +17,8 @@ export function TermsTable() {
     <table className="vek-rf-table vek-rf-terms">
       <thead>
         <tr>
-          <th>They pay for</th>
-          <th>You earn</th>
+          <th>{APPLY.theyPayFor}</th>
+          <th>{APPLY.youEarn}</th>
         </tr>
       </thead>
       <tbody>
@@ -40,19 +41,19 @@ function Calculator() {
   const [n, setN] = useState<number>(CALCULATOR.businesses.initial);
   const [p, setP] = useState<number>(CALCULATOR.price.initial);
   return (
-    <section className="vek-rf-card" aria-label="What could you earn?">
-      <h2>What could you earn?</h2>
+    <section className="vek-rf-card" aria-label={APPLY.calculatorTitle}>
+      <h2>{APPLY.calculatorTitle}</h2>
       <label className="vek-rf-slider">
-        <span>Businesses you refer: {n}</span>
+        <span>{APPLY.businesses(n)}</span>
         <input type="range" {...CALCULATOR.businesses} value={n} onChange={(e) => setN(Number(e.target.value))} />
       </label>
       <label className="vek-rf-slider">
         <span>
-          Their plan, per month: <strong>USD {p}</strong>
+          {APPLY.plan} <strong>{APPLY.planPrice(p)}</strong>
         </span>
         <input type="range" {...CALCULATOR.price} value={p} onChange={(e) => setP(Number(e.target.value))} />
       </label>
-      <ul className="vek-plain" aria-label="Estimate">
+      <ul className="vek-plain" aria-label={APPLY.estimate}>
         {calculatorLines(n, p).map((l) => (
           <li key={l.how} className="vek-row vek-between">
             <span>{l.how}</span>
@@ -60,7 +61,7 @@ function Calculator() {
           </li>
         ))}
       </ul>
-      <p className="vek-muted">An estimate on the price before tax and discounts. Commission is on what the customer actually pays.</p>
+      <p className="vek-muted">{APPLY.estimateNote}</p>
     </section>
   );
 }
@@ -83,40 +84,37 @@ export function ApplyView({ applicant, site, onApplied }: { applicant: Applicant
   return (
     <div className="vek-rf-grid">
       <section className="vek-rf-card">
-        <h2>Earn from every business you bring</h2>
-        <p>
-          Share your own link with shops, salons, traders and clients. When a business signs up through it and pays for Corvessa,
-          you earn a share of its first subscription term.
-        </p>
+        <h2>{APPLY.pitchTitle}</h2>
+        <p>{APPLY.pitch}</p>
         <TermsTable />
       </section>
       <Calculator />
-      <section className="vek-rf-card vek-rf-apply" aria-label="Apply in two minutes">
-        <h2>Apply in two minutes</h2>
+      <section className="vek-rf-card vek-rf-apply" aria-label={APPLY.formTitle}>
+        <h2>{APPLY.formTitle}</h2>
         <label>
-          Your name or business name
+          {APPLY.name}
           <input value={form.name} onChange={(e) => set({ name: e.target.value })} />
         </label>
         <label>
-          Email
+          {APPLY.email}
           <input type="email" value={form.email} onChange={(e) => set({ email: e.target.value })} />
         </label>
         <label>
-          Phone
+          {APPLY.phone}
           <input type="tel" value={form.phone} onChange={(e) => set({ phone: e.target.value })} />
         </label>
         <label>
-          How will you introduce VEK?
+          {APPLY.howIntroduce}
           <textarea rows={3} placeholder={APPLY_TEXTS.planPlaceholder} value={form.plan} onChange={(e) => set({ plan: e.target.value })} />
         </label>
         <label className="vek-rf-tick">
           <input type="checkbox" checked={form.accepted} onChange={(e) => set({ accepted: e.target.checked })} />
           <span>
-            I accept the{" "}
+            {APPLY.acceptBefore}{" "}
             <a href={agreementUrl(site)} target="_blank" rel="noopener noreferrer">
-              referral partner agreement (COM-01)
+              {APPLY.agreement}
             </a>
-            , including honest promotion and no self-referrals.
+            {APPLY.acceptAfter}
           </span>
         </label>
         {error ? (
@@ -126,7 +124,7 @@ export function ApplyView({ applicant, site, onApplied }: { applicant: Applicant
         ) : null}
         <div className="vek-row">
           <button type="button" className="vek-primary" disabled={busy || !canApply(form)} onClick={() => void send()}>
-            {busy ? "Sending…" : "Apply to become a partner"}
+            {busy ? APPLY.sending : APPLY.send}
           </button>
         </div>
         <p className="vek-muted">{APPLY_TEXTS.review}</p>

@@ -2,14 +2,15 @@
 import { HOW_IT_WORKS, REFERRALS_EMPTY, STATEMENT_EMPTY } from "./faq";
 import type { CommissionLine, Referral } from "./referral-types";
 import { referralTexts, statementRow } from "./referrals-logic";
+import { HOW_IT_WORKS_TITLE, REFERRALS, STATEMENT } from "./referrals-texts";
 
 export function ReferralsCard({ referrals, loading }: { referrals: readonly Referral[] | null; loading: boolean }) {
   return (
-    <section className="vek-rf-card" aria-label="Businesses you referred">
-      <h2>Businesses you referred</h2>
-      <p className="vek-muted">A business is named here once it has paid — until then it shows as signed up.</p>
+    <section className="vek-rf-card" aria-label={REFERRALS.title}>
+      <h2>{REFERRALS.title}</h2>
+      <p className="vek-muted">{REFERRALS.intro}</p>
       {referrals === null ? (
-        loading ? <p className="vek-muted">Loading…</p> : null
+        loading ? <p className="vek-muted">{REFERRALS.loading}</p> : null
       ) : referrals.length === 0 ? (
         <p>{REFERRALS_EMPTY}</p>
       ) : (
@@ -36,27 +37,27 @@ export function ReferralsCard({ referrals, loading }: { referrals: readonly Refe
 
 export function StatementCard({ lines, onExport }: { lines: readonly CommissionLine[] | null; onExport: () => void }) {
   return (
-    <section className="vek-rf-card" aria-label="Your statement">
+    <section className="vek-rf-card" aria-label={STATEMENT.title}>
       <div className="vek-row vek-between">
-        <h2>Your statement</h2>
+        <h2>{STATEMENT.title}</h2>
         <button type="button" onClick={onExport}>
-          Export CSV
+          {STATEMENT.exportCsv}
         </button>
       </div>
-      <p className="vek-muted">Every line shows what the customer paid, the term and the rate, so you can check the sum.</p>
+      <p className="vek-muted">{STATEMENT.intro}</p>
       {lines && lines.length === 0 ? (
         <p>{STATEMENT_EMPTY}</p>
       ) : (
         <table className="vek-rf-table">
           <thead>
             <tr>
-              <th>Date</th>
-              <th>Business</th>
-              <th className="vek-num">Paid</th>
-              <th>Term</th>
-              <th className="vek-num">Rate</th>
-              <th className="vek-num">You earn</th>
-              <th>Status</th>
+              <th>{STATEMENT.date}</th>
+              <th>{STATEMENT.business}</th>
+              <th className="vek-num">{STATEMENT.paid}</th>
+              <th>{STATEMENT.term}</th>
+              <th className="vek-num">{STATEMENT.rate}</th>
+              <th className="vek-num">{STATEMENT.earn}</th>
+              <th>{STATEMENT.status}</th>
             </tr>
           </thead>
           <tbody>
@@ -86,8 +87,8 @@ export function StatementCard({ lines, onExport }: { lines: readonly CommissionL
 
 export function HowItWorks() {
   return (
-    <section className="vek-rf-card" aria-label="How it works">
-      <h2>How it works</h2>
+    <section className="vek-rf-card" aria-label={HOW_IT_WORKS_TITLE}>
+      <h2>{HOW_IT_WORKS_TITLE}</h2>
       <dl className="vek-rf-faq">
         {HOW_IT_WORKS.map(([q, a]) => (
           <div key={q}>

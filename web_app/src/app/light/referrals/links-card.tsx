@@ -6,6 +6,7 @@ import { runWrite, WAITS_TEXT, waitsOnThisComputer } from "@web/lib/page-kit/wri
 import { createLink, patchLink } from "./api";
 import type { Activity, Destination, ReferralLink } from "./referral-types";
 import { HOME_DESTINATION, LINK_NAME_MAX, LINK_TEXTS, newLinkBody, percentText, recentText, referralUrl, UNNAMED } from "./referrals-logic";
+import { LINKS } from "./referrals-texts";
 
 interface Props {
   links: readonly ReferralLink[];
@@ -43,19 +44,19 @@ export function LinksCard({ links, destinations, activity, site, waiting, done, 
   };
 
   return (
-    <section className="vek-rf-card" aria-label="Your links">
-      <h2>Your links</h2>
-      <p className="vek-muted">One link per place you share — a WhatsApp group, a flyer, a workshop — shows you which one brings businesses in.</p>
+    <section className="vek-rf-card" aria-label={LINKS.title}>
+      <h2>{LINKS.title}</h2>
+      <p className="vek-muted">{LINKS.intro}</p>
       <table className="vek-rf-table">
         <thead>
           <tr>
-            <th>Name</th>
-            <th>Opens</th>
-            <th>Code</th>
-            <th className="vek-num">Clicks</th>
-            <th className="vek-num">Signed up</th>
-            <th className="vek-num">Conversion</th>
-            <th aria-label="Actions" />
+            <th>{LINKS.name}</th>
+            <th>{LINKS.opens}</th>
+            <th>{LINKS.code}</th>
+            <th className="vek-num">{LINKS.clicks}</th>
+            <th className="vek-num">{LINKS.signedUp}</th>
+            <th className="vek-num">{LINKS.conversion}</th>
+            <th aria-label={LINKS.actions} />
           </tr>
         </thead>
         <tbody>
@@ -73,15 +74,15 @@ export function LinksCard({ links, destinations, activity, site, waiting, done, 
                         void change(l.id, { label: renaming.label.trim() }, LINK_TEXTS.renamed);
                       }}
                     >
-                      <input aria-label="Link name" maxLength={LINK_NAME_MAX} value={renaming.label} autoFocus onChange={(e) => setRenaming({ id: l.id, label: e.target.value })} />
-                      <button type="submit">Save</button>
+                      <input aria-label={LINKS.linkName} maxLength={LINK_NAME_MAX} value={renaming.label} autoFocus onChange={(e) => setRenaming({ id: l.id, label: e.target.value })} />
+                      <button type="submit">{LINKS.save}</button>
                     </form>
                   ) : (
                     <button type="button" className="vek-rf-name" disabled={waits} onClick={() => setRenaming({ id: l.id, label: l.label ?? "" })}>
                       {l.label || UNNAMED}
                     </button>
                   )}
-                  {l.is_active ? null : <span className="vek-rf-badge">Paused</span>}
+                  {l.is_active ? null : <span className="vek-rf-badge">{LINKS.paused}</span>}
                   {waits ? <span className="vek-muted"> {WAITS_TEXT}</span> : null}
                 </td>
                 <td>{opens(l.destination_path)}</td>
@@ -96,14 +97,14 @@ export function LinksCard({ links, destinations, activity, site, waiting, done, 
                 <td className="vek-num">{percentText(l.signups, l.clicks)}</td>
                 <td className="vek-rf-actions">
                   <button type="button" onClick={() => void copyText(referralUrl(site, l)).then(() => done(LINK_TEXTS.copied, false), () => fail(LINK_TEXTS.failed))}>
-                    Copy
+                    {LINKS.copy}
                   </button>
                   <button
                     type="button"
                     disabled={waits}
                     onClick={() => void change(l.id, { is_active: !l.is_active }, l.is_active ? LINK_TEXTS.paused : LINK_TEXTS.live)}
                   >
-                    {l.is_active ? "Pause" : "Turn on"}
+                    {l.is_active ? LINKS.pause : LINKS.turnOn}
                   </button>
                 </td>
               </tr>
@@ -119,11 +120,11 @@ export function LinksCard({ links, destinations, activity, site, waiting, done, 
         }}
       >
         <label>
-          New link name
-          <input maxLength={LINK_NAME_MAX} placeholder="e.g. Kikuubo traders WhatsApp" value={name} onChange={(e) => setName(e.target.value)} />
+          {LINKS.newName}
+          <input maxLength={LINK_NAME_MAX} placeholder={LINKS.newNamePlaceholder} value={name} onChange={(e) => setName(e.target.value)} />
         </label>
         <label>
-          Opens
+          {LINKS.opens}
           <select value={destination ?? choices[0]!.path} onChange={(e) => setDestination(e.target.value)}>
             {choices.map((d) => (
               <option key={d.path} value={d.path}>
@@ -133,7 +134,7 @@ export function LinksCard({ links, destinations, activity, site, waiting, done, 
           </select>
         </label>
         <button type="submit" className="vek-primary" disabled={creating}>
-          {creating ? "Creating…" : "Create link"}
+          {creating ? LINKS.creating : LINKS.create}
         </button>
       </form>
     </section>

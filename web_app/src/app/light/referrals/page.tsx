@@ -21,6 +21,7 @@ import { MoneyCards } from "./money-cards";
 import { PayoutCard } from "./payout-card";
 import type { Activity, CommissionLine, Destination, Partner, Payout, Referral, ReferralLink, Summary } from "./referral-types";
 import { activityPath, NOTICE_MS, partnerBadge, payoutNeedsAttention, PENDING, STOPPED_HELP, STOPPED_TITLES, SUBTITLE, today, type PeriodDays } from "./referrals-logic";
+import { PAGE } from "./referrals-texts";
 import { ShareCard } from "./share-card";
 import { EXPORT_FAILED, POPUP_BLOCKED, statementCsv, statementDocument, statementFileName } from "./statement";
 import "./referrals.css";
@@ -74,7 +75,7 @@ export default function ReferralsPage() {
   };
 
   if (!token) return null;
-  const actions = approved ? [{ label: "Statement", icon: "print" as const, disabled: !lines || lines.length === 0, onClick: printStatement }] : [];
+  const actions = approved ? [{ label: PAGE.statement, icon: "print" as const, disabled: !lines || lines.length === 0, onClick: printStatement }] : [];
   // One error line and one notice line, kept in view while the page scrolls.
   const lineOut = (
     <div className="vek-rf-lines">
@@ -93,9 +94,9 @@ export default function ReferralsPage() {
 
   let body;
   if (me.isLoading && partner === null && !me.error) {
-    body = <p className="vek-muted">Loading…</p>;
+    body = <p className="vek-muted">{PAGE.loading}</p>;
   } else if (me.error && !partner) {
-    body = <LoadError error={me.error} isAuthError={me.isAuthError} onRetry={me.reload} what="your referral account" />;
+    body = <LoadError error={me.error} isAuthError={me.isAuthError} onRetry={me.reload} what={PAGE.loadAccount} />;
   } else if (!partner) {
     body = (
       <ApplyView
@@ -134,7 +135,7 @@ export default function ReferralsPage() {
     const linkList = links.data ? listOf<ReferralLink>(links.data) : [];
     body = (
       <>
-        {listError ? <LoadError error={listError.error} isAuthError={listError.isAuthError} onRetry={listError.reload} stale={listError.data !== null} what="your referral figures" /> : null}
+        {listError ? <LoadError error={listError.error} isAuthError={listError.isAuthError} onRetry={listError.reload} stale={listError.data !== null} what={PAGE.loadFigures} /> : null}
         <MoneyCards summary={summary.data} />
         {payoutFirst ? payoutCard(false) : null}
         <ShareCard links={linkList} site={site} business={business} notify={say} fail={fail} />
@@ -164,7 +165,7 @@ export default function ReferralsPage() {
 
   return (
     <PageHeader
-      title="Refer & earn"
+      title={PAGE.title}
       subtitle={
         <>
           {SUBTITLE}

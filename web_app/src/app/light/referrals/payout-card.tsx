@@ -4,6 +4,7 @@ import { runWrite } from "@web/lib/page-kit/write";
 import { savePayout } from "./api";
 import type { Payout, PayoutMethod } from "./referral-types";
 import { DETAIL_FIELDS, METHOD_LABELS, PAYOUT_CURRENCIES, PAYOUT_TEXTS, payoutBody, payoutSetting, payoutSteps, type PayoutForm } from "./referrals-logic";
+import { PAYOUT } from "./referrals-texts";
 
 interface Props {
   payout: Payout | null;
@@ -38,7 +39,7 @@ export function PayoutCard({ payout, compact = false, onSaved }: Props) {
         <h2>{PAYOUT_TEXTS.title}</h2>
         {form ? null : (
           <button type="button" onClick={() => (setForm(startForm(payout)), setError(null))}>
-            {payout?.method ? "Change" : "Set up"}
+            {payout?.method ? PAYOUT.change : PAYOUT.setUp}
           </button>
         )}
       </div>
@@ -47,7 +48,7 @@ export function PayoutCard({ payout, compact = false, onSaved }: Props) {
         <ul className="vek-plain vek-rf-steps">
           {payoutSteps(payout).map((s) => (
             <li key={s.text} className={s.done ? "vek-rf-done" : undefined}>
-              <span aria-hidden="true">{s.done ? "✓" : "○"}</span> {s.text}
+              <span aria-hidden="true">{s.done ? PAYOUT.doneMark : PAYOUT.openMark}</span> {s.text}
             </li>
           ))}
         </ul>
@@ -60,7 +61,7 @@ export function PayoutCard({ payout, compact = false, onSaved }: Props) {
             void save(form);
           }}
         >
-          <div className="vek-row" role="radiogroup" aria-label="Payout method">
+          <div className="vek-row" role="radiogroup" aria-label={PAYOUT.method}>
             {(Object.keys(METHOD_LABELS) as PayoutMethod[]).map((m) => (
               <label key={m} className="vek-rf-tick">
                 <input type="radio" name="payout-method" checked={form.method === m} onChange={() => setForm({ ...form, method: m, details: {} })} />
@@ -79,7 +80,7 @@ export function PayoutCard({ payout, compact = false, onSaved }: Props) {
             </label>
           ))}
           <label>
-            Paid in
+            {PAYOUT.paidIn}
             <select value={form.currency} onChange={(e) => setForm({ ...form, currency: e.target.value })}>
               {PAYOUT_CURRENCIES.map((c) => (
                 <option key={c} value={c}>
@@ -90,9 +91,9 @@ export function PayoutCard({ payout, compact = false, onSaved }: Props) {
           </label>
           <label>
             <span>
-              TIN {payout?.tax_identifier ? <span className="vek-muted">(on file {payout.tax_identifier})</span> : null}
+              {PAYOUT.tin} {payout?.tax_identifier ? <span className="vek-muted">{PAYOUT.tinOnFile(payout.tax_identifier)}</span> : null}
             </span>
-            <input value={form.tin} placeholder="Tax identification number" onChange={(e) => setForm({ ...form, tin: e.target.value })} />
+            <input value={form.tin} placeholder={PAYOUT.tinPlaceholder} onChange={(e) => setForm({ ...form, tin: e.target.value })} />
           </label>
           <p className="vek-muted">{PAYOUT_TEXTS.protection}</p>
           {error ? (
@@ -102,10 +103,10 @@ export function PayoutCard({ payout, compact = false, onSaved }: Props) {
           ) : null}
           <div className="vek-row">
             <button type="submit" className="vek-primary" disabled={busy}>
-              {busy ? "Saving…" : "Save payout details"}
+              {busy ? PAYOUT.saving : PAYOUT.save}
             </button>
             <button type="button" onClick={() => (setForm(null), setError(null))}>
-              Cancel
+              {PAYOUT.cancel}
             </button>
           </div>
         </form>

@@ -5,6 +5,7 @@ import { copyText } from "@ui/shared/menus";
 import { drawQrPicture, POSTER_NOTE, posterHtml, printPoster, qrFileName, qrMatrix, qrPath, type PosterWindow } from "./poster";
 import type { ReferralLink } from "./referral-types";
 import { LINK_TEXTS, linkName, PRODUCT, referralUrl, sharedLink } from "./referrals-logic";
+import { SHARE } from "./referrals-texts";
 import { fullMessage, MESSAGE_STYLES, SHARE_TITLE, shareTargets, type MessageStyle } from "./share";
 
 interface Props {
@@ -43,8 +44,8 @@ export function ShareCard({ links, site, business, notify, fail }: Props) {
 
   if (!link) {
     return (
-      <section className="vek-rf-card" aria-label="Share your link">
-        <h2>Share your link</h2>
+      <section className="vek-rf-card" aria-label={SHARE.title}>
+        <h2>{SHARE.title}</h2>
         <p>{LINK_TEXTS.noActive}</p>
       </section>
     );
@@ -65,12 +66,12 @@ export function ShareCard({ links, site, business, notify, fail }: Props) {
   const share = typeof navigator !== "undefined" && typeof navigator.share === "function" ? navigator.share.bind(navigator) : null;
 
   return (
-    <section className="vek-rf-card vek-rf-share" aria-label="Share your link">
+    <section className="vek-rf-card vek-rf-share" aria-label={SHARE.title}>
       <div className="vek-rf-share-main">
-        <h2>Share your link</h2>
+        <h2>{SHARE.title}</h2>
         {active.length > 1 ? (
           <label className="vek-kit-field">
-            Link
+            {SHARE.link}
             <select value={link.id} onChange={(e) => (setChosen(e.target.value), setText(null))}>
               {active.map((l) => (
                 <option key={l.id} value={l.id}>
@@ -81,22 +82,24 @@ export function ShareCard({ links, site, business, notify, fail }: Props) {
           </label>
         ) : null}
         <div className="vek-row">
-          <input className="vek-rf-url" readOnly value={url} aria-label="Referral link" />
+          <input className="vek-rf-url" readOnly value={url} aria-label={SHARE.referralLink} />
           <button type="button" className="vek-primary" onClick={() => copy(url, LINK_TEXTS.copied)}>
-            Copy link
+            {SHARE.copyLink}
           </button>
         </div>
         <p className="vek-muted">
-          Your code <code>{link.code}</code> — people can also type it at sign-up.
+          {SHARE.codeBefore}
+          <code>{link.code}</code>
+          {SHARE.codeAfter}
         </p>
-        <div className="vek-kit-tabs" role="tablist" aria-label="Message style">
+        <div className="vek-kit-tabs" role="tablist" aria-label={SHARE.messageStyle}>
           {MESSAGE_STYLES.map((s) => (
             <button key={s.key} type="button" role="tab" className="vek-kit-tab" aria-selected={s.key === style} onClick={() => (setStyle(s.key), setText(null))}>
               {s.label}
             </button>
           ))}
         </div>
-        <textarea rows={3} aria-label="Message" value={message} onChange={(e) => setText(e.target.value)} />
+        <textarea rows={3} aria-label={SHARE.message} value={message} onChange={(e) => setText(e.target.value)} />
         <div className="vek-row vek-wrap">
           {shareTargets(message, url).map((t) => (
             <a key={t.label} className="vek-rf-target" href={t.href} {...(t.web ? { target: "_blank", rel: "noopener noreferrer" } : {})}>
@@ -104,25 +107,25 @@ export function ShareCard({ links, site, business, notify, fail }: Props) {
             </a>
           ))}
           <button type="button" onClick={() => copy(fullMessage(message, url), null)}>
-            Copy message
+            {SHARE.copyMessage}
           </button>
           {share ? (
             <button type="button" onClick={() => void share({ title: SHARE_TITLE, text: message, url }).catch(() => {})}>
-              More…
+              {SHARE.more}
             </button>
           ) : null}
         </div>
       </div>
       <div className="vek-rf-qr">
-        <svg className="vek-rf-qr-code" role="img" aria-label="QR code of your link" viewBox={`0 0 ${qr.side} ${qr.side}`} width={160} height={160} shapeRendering="crispEdges">
+        <svg className="vek-rf-qr-code" role="img" aria-label={SHARE.qrCode} viewBox={`0 0 ${qr.side} ${qr.side}`} width={160} height={160} shapeRendering="crispEdges">
           <rect width="100%" height="100%" fill="#fff" />
           <path d={qr.path} fill="#000" />
         </svg>
         <button type="button" onClick={downloadQr}>
-          Download QR
+          {SHARE.downloadQr}
         </button>
         <button type="button" onClick={() => (printPoster(posterHtml(url, link.code, PRODUCT), openPosterWindow) ? undefined : fail(LINK_TEXTS.failed))}>
-          Print a poster
+          {SHARE.poster}
         </button>
         <p className="vek-muted">{POSTER_NOTE}</p>
       </div>
