@@ -2,6 +2,7 @@
 import { useState } from "react";
 import { PageLink } from "@ui/shared/page-link";
 import { canSave, classMoney, descriptionText, KEEP_TOOLTIP, type ClassUsage } from "./classes-logic";
+import { ROW } from "./classes-texts";
 
 export interface ClassRowProps {
   c: ClassUsage;
@@ -31,19 +32,19 @@ export function ClassRow({ c, base, busy, onSave, onActive }: ClassRowProps) {
     <li className={`vek-cl-row${c.is_active ? "" : " vek-cl-inactive"}`}>
       {editing ? (
         <div className="vek-cl-edit">
-          <input aria-label="Name" value={editing.name} autoFocus onKeyDown={keys} onChange={(e) => setEditing({ ...editing, name: e.target.value })} />
+          <input aria-label={ROW.name} value={editing.name} autoFocus onKeyDown={keys} onChange={(e) => setEditing({ ...editing, name: e.target.value })} />
           <input
-            aria-label="What it covers (optional)"
-            placeholder="What it covers (optional)"
+            aria-label={ROW.covers}
+            placeholder={ROW.covers}
             value={editing.description}
             onKeyDown={keys}
             onChange={(e) => setEditing({ ...editing, description: e.target.value })}
           />
           <button type="button" className="vek-primary" disabled={!canSave(editing.name) || busy} onClick={() => void save()}>
-            Save
+            {ROW.save}
           </button>
           <button type="button" onClick={() => setEditing(null)}>
-            Cancel
+            {ROW.cancel}
           </button>
         </div>
       ) : (
@@ -54,27 +55,27 @@ export function ClassRow({ c, base, busy, onSave, onActive }: ClassRowProps) {
       )}
       <dl className="vek-cl-figures">
         <div>
-          <dt>Entries</dt>
+          <dt>{ROW.entries}</dt>
           <dd>{c.entries}</dd>
         </div>
         <div>
-          <dt>In</dt>
+          <dt>{ROW.moneyIn}</dt>
           <dd>{classMoney(c.money_in_minor, base)}</dd>
         </div>
         <div>
-          <dt>Out</dt>
+          <dt>{ROW.moneyOut}</dt>
           <dd>{classMoney(c.money_out_minor, base)}</dd>
         </div>
       </dl>
       <div className="vek-cl-actions">
-        {c.entries > 0 ? <PageLink href="/light/reports">View its P&amp;L</PageLink> : null}
+        {c.entries > 0 ? <PageLink href="/light/reports">{ROW.viewPnl}</PageLink> : null}
         {editing ? null : (
           <button type="button" disabled={busy} onClick={() => setEditing({ name: c.name, description: c.description ?? "" })}>
-            Edit
+            {ROW.edit}
           </button>
         )}
         <button type="button" disabled={busy} title={c.entries > 0 ? KEEP_TOOLTIP : undefined} onClick={() => onActive(!c.is_active)}>
-          {c.is_active ? "Deactivate" : "Activate"}
+          {c.is_active ? ROW.deactivate : ROW.activate}
         </button>
       </div>
     </li>

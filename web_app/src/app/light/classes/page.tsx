@@ -31,6 +31,7 @@ import {
   USAGE_PATH,
   type ClassUsage,
 } from "./classes-logic";
+import { PAGE } from "./classes-texts";
 import "./classes.css";
 
 // The classes page takes no entry keys of its own.
@@ -92,7 +93,7 @@ export default function ClassesPage() {
 
   return (
     <PageHeader title={TITLE} subtitle={SUBTITLE}>
-      <LoadError error={usage.error} isAuthError={usage.isAuthError} onRetry={usage.reload} stale={usage.data !== null} what="your classes" />
+      <LoadError error={usage.error} isAuthError={usage.isAuthError} onRetry={usage.reload} stale={usage.data !== null} what={PAGE.loadWhat} />
       <section className="vek-cl-intro">
         <span className="vek-cl-eyebrow">{INTRO.eyebrow}</span>
         <h2>{INTRO.heading}</h2>
@@ -103,19 +104,19 @@ export default function ClassesPage() {
           </p>
         ) : null}
       </section>
-      <section className="vek-cl-add" aria-label="Add a class">
-        <h2>Add a class</h2>
+      <section className="vek-cl-add" aria-label={PAGE.addHeading}>
+        <h2>{PAGE.addHeading}</h2>
         <div className="vek-row vek-wrap">
-          <input aria-label="Class name" placeholder="e.g. Skills for Change grant" value={name} onChange={(e) => setName(e.target.value)} onKeyDown={addKeys} />
+          <input aria-label={PAGE.className} placeholder={PAGE.namePlaceholder} value={name} onChange={(e) => setName(e.target.value)} onKeyDown={addKeys} />
           <input
-            aria-label="What it covers (optional)"
-            placeholder="What it covers (optional)"
+            aria-label={PAGE.covers}
+            placeholder={PAGE.covers}
             value={description}
             onChange={(e) => setDescription(e.target.value)}
             onKeyDown={addKeys}
           />
           <button type="button" className="vek-primary" disabled={!canSave(name) || busy !== null} onClick={() => void add()}>
-            {busy === "add" ? "Adding…" : "Add class"}
+            {busy === "add" ? PAGE.adding : PAGE.addClass}
           </button>
         </div>
         {suggestions.length > 0 ? (
@@ -124,7 +125,7 @@ export default function ClassesPage() {
             <div className="vek-row vek-wrap">
               {suggestions.map((s) => (
                 <button key={s} type="button" disabled={busy !== null} onClick={() => void write(`s:${s}`, () => createClass({ name: s, description: null }), FAILED.suggestion)}>
-                  {busy === `s:${s}` ? "Adding…" : `+ ${s}`}
+                  {busy === `s:${s}` ? PAGE.adding : PAGE.suggestion(s)}
                 </button>
               ))}
             </div>
@@ -142,7 +143,7 @@ export default function ClassesPage() {
           {notice}
         </p>
       ) : null}
-      <section className="vek-cl-list" aria-label="Classes">
+      <section className="vek-cl-list" aria-label={PAGE.list}>
         <div className="vek-row vek-between">
           <h2>{countText(active.length)}</h2>
           {inactive.length > 0 ? (
@@ -152,7 +153,7 @@ export default function ClassesPage() {
           ) : null}
         </div>
         {usage.data === null && usage.isLoading ? (
-          <p className="vek-muted">Loading classes…</p>
+          <p className="vek-muted">{PAGE.loading}</p>
         ) : classes.length === 0 && !usage.error ? (
           <div className="vek-cl-empty">
             <strong>{EMPTY_TITLE}</strong>

@@ -1,25 +1,26 @@
 // The accounts tab: cash flow by money location for the period.
 import { formatMoneyCompact, formatMoneyMinor, wordsForCode } from "@web/lib/page-helpers";
 import { accountFlows, inShare, signed } from "./ledger-logic";
+import { ACCOUNTS } from "./ledger-texts";
 import type { LedgerLocation, LedgerTxn } from "./ledger-types";
 
 export function AccountsTab({ entries, locations, base, onView }: { entries: LedgerTxn[]; locations: LedgerLocation[]; base: string; onView: (id: string) => void }) {
   const flows = accountFlows(entries, locations, base);
   return (
-    <section className="vek-lg-tab" aria-label="Accounts">
-      <p className="vek-muted">Cash flow by account for the selected period.</p>
+    <section className="vek-lg-tab" aria-label={ACCOUNTS.label}>
+      <p className="vek-muted">{ACCOUNTS.intro}</p>
       {flows.length === 0 ? (
-        <p className="vek-lg-empty">No transactions in this period.</p>
+        <p className="vek-lg-empty">{ACCOUNTS.empty}</p>
       ) : (
         <table className="vek-lg-table vek-lg-accounts">
           <thead>
             <tr>
-              <th>Account</th>
-              <th className="vek-num">Live balance</th>
-              <th className="vek-num">In</th>
-              <th className="vek-num">Out</th>
-              <th className="vek-num">Txns</th>
-              <th className="vek-num">Period net flow</th>
+              <th>{ACCOUNTS.account}</th>
+              <th className="vek-num">{ACCOUNTS.liveBalance}</th>
+              <th className="vek-num">{ACCOUNTS.moneyIn}</th>
+              <th className="vek-num">{ACCOUNTS.moneyOut}</th>
+              <th className="vek-num">{ACCOUNTS.txns}</th>
+              <th className="vek-num">{ACCOUNTS.netFlow}</th>
               <th />
             </tr>
           </thead>
@@ -44,7 +45,7 @@ export function AccountsTab({ entries, locations, base, onView }: { entries: Led
                   <td className={`vek-num${net < 0 ? " vek-lg-neg" : ""}`}>{signed(net, f.currency)}</td>
                   <td>
                     <button type="button" onClick={() => onView(f.id)}>
-                      View entries →
+                      {ACCOUNTS.viewEntries}
                     </button>
                   </td>
                 </tr>

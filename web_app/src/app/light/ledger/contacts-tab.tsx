@@ -11,7 +11,6 @@ import {
   entryTitle,
   kindWords,
   percentOf,
-  plural,
   showContacts,
   signed,
   type Contact,
@@ -19,6 +18,7 @@ import {
   type ContactSort,
   type ContactSummary,
 } from "./ledger-logic";
+import { CONTACTS } from "./ledger-texts";
 
 const initialOf = (name: string) => (/[\p{L}\p{N}]/u.exec(name)?.[0] ?? "?").toUpperCase();
 
@@ -28,39 +28,39 @@ export function ContactsTab({ contacts, summary, search, base }: { contacts: Con
   const [open, setOpen] = useState<string | null>(null);
   const shown = showContacts(contacts, filter, sort, search);
   return (
-    <section className="vek-lg-tab" aria-label="Contacts">
+    <section className="vek-lg-tab" aria-label={CONTACTS.label}>
       <div className="vek-row vek-wrap">
-        <div className="vek-kit-tabs" role="group" aria-label="Kind">
+        <div className="vek-kit-tabs" role="group" aria-label={CONTACTS.kind}>
           {CONTACT_FILTERS.map((f) => (
             <button key={f.key} type="button" className="vek-kit-tab" aria-pressed={filter === f.key} onClick={() => setFilter(f.key)}>
               {f.label}
             </button>
           ))}
         </div>
-        <select className="vek-kit-select" aria-label="Sort contacts" value={sort} onChange={(e) => setSort(e.target.value as ContactSort)}>
+        <select className="vek-kit-select" aria-label={CONTACTS.sort} value={sort} onChange={(e) => setSort(e.target.value as ContactSort)}>
           {CONTACT_SORTS.map((s) => (
             <option key={s.key} value={s.key}>
               {s.label}
             </option>
           ))}
         </select>
-        <span className="vek-muted">{plural(shown.length, "contact")}</span>
+        <span className="vek-muted">{CONTACTS.count(shown.length)}</span>
       </div>
       <div className="vek-lg-cards">
         <section className="vek-lg-card">
-          <h2>Customers</h2>
+          <h2>{CONTACTS.customers}</h2>
           <strong>{summary.customers}</strong>
-          <span>{`${formatMoneyMinor(summary.totalIn, base)} in`}</span>
+          <span>{CONTACTS.totalIn(formatMoneyMinor(summary.totalIn, base))}</span>
         </section>
         <section className="vek-lg-card">
-          <h2>Suppliers</h2>
+          <h2>{CONTACTS.suppliers}</h2>
           <strong>{summary.suppliers}</strong>
-          <span>{`${formatMoneyMinor(summary.totalOut, base)} out`}</span>
+          <span>{CONTACTS.totalOut(formatMoneyMinor(summary.totalOut, base))}</span>
         </section>
         <section className="vek-lg-card">
-          <h2>Mixed</h2>
+          <h2>{CONTACTS.mixed}</h2>
           <strong>{summary.mixed}</strong>
-          <span>Both income &amp; expense</span>
+          <span>{CONTACTS.mixedLine}</span>
         </section>
       </div>
       {shown.length === 0 ? (
@@ -81,7 +81,7 @@ export function ContactsTab({ contacts, summary, search, base }: { contacts: Con
                 </span>
                 <span className="vek-lg-net">
                   <strong>{signed(c.totalIn - c.totalOut, c.currency)}</strong>
-                  <span className="vek-muted">net</span>
+                  <span className="vek-muted">{CONTACTS.net}</span>
                 </span>
               </button>
               {open === c.name ? <ContactDetails c={c} /> : null}
@@ -98,31 +98,31 @@ function ContactDetails({ c }: { c: Contact }) {
     <div className="vek-lg-contact-open">
       <dl className="vek-lg-stats">
         <div>
-          <dt>Total In</dt>
+          <dt>{CONTACTS.sumIn}</dt>
           <dd>{formatMoneyMinor(c.totalIn, c.currency)}</dd>
         </div>
         <div>
-          <dt>Total Out</dt>
+          <dt>{CONTACTS.sumOut}</dt>
           <dd>{formatMoneyMinor(c.totalOut, c.currency)}</dd>
         </div>
         <div>
-          <dt>Confirmed</dt>
-          <dd>{`${percentOf(c.confirmed, c.count)}%`}</dd>
+          <dt>{CONTACTS.confirmed}</dt>
+          <dd>{CONTACTS.percent(percentOf(c.confirmed, c.count))}</dd>
         </div>
         <div>
-          <dt>w/ Receipt</dt>
-          <dd>{`${percentOf(c.withReceipt, c.count)}%`}</dd>
+          <dt>{CONTACTS.withReceipt}</dt>
+          <dd>{CONTACTS.percent(percentOf(c.withReceipt, c.count))}</dd>
         </div>
       </dl>
-      <h3>Recent transactions</h3>
+      <h3>{CONTACTS.recent}</h3>
       <ul className="vek-plain">
         {c.recent.slice(0, CONTACT_SHOWN).map((t) => (
           <li key={t.id} className="vek-row vek-between">
             <span>
               {entryTitle(t)}
-              <span className="vek-muted">{` ${wordsForCode(t.category_code)} · ${dayText(t.occurred_at)}`}</span>
+              <span className="vek-muted">{CONTACTS.recentLine(wordsForCode(t.category_code), dayText(t.occurred_at))}</span>
             </span>
-            <span>{`${t.type === "income" ? "+" : "−"}${formatMoneyMinor(t.amount_minor, t.currency)}`}</span>
+            <span>{CONTACTS.recentAmount(t.type === "income", formatMoneyMinor(t.amount_minor, t.currency))}</span>
           </li>
         ))}
       </ul>

@@ -18,6 +18,7 @@ import {
   isQueued,
   isReversed,
   moneyCell,
+  NOT_SENT,
   pageCount,
   pageOf,
   posting,
@@ -28,6 +29,7 @@ import {
   type FeedRow,
   type TypeFilter,
 } from "./ledger-logic";
+import { FEED } from "./ledger-texts";
 import type { LedgerTxn } from "./ledger-types";
 
 export interface FeedTabProps {
@@ -54,9 +56,9 @@ export function FeedTab(p: FeedTabProps) {
   const toggle = (id: string) => setOpen((o) => (o === id ? null : id));
 
   return (
-    <section className="vek-lg-tab" aria-label="Ledger">
+    <section className="vek-lg-tab" aria-label={FEED.label}>
       <div className="vek-row vek-wrap">
-        <div className="vek-kit-tabs" role="group" aria-label="Type">
+        <div className="vek-kit-tabs" role="group" aria-label={FEED.type}>
           {TYPE_FILTERS.map((f) => (
             <button key={f.key} type="button" className="vek-kit-tab" aria-pressed={p.type === f.key} onClick={() => p.onType(f.key)}>
               {f.label}
@@ -66,8 +68,8 @@ export function FeedTab(p: FeedTabProps) {
         {p.account ? (
           <span className="vek-lg-chip">
             {p.accountLabel}
-            <button type="button" aria-label="Clear account filter" title="Clear account filter" onClick={p.onClearAccount}>
-              ×
+            <button type="button" aria-label={FEED.clearAccount} title={FEED.clearAccount} onClick={p.onClearAccount}>
+              {FEED.clearMark}
             </button>
           </span>
         ) : null}
@@ -79,13 +81,13 @@ export function FeedTab(p: FeedTabProps) {
         <table className="vek-lg-table">
           <thead>
             <tr>
-              <th>Date</th>
-              <th>Entry</th>
-              <th>Account</th>
-              <th>Category</th>
-              <th className="vek-num">In</th>
-              <th className="vek-num">Out</th>
-              <th className="vek-num">{`Balance (${p.base})`}</th>
+              <th>{FEED.date}</th>
+              <th>{FEED.entry}</th>
+              <th>{FEED.account}</th>
+              <th>{FEED.category}</th>
+              <th className="vek-num">{FEED.moneyIn}</th>
+              <th className="vek-num">{FEED.moneyOut}</th>
+              <th className="vek-num">{FEED.balance(p.base)}</th>
             </tr>
           </thead>
           <tbody>
@@ -99,22 +101,22 @@ export function FeedTab(p: FeedTabProps) {
           <tfoot>
             <tr>
               <td colSpan={7}>
-                <span>{`In ${formatMoneyMinor(totals.inMinor, p.base)}`}</span>
-                <span>{`Out ${formatMoneyMinor(totals.outMinor, p.base)}`}</span>
-                <span>{`Net ${formatMoneyMinor(totals.net, p.base)}`}</span>
+                <span>{FEED.totalIn(formatMoneyMinor(totals.inMinor, p.base))}</span>
+                <span>{FEED.totalOut(formatMoneyMinor(totals.outMinor, p.base))}</span>
+                <span>{FEED.totalNet(formatMoneyMinor(totals.net, p.base))}</span>
               </td>
             </tr>
           </tfoot>
         </table>
       )}
       {all.length > 0 ? (
-        <nav className="vek-kit-pager" aria-label="Pages">
+        <nav className="vek-kit-pager" aria-label={FEED.pages}>
           <span>{rangeText(page, all.length)}</span>
           <button type="button" disabled={page <= 1} onClick={() => p.onPage(page - 1)}>
-            ← Newer
+            {FEED.newer}
           </button>
           <button type="button" disabled={page >= pages} onClick={() => p.onPage(page + 1)}>
-            Older →
+            {FEED.older}
           </button>
         </nav>
       ) : null}
@@ -143,7 +145,7 @@ function FeedLine({ row, base, names, open, onToggle }: { row: FeedRow; base: st
         <div className="vek-muted">
           {t.counterparty_name ? <span className="vek-lg-who-line">{t.counterparty_name}</span> : null}
           {entryMarks(t).map((m) => (
-            <span key={m} className={m === "Not sent yet" ? "vek-lg-mark vek-lg-wait" : "vek-lg-mark"}>
+            <span key={m} className={m === NOT_SENT ? "vek-lg-mark vek-lg-wait" : "vek-lg-mark"}>
               {m}
             </span>
           ))}
@@ -164,13 +166,13 @@ function Details({ t, base, names }: { t: LedgerTxn; base: string; names: Readon
       <td colSpan={7}>
         <div className="vek-lg-detail-grid">
           <div>
-            <h3>Posting</h3>
+            <h3>{FEED.posting}</h3>
             <table className="vek-lg-posting">
               <thead>
                 <tr>
-                  <th>Account</th>
-                  <th className="vek-num">Debit</th>
-                  <th className="vek-num">Credit</th>
+                  <th>{FEED.account}</th>
+                  <th className="vek-num">{FEED.debit}</th>
+                  <th className="vek-num">{FEED.credit}</th>
                 </tr>
               </thead>
               <tbody>
@@ -194,8 +196,8 @@ function Details({ t, base, names }: { t: LedgerTxn; base: string; names: Readon
           </dl>
         </div>
         <div className="vek-row">
-          {isQueued(t) ? null : <PageLink href={entryPath(t.id)}>Open entry</PageLink>}
-          <span className="vek-muted">{`Ref ${shortRef(t.id)}`}</span>
+          {isQueued(t) ? null : <PageLink href={entryPath(t.id)}>{FEED.openEntry}</PageLink>}
+          <span className="vek-muted">{FEED.ref(shortRef(t.id))}</span>
         </div>
       </td>
     </tr>

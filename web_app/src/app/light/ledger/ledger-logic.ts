@@ -62,8 +62,11 @@ export function entryTitle(t: LedgerTxn): string {
   return `${wordsForCode(t.category_code)} ${wordsForCode(t.type)}`;
 }
 
+// The mark of an entry still waiting on this computer; the feed draws it apart.
+export const NOT_SENT = "Not sent yet";
+
 export function sourceMark(t: LedgerTxn): string {
-  if (isQueued(t)) return "Not sent yet";
+  if (isQueued(t)) return NOT_SENT;
   // The server names a source's variants after it ("invoice_payment", "pos_sale").
   const source = t.source_type ?? "";
   if (/^invoice(_|$)/.test(source)) return "Invoice";

@@ -28,13 +28,13 @@ import {
   matchesSearch,
   netCardNote,
   PERIODS,
-  plural,
   signed,
   TABS,
   type PeriodKey,
   type TabKey,
   type TypeFilter,
 } from "./ledger-logic";
+import { PAGE } from "./ledger-texts";
 import type { BalancesAnswer, LedgerLocation, LedgerTxn } from "./ledger-types";
 import { PnlTab } from "./pnl-tab";
 import "./ledger.css";
@@ -70,13 +70,13 @@ export default function LedgerPage() {
   if (!auth.token) return null;
   if (!auth.session || (list.data === null && list.isLoading)) {
     return (
-      <PageHeader title="General Ledger" subtitle="Complete financial record for your business.">
+      <PageHeader title={PAGE.title} subtitle={PAGE.loadingSubtitle}>
         {!auth.session && auth.error && !auth.isLoading ? (
           <p role="alert" className="vek-lg-neg">
             {auth.error}
           </p>
         ) : (
-          <p className="vek-muted">Loading ledger…</p>
+          <p className="vek-muted">{PAGE.loading}</p>
         )}
       </PageHeader>
     );
@@ -95,24 +95,24 @@ export default function LedgerPage() {
 
   return (
     <PageHeader
-      title="General Ledger"
-      subtitle="Income, expenses, contacts and cash flow — all in one place."
-      eyebrow="Finance"
+      title={PAGE.title}
+      subtitle={PAGE.subtitle}
+      eyebrow={PAGE.eyebrow}
       stats={
         <dl>
-          <dt>Income</dt>
+          <dt>{PAGE.income}</dt>
           <dd>{formatMoneyCompact(fig.income, base)}</dd>
-          <dt>Expense</dt>
+          <dt>{PAGE.expense}</dt>
           <dd>{formatMoneyCompact(fig.expense, base)}</dd>
-          <dt>Net</dt>
+          <dt>{PAGE.net}</dt>
           <dd>{formatMoneyCompact(fig.net, base)}</dd>
-          <dt>Margin</dt>
-          <dd>{`${fig.margin}%`}</dd>
+          <dt>{PAGE.margin}</dt>
+          <dd>{PAGE.percent(fig.margin)}</dd>
         </dl>
       }
     >
-      <LoadError error={list.error} isAuthError={list.isAuthError} onRetry={list.reload} stale={list.data !== null} what="the ledger" />
-      <div className="vek-lg-periods" role="group" aria-label="Period">
+      <LoadError error={list.error} isAuthError={list.isAuthError} onRetry={list.reload} stale={list.data !== null} what={PAGE.loadWhat} />
+      <div className="vek-lg-periods" role="group" aria-label={PAGE.period}>
         {PERIODS.map((p) => (
           <button key={p.key} type="button" aria-pressed={period === p.key} className={period === p.key ? "vek-lg-on" : undefined} onClick={() => move(() => setPeriod(p.key))}>
             {p.label}
@@ -121,32 +121,32 @@ export default function LedgerPage() {
       </div>
       <div className="vek-lg-cards">
         <section className="vek-lg-card">
-          <h2>Money in</h2>
+          <h2>{PAGE.moneyIn}</h2>
           <strong>{formatMoneyMinor(fig.income, base)}</strong>
-          <span>{plural(fig.incomeCount, "entry", "entries")}</span>
+          <span>{PAGE.entryCount(fig.incomeCount)}</span>
         </section>
         <section className="vek-lg-card">
-          <h2>Money out</h2>
+          <h2>{PAGE.moneyOut}</h2>
           <strong>{formatMoneyMinor(fig.expense, base)}</strong>
-          <span>{plural(fig.expenseCount, "entry", "entries")}</span>
+          <span>{PAGE.entryCount(fig.expenseCount)}</span>
         </section>
         <section className="vek-lg-card">
-          <h2>Net</h2>
+          <h2>{PAGE.net}</h2>
           <strong className={fig.net < 0 ? "vek-lg-neg" : undefined}>{signed(fig.net, base)}</strong>
           <span>{netCardNote(fig)}</span>
         </section>
         <section className="vek-lg-card">
-          <h2>People</h2>
+          <h2>{PAGE.people}</h2>
           <strong>{contacts.length}</strong>
-          <span>{`${plural(people.customers, "customer")} · ${plural(people.suppliers, "supplier")}`}</span>
+          <span>{PAGE.peopleLine(people.customers, people.suppliers)}</span>
         </section>
       </div>
       {note ? <p className="vek-lg-note">{note}</p> : null}
       <ListToolbar>
         <ListTabs tabs={TABS} value={tab} onChange={setTab} />
-        <SearchBox label="Search entries, people, categories" value={search.typed} onChange={search.setTyped} inputRef={searchRef} />
+        <SearchBox label={PAGE.search} value={search.typed} onChange={search.setTyped} inputRef={searchRef} />
         <button type="button" disabled={feed.length === 0} onClick={exportCsv}>
-          CSV
+          {PAGE.csv}
         </button>
       </ListToolbar>
       {tab === "ledger" ? (

@@ -2,13 +2,14 @@
 import { useState } from "react";
 import { formatMoneyMinor, wordsForCode } from "@web/lib/page-helpers";
 import { barPercent, categoryLines, incomeExpenseSplit, signed, txnCount, type CategoryLine, type Figures } from "./ledger-logic";
+import { PNL } from "./ledger-texts";
 import type { LedgerTxn } from "./ledger-types";
 
 type Side = "all" | "income" | "expense";
 const SIDES: ReadonlyArray<{ key: Side; label: string }> = [
-  { key: "all", label: "All" },
-  { key: "income", label: "Income" },
-  { key: "expense", label: "Expense" },
+  { key: "all", label: PNL.all },
+  { key: "income", label: PNL.income },
+  { key: "expense", label: PNL.expense },
 ];
 
 export function PnlTab({ entries, base, figures }: { entries: LedgerTxn[]; base: string; figures: Figures }) {
@@ -16,8 +17,8 @@ export function PnlTab({ entries, base, figures }: { entries: LedgerTxn[]; base:
   const lines = categoryLines(entries, base);
   const split = incomeExpenseSplit(figures.income, figures.expense);
   return (
-    <section className="vek-lg-tab" aria-label="Profit & loss">
-      <div className="vek-kit-tabs" role="group" aria-label="Side">
+    <section className="vek-lg-tab" aria-label={PNL.label}>
+      <div className="vek-kit-tabs" role="group" aria-label={PNL.side}>
         {SIDES.map((s) => (
           <button key={s.key} type="button" className="vek-kit-tab" aria-pressed={side === s.key} onClick={() => setSide(s.key)}>
             {s.label}
@@ -25,27 +26,27 @@ export function PnlTab({ entries, base, figures }: { entries: LedgerTxn[]; base:
         ))}
       </div>
       {side !== "expense" ? (
-        <Lines title="Income" total={figures.income} base={base} lines={lines.filter((l) => l.direction === "income")} empty="No income in this period." />
+        <Lines title={PNL.income} total={figures.income} base={base} lines={lines.filter((l) => l.direction === "income")} empty={PNL.noIncome} />
       ) : null}
       {side !== "income" ? (
-        <Lines title="Expense" total={figures.expense} base={base} lines={lines.filter((l) => l.direction === "expense")} empty="No expenses in this period." />
+        <Lines title={PNL.expense} total={figures.expense} base={base} lines={lines.filter((l) => l.direction === "expense")} empty={PNL.noExpenses} />
       ) : null}
       {side === "all" ? (
         <div className="vek-lg-result">
           <div className="vek-row vek-between">
-            <strong>Net profit / loss</strong>
+            <strong>{PNL.net}</strong>
             <strong className={figures.net < 0 ? "vek-lg-neg" : undefined}>{signed(figures.net, base)}</strong>
           </div>
           <div className="vek-row vek-between">
-            <span>Margin</span>
-            <span>{`${figures.margin}%`}</span>
+            <span>{PNL.margin}</span>
+            <span>{PNL.percent(figures.margin)}</span>
           </div>
           <div className="vek-lg-bar vek-lg-bar-split" aria-hidden="true">
             <span style={{ width: `${split.income}%` }} />
           </div>
           <div className="vek-row vek-between vek-muted">
-            <span>{`Income: ${split.income}%`}</span>
-            <span>{`Expense: ${split.expense}%`}</span>
+            <span>{PNL.incomeShare(split.income)}</span>
+            <span>{PNL.expenseShare(split.expense)}</span>
           </div>
         </div>
       ) : null}
@@ -73,7 +74,7 @@ function Lines({ title, total, base, lines, empty }: { title: string; total: num
                 <span className="vek-lg-bar" aria-hidden="true">
                   <span style={{ width: `${p}%` }} />
                 </span>
-                <span className="vek-muted">{`${p}%`}</span>
+                <span className="vek-muted">{PNL.percent(p)}</span>
                 <span className="vek-muted">{txnCount(l.count)}</span>
                 <strong className="vek-num">{formatMoneyMinor(l.total, l.currency)}</strong>
               </li>

@@ -1,0 +1,101 @@
+// The ledger's fixed texts: its header and cards, and each of its four tabs.
+import { plural } from "./ledger-logic";
+
+const percent = (n: number) => `${n}%`;
+
+export const PAGE = {
+  title: "General Ledger",
+  loadingSubtitle: "Complete financial record for your business.",
+  loading: "Loading ledger…",
+  subtitle: "Income, expenses, contacts and cash flow — all in one place.",
+  eyebrow: "Finance",
+  income: "Income",
+  expense: "Expense",
+  net: "Net",
+  margin: "Margin",
+  percent,
+  loadWhat: "the ledger",
+  period: "Period",
+  moneyIn: "Money in",
+  moneyOut: "Money out",
+  people: "People",
+  entryCount: (n: number) => plural(n, "entry", "entries"),
+  peopleLine: (customers: number, suppliers: number) => `${plural(customers, "customer")} · ${plural(suppliers, "supplier")}`,
+  search: "Search entries, people, categories",
+  csv: "CSV",
+} as const;
+
+export const FEED = {
+  label: "Ledger",
+  type: "Type",
+  clearAccount: "Clear account filter",
+  clearMark: "×",
+  date: "Date",
+  entry: "Entry",
+  account: "Account",
+  category: "Category",
+  moneyIn: "In",
+  moneyOut: "Out",
+  balance: (base: string) => `Balance (${base})`,
+  totalIn: (money: string) => `In ${money}`,
+  totalOut: (money: string) => `Out ${money}`,
+  totalNet: (money: string) => `Net ${money}`,
+  pages: "Pages",
+  newer: "← Newer",
+  older: "Older →",
+  posting: "Posting",
+  debit: "Debit",
+  credit: "Credit",
+  openEntry: "Open entry",
+  ref: (ref: string) => `Ref ${ref}`,
+} as const;
+
+export const CONTACTS = {
+  label: "Contacts",
+  kind: "Kind",
+  sort: "Sort contacts",
+  count: (n: number) => plural(n, "contact"),
+  customers: "Customers",
+  suppliers: "Suppliers",
+  mixed: "Mixed",
+  totalIn: (money: string) => `${money} in`,
+  totalOut: (money: string) => `${money} out`,
+  mixedLine: "Both income & expense",
+  net: "net",
+  sumIn: "Total In",
+  sumOut: "Total Out",
+  confirmed: "Confirmed",
+  withReceipt: "w/ Receipt",
+  percent,
+  recent: "Recent transactions",
+  recentLine: (category: string, day: string) => ` ${category} · ${day}`,
+  recentAmount: (income: boolean, money: string) => `${income ? "+" : "−"}${money}`,
+} as const;
+
+export const PNL = {
+  label: "Profit & loss",
+  side: "Side",
+  all: "All",
+  income: "Income",
+  expense: "Expense",
+  noIncome: "No income in this period.",
+  noExpenses: "No expenses in this period.",
+  net: "Net profit / loss",
+  margin: "Margin",
+  percent,
+  incomeShare: (n: number) => `Income: ${n}%`,
+  expenseShare: (n: number) => `Expense: ${n}%`,
+} as const;
+
+export const ACCOUNTS = {
+  label: "Accounts",
+  intro: "Cash flow by account for the selected period.",
+  empty: "No transactions in this period.",
+  account: "Account",
+  liveBalance: "Live balance",
+  moneyIn: "In",
+  moneyOut: "Out",
+  txns: "Txns",
+  netFlow: "Period net flow",
+  viewEntries: "View entries →",
+} as const;
