@@ -1,19 +1,19 @@
 // End-to-end roads of the balances and transaction pages against the demo
 // server: totals per currency and their printout, an account's entries leading
 // to one transaction that is reversed, and the transaction page's `do` key.
-import { equal, quit, test, assert } from "./support.mjs";
+import { assert, equal, must, quit, test } from "./support.mjs";
 import { appAgainst, button, click, find, gone, q, signInAndPick, startDemoServer, type } from "./screen.mjs";
 
 // Moves the page's router to an address (a query included), as a link does.
-async function goTo(app, address) {
+async function goTo(/** @type {import("./webdriver.mjs").App} */ app, /** @type {string} */ address) {
   await app.exec(`history.pushState(null, "", arguments[0]); window.dispatchEvent(new PopStateEvent("popstate"));`, [address]);
   await app.waitFor(async () => (await app.exec("return location.pathname")) === address.split("?")[0], 5000);
 }
 
-const total = (label) => `//*[contains(@class,'vek-bal-total')][span[normalize-space(.)=${q(label)}]]/strong`;
-const row = (label) => `//tr[td[1][normalize-space(.)=${q(label)}]]`;
+const total = (/** @type {string} */ label) => `//*[contains(@class,'vek-bal-total')][span[normalize-space(.)=${q(label)}]]/strong`;
+const row = (/** @type {string} */ label) => `//tr[td[1][normalize-space(.)=${q(label)}]]`;
 
-function shown(minor, cur) {
+function shown(/** @type {number} */ minor, /** @type {string} */ cur) {
   const d = cur === "UGX" ? 0 : 2;
   const [whole, frac] = (Math.abs(minor) / 10 ** d).toFixed(d).split(".");
   return `${cur} ${minor < 0 ? "-" : ""}${whole.replace(/\B(?=(\d{3})+(?!\d))/g, ",")}${frac ? "." + frac : ""}`;
@@ -25,7 +25,7 @@ test("balances page: totals per currency print one total line each; an account's
     const app = await appAgainst(server);
     await signInAndPick(app, server);
     await goTo(app, "/light/balances");
-    const held = (cur) => server.state.locations.filter((l) => l.business_id === "biz-kampala-duka" && l.type !== "receivable" && l.currency === cur).reduce((s, l) => s + l.balance_minor, 0);
+    const held = (/** @type {string} */ cur) => server.state.locations.filter((l) => l.business_id === "biz-kampala-duka" && l.type !== "receivable" && l.currency === cur).reduce((s, l) => s + l.balance_minor, 0);
     const ugx = await find(app, total("In UGX"), 15000);
     equal(await app.exec("return arguments[0].textContent", [{ "element-6066-11e4-a52e-4f735466cecf": ugx }]), shown(held("UGX"), "UGX"), "the shilling total");
     await find(app, `${total("In USD")}[normalize-space(.)=${q(shown(held("USD"), "USD"))}]`);
@@ -52,7 +52,7 @@ test("balances page: totals per currency print one total line each; an account's
     await type(app, "//*[@role='dialog']//textarea", "Entered twice");
     await click(app, button("Reverse it"));
     await app.waitFor(async () => (await app.exec("return location.pathname")) === "/light/money", 15000);
-    const entry = server.state.transactions.find((t) => t.note === "Delivery to Ntinda");
+    const entry = must(server.state.transactions.find((t) => t.note === "Delivery to Ntinda"), "the delivery entry");
     equal([entry.is_nullified, entry.nullify_reason], [true, "Entered twice"], "the reversal on the server");
     await quit(app);
   } finally {
@@ -70,7 +70,7 @@ test("transaction page: do=edit on a reversed entry opens nothing; an edit that 
     equal(await app.exec("return location.search"), "", "the key is gone from the address");
     equal((await app.post("/elements", { using: "xpath", value: "//*[@role='dialog']" })).length, 0, "no dialog");
 
-    const entry = server.state.transactions.find((t) => t.id === "txn-kla-in-001");
+    const entry = must(server.state.transactions.find((t) => t.id === "txn-kla-in-001"), "entry txn-kla-in-001");
     const stored = entry.occurred_at;
     assert(!stored.endsWith(":00.000Z"), `a time with seconds to keep: ${stored}`);
     await goTo(app, "/light/transactions/txn-kla-in-001?do=edit");
