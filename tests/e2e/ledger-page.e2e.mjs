@@ -29,7 +29,12 @@ test("ledger page: opens the ledger for one account from the accounts tab", asyn
       .filter((i) => i.business_id === "biz-kampala-duka")
       .flatMap((i) => i.payments)
       .filter((p) => p.money_location_id === "loc-kla-bank" && Date.parse(p.occurred_at) >= since);
-    const want = mine.length + fromInvoices.length;
+    // installment payments are booked as entries of the account they went into
+    const fromInstallments = server.state.installments.arrangements
+      .filter((x) => x.business_id === "biz-kampala-duka")
+      .flatMap((x) => x.payments)
+      .filter((p) => p.money_location_id === "loc-kla-bank" && Date.parse(p.occurred_at) >= since);
+    const want = mine.length + fromInvoices.length + fromInstallments.length;
     assert(want > 0, "the bank has entries in the seed");
 
     await click(app, "//*[@role='tab'][normalize-space(.)='Accounts']");
