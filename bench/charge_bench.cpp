@@ -16,6 +16,8 @@
 #include "vek_core/db.h"
 #include "vek_core/till.h"
 
+#include "median_reporter.h"
+
 namespace {
 
 using namespace vek_core;
@@ -184,24 +186,12 @@ void BM_RawSqliteLimit(benchmark::State& state) {
 BENCHMARK(BM_Charge)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RawSqliteLimit)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
-// Keeps each benchmark's median so the ratio can be printed after the runs.
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.aggregate_name == "median") medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> medians_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   shop();  // build the store before timing
-  MedianReporter reporter;
+  vek_bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto charge = reporter.medians_.find("BM_Charge");
   auto raw = reporter.medians_.find("BM_RawSqliteLimit");

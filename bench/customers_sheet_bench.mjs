@@ -16,6 +16,7 @@ import { cpus, loadavg } from "node:os";
 
 import { quit } from "../tests/e2e/support.mjs";
 import { appAgainst, openPinned, signInAndPick } from "../tests/e2e/screen.mjs";
+import { timingScript } from "./page-timing.mjs";
 
 // A benchmark waits for quiet on purpose; the tests never do.
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -51,34 +52,7 @@ function generated(businessId, n) {
 const PAGE = `
 if (!window.__cb) {
   const cb = (window.__cb = { out: {}, pending: 0, on: false });
-  const painted = () =>
-    new Promise((res) =>
-      requestAnimationFrame(() => {
-        let frame = 0;
-        setTimeout(() => (frame = performance.now()), 0);
-        requestAnimationFrame(() => res({ frame, next: performance.now() }));
-      }),
-    );
-  cb.settle = (cond) =>
-    new Promise((res) => {
-      setTimeout(() => {
-        if (cond()) return res(performance.now());
-        const obs = new MutationObserver(() => {
-          if (cond()) { obs.disconnect(); res(performance.now()); }
-        });
-        obs.observe(document.body, { childList: true, subtree: true, characterData: true, attributes: true });
-      }, 0);
-    });
-  cb.time = async (name, t0, cond) => {
-    cb.pending++;
-    try {
-      const dom = await cb.settle(cond);
-      const { frame, next } = await painted();
-      (cb.out[name] ||= []).push({ total: next - t0, frame: frame - t0, dom: dom - t0 });
-    } finally {
-      cb.pending--;
-    }
-  };
+${timingScript("cb")}
   cb.rows = () => document.querySelectorAll('[role="grid"][aria-label="Customers"] [role="row"] [role="gridcell"]').length;
   cb.search = () => document.querySelector('input[aria-label="Search customers"]');
   document.addEventListener("input", (e) => {

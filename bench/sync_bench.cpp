@@ -22,6 +22,8 @@
 #include "vek_desktop_lib/state.h"
 #include "vek_platform/secret_store.h"
 
+#include "median_reporter.h"
+
 namespace {
 
 constexpr int kSales = 1000;
@@ -168,23 +170,11 @@ void BM_RawPost1000(benchmark::State& bench) {
 }
 BENCHMARK(BM_RawPost1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
 
-// Keeps each benchmark's median so the ratios can be printed after the runs.
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.aggregate_name == "median") medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> medians_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  MedianReporter reporter;
+  vek_bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto push = reporter.medians_.find("BM_SyncPush1000");
   auto limit = reporter.medians_.find("BM_RawPostAndMark1000");

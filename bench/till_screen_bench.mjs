@@ -24,6 +24,7 @@ import { cpus, loadavg } from "node:os";
 import { join } from "node:path";
 
 import { apps, dataDir, home, homes, launch, logText, quit } from "../tests/e2e/support.mjs";
+import { timingScript } from "./page-timing.mjs";
 
 // A benchmark waits for quiet on purpose; the tests never do.
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -60,36 +61,7 @@ const PAGE = `
 if (!window.__tb) {
   const tb = (window.__tb = { out: {}, on: {}, pending: 0 });
   const frames = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
-  // Resolves with the end of the next frame, then with the animation frame after it.
-  const painted = () =>
-    new Promise((res) =>
-      requestAnimationFrame(() => {
-        let frame = 0;
-        setTimeout(() => (frame = performance.now()), 0);
-        requestAnimationFrame(() => res({ frame, next: performance.now() }));
-      }),
-    );
-  // After the event's own task (React renders a discrete event before it ends), then on each change.
-  tb.settle = (cond) =>
-    new Promise((res) => {
-      setTimeout(() => {
-        if (cond()) return res(performance.now());
-        const obs = new MutationObserver(() => {
-          if (cond()) { obs.disconnect(); res(performance.now()); }
-        });
-        obs.observe(document.body, { childList: true, subtree: true, characterData: true, attributes: true });
-      }, 0);
-    });
-  tb.time = async (name, t0, cond) => {
-    tb.pending++;
-    try {
-      const dom = await tb.settle(cond);
-      const { frame, next } = await painted();
-      (tb.out[name] ||= []).push({ total: next - t0, frame: frame - t0, dom: dom - t0 });
-    } finally {
-      tb.pending--;
-    }
-  };
+${timingScript("tb")}
   tb.frames = frames;
   tb.painted = painted;
   const search = () => document.querySelector('[aria-label="Search or scan"]');

@@ -1,0 +1,36 @@
+// The in-page timing both screen benches install: `settle(cond)` resolves when
+// the document first satisfies `cond` (after the event's own task, then on each
+// change), `painted()` with the end of the next frame and the animation frame
+// after it, and `time(name, t0, cond)` records the three against `t0` under
+// `out[name]`. `v` names the page object that holds `out` and `pending`.
+export function timingScript(v) {
+  return `
+  const painted = () =>
+    new Promise((res) =>
+      requestAnimationFrame(() => {
+        let frame = 0;
+        setTimeout(() => (frame = performance.now()), 0);
+        requestAnimationFrame(() => res({ frame, next: performance.now() }));
+      }),
+    );
+  ${v}.settle = (cond) =>
+    new Promise((res) => {
+      setTimeout(() => {
+        if (cond()) return res(performance.now());
+        const obs = new MutationObserver(() => {
+          if (cond()) { obs.disconnect(); res(performance.now()); }
+        });
+        obs.observe(document.body, { childList: true, subtree: true, characterData: true, attributes: true });
+      }, 0);
+    });
+  ${v}.time = async (name, t0, cond) => {
+    ${v}.pending++;
+    try {
+      const dom = await ${v}.settle(cond);
+      const { frame, next } = await painted();
+      (${v}.out[name] ||= []).push({ total: next - t0, frame: frame - t0, dom: dom - t0 });
+    } finally {
+      ${v}.pending--;
+    }
+  };`;
+}
