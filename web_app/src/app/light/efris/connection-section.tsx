@@ -28,8 +28,10 @@ export function ConnectionSection({ status, busy, act }: SectionProps & { status
                 {c.ok ? CONNECTION.ok : CONNECTION.bad}
               </span>
               <div>
-                <strong>{c.name}</strong>
-                {c.interface && c.interface !== "—" ? <span className="vek-muted"> {c.interface}</span> : null}
+                <span>
+                  <strong>{c.name}</strong>
+                  {c.interface && c.interface !== "—" ? <span className="vek-muted"> {c.interface}</span> : null}
+                </span>
                 <span>{c.detail}</span>
                 {c.hint ? <span className="vek-muted">{c.hint}</span> : null}
               </div>
