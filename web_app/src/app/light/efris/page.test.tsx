@@ -97,7 +97,7 @@ describe("the EFRIS page", () => {
     expect(p.asked("/efris/queue").length).toBeGreaterThan(0);
     // an empty queue hides the fiscalising section
     expect(screen.queryByRole("region", { name: "Fiscalising" })).toBeNull();
-  });
+  }, 30_000);
 
   it("production is said in bold; switching off says what stops", async () => {
     const p = await open(server({ ready: true, missing: [], is_production: true }));

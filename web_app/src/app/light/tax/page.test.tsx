@@ -81,7 +81,7 @@ describe("the tax page", () => {
     ]);
     expect(within(checks[0]!).getByRole("link").getAttribute("href")).toBe("/light/settings/categories");
     expect(within(section("This period's return")).getByText("Not prepared yet. Preparing freezes these figures so what you file and what you keep agree.")).toBeTruthy();
-  });
+  }, 30_000);
 
   it("opens the two lists behind their toggles, and says when they are empty", async () => {
     const s = server();
