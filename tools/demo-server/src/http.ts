@@ -13,6 +13,8 @@ export interface Part {
   size: number;
   // The part's text when it is not a file.
   text: string | null;
+  // A file part's bytes, for the handler only (the request log drops them).
+  bytes?: Buffer;
 }
 
 export interface Reply {

@@ -31,6 +31,7 @@ export function parseMultipart(body: Buffer, contentType: string): Part[] {
         contentType: type,
         size: content.length,
         text: filename === null ? content.toString("utf8") : null,
+        ...(filename === null ? {} : { bytes: content }),
       });
     }
     at = next;

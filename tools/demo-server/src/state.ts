@@ -290,6 +290,8 @@ export interface DemoState {
   affiliates: import("./seed-affiliate.js").AffiliatePartner[];
   reconciliation: import("./seed-reconciliation.js").ReconciliationState;
   installments: import("./seed-installments.js").InstallmentBook;
+  efris: import("./seed-efris.js").EfrisLink[];
+  tax: import("./seed-tax.js").TaxBook;
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.
