@@ -8,6 +8,8 @@ import { seedCustomerContacts } from "./seed-customers.js";
 import { seedInvoices, seedMoneyIn } from "./seed-invoices.js";
 import { seedReconciliation } from "./seed-reconciliation.js";
 import { seedInstallments } from "./seed-installments.js";
+import { emptyExportBook, seedExports } from "./seed-exports.js";
+import { seedDocuments } from "./seed-documents.js";
 import { moneyLocationsExtra, seedCategories, seedTransactions } from "./seed-money.js";
 import { newShift, type Business, type Customer, type DemoState, type MoneyLocation, type Product, type User } from "./state.js";
 
@@ -263,10 +265,13 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     affiliates: seedAffiliates(owner.id, owner.display_name, owner.email, now()),
     reconciliation: seedReconciliation(SHOP_ID, CAFE_ID, now()),
     installments: seedInstallments(SHOP_ID, CAFE_ID, now()),
+    exports: emptyExportBook(),
+    documents: seedDocuments(SHOP_ID, CAFE_ID, now()),
     counters: {},
     now,
   };
   state.transactions = seedTransactions(SHOP_ID, CAFE_ID, now(), state.locations, state.moneyIn);
   tagSeededEntries(state.transactions);
+  state.exports = seedExports(state, SHOP_ID, CAFE_ID);
   return state;
 }

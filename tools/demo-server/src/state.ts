@@ -290,6 +290,8 @@ export interface DemoState {
   affiliates: import("./seed-affiliate.js").AffiliatePartner[];
   reconciliation: import("./seed-reconciliation.js").ReconciliationState;
   installments: import("./seed-installments.js").InstallmentBook;
+  exports: import("./seed-exports.js").ExportBook;
+  documents: import("./seed-documents.js").DocumentBook;
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.
