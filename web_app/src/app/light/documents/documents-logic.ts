@@ -224,6 +224,7 @@ export const TEXTS = {
   title: "Documents",
   loading: "Loading…",
   upload: "Upload",
+  chooseFiles: "Choose files to upload",
   collaboration: "Requests & conversations",
   collaborationPath: "/light/collaboration",
   loadWhat: "your documents",

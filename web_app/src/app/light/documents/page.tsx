@@ -143,7 +143,7 @@ export default function DocumentsPage() {
           multiple
           hidden
           accept={ACCEPT}
-          aria-label={TEXTS.upload}
+          aria-label={TEXTS.chooseFiles}
           onChange={(e) => {
             const files = [...(e.target.files ?? [])];
             e.target.value = "";
