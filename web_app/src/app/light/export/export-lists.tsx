@@ -98,8 +98,10 @@ export function ScheduleList({ schedules, busy, onRun, onToggle }: {
   );
 }
 
-export function History({ jobs, title, accounts, downloading, onRefresh, onDownload }: {
+export function History({ jobs, loading, title, accounts, downloading, onRefresh, onDownload }: {
   jobs: readonly ExportJob[] | null;
+  // no list yet and none coming: the load error above says why
+  loading: boolean;
   title: string;
   accounts: ReadonlyMap<string, string>;
   downloading: string | null;
@@ -113,7 +115,7 @@ export function History({ jobs, title, accounts, downloading, onRefresh, onDownl
         <button type="button" onClick={onRefresh}>{TEXTS.refresh}</button>
       </div>
       {jobs === null ? (
-        <ul className="vek-ex-jobs" aria-busy="true">
+        loading && <ul className="vek-ex-jobs" aria-busy="true">
           {[0, 1, 2].map((i) => (
             <li key={i} className="vek-ex-placeholder" />
           ))}

@@ -149,3 +149,10 @@ it("says so when nothing was prepared or scheduled yet", async () => {
   expect(screen.getByText("No recurring plans yet.")).toBeTruthy();
   expect(screen.getByText("Recent prepared files")).toBeTruthy();
 }, 30_000);
+
+it("shows the load error for your exports and leaves no placeholder rows behind", async () => {
+  await open("/light/export", serve({ "GET /exports/jobs": () => ({ status: 503, json: { detail: "Exports are resting." } }) }));
+  expect(screen.getByText("Exports are resting.")).toBeTruthy();
+  expect(screen.getByRole("button", { name: "Try loading your exports again" })).toBeTruthy();
+  expect(document.querySelectorAll(".vek-ex-placeholder")).toHaveLength(0);
+}, 30_000);

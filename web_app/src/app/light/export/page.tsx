@@ -119,7 +119,7 @@ export default function ExportsPage() {
           <ScheduleList schedules={schedules} busy={busy} onRun={(s) => void run(s)} onToggle={(s) => void toggle(s)} />
         </div>
       </div>
-      <History jobs={jobs} title={historyTitle(jobs)} accounts={accountNames} downloading={downloading} onRefresh={jobsData.reload} onDownload={(j) => void download(j)} />
+      <History jobs={jobs} loading={jobsData.isLoading} title={historyTitle(jobs)} accounts={accountNames} downloading={downloading} onRefresh={jobsData.reload} onDownload={(j) => void download(j)} />
       {scheduling && <ScheduleDialog form={form} onChange={change} onSave={save} onClose={() => setScheduling(false)} />}
     </PageHeader>
   );
