@@ -65,7 +65,7 @@ test("documents page: a 21 MB file is refused with the limit's text before sendi
     assert(!server.log.some((r) => r.method === "POST" && r.path.includes("/documents")), "the big file was never sent");
 
     const small = join(h, "delivery-note.txt");
-    writeFileSync(small, "Delivered: 20 bags of sugar.\n".repeat(70).slice(0, 2048));
+    writeFileSync(small, "Delivered: 20 bags of sugar.\n".repeat(80).slice(0, 2048));
     await app.post(`/element/${await find(app, labelled("Choose files to upload"))}/value`, { text: small });
     await find(app, "//*[normalize-space(.)='1 file filed. They are private until you share them.']", 15000);
     const doc = must(server.state.documents.documents.find((d) => d.file_name === "delivery-note.txt"), "the filed note");
