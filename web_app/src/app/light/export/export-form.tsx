@@ -17,7 +17,7 @@ export function ExportFormCard({ form, onChange, onReset, accounts }: {
       <div className="vek-ex-types" role="radiogroup" aria-label={TEXTS.chooseType}>
         {EXPORT_TYPES.map((t) => (
           <button key={t.key} type="button" role="radio" aria-checked={form.type === t.key} className="vek-ex-type" onClick={() => onChange({ type: t.key })}>
-            <span aria-hidden="true">{t.icon}</span> {t.label}
+            <span className="vek-ex-mark" aria-hidden="true">{t.icon}</span> {t.label}
           </button>
         ))}
       </div>

@@ -131,7 +131,7 @@ export function History({ jobs, loading, title, accounts, downloading, onRefresh
             const filters = filterSummary(j.filters, accounts);
             return (
               <li key={j.id}>
-                <span className="vek-ex-icon" aria-hidden="true">{exportType(j.export_type)?.icon ?? "📄"}</span>
+                <span className="vek-ex-icon" aria-hidden="true">{exportType(j.export_type)?.icon ?? "··"}</span>
                 <div className="vek-ex-job">
                   <strong>{j.filename}</strong> <span className={j.status === "completed" ? "vek-ex-ready" : "vek-ex-status"}>{jobStatus(j)}</span>
                   <p className="vek-ex-muted">{jobWhen(j)}</p>

@@ -20,19 +20,20 @@ export interface ExportType {
   label: string;
   description: string;
   filters: readonly FilterKind[];
+  // the type's mark in the chooser and the history
   icon: string;
 }
 
 export const EXPORT_TYPES: readonly ExportType[] = [
-  { key: "transactions_csv", label: "Transactions", description: "Ledger export for reviews, accountants, and spreadsheet analysis.", filters: ["status", "direction", "account", "dates"], icon: "⇄" },
-  { key: "customers_csv", label: "Customers", description: "Customer directory with contact and account details.", filters: ["inactive"], icon: "👥" },
-  { key: "products_csv", label: "Products", description: "Catalog with prices, stock levels, and scan codes.", filters: ["inactive"], icon: "📦" },
-  { key: "invoices_csv", label: "Invoices", description: "Billing list with paid, due, and outstanding values.", filters: ["dates"], icon: "🧾" },
-  { key: "supplier_bills_csv", label: "Supplier bills", description: "Payables export showing supplier balances and due dates.", filters: ["dates"], icon: "📥" },
-  { key: "supplier_statement_csv", label: "Supplier statement", description: "Detailed supplier timeline with billed, paid, and running balance.", filters: ["supplier"], icon: "📒" },
-  { key: "accounting_statements_csv", label: "Accounting", description: "P&L, balance sheet lines, and period comparison context.", filters: ["range"], icon: "📊" },
-  { key: "tax_filing_csv", label: "Tax filing", description: "Period-ready tax package with filing lines and category breakdown.", filters: ["range"], icon: "🏛" },
-  { key: "weekly_summary_txt", label: "Weekly summary", description: "Compact business snapshot for quick readouts and sharing.", filters: ["range"], icon: "📰" },
+  { key: "transactions_csv", label: "Transactions", description: "Ledger export for reviews, accountants, and spreadsheet analysis.", filters: ["status", "direction", "account", "dates"], icon: "TX" },
+  { key: "customers_csv", label: "Customers", description: "Customer directory with contact and account details.", filters: ["inactive"], icon: "CU" },
+  { key: "products_csv", label: "Products", description: "Catalog with prices, stock levels, and scan codes.", filters: ["inactive"], icon: "PR" },
+  { key: "invoices_csv", label: "Invoices", description: "Billing list with paid, due, and outstanding values.", filters: ["dates"], icon: "IN" },
+  { key: "supplier_bills_csv", label: "Supplier bills", description: "Payables export showing supplier balances and due dates.", filters: ["dates"], icon: "SB" },
+  { key: "supplier_statement_csv", label: "Supplier statement", description: "Detailed supplier timeline with billed, paid, and running balance.", filters: ["supplier"], icon: "SS" },
+  { key: "accounting_statements_csv", label: "Accounting", description: "P&L, balance sheet lines, and period comparison context.", filters: ["range"], icon: "AC" },
+  { key: "tax_filing_csv", label: "Tax filing", description: "Period-ready tax package with filing lines and category breakdown.", filters: ["range"], icon: "TF" },
+  { key: "weekly_summary_txt", label: "Weekly summary", description: "Compact business snapshot for quick readouts and sharing.", filters: ["range"], icon: "WS" },
 ];
 
 export function exportType(key: string): ExportType | undefined {
