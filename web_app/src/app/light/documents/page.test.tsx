@@ -209,3 +209,18 @@ it("keeps a share made offline for later and marks the file as waiting on this c
   expect(within(card("Shop lease")).getByText("Waiting on this computer")).toBeTruthy();
   expect((within(card("Shop lease")).getByRole("button", { name: "Share" }) as HTMLButtonElement).disabled).toBe(true);
 }, 30_000);
+
+it("files dropped on the page go to the chosen folder, with the overlay saying where while dragging", async () => {
+  const t = await open();
+  const seen = directFetch(() => new Response("{}", { status: 201 }));
+  fireEvent.click(within(screen.getByRole("navigation")).getByText("Licences"));
+  const page = document.querySelector(".vek-doc-page")!;
+  const files = [sized("permit.pdf", 4096)];
+  fireEvent.dragOver(page, { dataTransfer: { types: ["Files"], files } });
+  expect(document.querySelector(".vek-doc-drop")!.textContent).toBe("Drop to file in LicencesAny number of files, up to 20 MB each. They stay private until you share.");
+  fireEvent.drop(page, { dataTransfer: { types: ["Files"], files } });
+  await t.settle();
+  expect(document.querySelector(".vek-doc-drop")).toBeNull();
+  expect(seen.map((s) => s.url)).toEqual(["/v1/businesses/b1/documents?share=false&folder=Licences"]);
+  expect(screen.getByText("1 file filed in Licences. They are private until you share them.")).toBeTruthy();
+}, 30_000);
