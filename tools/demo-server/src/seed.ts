@@ -10,6 +10,8 @@ import { seedReconciliation } from "./seed-reconciliation.js";
 import { seedInstallments } from "./seed-installments.js";
 import { seedEfris } from "./seed-efris.js";
 import { seedTax } from "./seed-tax.js";
+import { emptyExportBook, seedExports } from "./seed-exports.js";
+import { seedDocuments } from "./seed-documents.js";
 import { moneyLocationsExtra, seedCategories, seedTransactions } from "./seed-money.js";
 import { newShift, type Business, type Customer, type DemoState, type MoneyLocation, type Product, type User } from "./state.js";
 
@@ -267,11 +269,14 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     installments: seedInstallments(SHOP_ID, CAFE_ID, now()),
     efris: [],
     tax: seedTax(SHOP_ID, CAFE_ID, now()),
+    exports: emptyExportBook(),
+    documents: seedDocuments(SHOP_ID, CAFE_ID, now()),
     counters: {},
     now,
   };
   state.transactions = seedTransactions(SHOP_ID, CAFE_ID, now(), state.locations, state.moneyIn);
   tagSeededEntries(state.transactions);
   state.efris = seedEfris(state, SHOP_ID, CAFE_ID);
+  state.exports = seedExports(state, SHOP_ID, CAFE_ID);
   return state;
 }

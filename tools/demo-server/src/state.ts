@@ -292,6 +292,8 @@ export interface DemoState {
   installments: import("./seed-installments.js").InstallmentBook;
   efris: import("./seed-efris.js").EfrisLink[];
   tax: import("./seed-tax.js").TaxBook;
+  exports: import("./seed-exports.js").ExportBook;
+  documents: import("./seed-documents.js").DocumentBook;
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

@@ -23,6 +23,8 @@ import { posSaleRoutes } from "./pos-sales.js";
 import { posShiftRoutes } from "./pos-shifts.js";
 import { productWriteRoutes } from "./product-writes.js";
 import { scannerRoutes } from "./scanners.js";
+import { exportRoutes } from "./exports.js";
+import { documentRoutes } from "./documents.js";
 
 export function allRoutes(secret: Buffer): Route[] {
   return [
@@ -50,5 +52,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...balanceRoutes,
     ...efrisRoutes,
     ...taxRoutes,
+    ...exportRoutes,
+    ...documentRoutes,
   ];
 }
