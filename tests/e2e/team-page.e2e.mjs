@@ -8,7 +8,9 @@ import { QUEUE, appAgainst, button, click, find, go, gone, q, signInAndPick, sta
 const PAGE = "/light/collaboration";
 const shows = (/** @type {string} */ t) => `//*[normalize-space(.)=${q(t)}]`;
 const dialog = "//*[@role='dialog']";
-const status = (/** @type {string} */ t) => `//*[@role='status'][contains(normalize-space(.), ${q(t)})]`;
+// A text with double quotes in it goes into XPath between single ones.
+const lit = (/** @type {string} */ t) => (t.includes('"') ? `'${t}'` : q(t));
+const status = (/** @type {string} */ t) => `//*[@role='status'][contains(normalize-space(.), ${lit(t)})]`;
 const queue = (/** @type {string} */ name) => `//section[@aria-label=${q(name)}]`;
 const taskRow = (/** @type {string} */ name, /** @type {string} */ title) => `${queue(name)}//div[contains(@class, 'vek-co-task')][.//button[normalize-space(.)=${q(title)}]]`;
 
@@ -27,7 +29,7 @@ test("team page: an accountant is invited and a practice's access is narrowed th
     const sent = must(server.state.collaboration.invites.find((i) => i.email === "peter@okello.test"), "the invitation");
     equal([sent.role, sent.business_id, sent.status], ["accountant", "biz-kampala-duka", "pending"], "an accountant invited to the shop");
 
-    await click(app, button("Team · 3"));
+    await click(app, "//button[@role='tab'][starts-with(normalize-space(.), 'Team · ')]");
     await find(app, `//ul[@aria-label='Pending Invitations']//*[normalize-space(.)='peter@okello.test']`, 15000);
 
     await click(app, button("Accountants"));

@@ -48,8 +48,10 @@ export default function CollaborationPage() {
   const lines = useLines();
 
   const ws = useBusinessData<Workspace>(auth, auth.token ? WORKSPACE_PATH : null);
-  // The member list is asked for only where it is used.
-  const needCollaborators = tab === "team" || flagging || inviting;
+  // The member list is asked for only once it is used, then kept for the visit.
+  const [membersWanted, setMembersWanted] = useState(false);
+  const needCollaborators = membersWanted || tab === "team" || flagging || inviting;
+  if (needCollaborators && !membersWanted) setMembersWanted(true);
   const collaborators = useBusinessData<Collaborators>(auth, needCollaborators ? COLLABORATORS_PATH : null);
 
   useHandOff((query) => {

@@ -71,7 +71,7 @@ export function TodoTab({ queues, people, lines, onOpenThread, onChanged, onFlag
         <button type="button" aria-pressed={chosen === null} onClick={() => setChosen(null)}>
           {`${TODO.allQueues} · ${total}`}
         </button>
-        {queues.map((q) => (
+        {queues.filter((q) => q.tasks.length > 0).map((q) => (
           <button key={q.key} type="button" aria-pressed={chosen === q.key} onClick={() => setChosen(chosen === q.key ? null : q.key)}>
             {`${q.title} · ${q.tasks.length}`}
           </button>
