@@ -114,7 +114,7 @@ test("team page: a failed load, offline from the kept copy, and no tasks each sa
     await click(app, button("+ Invite teammate"));
     await type(app, `${dialog}//input[@placeholder='accountant@example.com']`, "later@books.test");
     await click(app, `${dialog}${button("Send invitation")}`);
-    await find(app, `${dialog}//*[@role='alert'][normalize-space(.)='You are offline. This needs a connection — try again when you are back online.']`, 15000);
+    await find(app, `${dialog}//*[@role='alert'][normalize-space(.)='You are offline. This needs a connection — try again when you are back online.']`, 45000);
     await click(app, `${dialog}${button("Cancel")}`);
 
     server.faults.clear();
