@@ -158,8 +158,10 @@ function WaitingRequest({ request, business, overdue, lines, onSent }: { request
   };
   return (
     <article className="vek-co-waiting" aria-label={request.title}>
-      <strong>{request.title}</strong>
-      {overdue ? <span className="vek-co-tag vek-co-late">{ACCESS.overdue}</span> : null}
+      <span>
+        <strong>{request.title}</strong>
+        {overdue ? <span className="vek-co-tag vek-co-late">{ACCESS.overdue}</span> : null}
+      </span>
       <small className="vek-muted">
         {ACCESS.askedBy(business.name, request.practice_name)}
         {request.due_at ? ACCESS.due(dayText(request.due_at)) : ""}

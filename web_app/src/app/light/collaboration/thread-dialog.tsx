@@ -14,7 +14,7 @@ import { THREAD, THREAD_TASK_TYPES, TODO } from "./collab-texts";
 import { amountOf, canPost, commentBody, commentMark, dayText, MIN_TASK_TITLE, MIN_THREAD_COMMENT, newTaskBody, personName, taskStatusText, taskTypeText, type Person } from "./collab-logic";
 import type { Comment, Thread } from "./collab-types";
 
-const COMMENT_ROW = 76;
+const COMMENT_ROW = 64;
 const COMMENTS_HEIGHT = 300;
 
 export interface ThreadDialogProps {

@@ -15,7 +15,7 @@ import { amountOf, canPost, commentBody, filterQueues, personButtonText, personN
 import type { Task } from "./collab-types";
 import type { PageLines } from "./lines";
 
-const ROW_HEIGHT = 92;
+const ROW_HEIGHT = 80;
 const LIST_HEIGHT = 460;
 
 // The task a waiting resolve or reassignment names.
