@@ -3,7 +3,7 @@
 // through the review; a transaction flagged, commented on and resolved; the
 // page's empty, error and offline states.
 import { assert, equal, must, quit, test } from "./support.mjs";
-import { QUEUE, appAgainst, button, click, find, go, gone, q, signInAndPick, startDemoServer, type } from "./screen.mjs";
+import { ELEMENT, QUEUE, appAgainst, button, click, find, go, gone, q, signInAndPick, startDemoServer, type } from "./screen.mjs";
 
 const PAGE = "/light/collaboration";
 const shows = (/** @type {string} */ t) => `//*[normalize-space(.)=${q(t)}]`;
@@ -114,7 +114,8 @@ test("team page: a failed load, offline from the kept copy, and no tasks each sa
     await click(app, button("+ Invite teammate"));
     await type(app, `${dialog}//input[@placeholder='accountant@example.com']`, "later@books.test");
     await click(app, `${dialog}${button("Send invitation")}`);
-    await find(app, `${dialog}//*[@role='alert'][normalize-space(.)='You are offline. This needs a connection — try again when you are back online.']`, 45000);
+    const refusal = await find(app, `${dialog}//*[@role='alert']`, 30000);
+    equal(await app.exec("return arguments[0].textContent", [{ [ELEMENT]: refusal }]), "You are offline. This needs a connection — try again when you are back online.", "the invitation refused offline");
     await click(app, `${dialog}${button("Cancel")}`);
 
     server.faults.clear();
