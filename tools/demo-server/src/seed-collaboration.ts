@@ -96,6 +96,18 @@ export interface DocumentRequestRecord {
   response_note: string | null;
 }
 
+// An approval thread of the people and payroll pages: its tasks and comments.
+export interface ApprovalThread {
+  thread_id: string;
+  business_id: string;
+  title: string;
+  module_type: "hr_leave" | "hr_shift_swap" | "hr_attendance" | "payroll_run";
+  record_id: string;
+  created_at: string;
+  tasks: Array<{ id: string; title: string; status: "open" | "resolved" }>;
+  comments: Array<{ id: string; author: string; body: string; comment_type: "standard"; created_at: string }>;
+}
+
 export interface CollaborationBook {
   teammates: Teammate[];
   tasks: CollabTask[];
@@ -106,6 +118,7 @@ export interface CollaborationBook {
   practiceClients: PracticeClient[];
   accessEvents: AccessEvent[];
   documentRequests: DocumentRequestRecord[];
+  approvalThreads: ApprovalThread[];
 }
 
 // A large book for measuring the page: `tasks` open tasks on one shop
@@ -177,6 +190,14 @@ export function seedCollaboration(owner: string, shop: string, cafe: string, now
     documentRequests: [
       { id: "dre-0001", business_id: cafe, title: "November M-Pesa statement", detail: "The full statement as a PDF from the Safaricom app.", status: "open", practice_name: "Njeri & Co. CPA", due_at: new Date(now.getTime() - 2 * DAY).toISOString(), response_note: null },
       { id: "dre-0002", business_id: cafe, title: "Lease agreement", detail: null, status: "answered", practice_name: "Njeri & Co. CPA", due_at: null, response_note: "Sent by email" },
+    ],
+    approvalThreads: [
+      { thread_id: "apt-kla-1", business_id: shop, title: "Leave request: Brian, 3 days", module_type: "hr_leave", record_id: "lv-kla-1", created_at: ago(20),
+        tasks: [{ id: "apk-kla-1", title: "Approve Brian's leave", status: "open" }], comments: [] },
+      { thread_id: "apt-kla-2", business_id: shop, title: "Shift swap: Brian and Grace, Saturday", module_type: "hr_shift_swap", record_id: "sw-kla-1", created_at: ago(6),
+        tasks: [{ id: "apk-kla-2", title: "Confirm the swap", status: "open" }], comments: [{ id: "apc-kla-1", author: owner, body: "Grace opens on Saturday instead.", comment_type: "standard", created_at: ago(5) }] },
+      { thread_id: "apt-nbo-1", business_id: cafe, title: "Pay run: November, baristas", module_type: "payroll_run", record_id: "pr-nbo-11", created_at: ago(30),
+        tasks: [{ id: "apk-nbo-1", title: "Approve the November pay run", status: "open" }], comments: [] },
     ],
   };
   if (load) addLoad(book, owner, shop, now, load);

@@ -116,3 +116,20 @@ test("an access request approved narrowed, undone, declined; the trail and docum
     assert.equal((await call(s, "POST", "/practice/document-requests/dre-0001/respond", { token, key: "d1", body: { note: "Emailed" } })).body.status, "answered");
     assert.equal((await call(s, "GET", "/practice/businesses/biz-elsewhere/activity", { token })).status, 404);
   }));
+
+test("approval threads: the open ones listed per business, commented on, resolved where the record allows", () =>
+  withServer(async (s) => {
+    const token = await signIn(s);
+    const list = (await call(s, "GET", "/collaborators/module-threads", { token })).body;
+    assert.deepEqual(list.map((t: any) => [t.module_type, t.open_task_count, t.comment_count]), [["hr_leave", 1, 0], ["hr_shift_swap", 1, 1]]);
+    const posted = await call(s, "POST", "/hr/leave-requests/lv-kla-1/thread/comments", { token, key: "a1", body: { body: "Fine by me", comment_type: "standard" } });
+    assert.equal(posted.status, 201);
+    assert.equal((await call(s, "POST", "/hr/leave-requests/lv-kla-1/thread/comments", { token, key: "a2", body: { body: "k" } })).body.detail, "Write a comment first.");
+    const thread = (await call(s, "GET", "/hr/leave-requests/lv-kla-1/thread/comments", { token })).body;
+    assert.equal(thread.comments[0].author.display_name, "Amina Nakato");
+    assert.equal((await call(s, "POST", "/hr/leave-requests/lv-kla-1/thread/tasks/apk-kla-1/resolve", { token, key: "a3", body: {} })).body.status, "resolved");
+    assert.equal((await call(s, "POST", "/hr/shift-swaps/sw-kla-1/thread/tasks/apk-kla-2/resolve", { token, key: "a4", body: {} })).status, 409);
+    assert.equal((await call(s, "GET", "/collaborators/module-threads", { token })).body.length, 1, "a thread with nothing open leaves the list");
+    await call(s, "POST", "/businesses/active", { token, body: { business_id: CAFE_ID } });
+    assert.deepEqual((await call(s, "GET", "/collaborators/module-threads", { token })).body.map((t: any) => t.module_type), ["payroll_run"]);
+  }));

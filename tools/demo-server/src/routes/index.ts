@@ -23,6 +23,7 @@ import { productWriteRoutes } from "./product-writes.js";
 import { scannerRoutes } from "./scanners.js";
 import { collaborationRoutes } from "./collaboration.js";
 import { practiceRoutes } from "./practice.js";
+import { approvalThreadRoutes } from "./approval-threads.js";
 
 export function allRoutes(secret: Buffer): Route[] {
   return [
@@ -48,6 +49,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...reconciliationRoutes,
     ...installmentRoutes,
     ...balanceRoutes,
-    ...collaborationRoutes, ...practiceRoutes,
+    ...collaborationRoutes, ...practiceRoutes, ...approvalThreadRoutes,
   ];
 }

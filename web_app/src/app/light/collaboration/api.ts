@@ -45,3 +45,7 @@ export async function listOrEmpty<T>(path: string): Promise<T[]> {
     return [];
   }
 }
+
+export const MODULE_THREADS_PATH = "/collaborators/module-threads";
+export const approvalComment = (base: string, body: string) => apiWrite(`${base}/comments`, { method: "POST", body: { body, comment_type: "standard" } });
+export const approvalResolve = (base: string, taskId: string) => apiWrite(`${base}/tasks/${encodeURIComponent(taskId)}/resolve`, { method: "POST", body: {} });

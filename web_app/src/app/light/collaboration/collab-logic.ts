@@ -159,12 +159,13 @@ export interface TabDef {
   key: TabKey;
   label: string;
 }
-export const TAB_KEYS = ["todo", "team", "accountants", "activity"] as const;
+export const TAB_KEYS = ["todo", "approvals", "team", "accountants", "activity"] as const;
 export type TabKey = (typeof TAB_KEYS)[number];
 
 export function tabLabels(openCount: number | null, teamCount: number): TabDef[] {
   return [
     { key: "todo", label: openCount ? `${TABS.todo} · ${openCount}` : TABS.todo },
+    { key: "approvals", label: TABS.approvals },
     { key: "team", label: `${TABS.team} · ${teamCount}` },
     { key: "accountants", label: TABS.accountants },
     { key: "activity", label: TABS.activity },
@@ -211,4 +212,19 @@ export function dayText(time: string | null | undefined): string {
 
 export function inviteBody(by: "email" | "phone", address: string, role: string) {
   return by === "email" ? { email: address.trim(), role } : { phone_number: address.trim(), role };
+}
+
+// Where each kind of approval thread lives, and whether its tasks are resolved here.
+const APPROVAL_BASES: Record<string, string> = {
+  hr_leave: "/hr/leave-requests",
+  hr_shift_swap: "/hr/shift-swaps",
+  hr_attendance: "/hr/attendance-corrections",
+  payroll_run: "/payroll/runs",
+};
+export function approvalBase(moduleType: string, recordId: string): string | null {
+  const root = APPROVAL_BASES[moduleType];
+  return root ? `${root}/${encodeURIComponent(recordId)}/thread` : null;
+}
+export function approvalResolvable(moduleType: string): boolean {
+  return moduleType === "hr_leave" || moduleType === "payroll_run";
 }

@@ -153,3 +153,18 @@ export interface DocumentRequest {
   practice_name?: string | null;
   due_at?: string | null;
 }
+
+export interface ApprovalThreadRow {
+  thread_id: string;
+  title: string;
+  module_type: string;
+  record_id: string;
+  open_task_count: number;
+  comment_count: number;
+  created_at?: string | null;
+}
+
+export interface ApprovalThreadView {
+  tasks: Array<{ id: string; title: string; status: string }>;
+  comments: Comment[];
+}

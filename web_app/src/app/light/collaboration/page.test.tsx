@@ -55,6 +55,15 @@ function serve(req: SeenRequest): Reply | undefined {
   if (key === "POST /practice/incoming-requests/par-1/approve") return { status: 200, json: { practice_client_id: "pcl-1" } };
   if (key === "DELETE /practice/clients/pcl-1/access") return { status: 200, json: {} };
   if (req.path.startsWith("/practice/")) return { status: 200, json: [] };
+  if (key === "GET /collaborators/module-threads") {
+    return { status: 200, json: [
+      { thread_id: "a1", title: "Shift swap: Brian and Grace", module_type: "hr_shift_swap", record_id: "sw-1", open_task_count: 1, comment_count: 0, created_at: new Date().toISOString() },
+      { thread_id: "a2", title: "Leave request: Brian", module_type: "hr_leave", record_id: "lv-1", open_task_count: 1, comment_count: 0, created_at: new Date().toISOString() },
+    ] };
+  }
+  if (key === "GET /hr/shift-swaps/sw-1/thread/comments" || key === "GET /hr/leave-requests/lv-1/thread/comments") {
+    return { status: 200, json: { tasks: [{ id: "k1", title: "Confirm it", status: "open" }], comments: [] } };
+  }
   return undefined;
 }
 
@@ -212,5 +221,21 @@ describe("an accountant's access request", () => {
     fireEvent.click(screen.getByRole("button", { name: "Try again" }));
     await p.settle();
     expect(p.asked("/practice/incoming-requests/par-1/approve")[1]!.body).toEqual({ business_id: "b1" });
+  });
+});
+
+describe("the approvals tab", () => {
+  it.each([
+    ["Shift swap: Brian and Grace", 0],
+    ["Leave request: Brian", 1],
+  ])("the thread of %s shows %i Resolve button(s)", async (title, buttons) => {
+    const p = await open("/light/collaboration?tab=approvals");
+    expect(screen.getAllByText("1 open task(s) · 0 comment(s) · Created Just now")).toHaveLength(2);
+    const row = screen.getByText(title).closest("li")!;
+    fireEvent.click(within(row as HTMLElement).getByRole("button", { name: "Open thread" }));
+    await p.settle();
+    const dialog = screen.getByRole("dialog", { name: title });
+    expect(within(dialog).getByText("Approval Tasks (1)")).toBeTruthy();
+    expect(within(dialog).queryAllByRole("button", { name: "Resolve" })).toHaveLength(buttons);
   });
 });

@@ -15,6 +15,7 @@ import { useBusinessData, type PageAccount } from "@web/lib/page-kit/data";
 import { memberRole } from "@web/lib/page-kit/role";
 import { AccountantsTab } from "./accountants-tab";
 import { ActivityTab } from "./activity-tab";
+import { ApprovalsTab } from "./approvals-tab";
 import { COLLABORATORS_PATH, WORKSPACE_PATH } from "./api";
 import { FIGURES, PAGE, TABS, TODO } from "./collab-texts";
 import { isTabKey, knownPeople, openTaskCount, orderedQueues, tabLabels, teamRows, type TabKey } from "./collab-logic";
@@ -127,6 +128,7 @@ export default function CollaborationPage() {
           <p className="vek-muted" role="status">{TODO.loading}</p>
         ) : null
       ) : null}
+      {tab === "approvals" ? <ApprovalsTab /> : null}
       {tab === "team" ? <TeamTab rows={team} invites={collaborators.data?.pending_invites ?? []} lines={lines} onInvite={invite} onChanged={changed} /> : null}
       {tab === "accountants" ? <AccountantsTab account={auth} lines={lines} /> : null}
       {tab === "activity" ? <ActivityTab workspace={data} onOpenThread={setThreadId} /> : null}
