@@ -12,6 +12,7 @@ import { seedEfris } from "./seed-efris.js";
 import { seedTax } from "./seed-tax.js";
 import { emptyExportBook, seedExports } from "./seed-exports.js";
 import { seedDocuments } from "./seed-documents.js";
+import { seedCollaboration } from "./seed-collaboration.js";
 import { moneyLocationsExtra, seedCategories, seedTransactions } from "./seed-money.js";
 import { newShift, type Business, type Customer, type DemoState, type MoneyLocation, type Product, type User } from "./state.js";
 
@@ -26,6 +27,8 @@ export interface SeedOptions {
   extraProducts?: number;
   // The shop also keeps a dollar account (off by default: the till lists every account as a tender).
   dollarAccount?: boolean;
+  // Generated tasks and comments on the shop, for measuring the collaboration page.
+  collaborationLoad?: import("./seed-collaboration.js").CollaborationLoad;
 }
 
 export const DEMO_EMAIL = "owner@demo.vek.test";
@@ -271,6 +274,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     tax: seedTax(SHOP_ID, CAFE_ID, now()),
     exports: emptyExportBook(),
     documents: seedDocuments(SHOP_ID, CAFE_ID, now()),
+    collaboration: seedCollaboration(owner.id, SHOP_ID, CAFE_ID, now(), opts.collaborationLoad ?? null),
     counters: {},
     now,
   };

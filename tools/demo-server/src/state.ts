@@ -294,6 +294,7 @@ export interface DemoState {
   tax: import("./seed-tax.js").TaxBook;
   exports: import("./seed-exports.js").ExportBook;
   documents: import("./seed-documents.js").DocumentBook;
+  collaboration: import("./seed-collaboration.js").CollaborationBook;
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

@@ -25,6 +25,9 @@ import { productWriteRoutes } from "./product-writes.js";
 import { scannerRoutes } from "./scanners.js";
 import { exportRoutes } from "./exports.js";
 import { documentRoutes } from "./documents.js";
+import { collaborationRoutes } from "./collaboration.js";
+import { practiceRoutes } from "./practice.js";
+import { approvalThreadRoutes } from "./approval-threads.js";
 
 export function allRoutes(secret: Buffer): Route[] {
   return [
@@ -54,5 +57,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...taxRoutes,
     ...exportRoutes,
     ...documentRoutes,
+    ...collaborationRoutes, ...practiceRoutes, ...approvalThreadRoutes,
   ];
 }
