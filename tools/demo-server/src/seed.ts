@@ -4,6 +4,7 @@
 import { seedClasses, tagSeededEntries } from "./seed-classes.js";
 import { seedCreditEntries } from "./seed-credit.js";
 import { seedAffiliates } from "./seed-affiliate.js";
+import { seedCollabBooks } from "./seed-collab-settings.js";
 import { seedCustomerContacts } from "./seed-customers.js";
 import { seedInvoices, seedMoneyIn } from "./seed-invoices.js";
 import { seedReconciliation } from "./seed-reconciliation.js";
@@ -263,6 +264,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     affiliates: seedAffiliates(owner.id, owner.display_name, owner.email, now()),
     reconciliation: seedReconciliation(SHOP_ID, CAFE_ID, now()),
     installments: seedInstallments(SHOP_ID, CAFE_ID, now()),
+    collab: seedCollabBooks(SHOP_ID, CAFE_ID, now()),
     counters: {},
     now,
   };

@@ -8,6 +8,8 @@ import { businessRoutes } from "./businesses.js";
 import { catalogRoutes } from "./catalog.js";
 import { creditRoutes } from "./credit.js";
 import { customerRoutes } from "./customers.js";
+import { collabSettingsRoutes } from "./collab-settings.js";
+import { notificationRoutes } from "./notifications.js";
 import { posPaymentRequestRoutes } from "./pos-payment-requests.js";
 import { dashboardRoutes } from "./dashboard.js";
 import { importRoutes } from "./imports.js";
@@ -46,5 +48,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...reconciliationRoutes,
     ...installmentRoutes,
     ...balanceRoutes,
+    ...collabSettingsRoutes,
+    ...notificationRoutes,
   ];
 }
