@@ -7,7 +7,7 @@ import { LoadError } from "@ui/shared/widgets";
 import { PageHeader } from "@web/lib/page-frame/frame";
 import { listOf, useBusinessData } from "@web/lib/page-kit/data";
 import { ListTabs } from "@web/lib/page-kit/list-toolbar";
-import { runWrite } from "@web/lib/page-kit/write";
+import { NEEDS_CONNECTION, runWrite } from "@web/lib/page-kit/write";
 import { markAllRead, NOTIFICATIONS_PATH } from "./api";
 import { metaLine, PAGE, pageOfKind, subtitle, tabs, unreadCount, type Notification, type TabKey } from "./notifications-logic";
 import "./notifications.css";
@@ -32,7 +32,8 @@ export default function NotificationsPage() {
     const out = await runWrite(markAllRead, { failed: PAGE.markFailed });
     setMarking(false);
     if (out.kind === "failed") {
-      setError(out.error);
+      // offline the connection text, else the page's own
+      setError(out.error === NEEDS_CONNECTION ? out.error : PAGE.markFailed);
       return;
     }
     setError(null);

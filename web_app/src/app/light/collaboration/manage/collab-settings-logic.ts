@@ -1,6 +1,7 @@
 // The collaboration settings page's rules and texts: member and invitation
 // lines, the notification matrix and its one-flag change, the turnaround
 // targets, the routing rule's sentence and form, and the invite checks.
+import { NEEDS_CONNECTION } from "@web/lib/page-kit/write";
 import { relativeTimeText, shortDateTime, wordsForCode } from "@web/lib/page-helpers";
 import type { Analytics, Invite, Membership, NotificationPreference, RoutingRule, RuleDraft, SlaPolicy } from "./collab-types";
 
@@ -14,6 +15,9 @@ export const PAGE = {
   dismiss: "Dismiss",
   loading: "Loading…",
 } as const;
+
+// A refused write shows the page's own text for it; offline, the connection text.
+export const failureText = (error: string, own: string) => (error === NEEDS_CONNECTION ? error : own);
 
 export type TabKey = "team" | "notifications" | "sla" | "routing";
 export const tabLabel = (key: TabKey, memberships: number): string =>

@@ -3,7 +3,7 @@ import { useState, type FormEvent } from "react";
 import { ModalDialog } from "@ui/shared/dialogs";
 import { runWrite } from "@web/lib/page-kit/write";
 import { invite } from "./api";
-import { INVITE, INVITE_ROLES, inviteBody, type InviteBy } from "./collab-settings-logic";
+import { failureText, INVITE, INVITE_ROLES, inviteBody, type InviteBy } from "./collab-settings-logic";
 
 interface Props {
   onClose: () => void;
@@ -29,7 +29,7 @@ export function InviteDialog({ onClose, done }: Props) {
     const out = await runWrite(() => invite(made.body), { failed: INVITE.failed });
     setSending(false);
     if (out.kind === "failed") {
-      setError(out.error);
+      setError(failureText(out.error, INVITE.failed));
       return;
     }
     done(INVITE.sent(address.trim(), role));

@@ -5,7 +5,7 @@ import { ConfirmDialog, type ConfirmRequest } from "@ui/shared/dialogs";
 import { runWrite } from "@web/lib/page-kit/write";
 import { removeRule } from "./api";
 import type { Analytics, Membership, RoutingRule } from "./collab-types";
-import { analyticsFigures, ROUTING, ruleSentence } from "./collab-settings-logic";
+import { analyticsFigures, ROUTING, ruleSentence, failureText } from "./collab-settings-logic";
 import { RuleForm } from "./rule-form";
 
 interface Props {
@@ -27,7 +27,7 @@ export function RoutingTab({ analytics, rules, members, done, fail }: Props) {
       tone: "danger",
       onConfirm: async () => {
         const out = await runWrite(() => removeRule(r.id), { failed: ROUTING.removeFailed });
-        if (out.kind === "failed") fail(out.error);
+        if (out.kind === "failed") fail(failureText(out.error, ROUTING.removeFailed));
         else done(ROUTING.removed);
       },
     });

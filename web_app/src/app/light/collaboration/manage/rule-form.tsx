@@ -3,7 +3,7 @@ import { useState, type FormEvent } from "react";
 import { runWrite } from "@web/lib/page-kit/write";
 import { addRule } from "./api";
 import type { Membership, RuleDraft } from "./collab-types";
-import { ACTIONS, changeDraft, CONDITION_FIELDS, CONDITION_VALUES, memberName, NEW_RULE, ROUTE_ROLES, ROUTING, ruleBody, ruleComplete, TRIGGERS } from "./collab-settings-logic";
+import { ACTIONS, changeDraft, CONDITION_FIELDS, CONDITION_VALUES, memberName, NEW_RULE, ROUTE_ROLES, ROUTING, ruleBody, ruleComplete, TRIGGERS, failureText } from "./collab-settings-logic";
 
 interface Props {
   members: Membership[];
@@ -26,7 +26,7 @@ export function RuleForm({ members, done, fail }: Props) {
     const out = await runWrite(() => addRule(ruleBody(draft)), { failed: ROUTING.addFailed });
     setAdding(false);
     if (out.kind === "failed") {
-      fail(out.error);
+      fail(failureText(out.error, ROUTING.addFailed));
       return;
     }
     setDraft((d) => ({ ...d, name: "" }));

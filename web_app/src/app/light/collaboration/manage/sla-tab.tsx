@@ -4,7 +4,7 @@ import { useState, type FormEvent } from "react";
 import { runWrite } from "@web/lib/page-kit/write";
 import { saveSla } from "./api";
 import type { SlaPolicy } from "./collab-types";
-import { SLA, SLA_DEFAULTS, SLA_FIELDS, SLA_MAX, SLA_MIN, slaDays, slaInBounds } from "./collab-settings-logic";
+import { SLA, SLA_DEFAULTS, SLA_FIELDS, SLA_MAX, SLA_MIN, slaDays, slaInBounds, failureText } from "./collab-settings-logic";
 
 interface Props {
   loaded: SlaPolicy | null;
@@ -27,7 +27,7 @@ export function SlaTab({ loaded, done, fail }: Props) {
     setSaving(true);
     const out = await runWrite(() => saveSla(sla), { failed: SLA.failed });
     setSaving(false);
-    if (out.kind === "failed") fail(out.error);
+    if (out.kind === "failed") fail(failureText(out.error, SLA.failed));
     else done(SLA.saved);
   };
 
@@ -38,9 +38,11 @@ export function SlaTab({ loaded, done, fail }: Props) {
       <p>{SLA.help}</p>
       <form className="vek-cs-sla" onSubmit={(e) => void submit(e)}>
         {SLA_FIELDS.map((f) => (
-          <label key={f.key}>
-            <span>{f.label}</span>
+          <div key={f.key} className="vek-cs-field">
+            <label htmlFor={`vek-cs-${f.key}`}>{f.label}</label>
             <input
+              id={`vek-cs-${f.key}`}
+              aria-describedby={`vek-cs-${f.key}-help`}
               type="number"
               inputMode="numeric"
               min={SLA_MIN}
@@ -49,8 +51,10 @@ export function SlaTab({ loaded, done, fail }: Props) {
               value={sla[f.key]}
               onChange={(e) => setTyped({ base: loaded, sla: { ...sla, [f.key]: slaDays(e.target.value) } })}
             />
-            <small className="vek-muted">{f.help}</small>
-          </label>
+            <small id={`vek-cs-${f.key}-help`} className="vek-muted">
+              {f.help}
+            </small>
+          </div>
         ))}
         <div>
           <button type="submit" className="vek-primary" disabled={saving}>

@@ -5,7 +5,7 @@ import { ConfirmDialog, type ConfirmRequest } from "@ui/shared/dialogs";
 import { runWrite } from "@web/lib/page-kit/write";
 import { inviteAction } from "./api";
 import type { Collaborators, Invite } from "./collab-types";
-import { ACCESS_MATRIX, ACCESS_ROLES, accessMark, AUDIT_ROWS, historyLine, inviteAddress, memberLine, memberName, pendingLine, statusWords, TEAM } from "./collab-settings-logic";
+import { ACCESS_MATRIX, ACCESS_ROLES, accessMark, AUDIT_ROWS, historyLine, inviteAddress, memberLine, memberName, pendingLine, statusWords, TEAM, failureText } from "./collab-settings-logic";
 
 interface Props {
   collab: Collaborators | null;
@@ -26,7 +26,7 @@ export function TeamTab({ collab, onInvite, done, fail }: Props) {
     setBusy(i.id);
     const out = await runWrite(() => inviteAction(i.id, action), { failed: TEAM.inviteFailed(action) });
     setBusy(null);
-    if (out.kind === "failed") fail(out.error);
+    if (out.kind === "failed") fail(failureText(out.error, TEAM.inviteFailed(action)));
     else done(action === "resend" ? TEAM.resent(address) : TEAM.revoked(address));
   };
   const askRevoke = (i: Invite) =>
