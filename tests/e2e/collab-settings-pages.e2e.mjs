@@ -43,9 +43,11 @@ test("notifications: unread ones open their page, all are marked read, and a fai
   try {
     const app = await appAgainst(server);
     await signInAndPick(app, server);
-    server.faults.set("GET /notifications", { kind: "status", status: 503, detail: "Notifications are resting." }, 1);
+    // Until cleared: the title bar's badge asks for the same list.
+    server.faults.set("GET /notifications", { kind: "status", status: 503, detail: "Notifications are resting." });
     await go(app, "/light/notifications");
     await find(app, "//*[@role='alert'][contains(., 'Notifications are resting.')]", 15000);
+    server.faults.clear();
     await click(app, button("Try loading your notifications again"));
     await find(app, shows("3 you have not read."), 15000);
     await find(app, `//li[.//strong[normalize-space(.)='Invoice overdue']]//a[normalize-space(.)='Open'][@href='/light/invoices']`);
