@@ -9,7 +9,9 @@ import { activeBusiness, signedIn } from "./common.js";
 
 export const OWNER_ONLY = "Only the business owner can change collaboration settings.";
 export const RULE_INCOMPLETE = "Complete the rule name, condition, and target assignee.";
-// The demo's rule: somebody must hear when a task lands.
+// The demo's refusal of a notification rule change: somebody must hear when a
+// task lands. In the seeded shop the auditor is not told, so switching off
+// "Task assigned" for the accountant and then the reviewer is refused (422).
 export const NOBODY_TOLD = "At least one role must be told when a task is assigned.";
 const SLA_FIELDS = ["owner_approval_days", "accountant_review_days", "evidence_request_days", "follow_up_days"] as const;
 const SLA_OF_TASK: Record<CollabTask["task_type"], keyof SlaPolicy> = {
