@@ -4,6 +4,7 @@
 import { seedClasses, tagSeededEntries } from "./seed-classes.js";
 import { seedCreditEntries } from "./seed-credit.js";
 import { seedAffiliates } from "./seed-affiliate.js";
+import { seedCollabBooks } from "./seed-collab-settings.js";
 import { seedCustomerContacts } from "./seed-customers.js";
 import { seedInvoices, seedMoneyIn } from "./seed-invoices.js";
 import { seedReconciliation } from "./seed-reconciliation.js";
@@ -275,6 +276,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     exports: emptyExportBook(),
     documents: seedDocuments(SHOP_ID, CAFE_ID, now()),
     collaboration: seedCollaboration(owner.id, SHOP_ID, CAFE_ID, now(), opts.collaborationLoad ?? null),
+    collab: seedCollabBooks(SHOP_ID, CAFE_ID, now()),
     counters: {},
     now,
   };

@@ -295,6 +295,7 @@ export interface DemoState {
   exports: import("./seed-exports.js").ExportBook;
   documents: import("./seed-documents.js").DocumentBook;
   collaboration: import("./seed-collaboration.js").CollaborationBook;
+  collab: import("./seed-collab-settings.js").CollabBook[];
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

@@ -10,6 +10,8 @@ import { creditRoutes } from "./credit.js";
 import { customerRoutes } from "./customers.js";
 import { efrisRoutes } from "./efris.js";
 import { taxRoutes } from "./tax.js";
+import { collabSettingsRoutes } from "./collab-settings.js";
+import { notificationRoutes } from "./notifications.js";
 import { posPaymentRequestRoutes } from "./pos-payment-requests.js";
 import { dashboardRoutes } from "./dashboard.js";
 import { importRoutes } from "./imports.js";
@@ -58,5 +60,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...exportRoutes,
     ...documentRoutes,
     ...collaborationRoutes, ...practiceRoutes, ...approvalThreadRoutes,
+    ...collabSettingsRoutes,
+    ...notificationRoutes,
   ];
 }
