@@ -8,6 +8,7 @@ import { seedCustomerContacts } from "./seed-customers.js";
 import { seedInvoices, seedMoneyIn } from "./seed-invoices.js";
 import { seedReconciliation } from "./seed-reconciliation.js";
 import { seedInstallments } from "./seed-installments.js";
+import { seedStaff } from "./seed-staff.js";
 import { moneyLocationsExtra, seedCategories, seedTransactions } from "./seed-money.js";
 import { newShift, type Business, type Customer, type DemoState, type MoneyLocation, type Product, type User } from "./state.js";
 
@@ -22,6 +23,8 @@ export interface SeedOptions {
   extraProducts?: number;
   // The shop also keeps a dollar account (off by default: the till lists every account as a tender).
   dollarAccount?: boolean;
+  // Generated people added to the shop's staff, for measuring a large staff sheet.
+  extraStaff?: number;
 }
 
 export const DEMO_EMAIL = "owner@demo.vek.test";
@@ -263,6 +266,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     affiliates: seedAffiliates(owner.id, owner.display_name, owner.email, now()),
     reconciliation: seedReconciliation(SHOP_ID, CAFE_ID, now()),
     installments: seedInstallments(SHOP_ID, CAFE_ID, now()),
+    staff: seedStaff(SHOP_ID, CAFE_ID, now(), opts.extraStaff ?? 0),
     counters: {},
     now,
   };
