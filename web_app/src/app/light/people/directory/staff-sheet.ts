@@ -76,7 +76,10 @@ export function readDirectory(data: unknown): Directory {
     departments: list(d.departments),
     job_roles: list(d.job_roles),
     branches: list(d.branches),
-    employees: list<StaffRow>(d.employees).filter((e) => typeof e?.employee_id === "string"),
+    employees: list<StaffRow & { full_name?: string }>(d.employees)
+      .filter((e) => typeof e?.employee_id === "string")
+      // a person added on this computer carries the name as it was sent
+      .map((e) => (typeof e.employee_name === "string" ? e : { ...e, employee_name: String(e.full_name ?? "") })),
   };
 }
 
