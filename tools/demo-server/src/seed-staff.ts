@@ -188,7 +188,8 @@ export function seedStaff(shopId: string, cafeId: string, now: Date, extraShopSt
   const shop = people(shopId, "UGX", "brn-kla-main", shopRoles, now, [
     ["emp-kla-001", "Sarah Nakato", "KD001", "rol-kla-supervisor", "dep-kla-floor", null, "+256 772 410 201", 900_000, "confirmed", "active", 1100,
       { email: "sarah.nakato@gmail.com", national_id: "CF85012345ABCD", nssf_number: "NS10234567", tin: "1002345678" }],
-    ["emp-kla-002", "Moses Okello", "KD002", "rol-kla-assistant", "dep-kla-floor", "emp-kla-001", "+256 701 552 310", 450_000, "confirmed", "active", 640],
+    ["emp-kla-002", "Moses Okello", "KD002", "rol-kla-assistant", "dep-kla-floor", "emp-kla-001", "+256 701 552 310", 450_000, "confirmed", "active", 640,
+      { date_of_birth: `1996-${new Date(now.getTime() + 3 * DAY).toISOString().slice(5, 10)}` }],
     ["emp-kla-003", "Ruth Namubiru", "KD003", "rol-kla-cashier", "dep-kla-floor", "emp-kla-001", "+256 753 118 904", 500_000, "confirmed", "active", 420,
       { national_id: "CF92034567EFGH" }],
     ["emp-kla-004", "Peter Ssali", "KD004", "rol-kla-storekeeper", "dep-kla-stores", "emp-kla-001", "+256 782 660 417", 480_000, "confirmed", "active", 800],

@@ -9,6 +9,7 @@ import { seedInvoices, seedMoneyIn } from "./seed-invoices.js";
 import { seedReconciliation } from "./seed-reconciliation.js";
 import { seedInstallments } from "./seed-installments.js";
 import { seedStaff } from "./seed-staff.js";
+import { seedPeopleToday } from "./seed-people-today.js";
 import { moneyLocationsExtra, seedCategories, seedTransactions } from "./seed-money.js";
 import { newShift, type Business, type Customer, type DemoState, type MoneyLocation, type Product, type User } from "./state.js";
 
@@ -267,6 +268,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     reconciliation: seedReconciliation(SHOP_ID, CAFE_ID, now()),
     installments: seedInstallments(SHOP_ID, CAFE_ID, now()),
     staff: seedStaff(SHOP_ID, CAFE_ID, now(), opts.extraStaff ?? 0),
+    peopleToday: seedPeopleToday(SHOP_ID, CAFE_ID, now()),
     counters: {},
     now,
   };

@@ -291,6 +291,7 @@ export interface DemoState {
   reconciliation: import("./seed-reconciliation.js").ReconciliationState;
   installments: import("./seed-installments.js").InstallmentBook;
   staff: import("./seed-staff.js").StaffBook;
+  peopleToday: import("./seed-people-today.js").PeopleToday;
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

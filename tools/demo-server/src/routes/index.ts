@@ -23,6 +23,7 @@ import { productWriteRoutes } from "./product-writes.js";
 import { scannerRoutes } from "./scanners.js";
 import { staffRoutes } from "./staff.js";
 import { structureRoutes } from "./structure.js";
+import { peopleTodayRoutes } from "./people-today.js";
 
 export function allRoutes(secret: Buffer): Route[] {
   return [
@@ -50,5 +51,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...balanceRoutes,
     ...staffRoutes,
     ...structureRoutes,
+    ...peopleTodayRoutes,
   ];
 }
