@@ -3,7 +3,7 @@
 // answering leave (with a reason to turn it down), a failure, the quiet page,
 // the side panel, and answers refused offline.
 import { fireEvent, screen, within } from "@testing-library/react";
-import { beforeEach, describe, expect, it } from "vitest";
+import { beforeAll, beforeEach, describe, expect, it } from "vitest";
 import type { SeenRequest } from "@ui/api/test-support";
 import { renderPage } from "@web/lib/page-kit/test-support";
 
@@ -18,6 +18,12 @@ function serve(req: SeenRequest) {
   if (req.method === "POST" && req.path.startsWith("/hr/")) return refuse ? { status: 409, json: { detail: "That swap has already been answered." } } : { status: 200, json: { status: "done" } };
   return undefined;
 }
+
+// the first load transforms the page's modules, which takes a while on a busy machine
+beforeAll(async () => {
+  await import("./page");
+  await import("../staff/page");
+}, 60_000);
 
 beforeEach(() => {
   refuse = false;

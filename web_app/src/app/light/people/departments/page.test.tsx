@@ -3,7 +3,7 @@
 // people in it, assigning and removing people, the form, the empty list, and
 // writes refused offline.
 import { fireEvent, screen, within } from "@testing-library/react";
-import { beforeEach, describe, expect, it } from "vitest";
+import { beforeAll, beforeEach, describe, expect, it } from "vitest";
 import type { SeenRequest } from "@ui/api/test-support";
 import { renderPage } from "@web/lib/page-kit/test-support";
 
@@ -48,6 +48,12 @@ function serve(req: SeenRequest) {
 }
 
 const person = (employee_id: string, employee_name: string, department_id: string | null): Person => ({ employee_id, employee_name, department_id, job_role_id: null, role_title: null });
+
+// the first load transforms the page's modules, which takes a while on a busy machine
+beforeAll(async () => {
+  await import("./page");
+  await import("../roles/page");
+}, 60_000);
 
 beforeEach(() => {
   departments = [

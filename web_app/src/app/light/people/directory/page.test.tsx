@@ -3,7 +3,7 @@
 // refused rows, edits of several rows, the entry keys, the drawer's quick edit,
 // "Add somebody" online and offline, and the kept list under a load error.
 import { act, fireEvent, screen, within } from "@testing-library/react";
-import { beforeEach, describe, expect, it } from "vitest";
+import { beforeAll, beforeEach, describe, expect, it } from "vitest";
 import type { SeenRequest } from "@ui/api/test-support";
 import { renderPage } from "@web/lib/page-kit/test-support";
 import type { StaffRow } from "./staff-sheet";
@@ -52,6 +52,11 @@ function serve(req: SeenRequest) {
   }
   return undefined;
 }
+
+// the first load transforms the page's modules, which takes a while on a busy machine
+beforeAll(async () => {
+  await import("./page");
+}, 60_000);
 
 beforeEach(() => {
   employees = [
