@@ -190,7 +190,8 @@ export default function StaffSheetPage() {
           sort={sort}
           onSort={(key) => setSort((s) => nextSort(s, key))}
           rowTone={rowTone}
-          emptyText={emptyText(people.length, filter)}
+          // nothing is claimed about the staff before an answer or a kept copy
+          emptyText={answered ? emptyText(people.length, filter) : ""}
           onNotice={setNotice}
         />
         {open ? (

@@ -172,6 +172,8 @@ describe("the sheet's lists", () => {
     expect(ids(sortRows(people, { key: "employee_name", dir: "asc" }))).toEqual(["e3", "e2", "e4", "e1"]);
     expect(ids(sortRows(people, { key: "default_amount_minor", dir: "asc" }))).toEqual(["e2", "e3", "e1", "e4"]);
     expect(ids(sortRows(people, { key: "default_amount_minor", dir: "desc" }))).toEqual(["e1", "e3", "e2", "e4"]);
+    const codes = [person("a", "A", { employee_code: "KD10" }), person("b", "B", { employee_code: "kd9" }), person("c", "C", { employee_code: "Él" })];
+    expect(ids(sortRows(codes, { key: "employee_code", dir: "asc" }))).toEqual(["c", "b", "a"]);
   });
 
   it.each([

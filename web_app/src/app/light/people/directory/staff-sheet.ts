@@ -196,22 +196,30 @@ export function nextSort(sort: SheetSort, key: string): SheetSort {
   return { key, dir: "asc" };
 }
 
-function sortValue(r: StaffRow, key: string): string | number | null {
-  if (key === "default_amount_minor") return r.default_amount_minor ?? null;
-  if (key === "department_id") return r.department_name ?? null;
-  const v = (r as unknown as Record<string, unknown>)[key];
-  return typeof v === "string" && v !== "" ? v : null;
+// A text's sort key, worked out once per row so sorting thousands compares
+// plain strings: case and accents folded, digit runs padded so "Shop 9"
+// comes before "shop 10".
+export function textKey(text: string): string {
+  return text
+    .normalize("NFKD")
+    .replace(/[\u0300-\u036f]/g, "")
+    .toLowerCase()
+    .replace(/\d+/g, (d) => d.replace(/^0+(?=\d)/, "").padStart(20, "0"));
 }
 
-const collator = new Intl.Collator(undefined, { sensitivity: "base", numeric: true });
+function sortValue(r: StaffRow, key: string): string | number | null {
+  if (key === "default_amount_minor") return r.default_amount_minor ?? null;
+  const v = key === "department_id" ? r.department_name : (r as unknown as Record<string, unknown>)[key];
+  return typeof v === "string" && v !== "" ? textKey(v) : null;
+}
 
-// Numbers by value, texts by the locale; empty cells last either way.
+// Numbers by value, texts by their folded keys; empty cells last either way.
 export function sortRows(rows: readonly StaffRow[], sort: SheetSort): StaffRow[] {
   const sign = sort.dir === "asc" ? 1 : -1;
   const keyed = rows.map((row, i) => ({ row, i, v: sortValue(row, sort.key) }));
   keyed.sort((a, b) => {
     if (a.v === null || b.v === null) return a.v === b.v ? a.i - b.i : a.v === null ? 1 : -1;
-    const c = typeof a.v === "number" && typeof b.v === "number" ? a.v - b.v : collator.compare(String(a.v), String(b.v));
+    const c = a.v < b.v ? -1 : a.v > b.v ? 1 : 0;
     return c === 0 ? a.i - b.i : sign * c;
   });
   return keyed.map((k) => k.row);
