@@ -3,7 +3,7 @@
 // people in it, assigning and removing people, the form, the empty list, and
 // writes refused offline.
 import { fireEvent, screen, within } from "@testing-library/react";
-import { beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import type { SeenRequest } from "@ui/api/test-support";
 import { renderPage } from "@web/lib/page-kit/test-support";
 
@@ -49,7 +49,9 @@ function serve(req: SeenRequest) {
 
 const person = (employee_id: string, employee_name: string, department_id: string | null): Person => ({ employee_id, employee_name, department_id, job_role_id: null, role_title: null });
 
-// the first load transforms the page's modules, which takes a while on a busy machine
+// the first load transforms the page's modules, and each render loads them afresh:
+// both take a while on a machine busy with other builds
+vi.setConfig({ testTimeout: 20_000 });
 beforeAll(async () => {
   await import("./page");
   await import("../roles/page");

@@ -3,7 +3,7 @@
 // refused rows, edits of several rows, the entry keys, the drawer's quick edit,
 // "Add somebody" online and offline, and the kept list under a load error.
 import { act, fireEvent, screen, within } from "@testing-library/react";
-import { beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import type { SeenRequest } from "@ui/api/test-support";
 import { renderPage } from "@web/lib/page-kit/test-support";
 import type { StaffRow } from "./staff-sheet";
@@ -53,7 +53,9 @@ function serve(req: SeenRequest) {
   return undefined;
 }
 
-// the first load transforms the page's modules, which takes a while on a busy machine
+// the first load transforms the page's modules, and each render loads them afresh:
+// both take a while on a machine busy with other builds
+vi.setConfig({ testTimeout: 20_000 });
 beforeAll(async () => {
   await import("./page");
 }, 60_000);
