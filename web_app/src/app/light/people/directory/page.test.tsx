@@ -180,6 +180,14 @@ describe("the sheet", () => {
     ]);
   });
 
+  it("claims nothing about the staff when the first load fails", async () => {
+    failList = true;
+    await open();
+    expect(screen.getByRole("alert").textContent).toContain("The server is busy.");
+    expect(screen.queryByText(/^Nobody yet/)).toBeNull();
+    expect(screen.getByText("Everybody who works here.")).toBeTruthy();
+  });
+
   it("keeps the kept list on screen under the load-error banner", async () => {
     const t = await open();
     failList = true;
