@@ -14,6 +14,8 @@ import { seedTax } from "./seed-tax.js";
 import { emptyExportBook, seedExports } from "./seed-exports.js";
 import { seedDocuments } from "./seed-documents.js";
 import { seedCollaboration } from "./seed-collaboration.js";
+import { seedStaff } from "./seed-staff.js";
+import { seedPeopleToday } from "./seed-people-today.js";
 import { moneyLocationsExtra, seedCategories, seedTransactions } from "./seed-money.js";
 import { newShift, type Business, type Customer, type DemoState, type MoneyLocation, type Product, type User } from "./state.js";
 
@@ -30,6 +32,8 @@ export interface SeedOptions {
   dollarAccount?: boolean;
   // Generated tasks and comments on the shop, for measuring the collaboration page.
   collaborationLoad?: import("./seed-collaboration.js").CollaborationLoad;
+  // Generated people added to the shop's staff, for measuring a large staff sheet.
+  extraStaff?: number;
 }
 
 export const DEMO_EMAIL = "owner@demo.vek.test";
@@ -277,6 +281,8 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     documents: seedDocuments(SHOP_ID, CAFE_ID, now()),
     collaboration: seedCollaboration(owner.id, SHOP_ID, CAFE_ID, now(), opts.collaborationLoad ?? null),
     collab: seedCollabBooks(SHOP_ID, CAFE_ID, now()),
+    staff: seedStaff(SHOP_ID, CAFE_ID, now(), opts.extraStaff ?? 0),
+    peopleToday: seedPeopleToday(SHOP_ID, CAFE_ID, now()),
     counters: {},
     now,
   };

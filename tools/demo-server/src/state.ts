@@ -296,6 +296,8 @@ export interface DemoState {
   documents: import("./seed-documents.js").DocumentBook;
   collaboration: import("./seed-collaboration.js").CollaborationBook;
   collab: import("./seed-collab-settings.js").CollabBook[];
+  staff: import("./seed-staff.js").StaffBook;
+  peopleToday: import("./seed-people-today.js").PeopleToday;
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

@@ -30,6 +30,9 @@ import { documentRoutes } from "./documents.js";
 import { collaborationRoutes } from "./collaboration.js";
 import { practiceRoutes } from "./practice.js";
 import { approvalThreadRoutes } from "./approval-threads.js";
+import { staffRoutes } from "./staff.js";
+import { structureRoutes } from "./structure.js";
+import { peopleTodayRoutes } from "./people-today.js";
 
 export function allRoutes(secret: Buffer): Route[] {
   return [
@@ -62,5 +65,8 @@ export function allRoutes(secret: Buffer): Route[] {
     ...collaborationRoutes, ...practiceRoutes, ...approvalThreadRoutes,
     ...collabSettingsRoutes,
     ...notificationRoutes,
+    ...staffRoutes,
+    ...structureRoutes,
+    ...peopleTodayRoutes,
   ];
 }
