@@ -2,6 +2,7 @@
 // to 50) and a Nairobi café (KES), their catalogs, customers, money locations
 // and an open shift at the shop.
 import { seedClasses, tagSeededEntries } from "./seed-classes.js";
+import { seedOrg } from "./seed-org.js";
 import { seedCreditEntries } from "./seed-credit.js";
 import { seedAffiliates } from "./seed-affiliate.js";
 import { seedCustomerContacts } from "./seed-customers.js";
@@ -263,6 +264,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     affiliates: seedAffiliates(owner.id, owner.display_name, owner.email, now()),
     reconciliation: seedReconciliation(SHOP_ID, CAFE_ID, now()),
     installments: seedInstallments(SHOP_ID, CAFE_ID, now()),
+    org: seedOrg(SHOP_ID, CAFE_ID, now()),
     counters: {},
     now,
   };

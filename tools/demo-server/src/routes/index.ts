@@ -21,6 +21,8 @@ import { posSaleRoutes } from "./pos-sales.js";
 import { posShiftRoutes } from "./pos-shifts.js";
 import { productWriteRoutes } from "./product-writes.js";
 import { scannerRoutes } from "./scanners.js";
+import { orgChartRoutes } from "./org-chart.js";
+import { staffAccessRoutes } from "./staff-access.js";
 
 export function allRoutes(secret: Buffer): Route[] {
   return [
@@ -46,5 +48,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...reconciliationRoutes,
     ...installmentRoutes,
     ...balanceRoutes,
+    ...orgChartRoutes,
+    ...staffAccessRoutes,
   ];
 }
