@@ -133,7 +133,11 @@ export const NO_ROLE_GROUP = "No formal role linked";
 export function departmentGroups(s: Structure): Group<Department>[] {
   const by = new Map<string, OrgEmployee[]>(s.departments.map((d) => [d.id, []]));
   const none: OrgEmployee[] = [];
-  for (const p of s.employees) (p.department_id !== null && by.get(p.department_id)) ? by.get(p.department_id)!.push(p) : none.push(p);
+  for (const p of s.employees) {
+    const group = p.department_id === null ? undefined : by.get(p.department_id);
+    if (group) group.push(p);
+    else none.push(p);
+  }
   return [
     ...s.departments.map((d) => ({ id: d.id, name: d.name, description: d.description, record: d, people: by.get(d.id)! })),
     { id: null, name: NO_DEPARTMENT_GROUP, description: null, record: null, people: none },
@@ -143,7 +147,11 @@ export function departmentGroups(s: Structure): Group<Department>[] {
 export function roleGroups(s: Structure): Group<JobRole>[] {
   const by = new Map<string, OrgEmployee[]>(s.job_roles.map((r) => [r.id, []]));
   const none: OrgEmployee[] = [];
-  for (const p of s.employees) (p.job_role_id !== null && by.get(p.job_role_id)) ? by.get(p.job_role_id)!.push(p) : none.push(p);
+  for (const p of s.employees) {
+    const group = p.job_role_id === null ? undefined : by.get(p.job_role_id);
+    if (group) group.push(p);
+    else none.push(p);
+  }
   return [
     ...s.job_roles.map((r) => ({ id: r.id, name: r.title, description: r.description, record: r, people: by.get(r.id)! })),
     { id: null, name: NO_ROLE_GROUP, description: null, record: null, people: none },
