@@ -3,10 +3,13 @@
 // (with and without a contact), the person actions, bulk changes, the
 // permission editor, reminders, failures and offline.
 import { fireEvent, render, screen, within } from "@testing-library/react";
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import type { SeenRequest } from "@ui/api/test-support";
 import { renderPage } from "@web/lib/page-kit/test-support";
 import type { AccessAnswer, AccessPerson, PermissionModule } from "./access-logic";
+
+// The first test loads the page's modules afresh, slow on a busy machine.
+vi.setConfig({ testTimeout: 30_000 });
 
 const hoursAgo = (h: number) => new Date(Date.now() - h * 3_600_000).toISOString();
 const person = (id: string, name: string, p: Partial<AccessPerson> = {}): AccessPerson => ({

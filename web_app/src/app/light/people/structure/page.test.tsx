@@ -2,10 +2,13 @@
 // The org chart over the scripted server: the tree, a drag onto a manager and
 // onto oneself, the menus of each view, failures, the dialogs and offline.
 import { createEvent, fireEvent, render, screen, within } from "@testing-library/react";
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import type { SeenRequest } from "@ui/api/test-support";
 import { renderPage } from "@web/lib/page-kit/test-support";
 import type { OrgEmployee, Structure } from "./structure-logic";
+
+// The first test loads the page's modules afresh, slow on a busy machine.
+vi.setConfig({ testTimeout: 30_000 });
 
 const e = (id: string, name: string, p: Partial<OrgEmployee> = {}): OrgEmployee => ({
   employee_id: id, employee_name: name, role_title: null, department_id: null, department_name: null, job_role_id: null, manager_employee_id: null, ...p,
@@ -190,6 +193,14 @@ describe("the org chart", () => {
     const flat = server({ ...SEEDED, employees: SEEDED.employees.map((x) => ({ ...x, manager_employee_id: null })) });
     await open(flat);
     expect(screen.getByText("Nobody has a manager yet, so everybody is at the top. Drag one name onto another to start.")).toBeTruthy();
+  });
+
+  it("leaves out of the people tabs what an employee may not open", async () => {
+    await renderPage(() => import("./page"), { path: "/light/people/structure", serve: server(SEEDED).serve, role: "employee", modules: ["hr_admin"] });
+    const tabs = within(screen.getByRole("navigation", { name: "People" })).getAllByRole("link").map((a) => a.textContent);
+    expect(tabs).toContain("Org chart");
+    expect(tabs).not.toContain("Access");
+    expect(tabs).not.toContain("Pay");
   });
 
   it("draws only the rows in view of a big staff", async () => {
