@@ -68,6 +68,8 @@ test("staff access: permissions are normalised, matched to a preset and refused 
     }
     const cashier = (await put([{ module_key: "hr_self_service", actions: ["view"] }, { module_key: "payroll_self_service", actions: ["view"] }, { module_key: "pos", actions: ["sell"] }])).body;
     assert.deepEqual([cashier.preset, cashier.preset_label], ["cashier", "Cashier"]);
+    const none = await call(s, "PUT", "/hr/staff-access/emp-kla-004/permissions", { token, key: key(), body: { grants: [{ module_key: "pos", actions: ["view"] }] } });
+    assert.deepEqual([none.status, none.body.detail], [409, "Joseph Okello has no access. Switch their access on first."]);
     const custom = (await put([{ module_key: "money", actions: ["record"] }])).body;
     assert.deepEqual([custom.preset, custom.preset_label], ["custom", null]);
     assert.deepEqual(custom.person.grants, [{ module_key: "money", actions: ["record", "view"] }]);

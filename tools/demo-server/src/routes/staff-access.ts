@@ -270,7 +270,8 @@ export const staffAccessRoutes: Route[] = [
     pattern: "/hr/staff-access/:id/permissions",
     handler: (ctx) => {
       const { p, book } = person(ctx);
-      mustSignIn(p);
+      // A switched-off person's modules can be set ahead of switching them back on.
+      if (p.status === "none" || p.status === "revoked") throw new ApiFail(409, `${p.name} has no access. Switch their access on first.`);
       p.grants = grantsField(bodyObject(ctx));
       const preset = presetOf(p.grants);
       return ok({ person: accessRecord(book, p), preset, preset_label: PRESETS.find((x) => x.value === preset)?.label ?? null });

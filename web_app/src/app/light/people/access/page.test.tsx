@@ -262,6 +262,9 @@ describe("the access page", () => {
     expect(screen.getByRole("button", { name: "Switch access on" })).toBeTruthy();
     expect(within(screen.getByRole("button", { name: "Sarah Atim" })).getByText("Access off")).toBeTruthy();
     expect(within(screen.getByRole("button", { name: "Joseph Okello" })).getByText("No access")).toBeTruthy();
+    // a switched-off person keeps the editor: their modules wait for them
+    fireEvent.click(screen.getByRole("button", { name: "Sarah Atim" }));
+    expect(screen.getByText("Saved level: Self-Service")).toBeTruthy();
 
     fireEvent.click(screen.getByRole("tab", { name: "Reminders" }));
     await p.settle();

@@ -2,7 +2,7 @@
 // first twelve people), then the chosen person's editor.
 import { useState } from "react";
 import { PersonPicker } from "@web/lib/page-kit/person-picker";
-import { buttonLevel, canSignIn, initials, personLine, pickerFlag, shownPerson, type AccessPerson, type PermissionModule } from "./access-logic";
+import { buttonLevel, initials, personLine, pickerFlag, shownPerson, type AccessPerson, type PermissionModule } from "./access-logic";
 import { PERMS } from "./access-texts";
 import { grantsFromList, type GrantSet, type Preset } from "./grants";
 import { PermissionEditor } from "./permission-editor";
@@ -63,7 +63,7 @@ export function PermissionsTab({ people, presets, modules, chosen, busy, onChoos
           ))}
         </div>
       </div>
-      {!canSignIn(person) ? (
+      {person.status === "none" || person.status === "revoked" ? (
         <div className="vek-acc-empty">
           <strong>{PERMS.cannotTitle(person.employee_name)}</strong>
           <p>{PERMS.cannotBody}</p>
