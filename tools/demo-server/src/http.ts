@@ -15,8 +15,6 @@ export interface Part {
   text: string | null;
   // A file part's bytes, for the handler only (the request log drops them).
   bytes?: Buffer;
-  // A file's bytes (left out of the request log).
-  readonly bytes?: Buffer;
 }
 
 export interface Reply {

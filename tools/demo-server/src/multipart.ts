@@ -31,8 +31,6 @@ export function parseMultipart(body: Buffer, contentType: string): Part[] {
         contentType: type,
         size: content.length,
         text: filename === null ? content.toString("utf8") : null,
-        ...(filename === null ? {} : { bytes: content }),
-      });
       };
       if (filename !== null) Object.defineProperty(part, "bytes", { value: content, enumerable: false });
       parts.push(part);

@@ -42,8 +42,10 @@ export function PermissionsTab({ people, presets, modules, chosen, busy, onChoos
           <PersonPicker
             label={PERMS.pickerLabel}
             limit={8}
-            chosen={null}
-            onChoose={choose}
+            chosen={[]}
+            onChoose={(ids) => {
+              if (ids[0]) choose(ids[0]);
+            }}
             people={people.map((p) => ({ id: p.employee_id, name: p.employee_name, hint: personLine(p), flag: pickerFlag(p, presets) }))}
           />
         ) : null}
