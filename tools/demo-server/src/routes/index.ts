@@ -21,6 +21,7 @@ import { posSaleRoutes } from "./pos-sales.js";
 import { posShiftRoutes } from "./pos-shifts.js";
 import { productWriteRoutes } from "./product-writes.js";
 import { scannerRoutes } from "./scanners.js";
+import { reportRoutes } from "./report-routes.js";
 
 export function allRoutes(secret: Buffer): Route[] {
   return [
@@ -46,5 +47,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...reconciliationRoutes,
     ...installmentRoutes,
     ...balanceRoutes,
+    ...reportRoutes,
   ];
 }

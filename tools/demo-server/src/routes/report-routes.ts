@@ -1,0 +1,6 @@
+// The reports family: the statements and what sits around them.
+import type { Route } from "../http.js";
+import { reportExtraRoutes } from "./report-extras.js";
+import { statementRoutes } from "./reports.js";
+
+export const reportRoutes: Route[] = [...statementRoutes, ...reportExtraRoutes];
