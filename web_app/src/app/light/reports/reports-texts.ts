@@ -1,6 +1,6 @@
 // The page's own texts and its tabs, and the question it hands the assistant.
 
-export type TabKey = "summary" | "pnl" | "balance" | "cash" | "trend" | "explorer";
+export type TabKey = "summary" | "pnl" | "balance" | "cash" | "trend" | "explorer" | "parties";
 
 export const TABS: ReadonlyArray<{ key: TabKey; label: string }> = [
   { key: "summary", label: "Summary" },
@@ -9,6 +9,7 @@ export const TABS: ReadonlyArray<{ key: TabKey; label: string }> = [
   { key: "cash", label: "Cash flow" },
   { key: "trend", label: "Trend" },
   { key: "explorer", label: "Explorer" },
+  { key: "parties", label: "Customers & suppliers" },
 ];
 
 export const LOAD_WHAT = "your reports";

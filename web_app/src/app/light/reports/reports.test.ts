@@ -13,7 +13,7 @@ import {
 } from "./reports-logic";
 import { headlineText, shareBody, shareLine, statementsCsv, statementsDocument, statementsFileName, withoutStars } from "./reports-output";
 import { line, workspace } from "./reports-fixture";
-import { barWidth, explorerCsv, sortRows, trendCsv, trendFigures } from "./trend-explorer-logic";
+import { barWidth, concentrationWarning, explorerCsv, partyRows, sortRows, trendCsv, trendFigures } from "./trend-explorer-logic";
 
 const labels = (rows: Row[]) => rows.map((r) => (r.kind === "line" ? r.line.name : `${r.kind}:${r.label}`));
 
@@ -188,5 +188,29 @@ describe("trend and explorer", () => {
     expect(sortRows(rows, "name", "weekday").map((x) => x.label)).toEqual(["b", "a", "c"]);
     expect([barWidth(0, 100), barWidth(1, 1000), barWidth(50, 100)]).toEqual([0, 2, 50]);
     expect(explorerCsv([r('Say "hi"', 100, 0, 1)], "counterparty", "UGX")).toBe('"Customer / supplier","Money in","Money out","Net","Entries"\n"Say ""hi""","100","0","100","1"');
+  });
+});
+
+describe("customers and suppliers", () => {
+  const r = (key: string, label: string, i: number, count = 1) => ({ key, label, in_minor: i, out_minor: 0, net_minor: i, count });
+  it.each([
+    // [top label, its amount of 1,000, warning]
+    ["Walk-in", 600, null],
+    ["  CASH sale ", 600, null],
+    ["Ssekandi Hardware", 600, "Ssekandi Hardware is 60% of the total. Losing them would hurt — worth spreading."],
+    ["Ssekandi Hardware", 299, null],
+    ["Ssekandi Hardware", 300, "Ssekandi Hardware is 30% of the total. Losing them would hurt — worth spreading."],
+  ])("%s with %d", (label, amount, warning) => {
+    const rows = partyRows([r("x", label, amount), r("y", "Pastor John", 100)], "income", 1_000);
+    expect(concentrationWarning(rows[0], "income")).toBe(warning);
+  });
+
+  it("leaves the unnamed row out, keeps fifteen and rounds shares to a tenth", () => {
+    const many = Array.from({ length: 20 }, (_, i) => r(`k${i}`, `Name ${i}`, 100 + i));
+    const rows = partyRows([r("-", "No name", 5_000), ...many], "income", 7_000);
+    expect(rows).toHaveLength(15);
+    expect(rows[0]).toEqual({ key: "k19", label: "Name 19", amount: 119, count: 1, share: 1.7 });
+    expect(concentrationWarning({ key: "-", label: "No name", amount: 5_000, count: 1, share: 71.4 }, "expense")).toBeNull();
+    expect(concentrationWarning({ key: "d", label: "Dormans", amount: 5, count: 1, share: 50 }, "expense")).toBe("Dormans is 50% of the total. Depending on one supplier is a risk — worth spreading.");
   });
 });

@@ -131,3 +131,39 @@ export const explorerFileName = (g: GroupKey) => `explorer-${g}.csv`;
 export function explorerQuestion(r: ExplorerRow, group: GroupKey, currency: string): string {
   return `Tell me about "${r.label}" (${groupLabel(group)}) in this period: money in ${currency} ${money(r.in_minor, currency)}, money out ${currency} ${money(r.out_minor, currency)}, ${r.count} entries. What stands out, and what should I do?`;
 }
+
+// ---- customers and suppliers ----
+
+export type PartySide = "income" | "expense";
+export const PARTIES = {
+  income: { title: "Who you sell to", href: "/light/customers", risk: "Losing them would hurt" },
+  expense: { title: "Who you buy from", href: "/light/suppliers", risk: "Depending on one supplier is a risk" },
+} as const;
+export const NOBODY = "Nobody named in this period. Put a name on entries (“Who”) to see them here.";
+const GENERIC = new Set(["walk-in", "walk in", "walkin", "cash", "cash customer", "cash sale", "customer", "supplier", "unknown", "various", "general", "misc", "miscellaneous"]);
+
+export const isGenericName = (label: string) => GENERIC.has(label.trim().toLowerCase());
+export const sharePercent = (amount: number, total: number) => (total > 0 ? Math.round((amount / total) * 1000) / 10 : 0);
+
+export interface PartyRow {
+  key: string;
+  label: string;
+  amount: number;
+  count: number;
+  share: number;
+}
+
+export function partyRows(rows: readonly ExplorerRow[], side: PartySide, total: number): PartyRow[] {
+  const amountOf = (r: ExplorerRow) => (side === "income" ? r.in_minor : r.out_minor);
+  return rows
+    .filter((r) => r.key !== "-" && amountOf(r) > 0)
+    .sort((a, b) => amountOf(b) - amountOf(a))
+    .slice(0, 15)
+    .map((r) => ({ key: r.key, label: r.label, amount: amountOf(r), count: r.count, share: sharePercent(amountOf(r), total) }));
+}
+
+// One named, not generic, party with 30 % or more of the total.
+export function concentrationWarning(top: PartyRow | undefined, side: PartySide): string | null {
+  if (!top || top.key === "-" || isGenericName(top.label) || top.share < 30) return null;
+  return `${top.label} is ${top.share}% of the total. ${PARTIES[side].risk} — worth spreading.`;
+}
