@@ -128,3 +128,23 @@ test("statement links: made, listed and withdrawn by the owner; refused to other
     },
     { seed: { now: () => NOW } },
   ));
+
+test("what is owed, by how long past due, for the shop and the café", () =>
+  withServer(
+    async (s) => {
+      const token = await signIn(s);
+      const bills = (await call(s, "GET", "/bills/ageing", { token })).body;
+      assert.deepEqual(bills.buckets.map((b: any) => b.key), ["current", "d1_30", "d31_60", "d61_90", "d90_plus"]);
+      assert.deepEqual(
+        bills.suppliers.map((r: any) => [r.supplier_name, r.total, r.current, r.d1_30, r.d31_60]),
+        [["Mukwano Industries", 380_000, 380_000, 0, 0], ["Bidco", 210_000, 0, 210_000, 0], ["Kakira Sugar depot", 95_000, 0, 0, 95_000]],
+      );
+      const owed = (await call(s, "GET", "/reports/receivables-ageing", { token })).body;
+      assert.ok(owed.customers.length > 0);
+      for (const r of owed.customers) assert.equal(r.total, r.current + r.d1_30 + r.d31_60 + r.d61_90 + r.d90_plus);
+      await call(s, "POST", "/businesses/active", { token, body: { business_id: CAFE_ID } });
+      const cafe = (await call(s, "GET", "/bills/ageing", { token })).body;
+      assert.deepEqual(cafe.suppliers.map((r: any) => r.currency), ["KES", "KES"]);
+    },
+    { seed: { now: () => NOW } },
+  ));

@@ -1,6 +1,7 @@
 // The reports family: the statements and what sits around them.
 import type { Route } from "../http.js";
 import { reportExtraRoutes } from "./report-extras.js";
+import { owedRoutes } from "./report-owed.js";
 import { statementRoutes } from "./reports.js";
 
-export const reportRoutes: Route[] = [...statementRoutes, ...reportExtraRoutes];
+export const reportRoutes: Route[] = [...statementRoutes, ...reportExtraRoutes, ...owedRoutes];

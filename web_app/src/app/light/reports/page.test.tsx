@@ -25,6 +25,8 @@ function serve(over: { workspace?: (req: SeenRequest) => unknown } = {}) {
     if (p === "/reports/explorer") {
       return { status: 200, json: { rows: [{ key: "sales", label: "Sales", in_minor: 1_000_000, out_minor: 0, net_minor: 1_000_000, count: 4 }], totals: { in_minor: 1_000_000, out_minor: 0, count: 4 }, unconverted_count: 2 } };
     }
+    if (p === "/reports/receivables-ageing") return { status: 200, json: { buckets: [{ key: "current", label: "Not yet due" }, { key: "d1_30", label: "1–30 days" }], customers: [{ customer_name: "Ssekandi Hardware", currency: "UGX", total: 300, current: 100, d1_30: 200 }] } };
+    if (p === "/bills/ageing") return { status: 200, json: { buckets: [{ key: "current", label: "Not yet due" }], suppliers: [] } };
     if (p === "/accounting/report-shares" && req.method === "GET") return { status: 200, json: shares };
     if (p === "/accounting/report-shares" && req.method === "POST") {
       const made = { id: "r1", url: "https://share.vek.test/statements/r1", expires_at: "2027-01-15T12:00:00Z", range_label: "Last 30 days", label: null, created_at: "2026-12-16T12:00:00Z", view_count: 0, is_expired: false, note: null };
@@ -209,4 +211,22 @@ it("shows the load error for your reports, and the explorer on its tab", async (
   await t.settle();
   expect(t.asked("/reports/explorer?date_from=2026-11-17&date_to=2026-12-16&group_by=weekday&transaction_type=expense")).toHaveLength(1);
   expect(screen.queryByRole("combobox", { name: "Sort" })).toBeNull();
+});
+
+it("shows who owes and whom the business owes, late money marked; and the names behind the money", async () => {
+  const t = await renderPage(() => import("./page"), { path: "/light/reports", serve: serve() });
+  tab("Owed");
+  await t.settle();
+  const owes = within(screen.getByRole("region", { name: "Who owes you (unpaid invoices)" }));
+  expect(owes.getAllByText("200")[0]!.className).toContain("vek-rp-late");
+  expect(owes.getByText("100").className).not.toContain("vek-rp-late");
+  expect(owes.getByText("Total")).toBeTruthy();
+  expect(within(screen.getByRole("region", { name: "Whom you owe (unpaid bills)" })).getByText("No unpaid bills.")).toBeTruthy();
+  tab("Customers & suppliers");
+  await t.settle();
+  expect(t.asked("/reports/explorer?date_from=2026-11-17&date_to=2026-12-16&group_by=counterparty&transaction_type=income")).toHaveLength(1);
+  const sell = within(screen.getByRole("region", { name: "Who you sell to" }));
+  expect(sell.getByText("Sales is 100% of the total. Losing them would hurt — worth spreading.")).toBeTruthy();
+  expect(sell.getByText("1 named · UGX 1,000,000 in all")).toBeTruthy();
+  expect(within(screen.getByRole("region", { name: "Who you buy from" })).getByText(/^Nobody named in this period/)).toBeTruthy();
 });

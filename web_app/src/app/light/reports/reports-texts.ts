@@ -1,6 +1,6 @@
 // The page's own texts and its tabs, and the question it hands the assistant.
 
-export type TabKey = "summary" | "pnl" | "balance" | "cash" | "trend" | "explorer" | "parties";
+export type TabKey = "summary" | "pnl" | "balance" | "cash" | "trend" | "explorer" | "parties" | "owed";
 
 export const TABS: ReadonlyArray<{ key: TabKey; label: string }> = [
   { key: "summary", label: "Summary" },
@@ -10,6 +10,7 @@ export const TABS: ReadonlyArray<{ key: TabKey; label: string }> = [
   { key: "trend", label: "Trend" },
   { key: "explorer", label: "Explorer" },
   { key: "parties", label: "Customers & suppliers" },
+  { key: "owed", label: "Owed" },
 ];
 
 export const LOAD_WHAT = "your reports";

@@ -13,6 +13,7 @@ import {
 } from "./reports-logic";
 import { headlineText, shareBody, shareLine, statementsCsv, statementsDocument, statementsFileName, withoutStars } from "./reports-output";
 import { line, workspace } from "./reports-fixture";
+import { ageingTotals, isOverdue } from "./owed-logic";
 import { barWidth, concentrationWarning, explorerCsv, partyRows, sortRows, trendCsv, trendFigures } from "./trend-explorer-logic";
 
 const labels = (rows: Row[]) => rows.map((r) => (r.kind === "line" ? r.line.name : `${r.kind}:${r.label}`));
@@ -212,5 +213,16 @@ describe("customers and suppliers", () => {
     expect(rows[0]).toEqual({ key: "k19", label: "Name 19", amount: 119, count: 1, share: 1.7 });
     expect(concentrationWarning({ key: "-", label: "No name", amount: 5_000, count: 1, share: 71.4 }, "expense")).toBeNull();
     expect(concentrationWarning({ key: "d", label: "Dormans", amount: 5, count: 1, share: 50 }, "expense")).toBe("Dormans is 50% of the total. Depending on one supplier is a risk — worth spreading.");
+  });
+});
+
+describe("what is owed", () => {
+  const buckets = [{ key: "current", label: "Not yet due" }, { key: "d1_30", label: "1–30 days" }];
+  it("totals the buckets only when every row is in one currency", () => {
+    const a = { customer_name: "A", currency: "UGX", total: 300, current: 100, d1_30: 200 };
+    const b = { customer_name: "B", currency: "UGX", total: 50, current: 50, d1_30: 0 };
+    expect(ageingTotals([a, b], buckets)).toEqual({ currency: "UGX", byBucket: [150, 200], total: 350 });
+    expect(ageingTotals([a, { ...b, currency: "USD" }], buckets)).toBeNull();
+    expect([isOverdue("current", 100), isOverdue("d1_30", 0), isOverdue("d1_30", 200)]).toEqual([false, false, true]);
   });
 });
