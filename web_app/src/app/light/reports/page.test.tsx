@@ -220,7 +220,7 @@ it("shows who owes and whom the business owes, late money marked; and the names 
   const owes = within(screen.getByRole("region", { name: "Who owes you (unpaid invoices)" }));
   expect(owes.getAllByText("200")[0]!.className).toContain("vek-rp-late");
   expect(owes.getAllByText("100")[0]!.className).not.toContain("vek-rp-late");
-  expect(owes.getByText("Total")).toBeTruthy();
+  expect(owes.getByRole("cell", { name: "Total" })).toBeTruthy();
   expect(within(screen.getByRole("region", { name: "Whom you owe (unpaid bills)" })).getByText("No unpaid bills.")).toBeTruthy();
   tab("Customers & suppliers");
   await t.settle();
