@@ -25,13 +25,12 @@ import {
   type SortKey,
 } from "./trend-explorer-logic";
 
-export function ExplorerTab({ account, ws, classId }: { account: PageAccount; ws: Workspace | null; classId: string | null }) {
+export function ExplorerTab({ account, ws, currency, classId }: { account: PageAccount; ws: Workspace | null; currency: string; classId: string | null }) {
   const [group, setGroup] = useState<GroupKey>("category");
   const [side, setSide] = useState<SideKey>("all");
   const [sort, setSort] = useState<SortKey>("biggest");
   const d = useBusinessData<Explorer>(account, explorerPath({ from: ws?.period_start ?? null, to: ws?.period_end ?? null, classId, group, side }));
   const answer = d.data && Array.isArray(d.data.rows) ? d.data : null;
-  const currency = ws?.currency ?? "";
   const rows = answer ? sortRows(answer.rows, sort, group) : [];
   const largest = rows.reduce((m, r) => Math.max(m, r.in_minor, r.out_minor), 0);
   return (

@@ -32,7 +32,7 @@ import { ShareDialog } from "./share-dialog";
 import { BalanceTab, CashTab, PnlTab } from "./statement-tabs";
 import { SummaryTab } from "./summary-tab";
 import { TrendTab } from "./trend-tab";
-import { askWendari, LOAD_WHAT, TABS, WORKING, type TabKey } from "./reports-texts";
+import { askWendari, baseCurrency, LOAD_WHAT, TABS, WORKING, type TabKey } from "./reports-texts";
 import "./reports.css";
 
 // Nothing opens this page with keys of its own in its address.
@@ -57,6 +57,8 @@ export default function ReportsPage() {
 
   if (!auth.token) return null;
   const data = ws.data;
+  // before the statements arrive (or when they failed) the business's own currency
+  const currency = data?.currency ?? baseCurrency(auth);
 
   const choose = (r: RangeChoice) => {
     setChosen(r);
@@ -120,11 +122,11 @@ export default function ReportsPage() {
           {tab === "trend" ? (
             <TrendTab account={auth} />
           ) : tab === "explorer" ? (
-            <ExplorerTab account={auth} ws={data} classId={classId} />
+            <ExplorerTab account={auth} ws={data} currency={currency} classId={classId} />
           ) : tab === "owed" ? (
             <OwedTab account={auth} />
           ) : tab === "parties" ? (
-            <PartiesTab account={auth} ws={data} classId={classId} />
+            <PartiesTab account={auth} ws={data} currency={currency} classId={classId} />
           ) : !data ? (
             ws.error ? null : <p className="vek-muted vek-rp-wait">{WORKING}</p>
           ) : tab === "pnl" ? (

@@ -6,19 +6,18 @@ import { withCode } from "./reports-logic";
 import type { Explorer, Workspace } from "./reports-types";
 import { concentrationWarning, EXPLORER, explorerPath, NOBODY, PARTIES, partyRows, type PartySide } from "./trend-explorer-logic";
 
-export function PartiesTab({ account, ws, classId }: { account: PageAccount; ws: Workspace | null; classId: string | null }) {
+export function PartiesTab({ account, ws, currency, classId }: { account: PageAccount; ws: Workspace | null; currency: string; classId: string | null }) {
   return (
     <div className="vek-rp-columns">
-      <Parties account={account} ws={ws} classId={classId} side="income" />
-      <Parties account={account} ws={ws} classId={classId} side="expense" />
+      <Parties account={account} ws={ws} currency={currency} classId={classId} side="income" />
+      <Parties account={account} ws={ws} currency={currency} classId={classId} side="expense" />
     </div>
   );
 }
 
-function Parties({ account, ws, classId, side }: { account: PageAccount; ws: Workspace | null; classId: string | null; side: PartySide }) {
+function Parties({ account, ws, currency: c, classId, side }: { account: PageAccount; ws: Workspace | null; currency: string; classId: string | null; side: PartySide }) {
   const d = useBusinessData<Explorer>(account, explorerPath({ from: ws?.period_start ?? null, to: ws?.period_end ?? null, classId, group: "counterparty", side }));
   const answer = d.data && Array.isArray(d.data.rows) ? d.data : null;
-  const c = ws?.currency ?? "";
   const total = answer ? (side === "income" ? answer.totals.in_minor : answer.totals.out_minor) : 0;
   const rows = answer ? partyRows(answer.rows, side, total) : [];
   const warning = concentrationWarning(rows[0], side);

@@ -28,3 +28,8 @@ export const ALL_CLASSES = "All classes";
 export function askWendari(message: string): void {
   window.dispatchEvent(new CustomEvent("vek:wendari-ask", { detail: { message } }));
 }
+
+export function baseCurrency(account: { session?: { active_business?: unknown } | null }): string {
+  const b = account.session?.active_business as { base_currency?: unknown } | null | undefined;
+  return typeof b?.base_currency === "string" ? b.base_currency : "";
+}

@@ -69,7 +69,7 @@ export function SummaryTab({ ws, onOpen }: { ws: Workspace; onOpen: Open }) {
               {profitBridge(ws).map((b) => (
                 <tr key={b.label} className={b.result ? "vek-rp-result" : undefined}>
                   <td>{b.label}</td>
-                  <td className={`vek-num${b.result && b.amount < 0 ? " vek-rp-bad" : ""}`}>{`${b.minus ? "−" : ""}${money(b.result ? Math.abs(b.amount) : b.amount, c)}`}</td>
+                  <td className={`vek-num${b.result && b.amount < 0 ? " vek-rp-bad" : ""}`}>{`${b.minus && b.amount !== 0 ? "−" : ""}${money(b.result ? Math.abs(b.amount) : b.amount, c)}`}</td>
                 </tr>
               ))}
             </tbody>

@@ -85,20 +85,24 @@ function TrendChart({ months }: { months: TrendMonth[] }) {
   const w = 100 / Math.max(1, months.length);
   const points = months.map((m, i) => ({ x: (i + 0.5) * w, y: y(m.net_income_minor), neg: m.net_income_minor < 0 }));
   return (
-    <svg className="vek-rp-chart" viewBox={`0 0 100 ${H + 16}`} preserveAspectRatio="none" role="img" aria-label="Revenue and expenses by month">
-      {months.map((m, i) => (
-        <g key={`${m.year}-${m.month}`}>
-          <rect className="vek-rp-in" x={i * w + w * 0.15} width={w * 0.33} y={y(m.revenue_minor)} height={Math.max(0, y(0) - y(m.revenue_minor))} />
-          <rect className="vek-rp-out" x={i * w + w * 0.52} width={w * 0.33} y={y(m.expense_minor)} height={Math.max(0, y(0) - y(m.expense_minor))} />
-          <text x={(i + 0.5) * w} y={H + 12} textAnchor="middle" fontSize="4">
-            {monthShort(m)}
-          </text>
-        </g>
-      ))}
-      <polyline className="vek-rp-netline" fill="none" points={points.map((p) => `${p.x},${p.y}`).join(" ")} />
-      {points.map((p, i) => (
-        <circle key={i} className={p.neg ? "vek-rp-netneg" : "vek-rp-netpt"} cx={p.x} cy={p.y} r="1.2" />
-      ))}
-    </svg>
+    <div className="vek-rp-chartbox">
+      <svg className="vek-rp-chart" viewBox={`0 0 100 ${H}`} preserveAspectRatio="none" role="img" aria-label="Revenue and expenses by month">
+        {months.map((m, i) => (
+          <g key={`${m.year}-${m.month}`}>
+            <rect className="vek-rp-in" x={i * w + w * 0.15} width={w * 0.33} y={y(m.revenue_minor)} height={Math.max(0, y(0) - y(m.revenue_minor))} />
+            <rect className="vek-rp-out" x={i * w + w * 0.52} width={w * 0.33} y={y(m.expense_minor)} height={Math.max(0, y(0) - y(m.expense_minor))} />
+          </g>
+        ))}
+        <polyline className="vek-rp-netline" fill="none" vectorEffect="non-scaling-stroke" points={points.map((p) => `${p.x},${p.y}`).join(" ")} />
+        {points.map((p, i) => (
+          <line key={i} className={p.neg ? "vek-rp-netneg" : "vek-rp-netpt"} x1={p.x} y1={p.y} x2={p.x} y2={p.y} vectorEffect="non-scaling-stroke" />
+        ))}
+      </svg>
+      <div className="vek-rp-chartlabels" aria-hidden="true">
+        {months.map((m) => (
+          <span key={`${m.year}-${m.month}`}>{monthShort(m)}</span>
+        ))}
+      </div>
+    </div>
   );
 }
