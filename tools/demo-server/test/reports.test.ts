@@ -148,3 +148,24 @@ test("what is owed, by how long past due, for the shop and the café", () =>
     },
     { seed: { now: () => NOW } },
   ));
+
+test("the cash outlook carries today's money forward with the average day and what falls due", () =>
+  withServer(
+    async (s) => {
+      const token = await signIn(s);
+      const f = (await call(s, "GET", "/forecast/overview", { token })).body;
+      assert.equal(f.summary.currency, "UGX");
+      assert.equal(f.baseline_projection.length, 90);
+      const { summary: m, baseline_projection: p } = f;
+      assert.equal(m.current_balance_minor, 50_000 + 320_000 + 2_450_000);
+      // day one: the balance, one ordinary day, and nothing due yet but what is late
+      assert.ok(p[0].date === "2026-12-17");
+      const last = p[89].balance_minor;
+      const expected = m.current_balance_minor + 90 * (m.avg_daily_income_minor - m.avg_daily_expense_minor) + m.scheduled_income_minor - m.scheduled_expense_minor;
+      assert.equal(last, expected);
+      if (m.zero_cross_date) assert.equal(p[m.baseline_runway_days - 1].date, m.zero_cross_date);
+      await call(s, "POST", "/businesses/active", { token, body: { business_id: CAFE_ID } });
+      assert.equal((await call(s, "GET", "/forecast/overview", { token })).body.summary.currency, "KES");
+    },
+    { seed: { now: () => NOW } },
+  ));

@@ -26,6 +26,7 @@ function serve(over: { workspace?: (req: SeenRequest) => unknown } = {}) {
       return { status: 200, json: { rows: [{ key: "sales", label: "Sales", in_minor: 1_000_000, out_minor: 0, net_minor: 1_000_000, count: 4 }], totals: { in_minor: 1_000_000, out_minor: 0, count: 4 }, unconverted_count: 2 } };
     }
     if (p === "/reports/receivables-ageing") return { status: 200, json: { buckets: [{ key: "current", label: "Not yet due" }, { key: "d1_30", label: "1–30 days" }], customers: [{ customer_name: "Ssekandi Hardware", currency: "UGX", total: 300, current: 100, d1_30: 200 }] } };
+    if (p === "/forecast/overview") return { status: 200, json: { summary: { currency: "UGX", current_balance_minor: 0, zero_cross_date: null, baseline_runway_days: null, avg_daily_income_minor: 0, avg_daily_expense_minor: 0, scheduled_income_minor: 0, scheduled_expense_minor: 0 }, baseline_projection: [] } };
     if (p === "/bills/ageing") return { status: 200, json: { buckets: [{ key: "current", label: "Not yet due" }], suppliers: [] } };
     if (p === "/accounting/report-shares" && req.method === "GET") return { status: 200, json: shares };
     if (p === "/accounting/report-shares" && req.method === "POST") {
@@ -229,4 +230,12 @@ it("shows who owes and whom the business owes, late money marked; and the names 
   expect(sell.getByText("Sales is 100% of the total. Losing them would hurt — worth spreading.")).toBeTruthy();
   expect(sell.getByText("1 named · UGX 1,000,000 in all")).toBeTruthy();
   expect(within(screen.getByRole("region", { name: "Who you buy from" })).getByText(/^Nobody named in this period/)).toBeTruthy();
+});
+
+it("says when there is too little history to look ahead", async () => {
+  const t = await renderPage(() => import("./page"), { path: "/light/reports", serve: serve() });
+  tab("Outlook");
+  expect(screen.getByText("Looking ahead…")).toBeTruthy();
+  await t.settle();
+  expect(screen.getByText("Not enough history yet to look ahead. A few weeks of entries is enough.")).toBeTruthy();
 });

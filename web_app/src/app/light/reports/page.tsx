@@ -11,6 +11,7 @@ import { BUSINESS_PATH, listOf, useBusiness, useBusinessData, type BusinessRecor
 import { openPreparedPrint, PRINT_WINDOW_BLOCKED } from "@web/lib/page-kit/prepared-print";
 import { DrillPanel } from "./drill-panel";
 import { ExplorerTab } from "./explorer-tab";
+import { OutlookTab } from "./outlook-tab";
 import { OwedTab } from "./owed-tab";
 import { PartiesTab } from "./parties-tab";
 import { PeriodControls } from "./period-controls";
@@ -123,6 +124,8 @@ export default function ReportsPage() {
             <TrendTab account={auth} />
           ) : tab === "explorer" ? (
             <ExplorerTab account={auth} ws={data} currency={currency} classId={classId} />
+          ) : tab === "outlook" ? (
+            <OutlookTab account={auth} />
           ) : tab === "owed" ? (
             <OwedTab account={auth} />
           ) : tab === "parties" ? (

@@ -1,6 +1,6 @@
 // The page's own texts and its tabs, and the question it hands the assistant.
 
-export type TabKey = "summary" | "pnl" | "balance" | "cash" | "trend" | "explorer" | "parties" | "owed";
+export type TabKey = "summary" | "pnl" | "balance" | "cash" | "trend" | "explorer" | "parties" | "owed" | "outlook";
 
 export const TABS: ReadonlyArray<{ key: TabKey; label: string }> = [
   { key: "summary", label: "Summary" },
@@ -11,6 +11,7 @@ export const TABS: ReadonlyArray<{ key: TabKey; label: string }> = [
   { key: "explorer", label: "Explorer" },
   { key: "parties", label: "Customers & suppliers" },
   { key: "owed", label: "Owed" },
+  { key: "outlook", label: "Outlook" },
 ];
 
 export const LOAD_WHAT = "your reports";

@@ -14,6 +14,7 @@ import {
 import { headlineText, shareBody, shareLine, statementsCsv, statementsDocument, statementsFileName, withoutStars } from "./reports-output";
 import { line, workspace } from "./reports-fixture";
 import { ageingTotals, isOverdue } from "./owed-logic";
+import { balanceOnDay, chartTitle, outlookSentence, type Forecast } from "./outlook-logic";
 import { barWidth, concentrationWarning, explorerCsv, partyRows, sortRows, trendCsv, trendFigures } from "./trend-explorer-logic";
 
 const labels = (rows: Row[]) => rows.map((r) => (r.kind === "line" ? r.line.name : `${r.kind}:${r.label}`));
@@ -224,5 +225,21 @@ describe("what is owed", () => {
     expect(ageingTotals([a, b], buckets)).toEqual({ currency: "UGX", byBucket: [150, 200], total: 350 });
     expect(ageingTotals([a, { ...b, currency: "USD" }], buckets)).toBeNull();
     expect([isOverdue("current", 100), isOverdue("d1_30", 0), isOverdue("d1_30", 200)]).toEqual([false, false, true]);
+  });
+});
+
+describe("the outlook", () => {
+  const f = (zero: string | null, days: number | null): Forecast => ({
+    summary: { currency: "UGX", current_balance_minor: 100, zero_cross_date: zero, baseline_runway_days: days, avg_daily_income_minor: 0, avg_daily_expense_minor: 0, scheduled_income_minor: 0, scheduled_expense_minor: 0 },
+    baseline_projection: [1, 7, 14, 45].map((day) => ({ day, date: `2027-01-${String(day).padStart(2, "0")}`, balance_minor: day * 10 })),
+  });
+  it("says when the money runs out, or that it keeps growing", () => {
+    expect(outlookSentence(f("2027-02-09", 54))).toBe("At this pace your money runs out around 9 February — about 54 days from now. Bring money in sooner or spend less to push it back.");
+    expect(outlookSentence(f(null, null))).toBe("At this pace your money keeps growing over the next months.");
+  });
+  it("reads the first projected day at or after a day, else the last", () => {
+    const p = f(null, null).baseline_projection;
+    expect([balanceOnDay(p, 7), balanceOnDay(p, 30), balanceOnDay(p, 90), balanceOnDay([], 30)]).toEqual([70, 450, 450, null]);
+    expect(chartTitle(p)).toBe("Cash over the next 45 days");
   });
 });
