@@ -86,6 +86,8 @@ async function measure(big) {
   await fetch(`${server.url}/businesses/active`, { method: "POST", headers: auth, body: JSON.stringify({ business_id: SHOP_ID }) });
   const answer = await fetch(`${server.url}/accounting/workspace?range_key=30d&compare_to=previous_period`, { headers: auth }).then((r) => r.text());
   const lines = JSON.parse(answer).profit_and_loss;
+  // the app signs in and picks the business as a user does
+  for (const u of server.state.users) u.active_business_id = null;
   const app = await appAgainst(server);
   try {
     await signInAndPick(app, server);
