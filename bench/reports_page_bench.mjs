@@ -139,7 +139,7 @@ function report(label, r) {
   console.log(`${label}: statements answer ${(r.bytes / 1024).toFixed(0)} KiB, ${r.pl} profit-and-loss lines; bare JSON.parse ${ms(parse)} (n=${r.parse.length})`);
   for (const what of ["open", "pnl", "balance"]) {
     const xs = r[what];
-    console.log(`  ${what.padEnd(8)} frame ${ms(pick(xs, "frame"))} / next ${ms(pick(xs, "total"))} (dom ${ms(pick(xs, "dom"))}, n=${xs.length}); frame / parse ${(pick(xs, "frame") / parse).toFixed(2)}x`);
+    console.log(`  ${what.padEnd(8)} frame ${ms(pick(xs, "frame"))} / next ${ms(pick(xs, "total"))} (dom ${ms(pick(xs, "dom"))}, n=${xs.length}); frame / parse ${parse > 0 ? `${(pick(xs, "frame") / parse).toFixed(2)}x` : "— (parse below the timer's step)"}`);
   }
   return parse;
 }
