@@ -208,13 +208,26 @@ test("a display window may only listen, close and go full screen; every app comm
   ])) {
     equal(await app.invoke(op, args), { ok: false, error: `Command ${op} not allowed by ACL` }, op);
   }
+  // Sent to the window before its page listens for it: the latest is kept and
+  // handed over when the page does.
+  const display = handles.find((/** @type {string} */ h) => h !== main);
+  await app.post("/window", { handle: main });
+  for (const n of [-2, -1]) {
+    equal(await app.invoke("event:emit_to", { target: "display", event: "e2e:early", payload: { n } }), { ok: true, text: "null" }, "early emit_to");
+  }
+  await app.post("/window", { handle: display });
+  const early = await app.execAsync(
+    `const done = arguments[arguments.length - 1];
+     const got = [];
+     window.__VEK_IPC__.listen("e2e:early", (e) => got.push(e.payload)).then(() => setTimeout(() => done(got), 0), (e) => done(String(e)));`,
+  );
+  equal(early, [{ n: -1 }], "the latest early event, once");
   const listening = await app.execAsync(
     `const done = arguments[arguments.length - 1];
      window.__got = [];
      window.__VEK_IPC__.listen("display:state", (e) => window.__got.push(e.payload)).then(() => done(true), (e) => done(e));`,
   );
   equal(listening, true, "listen");
-  const display = handles.find((/** @type {string} */ h) => h !== main);
   await app.post("/window", { handle: main });
   equal(await app.invoke("event:emit_to", { target: "display", event: "display:state", payload: { n: 1 } }), { ok: true, text: "null" }, "emit_to");
   equal(await app.invoke("event:emit_to", { target: "main", event: "display:state", payload: { n: 2 } }), { ok: true, text: "null" }, "emit_to main");

@@ -81,6 +81,13 @@ void listen(GtkApp&, GtkAppWindow& from, Invoke& call) {
   if (!*event) return std::move(call).reject(args.missing("event"));
   if (call.command() == "event:listen") {
     from.listening().insert(**event);
+    // The page's handler is in place before it asks to listen.
+    auto held = from.held().find(**event);
+    if (held != from.held().end()) {
+      std::string script = std::move(held->second);
+      from.held().erase(held);
+      from.evaluate(script);
+    }
   } else {
     from.listening().erase(**event);
   }

@@ -278,9 +278,14 @@ void GtkApp::deliver(const std::string* label, const std::string& event, const n
   std::string script;
   for (auto& [name, w] : windows_) {
     if (label != nullptr && name != *label) continue;
-    if (!w->listening().contains(event)) continue;
+    bool listens = w->listening().contains(event);
+    if (!listens && label == nullptr) continue;
     if (script.empty()) script = bridge::event_script(context_.bridge_object, event, payload);
-    w->evaluate(script);
+    if (listens) {
+      w->evaluate(script);
+    } else {
+      w->held()[event] = script;
+    }
   }
 }
 

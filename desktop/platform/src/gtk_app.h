@@ -32,6 +32,10 @@ class GtkAppWindow : public Window {
 
   // Events this window's page listens for.
   std::set<std::string>& listening() { return listening_; }
+  // Events sent to this window alone before its page listened for them: the
+  // latest script of each, run when the page starts listening. A window just
+  // made may take a while to load its page on a busy machine.
+  std::map<std::string, std::string>& held() { return held_; }
 
   const std::string& label() const override { return label_; }
   void show() override;
@@ -75,6 +79,7 @@ class GtkAppWindow : public Window {
   WebKitWebView* view_ = nullptr;
   WebKitUserContentManager* ucm_ = nullptr;
   std::set<std::string> listening_;
+  std::map<std::string, std::string> held_;
   bool fullscreen_ = false;
   // Without a window manager that does full screen, the window covers its monitor
   // itself; this is where it was before.

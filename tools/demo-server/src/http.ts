@@ -13,6 +13,10 @@ export interface Part {
   size: number;
   // The part's text when it is not a file.
   text: string | null;
+  // A file part's bytes, for the handler only (the request log drops them).
+  bytes?: Buffer;
+  // A file's bytes (left out of the request log).
+  readonly bytes?: Buffer;
 }
 
 export interface Reply {
@@ -20,7 +24,7 @@ export interface Reply {
   // A JSON answer; undefined with 204.
   body?: unknown;
   // A raw answer instead of JSON (scripted faults, files); a file name makes it a download.
-  raw?: { contentType: string; text: string; filename?: string };
+  raw?: { contentType: string; text: string | Buffer; filename?: string };
 }
 
 // What a handler sees of one request.

@@ -25,13 +25,17 @@ export function parseMultipart(body: Buffer, contentType: string): Part[] {
       const name = /\bname="([^"]*)"/i.exec(disposition)?.[1] ?? "";
       const filename = /\bfilename="([^"]*)"/i.exec(disposition)?.[1] ?? null;
       const type = /content-type:\s*([^\r\n]*)/i.exec(head)?.[1]?.trim() ?? null;
-      parts.push({
+      const part: Part = {
         name,
         filename,
         contentType: type,
         size: content.length,
         text: filename === null ? content.toString("utf8") : null,
+        ...(filename === null ? {} : { bytes: content }),
       });
+      };
+      if (filename !== null) Object.defineProperty(part, "bytes", { value: content, enumerable: false });
+      parts.push(part);
     }
     at = next;
   }

@@ -4,11 +4,19 @@
 import { seedClasses, tagSeededEntries } from "./seed-classes.js";
 import { seedCreditEntries } from "./seed-credit.js";
 import { seedAffiliates } from "./seed-affiliate.js";
+import { seedCollabBooks } from "./seed-collab-settings.js";
 import { seedCustomerContacts } from "./seed-customers.js";
 import { seedInvoices, seedMoneyIn } from "./seed-invoices.js";
 import { seedReconciliation } from "./seed-reconciliation.js";
 import { seedInstallments } from "./seed-installments.js";
 import { seedReports } from "./seed-reports.js";
+import { seedEfris } from "./seed-efris.js";
+import { seedTax } from "./seed-tax.js";
+import { emptyExportBook, seedExports } from "./seed-exports.js";
+import { seedDocuments } from "./seed-documents.js";
+import { seedCollaboration } from "./seed-collaboration.js";
+import { seedStaff } from "./seed-staff.js";
+import { seedPeopleToday } from "./seed-people-today.js";
 import { moneyLocationsExtra, seedCategories, seedTransactions } from "./seed-money.js";
 import { newShift, type Business, type Customer, type DemoState, type MoneyLocation, type Product, type User } from "./state.js";
 
@@ -23,6 +31,10 @@ export interface SeedOptions {
   extraProducts?: number;
   // The shop also keeps a dollar account (off by default: the till lists every account as a tender).
   dollarAccount?: boolean;
+  // Generated tasks and comments on the shop, for measuring the collaboration page.
+  collaborationLoad?: import("./seed-collaboration.js").CollaborationLoad;
+  // Generated people added to the shop's staff, for measuring a large staff sheet.
+  extraStaff?: number;
 }
 
 export const DEMO_EMAIL = "owner@demo.vek.test";
@@ -265,10 +277,20 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     reconciliation: seedReconciliation(SHOP_ID, CAFE_ID, now()),
     installments: seedInstallments(SHOP_ID, CAFE_ID, now()),
     reports: seedReports(SHOP_ID, CAFE_ID, now()),
+    efris: [],
+    tax: seedTax(SHOP_ID, CAFE_ID, now()),
+    exports: emptyExportBook(),
+    documents: seedDocuments(SHOP_ID, CAFE_ID, now()),
+    collaboration: seedCollaboration(owner.id, SHOP_ID, CAFE_ID, now(), opts.collaborationLoad ?? null),
+    collab: seedCollabBooks(SHOP_ID, CAFE_ID, now()),
+    staff: seedStaff(SHOP_ID, CAFE_ID, now(), opts.extraStaff ?? 0),
+    peopleToday: seedPeopleToday(SHOP_ID, CAFE_ID, now()),
     counters: {},
     now,
   };
   state.transactions = seedTransactions(SHOP_ID, CAFE_ID, now(), state.locations, state.moneyIn);
   tagSeededEntries(state.transactions);
+  state.efris = seedEfris(state, SHOP_ID, CAFE_ID);
+  state.exports = seedExports(state, SHOP_ID, CAFE_ID);
   return state;
 }

@@ -209,7 +209,8 @@ export async function startDemoServer(opts: DemoServerOptions = {}): Promise<Dem
     let badJson = false;
     if (type.startsWith("multipart/form-data")) {
       parts = parseMultipart(raw, headers["content-type"] ?? "");
-      entry.parts = parts;
+      // the log keeps no file bytes and no password
+      entry.parts = parts.map(({ bytes: _b, ...p }) => (/password/i.test(p.name) ? { ...p, text: null } : p));
     } else if (raw.length > 0) {
       try {
         json = JSON.parse(raw.toString("utf8"));

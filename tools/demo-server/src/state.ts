@@ -291,6 +291,14 @@ export interface DemoState {
   reconciliation: import("./seed-reconciliation.js").ReconciliationState;
   installments: import("./seed-installments.js").InstallmentBook;
   reports: import("./seed-reports.js").ReportsBook;
+  efris: import("./seed-efris.js").EfrisLink[];
+  tax: import("./seed-tax.js").TaxBook;
+  exports: import("./seed-exports.js").ExportBook;
+  documents: import("./seed-documents.js").DocumentBook;
+  collaboration: import("./seed-collaboration.js").CollaborationBook;
+  collab: import("./seed-collab-settings.js").CollabBook[];
+  staff: import("./seed-staff.js").StaffBook;
+  peopleToday: import("./seed-people-today.js").PeopleToday;
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

@@ -145,6 +145,8 @@ describe("write labels", () => {
     ["POST", "/bills", "Bill"],
     ["POST", "/purchase-orders", "Purchase order"],
     ["PATCH", "/transactions/t1", "Transaction edit"],
+    ["POST", "/transactions/t1/comments", "Comment"],
+    ["PATCH", "/transactions/t1/tasks/k1/assignment", "Task edit"],
     ["POST", "/transfers", "Transfer"],
     ["POST", "/installments", "Instalment"],
     ["POST", "/hr/employees", "Staff record"],

@@ -115,6 +115,8 @@ const LABELS: LabelRule[] = [
   [/^\/products/, "Product"],
   [/^\/bills/, "Bill"],
   [/^\/purchase-orders/, "Purchase order"],
+  [/^\/transactions\/[^/?]+\/comments/, "Comment"],
+  [/^\/transactions\/[^/?]+\/tasks/, "Task"],
   [/^\/transactions/, "Transaction"],
   [/^\/transfers/, "Transfer"],
   [/^\/installments/, "Instalment"],

@@ -8,6 +8,10 @@ import { businessRoutes } from "./businesses.js";
 import { catalogRoutes } from "./catalog.js";
 import { creditRoutes } from "./credit.js";
 import { customerRoutes } from "./customers.js";
+import { efrisRoutes } from "./efris.js";
+import { taxRoutes } from "./tax.js";
+import { collabSettingsRoutes } from "./collab-settings.js";
+import { notificationRoutes } from "./notifications.js";
 import { posPaymentRequestRoutes } from "./pos-payment-requests.js";
 import { dashboardRoutes } from "./dashboard.js";
 import { importRoutes } from "./imports.js";
@@ -22,6 +26,14 @@ import { posShiftRoutes } from "./pos-shifts.js";
 import { productWriteRoutes } from "./product-writes.js";
 import { scannerRoutes } from "./scanners.js";
 import { reportRoutes } from "./report-routes.js";
+import { exportRoutes } from "./exports.js";
+import { documentRoutes } from "./documents.js";
+import { collaborationRoutes } from "./collaboration.js";
+import { practiceRoutes } from "./practice.js";
+import { approvalThreadRoutes } from "./approval-threads.js";
+import { staffRoutes } from "./staff.js";
+import { structureRoutes } from "./structure.js";
+import { peopleTodayRoutes } from "./people-today.js";
 
 export function allRoutes(secret: Buffer): Route[] {
   return [
@@ -48,5 +60,15 @@ export function allRoutes(secret: Buffer): Route[] {
     ...installmentRoutes,
     ...balanceRoutes,
     ...reportRoutes,
+    ...efrisRoutes,
+    ...taxRoutes,
+    ...exportRoutes,
+    ...documentRoutes,
+    ...collaborationRoutes, ...practiceRoutes, ...approvalThreadRoutes,
+    ...collabSettingsRoutes,
+    ...notificationRoutes,
+    ...staffRoutes,
+    ...structureRoutes,
+    ...peopleTodayRoutes,
   ];
 }

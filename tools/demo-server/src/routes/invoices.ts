@@ -5,6 +5,7 @@ import { randomUUID } from "node:crypto";
 import { ApiFail, bodyObject, intField, invalid, isObject, noContent, notFound, ok, textField, type Context, type Route } from "../http.js";
 import { locationOf, nextNumber, nowText, type Business, type Invoice, type InvoiceLineRecord } from "../state.js";
 import { activeBusiness } from "./common.js";
+import { weeklySummaryLink } from "./exports.js";
 
 function total(inv: Invoice): number {
   return inv.lines.reduce((s, l) => s + l.line_total_minor, 0);
@@ -288,6 +289,7 @@ export const invoiceRoutes: Route[] = [
     handler: (ctx) => {
       const business = activeBusiness(ctx);
       const body = bodyObject(ctx);
+      if (body.scope === "weekly_summary") return weeklySummaryLink(ctx, business, body);
       if (body.scope !== "invoice_payment") throw invalid([["body", "scope"], "Unknown scope"]);
       const id = textField(body, "invoice_id") as string;
       if (!ctx.state.invoices.some((i) => i.business_id === business.id && i.id === id)) throw notFound("Invoice");

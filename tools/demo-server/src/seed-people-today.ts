@@ -1,0 +1,81 @@
+// What waits on the owner on the people area's Today page: leave asked for,
+// time corrections, shift swaps and joining steps, and who was marked in today.
+
+export type Decision = "pending" | "approved" | "rejected";
+
+export interface LeaveAsk {
+  id: string;
+  business_id: string;
+  employee_id: string;
+  leave_type: string;
+  start_date: string;
+  end_date: string;
+  days: number;
+  reason: string | null;
+  status: Decision;
+  response_note: string | null;
+}
+
+export interface CorrectionAsk {
+  id: string;
+  business_id: string;
+  employee_id: string;
+  requested_status: string | null;
+  reason: string | null;
+  created_at: string;
+  status: Decision;
+}
+
+export interface SwapAsk {
+  id: string;
+  business_id: string;
+  employee_id: string;
+  cover_employee_id: string | null;
+  reason: string | null;
+  status: Decision;
+}
+
+export interface ChecklistStep {
+  id: string;
+  business_id: string;
+  employee_id: string;
+  title: string;
+  checklist_type: "onboarding" | "offboarding";
+  due_date: string | null;
+  status: "open" | "completed";
+}
+
+export interface PeopleToday {
+  leave: LeaveAsk[];
+  corrections: CorrectionAsk[];
+  swaps: SwapAsk[];
+  checklist: ChecklistStep[];
+  // employee ids marked in, by UTC day
+  present: Record<string, string[]>;
+}
+
+const DAY = 86_400_000;
+const day = (now: Date, offset: number) => new Date(now.getTime() + offset * DAY).toISOString().slice(0, 10);
+
+export function seedPeopleToday(shopId: string, cafeId: string, now: Date): PeopleToday {
+  const today = day(now, 0);
+  return {
+    leave: [
+      { id: "lv-kla-001", business_id: shopId, employee_id: "emp-kla-003", leave_type: "annual", start_date: day(now, 9), end_date: day(now, 13), days: 5, reason: "Sister's wedding in Mbarara", status: "pending", response_note: null },
+      { id: "lv-kla-002", business_id: shopId, employee_id: "emp-kla-004", leave_type: "sick", start_date: day(now, -1), end_date: day(now, 1), days: 3, reason: null, status: "approved", response_note: null },
+      { id: "lv-nbo-001", business_id: cafeId, employee_id: "emp-nbo-003", leave_type: "annual", start_date: day(now, 20), end_date: day(now, 21), days: 2, reason: null, status: "pending", response_note: null },
+    ],
+    corrections: [
+      { id: "ac-kla-001", business_id: shopId, employee_id: "emp-kla-002", requested_status: "present", reason: "Forgot to clock in, was at the counter", created_at: new Date(now.getTime() - 5 * 3600_000).toISOString(), status: "pending" },
+    ],
+    swaps: [
+      { id: "sw-kla-001", business_id: shopId, employee_id: "emp-kla-006", cover_employee_id: "emp-kla-002", reason: "Exam on Saturday", status: "pending" },
+    ],
+    checklist: [
+      { id: "ck-kla-001", business_id: shopId, employee_id: "emp-kla-006", title: "Issue a uniform", checklist_type: "onboarding", due_date: day(now, 2), status: "open" },
+      { id: "ck-kla-002", business_id: shopId, employee_id: "emp-kla-007", title: "Collect the shop keys", checklist_type: "offboarding", due_date: day(now, 5), status: "open" },
+      { id: "ck-nbo-001", business_id: cafeId, employee_id: "emp-nbo-004", title: "Food handler's certificate", checklist_type: "onboarding", due_date: day(now, 7), status: "open" },
+    ],
+    present: { [today]: ["emp-kla-001", "emp-kla-002", "emp-kla-003", "emp-kla-006", "emp-nbo-001", "emp-nbo-002", "emp-nbo-004"] },
+  };
+}

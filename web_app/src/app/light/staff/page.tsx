@@ -1,0 +1,2 @@
+// The people area's Today, also at its older address.
+export { default } from "../people/page";
