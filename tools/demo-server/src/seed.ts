@@ -2,6 +2,7 @@
 // to 50) and a Nairobi café (KES), their catalogs, customers, money locations
 // and an open shift at the shop.
 import { seedClasses, tagSeededEntries } from "./seed-classes.js";
+import { seedOrg } from "./seed-org.js";
 import { seedCreditEntries } from "./seed-credit.js";
 import { seedAffiliates } from "./seed-affiliate.js";
 import { seedCollabBooks } from "./seed-collab-settings.js";
@@ -285,6 +286,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     collab: seedCollabBooks(SHOP_ID, CAFE_ID, now()),
     staff: seedStaff(SHOP_ID, CAFE_ID, now(), opts.extraStaff ?? 0),
     peopleToday: seedPeopleToday(SHOP_ID, CAFE_ID, now()),
+    org: seedOrg(SHOP_ID, CAFE_ID, now()),
     counters: {},
     now,
   };

@@ -187,6 +187,11 @@ export function contextMenuProps(items: readonly MenuEntry[], title?: string) {
   };
 }
 
+// Opens `items` from a button (a click, or Enter on it): the menu a right-click opens.
+export function openMenuAt(ev: MenuPoint, items: readonly MenuEntry[], title?: string): void {
+  activeHost?.open(ev, items, title);
+}
+
 // The system clipboard, else a selected text area copied the old way.
 export async function copyText(text: string): Promise<void> {
   try {
