@@ -1,6 +1,7 @@
 // Working the books together: tasks and comments raised on transactions, the
 // teammates and invitations of each business, and the accounting practices
-// that asked for or hold access. Seeded for the shop and the café.
+// that asked for or hold access. Seeded for the shop and the café. The team
+// page and the collaboration settings both read this one book.
 
 export interface Teammate {
   id: string;
@@ -39,10 +40,13 @@ export interface CollabComment {
 }
 
 export interface TeamMembership {
+  id: string;
   business_id: string;
   user_id: string;
   role: string;
-  status: "active" | "invited";
+  status: "active" | "invited" | "suspended";
+  accepted_at: string | null;
+  invited_at: string | null;
 }
 
 export interface TeamInvite {
@@ -51,7 +55,7 @@ export interface TeamInvite {
   email: string | null;
   phone_number: string | null;
   role: string;
-  status: "pending" | "revoked";
+  status: "pending" | "accepted" | "revoked" | "expired";
   created_at: string;
   sent_count: number;
 }
@@ -128,6 +132,11 @@ export interface CollaborationLoad {
   comments: number;
 }
 
+// Teammates' user ids, as the accounts service hands them out.
+export const KLA_ACCOUNTANT = "9f3c2a71-acc0-4d1e-9b55-2f1de0a5c001";
+export const KLA_REVIEWER = "4b8e6d20-rev0-4a7f-8c11-6e2ab91d7002";
+export const NBO_ACCOUNTANT = "c21d7e55-acc1-4f0b-a3d2-8b7f10e4d101";
+
 const HOUR = 3_600_000;
 const DAY = 24 * HOUR;
 
@@ -143,35 +152,40 @@ export function seedCollaboration(owner: string, shop: string, cafe: string, now
   });
   const book: CollaborationBook = {
     teammates: [
-      { id: "usr-kla-acct", display_name: "Okello Peter", email: "peter@okelloaccounts.ug", phone_number: "+256 701 555 010" },
-      { id: "usr-kla-rev", display_name: null, email: "sarah.reviewer@duka.ug", phone_number: null },
-      { id: "usr-nbo-acct", display_name: "Wambui Njeri", email: "wambui@njeri-cpa.co.ke", phone_number: "+254 722 555 020" },
+      { id: KLA_ACCOUNTANT, display_name: "Okello Peter", email: "peter@okelloaccounts.ug", phone_number: "+256 701 555 010" },
+      { id: KLA_REVIEWER, display_name: null, email: "sarah.reviewer@duka.ug", phone_number: null },
+      { id: NBO_ACCOUNTANT, display_name: "Wambui Njeri", email: "wambui@njeri-cpa.co.ke", phone_number: "+254 722 555 020" },
     ],
     tasks: [
-      task({ id: "tsk-kla-0001", business_id: shop, transaction_id: "txn-kla-003", task_type: "evidence_request", title: "Attach the Mukwano invoice", detail: "Needed for the VAT claim", assigned_to: owner, created_by: "usr-kla-acct", blocks_close: true, sla_due_at: ago(20), created_at: ago(70) }),
-      task({ id: "tsk-kla-0002", business_id: shop, transaction_id: "txn-kla-011", task_type: "owner_review", title: "Confirm the MTN commission is income", assigned_to: owner, created_by: "usr-kla-acct", sla_due_at: ahead(30), created_at: ago(6) }),
+      task({ id: "tsk-kla-0001", business_id: shop, transaction_id: "txn-kla-003", task_type: "evidence_request", title: "Attach the Mukwano invoice", detail: "Needed for the VAT claim", assigned_to: owner, created_by: KLA_ACCOUNTANT, blocks_close: true, sla_due_at: ago(20), created_at: ago(70) }),
+      task({ id: "tsk-kla-0002", business_id: shop, transaction_id: "txn-kla-011", task_type: "owner_review", title: "Confirm the MTN commission is income", assigned_to: owner, created_by: KLA_ACCOUNTANT, sla_due_at: ahead(30), created_at: ago(6) }),
       task({ id: "tsk-kla-0003", business_id: shop, transaction_id: "txn-kla-002", task_type: "follow_up", title: "Which delivery was this boda trip for?", sla_due_at: ahead(40), created_at: ago(3) }),
-      task({ id: "tsk-kla-0004", business_id: shop, transaction_id: "txn-kla-009", task_type: "accountant_review", title: "Check wages split for PAYE", assigned_to: "usr-kla-acct", created_at: ago(26) }),
+      task({ id: "tsk-kla-0004", business_id: shop, transaction_id: "txn-kla-009", task_type: "accountant_review", title: "Check wages split for PAYE", assigned_to: KLA_ACCOUNTANT, created_at: ago(26) }),
       task({ id: "tsk-kla-0005", business_id: shop, transaction_id: "txn-kla-007", task_type: "follow_up", title: "Rent receipt for last month", status: "resolved", resolved_by: owner, resolution_note: "Receipt attached and verified", created_at: ago(80), resolved_at: ago(10) }),
-      task({ id: "tsk-nbo-0001", business_id: cafe, transaction_id: "txn-nbo-002", task_type: "evidence_request", title: "Dormans delivery note", assigned_to: owner, created_by: "usr-nbo-acct", blocks_close: true, sla_due_at: ago(4), created_at: ago(52) }),
-      task({ id: "tsk-nbo-0002", business_id: cafe, transaction_id: "txn-nbo-009", task_type: "owner_review", title: "Is the Safaricom rebate ours to keep?", assigned_to: owner, created_by: "usr-nbo-acct", sla_due_at: ahead(20), created_at: ago(8) }),
+      task({ id: "tsk-nbo-0001", business_id: cafe, transaction_id: "txn-nbo-002", task_type: "evidence_request", title: "Dormans delivery note", assigned_to: owner, created_by: NBO_ACCOUNTANT, blocks_close: true, sla_due_at: ago(4), created_at: ago(52) }),
+      task({ id: "tsk-nbo-0002", business_id: cafe, transaction_id: "txn-nbo-009", task_type: "owner_review", title: "Is the Safaricom rebate ours to keep?", assigned_to: owner, created_by: NBO_ACCOUNTANT, sla_due_at: ahead(20), created_at: ago(8) }),
     ],
     comments: [
-      comment("cmt-kla-0001", shop, "txn-kla-003", "usr-kla-acct", "The VAT claim needs the supplier's EFRIS invoice, not the delivery note.", 30),
+      comment("cmt-kla-0001", shop, "txn-kla-003", KLA_ACCOUNTANT, "The VAT claim needs the supplier's EFRIS invoice, not the delivery note.", 30),
       comment("cmt-kla-0002", shop, "txn-kla-003", owner, "It is in the office — I will photograph it tomorrow.", 28),
-      comment("cmt-kla-0003", shop, "txn-kla-011", "usr-kla-acct", "Agent commission is other income, not sales.", 5, "decision"),
-      comment("cmt-nbo-0001", cafe, "txn-nbo-002", "usr-nbo-acct", "Beans are stock, not an expense of the month.", 20, "decision"),
+      comment("cmt-kla-0003", shop, "txn-kla-011", KLA_ACCOUNTANT, "Agent commission is other income, not sales.", 5, "decision"),
+      comment("cmt-nbo-0001", cafe, "txn-nbo-002", NBO_ACCOUNTANT, "Beans are stock, not an expense of the month.", 20, "decision"),
     ],
     memberships: [
-      { business_id: shop, user_id: owner, role: "owner", status: "active" },
-      { business_id: shop, user_id: "usr-kla-acct", role: "accountant", status: "active" },
-      { business_id: shop, user_id: "usr-kla-rev", role: "reviewer", status: "invited" },
-      { business_id: cafe, user_id: owner, role: "owner", status: "active" },
-      { business_id: cafe, user_id: "usr-nbo-acct", role: "accountant", status: "active" },
+      { id: "mem-kla-owner", business_id: shop, user_id: owner, role: "owner", status: "active", accepted_at: null, invited_at: null },
+      { id: "mem-kla-0001", business_id: shop, user_id: KLA_ACCOUNTANT, role: "accountant", status: "active", accepted_at: ago(40 * 24), invited_at: ago(42 * 24) },
+      { id: "mem-kla-0002", business_id: shop, user_id: KLA_REVIEWER, role: "reviewer", status: "invited", accepted_at: null, invited_at: ago(10 * 24) },
+      { id: "mem-nbo-owner", business_id: cafe, user_id: owner, role: "owner", status: "active", accepted_at: null, invited_at: null },
+      { id: "mem-nbo-0001", business_id: cafe, user_id: NBO_ACCOUNTANT, role: "accountant", status: "active", accepted_at: ago(15 * 24), invited_at: ago(16 * 24) },
     ],
     invites: [
-      { id: "inv-team-kla-1", business_id: shop, email: "auditor@kpmg-ug.test", phone_number: null, role: "auditor", status: "pending", created_at: ago(50), sent_count: 1 },
-      { id: "inv-team-nbo-1", business_id: cafe, email: null, phone_number: "+254 733 555 030", role: "reviewer", status: "pending", created_at: ago(12), sent_count: 1 },
+      { id: "inv-kla-0001", business_id: shop, email: "auditor@nkumba-audit.co.ug", phone_number: null, role: "auditor", status: "pending", created_at: ago(26), sent_count: 1 },
+      { id: "inv-kla-0002", business_id: shop, email: null, phone_number: "+256 772 410 118", role: "reviewer", status: "pending", created_at: ago(3 * 24 + 5), sent_count: 1 },
+      { id: "inv-kla-0003", business_id: shop, email: "books@kampalaledger.co.ug", phone_number: null, role: "accountant", status: "accepted", created_at: ago(42 * 24), sent_count: 1 },
+      { id: "inv-kla-0004", business_id: shop, email: null, phone_number: "+256 701 900 233", role: "reviewer", status: "accepted", created_at: ago(10 * 24), sent_count: 1 },
+      { id: "inv-kla-0005", business_id: shop, email: "old.clerk@example.com", phone_number: null, role: "reviewer", status: "revoked", created_at: ago(60 * 24), sent_count: 1 },
+      { id: "inv-nbo-0001", business_id: cafe, email: "wambui@njeri-cpa.co.ke", phone_number: null, role: "accountant", status: "accepted", created_at: ago(16 * 24), sent_count: 1 },
+      { id: "inv-nbo-0002", business_id: cafe, email: null, phone_number: "+254 733 555 030", role: "reviewer", status: "pending", created_at: ago(12), sent_count: 1 },
     ],
     accessRequests: [
       {
@@ -208,13 +222,13 @@ function addLoad(book: CollaborationBook, owner: string, shop: string, now: Date
   for (let i = 0; i < load.tasks; i++) {
     book.tasks.push({
       id: `tsk-load-${i}`, business_id: shop, transaction_id: `txn-kla-${String((i % 18) + 1).padStart(3, "0")}`, task_type: "follow_up",
-      title: `Follow up item ${i + 1}`, detail: i % 3 === 0 ? "Receipt missing" : null, status: "open", assigned_to: owner, created_by: "usr-kla-acct",
+      title: `Follow up item ${i + 1}`, detail: i % 3 === 0 ? "Receipt missing" : null, status: "open", assigned_to: owner, created_by: KLA_ACCOUNTANT,
       resolved_by: null, resolution_note: null, blocks_close: false, sla_due_at: null, created_at: new Date(now.getTime() - (i + 1) * 60_000).toISOString(), resolved_at: null,
     });
   }
   for (let i = 0; i < load.comments; i++) {
     book.comments.push({
-      id: `cmt-load-${i}`, business_id: shop, transaction_id: "txn-kla-001", author: i % 2 ? owner : "usr-kla-acct",
+      id: `cmt-load-${i}`, business_id: shop, transaction_id: "txn-kla-001", author: i % 2 ? owner : KLA_ACCOUNTANT,
       body: `Note ${i + 1} on the morning takings.`, comment_type: i % 10 === 0 ? "decision" : "standard", created_at: new Date(now.getTime() - (load.comments - i) * 60_000).toISOString(),
     });
   }

@@ -8,7 +8,8 @@ test("collaborators, targets, rules and analytics are seeded for both businesses
   withServer(async (s) => {
     const token = await signIn(s);
     const shop = (await call(s, "GET", "/collaborators", { token })).body;
-    assert.equal(shop.memberships.length, 2);
+    // The accountant and the reviewer still to accept; the owner is not listed.
+    assert.deepEqual(shop.memberships.map((m: any) => [m.role, m.status]), [["accountant", "active"], ["reviewer", "invited"]]);
     assert.deepEqual(shop.pending_invites.map((i: any) => i.id).sort(), ["inv-kla-0001", "inv-kla-0002"]);
     assert.equal(shop.invite_history.length, 5);
     assert.deepEqual(shop.notification_preferences.map((p: any) => p.role), ["accountant", "reviewer", "auditor"]);
@@ -17,19 +18,24 @@ test("collaborators, targets, rules and analytics are seeded for both businesses
 
     const figures = (await call(s, "GET", "/collaborators/analytics", { token })).body;
     assert.deepEqual({ ...figures, avg_resolution_hours: Math.round(figures.avg_resolution_hours) }, {
-      resolved_tasks_30d: 3, total_tasks_30d: 6, open_tasks: 3, sla_breached_open: 2, avg_resolution_hours: 30, comment_count_30d: 5,
+      resolved_tasks_30d: 1, total_tasks_30d: 5, open_tasks: 4, sla_breached_open: 0, avg_resolution_hours: 70, comment_count_30d: 3,
     });
-    // A longer evidence target takes the eight-day-old request off the overdue count.
-    const put = await call(s, "PUT", "/collaborators/sla-policy", { token, key: "sla1", body: { owner_approval_days: 2, accountant_review_days: 3, evidence_request_days: 10, follow_up_days: 3 } });
+    // A shorter evidence target puts the three-day-old request for the Mukwano invoice on the overdue count.
+    const put = await call(s, "PUT", "/collaborators/sla-policy", { token, key: "sla1", body: { owner_approval_days: 2, accountant_review_days: 3, evidence_request_days: 2, follow_up_days: 3 } });
     assert.equal(put.status, 200);
     assert.equal((await call(s, "GET", "/collaborators/analytics", { token })).body.sla_breached_open, 1);
+    // A task resolved on the team page is counted here.
+    const resolved = await call(s, "POST", "/transactions/txn-kla-003/tasks/tsk-kla-0001/resolve", { token, key: "res1", body: {} });
+    assert.equal(resolved.status, 200);
+    const after = (await call(s, "GET", "/collaborators/analytics", { token })).body;
+    assert.deepEqual([after.resolved_tasks_30d, after.open_tasks, after.sla_breached_open], [2, 3, 0]);
 
     await call(s, "POST", "/businesses/active", { token, body: { business_id: CAFE_ID } });
     const cafe = (await call(s, "GET", "/collaborators", { token })).body;
     assert.equal(cafe.memberships.length, 1);
-    assert.deepEqual(cafe.pending_invites, []);
+    assert.deepEqual(cafe.pending_invites.map((i: any) => i.id), ["inv-nbo-0002"]);
     assert.deepEqual((await call(s, "GET", "/collaborators/auto-routing-rules", { token })).body, { rules: [] });
-    assert.equal((await call(s, "GET", "/collaborators/analytics", { token })).body.open_tasks, 1);
+    assert.equal((await call(s, "GET", "/collaborators/analytics", { token })).body.open_tasks, 2);
   }));
 
 test("invitations are sent, resent and revoked; bad ones are refused with their reasons", () =>

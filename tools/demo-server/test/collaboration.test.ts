@@ -2,6 +2,7 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 
 import { CAFE_ID, SHOP_ID } from "../src/index.js";
+import { KLA_ACCOUNTANT, KLA_REVIEWER, NBO_ACCOUNTANT } from "../src/seed-collaboration.js";
 import { call, signIn, withServer } from "./helpers.js";
 
 test("the workspace puts each open task in its queue and counts the figures, for both businesses", () =>
@@ -23,7 +24,7 @@ test("the workspace puts each open task in its queue and counts the figures, for
     assert.equal(evidence.transaction.amount_minor, 420_000);
     assert.equal(evidence.assigned_to.display_name, "Amina Nakato");
     assert.equal(shop.recently_resolved_tasks[0].resolution_note, "Receipt attached and verified");
-    assert.deepEqual(shop.collaborator_workloads.map((w: any) => [w.user.id, w.role]), [["usr-demo-owner", "owner"], ["usr-kla-acct", "accountant"]]);
+    assert.deepEqual(shop.collaborator_workloads.map((w: any) => [w.user.id, w.role]), [["usr-demo-owner", "owner"], [KLA_ACCOUNTANT, "accountant"]]);
 
     await call(s, "POST", "/businesses/active", { token, body: { business_id: CAFE_ID } });
     const cafe = (await call(s, "GET", "/collaborators/workspace", { token })).body;
@@ -37,7 +38,7 @@ test("comments, tasks, resolving and reassigning on a transaction, with the refu
     const posted = await call(s, "POST", "/transactions/txn-kla-003/comments", { token, key: "c1", body: { body: " Invoice found ", comment_type: "decision" } });
     assert.equal(posted.status, 201);
     assert.equal(posted.body.body, "Invoice found");
-    const made = await call(s, "POST", "/transactions/txn-kla-003/tasks", { token, key: "t1", body: { task_type: "follow_up", title: "Scan it", detail: null, assigned_to_user_id: "usr-kla-acct" } });
+    const made = await call(s, "POST", "/transactions/txn-kla-003/tasks", { token, key: "t1", body: { task_type: "follow_up", title: "Scan it", detail: null, assigned_to_user_id: KLA_ACCOUNTANT } });
     assert.equal(made.status, 201);
     assert.equal(made.body.assigned_to.display_name, "Okello Peter");
     const moved = await call(s, "PATCH", `/transactions/txn-kla-003/tasks/${made.body.id}/assignment`, { token, key: "a1", body: { assigned_to_user_id: null } });
@@ -54,7 +55,7 @@ test("comments, tasks, resolving and reassigning on a transaction, with the refu
     const refusals: Array<[string, string, unknown, number, string]> = [
       ["POST", "/transactions/txn-kla-003/comments", { body: "  ", comment_type: "standard" }, 422, "Write a comment first."],
       ["POST", "/transactions/txn-kla-003/tasks", { task_type: "follow_up", title: "ab" }, 422, "Enter a short task title (at least 3 characters)."],
-      ["POST", "/transactions/txn-kla-003/tasks", { task_type: "follow_up", title: "abc", assigned_to_user_id: "usr-nbo-acct" }, 422, "That person is not on this business's team."],
+      ["POST", "/transactions/txn-kla-003/tasks", { task_type: "follow_up", title: "abc", assigned_to_user_id: NBO_ACCOUNTANT }, 422, "That person is not on this business's team."],
       ["POST", `/transactions/txn-kla-003/tasks/${made.body.id}/resolve`, {}, 409, "That task is already resolved."],
       ["POST", "/transactions/txn-nbo-002/comments", { body: "hi" }, 404, "Transaction not found."],
       ["POST", "/transactions/txn-kla-003/tasks/tsk-nbo-0001/resolve", {}, 404, "Task not found."],
@@ -70,26 +71,29 @@ test("invitations are listed, sent, resent and revoked per business", () =>
   withServer(async (s) => {
     const token = await signIn(s);
     const before = (await call(s, "GET", "/collaborators", { token })).body;
-    assert.deepEqual(before.pending_invites.map((i: any) => i.email), ["auditor@kpmg-ug.test"]);
-    assert.deepEqual(before.memberships.find((m: any) => m.user_id === "usr-kla-rev"), { user_id: "usr-kla-rev", role: "reviewer", status: "invited" });
+    assert.deepEqual(before.pending_invites.map((i: any) => i.email ?? i.phone_number), ["auditor@nkumba-audit.co.ug", "+256 772 410 118"]);
+    assert.deepEqual(before.memberships.find((m: any) => m.user_id === KLA_REVIEWER), {
+      id: "mem-kla-0002", user_id: KLA_REVIEWER, role: "reviewer", status: "invited", accepted_at: null, invited_at: s.state.collaboration.memberships.find((m) => m.id === "mem-kla-0002")?.invited_at,
+    });
+    assert.equal(before.memberships.some((m: any) => m.role === "owner"), false, "the owner is not one of the collaborators");
     const sent = await call(s, "POST", "/collaborators/invite", { token, key: "i1", body: { email: "New@Books.test", role: "accountant" } });
     assert.equal(sent.status, 201);
     assert.equal(sent.body.email, "new@books.test");
     const refusals: Array<[unknown, number, string]> = [
       [{ email: "new@books.test", role: "accountant" }, 409, "There is already a pending invitation for that address."],
-      [{ role: "accountant" }, 422, "Give an email address or a phone number."],
-      [{ email: "not-an-address", role: "auditor" }, 422, "That email address does not look right."],
+      [{ role: "accountant" }, 422, "Enter their email address."],
+      [{ email: "not-an-address", role: "auditor" }, 422, "Enter a valid email address."],
     ];
     for (const [body, status, detail] of refusals) {
       const r = await call(s, "POST", "/collaborators/invite", { token, key: JSON.stringify(body), body });
       assert.equal(r.status, status);
-      assert.equal(r.body.detail, detail);
+      assert.equal(typeof r.body.detail === "string" ? r.body.detail : r.body.detail[0].msg, detail);
     }
     assert.equal((await call(s, "POST", "/collaborators/invite", { token, key: "i9", body: { email: "x@y.test", role: "owner" } })).status, 422);
     assert.equal((await call(s, "POST", `/collaborators/invites/${sent.body.id}/resend`, { token, key: "i2", body: {} })).status, 200);
     assert.equal((await call(s, "POST", `/collaborators/invites/${sent.body.id}/revoke`, { token, key: "i3", body: {} })).status, 200);
     assert.equal((await call(s, "POST", `/collaborators/invites/${sent.body.id}/revoke`, { token, key: "i4", body: {} })).body.detail, "Invitation not found.");
-    assert.equal((await call(s, "POST", "/collaborators/invites/inv-team-nbo-1/resend", { token, key: "i5", body: {} })).status, 404, "the café's invite is not the shop's");
+    assert.equal((await call(s, "POST", "/collaborators/invites/inv-nbo-0002/resend", { token, key: "i5", body: {} })).status, 404, "the café's invite is not the shop's");
   }));
 
 test("an access request approved narrowed, undone, declined; the trail and document requests", () =>

@@ -1,10 +1,11 @@
-// Collaboration settings: who works in the books, the invitations, which
-// events tell which role, the turnaround targets and the routing rules. The
-// analytics are worked out from the business's tasks against its targets.
-// Only the owner changes any of it.
+// Collaboration settings: which events tell which role, the turnaround
+// targets and the routing rules. The analytics are worked out from the
+// business's tasks and comments (the collaboration book, shared with the team
+// page) against its targets. Only the owner changes any of it.
 import { ApiFail, bodyObject, invalid, isObject, noContent, notFound, ok, type Context, type Route } from "../http.js";
-import { nextId, nowText } from "../state.js";
-import { COLLAB_DAY_MS, COLLAB_ROLES, NOTIFY_EVENTS, TASK_TYPES, type CollabBook, type CollabTask, type Invite, type NotificationPreference, type SlaPolicy } from "../seed-collab-settings.js";
+import { COLLAB_DAY_MS, COLLAB_ROLES, NOTIFY_EVENTS, TASK_TYPES, type CollabBook, type NotificationPreference, type SlaPolicy } from "../seed-collab-settings.js";
+import type { CollabTask, CollaborationBook } from "../seed-collaboration.js";
+import { nextId, type DemoState } from "../state.js";
 import { activeBusiness, signedIn } from "./common.js";
 
 export const OWNER_ONLY = "Only the business owner can change collaboration settings.";
@@ -27,32 +28,28 @@ export function collabBook(ctx: Context): CollabBook {
   const business = activeBusiness(ctx);
   let book = ctx.state.collab.find((b) => b.business_id === business.id);
   if (!book) {
-    book = { business_id: business.id, memberships: [], invites: [], preferences: [], sla: { owner_approval_days: 2, accountant_review_days: 3, evidence_request_days: 5, follow_up_days: 3 }, rules: [], tasks: [], comment_times: [], notifications: [] };
+    book = { business_id: business.id, preferences: [], sla: { owner_approval_days: 2, accountant_review_days: 3, evidence_request_days: 5, follow_up_days: 3 }, rules: [], notifications: [] };
     ctx.state.collab.push(book);
   }
   return book;
 }
 
+export function requireOwner(ctx: Context, businessId: string): void {
+  if (signedIn(ctx).memberships[businessId] !== "owner") throw new ApiFail(403, OWNER_ONLY);
+}
+
 function ownersBook(ctx: Context): CollabBook {
   const book = collabBook(ctx);
-  if (signedIn(ctx).memberships[book.business_id] !== "owner") throw new ApiFail(403, OWNER_ONLY);
+  requireOwner(ctx, book.business_id);
   return book;
 }
 
-function collaborators(book: CollabBook) {
-  return {
-    memberships: book.memberships,
-    pending_invites: book.invites.filter((i) => i.status === "pending").map(({ status: _s, ...rest }) => rest),
-    invite_history: [...book.invites].sort((a, b) => b.created_at.localeCompare(a.created_at)),
-    notification_preferences: book.preferences,
-  };
-}
-
-function analytics(book: CollabBook, now: Date) {
+function analytics(book: CollabBook, team: CollaborationBook, now: Date) {
   const since = now.getTime() - 30 * COLLAB_DAY_MS;
-  const recent = book.tasks.filter((t) => Date.parse(t.created_at) >= since);
+  const tasks = team.tasks.filter((t) => t.business_id === book.business_id);
+  const recent = tasks.filter((t) => Date.parse(t.created_at) >= since);
   const resolved = recent.filter((t) => t.resolved_at !== null);
-  const open = book.tasks.filter((t) => t.resolved_at === null);
+  const open = tasks.filter((t) => t.resolved_at === null);
   const breached = open.filter((t) => now.getTime() - Date.parse(t.created_at) > book.sla[SLA_OF_TASK[t.task_type]] * COLLAB_DAY_MS);
   const hours = resolved.map((t) => (Date.parse(t.resolved_at as string) - Date.parse(t.created_at)) / 3_600_000);
   return {
@@ -61,7 +58,7 @@ function analytics(book: CollabBook, now: Date) {
     open_tasks: open.length,
     sla_breached_open: breached.length,
     avg_resolution_hours: hours.length ? hours.reduce((a, b) => a + b, 0) / hours.length : null,
-    comment_count_30d: book.comment_times.filter((t) => Date.parse(t) >= since).length,
+    comment_count_30d: team.comments.filter((c) => c.business_id === book.business_id && Date.parse(c.created_at) >= since).length,
   };
 }
 
@@ -96,46 +93,12 @@ function readSla(body: Record<string, unknown>): SlaPolicy {
   return out;
 }
 
-function inviteFor(book: CollabBook, id: string): Invite {
-  const invite = book.invites.find((i) => i.id === id && i.status === "pending");
-  if (!invite) throw notFound("Invitation");
-  return invite;
-}
+const isMember = (state: DemoState, business: string, user: string) =>
+  state.collaboration.memberships.some((m) => m.business_id === business && m.user_id === user && m.role !== "owner");
 
 const text = (v: unknown) => (typeof v === "string" ? v.trim() : "");
 
 export const collabSettingsRoutes: Route[] = [
-  { method: "GET", pattern: "/collaborators", handler: (ctx) => ok(collaborators(collabBook(ctx))) },
-  {
-    method: "POST",
-    pattern: "/collaborators/invite",
-    handler: (ctx) => {
-      const book = ownersBook(ctx);
-      const body = bodyObject(ctx);
-      const email = text(body.email);
-      const phone = text(body.phone_number);
-      if (!email && !phone) throw invalid([["body", "email"], "Enter their email address."]);
-      if (email && !/^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(email)) throw invalid([["body", "email"], "Enter a valid email address."]);
-      const role = text(body.role);
-      if (!(COLLAB_ROLES as readonly string[]).includes(role)) throw invalid([["body", "role"], "Choose the accountant, reviewer or auditor role."]);
-      const invite: Invite = { id: nextId(ctx.state, "inv-new"), email: email || null, phone_number: email ? null : phone, role, status: "pending", created_at: nowText(ctx.state) };
-      book.invites.push(invite);
-      return ok(invite, 201);
-    },
-  },
-  {
-    method: "POST",
-    pattern: "/collaborators/invites/:id/:action",
-    handler: (ctx) => {
-      const book = ownersBook(ctx);
-      const action = ctx.params.action;
-      if (action !== "resend" && action !== "revoke") throw notFound("Invitation action");
-      const invite = inviteFor(book, ctx.params.id ?? "");
-      if (action === "revoke") invite.status = "revoked";
-      else invite.created_at = nowText(ctx.state);
-      return ok(invite);
-    },
-  },
   {
     method: "PATCH",
     pattern: "/collaborators/notification-preferences",
@@ -182,7 +145,7 @@ export const collabSettingsRoutes: Route[] = [
         name &&
         ["task_created", "comment_added"].includes(trigger) &&
         (CONDITION_VALUES[field] ?? []).includes(value) &&
-        ((action === "assign_role" && ROUTE_ROLES.includes(target)) || (action === "assign_user" && book.memberships.some((m) => m.user_id === target)));
+        ((action === "assign_role" && ROUTE_ROLES.includes(target)) || (action === "assign_user" && isMember(ctx.state, book.business_id, target)));
       if (!complete) throw new ApiFail(422, RULE_INCOMPLETE);
       const rule = { id: nextId(ctx.state, "rr-new"), name, trigger_type: trigger, condition_field: field, condition_value: value, action_type: action, action_value: target, is_active: body.is_active !== false };
       book.rules.push(rule);
@@ -200,5 +163,5 @@ export const collabSettingsRoutes: Route[] = [
       return noContent();
     },
   },
-  { method: "GET", pattern: "/collaborators/analytics", handler: (ctx) => ok(analytics(collabBook(ctx), ctx.state.now())) },
+  { method: "GET", pattern: "/collaborators/analytics", handler: (ctx) => ok(analytics(collabBook(ctx), ctx.state.collaboration, ctx.state.now())) },
 ];

@@ -1,9 +1,11 @@
 // Working the books together: the workspace's queues and figures, each
-// transaction's tasks and comments, the team and its invitations.
+// transaction's tasks and comments, the team and its invitations (the team
+// page and the collaboration settings share these routes).
 import { ApiFail, bodyObject, invalid, isObject, ok, textField, type Context, type Route } from "../http.js";
-import type { CollabComment, CollabTask, CollaborationBook, Teammate } from "../seed-collaboration.js";
+import type { CollabComment, CollabTask, CollaborationBook, TeamInvite, Teammate } from "../seed-collaboration.js";
 import { businessTransactions } from "../seed-money.js";
 import { nextId, nowText, type Business, type DemoState } from "../state.js";
+import { collabBook, requireOwner } from "./collab-settings.js";
 import { activeBusiness, signedIn } from "./common.js";
 
 const HOUR = 3_600_000;
@@ -212,40 +214,53 @@ function summary(ctx: Context) {
   });
 }
 
+// The people working in the owner's books (the owner is not listed), the
+// invitations and how each role is told of events: what the team page and the
+// collaboration settings read.
 function collaborators(ctx: Context) {
   const business = activeBusiness(ctx);
+  const invites = book(ctx).invites.filter((i) => i.business_id === business.id);
   return ok({
-    memberships: book(ctx).memberships.filter((m) => m.business_id === business.id).map(({ user_id, role, status }) => ({ user_id, role, status })),
-    pending_invites: book(ctx)
-      .invites.filter((i) => i.business_id === business.id && i.status === "pending")
-      .map(({ id, email, phone_number, role, created_at }) => ({ id, email, phone_number, role, created_at })),
+    memberships: book(ctx)
+      .memberships.filter((m) => m.business_id === business.id && m.role !== "owner")
+      .map(({ id, user_id, role, status, accepted_at, invited_at }) => ({ id, user_id, role, status, accepted_at, invited_at })),
+    pending_invites: invites.filter((i) => i.status === "pending").map(({ id, email, phone_number, role, created_at }) => ({ id, email, phone_number, role, created_at })),
+    invite_history: [...invites].sort((a, b) => b.created_at.localeCompare(a.created_at)).map(inviteRecord),
+    notification_preferences: collabBook(ctx).preferences,
   });
 }
 
+const inviteRecord = ({ id, email, phone_number, role, status, created_at }: TeamInvite) => ({ id, email, phone_number, role, status, created_at });
+
 function invite(ctx: Context) {
   const business = activeBusiness(ctx);
+  requireOwner(ctx, business.id);
   const body = bodyObject(ctx);
   const email = (textField(body, "email", { optional: true }) ?? "").trim().toLowerCase();
   const phone = (textField(body, "phone_number", { optional: true }) ?? "").trim();
-  const role = textField(body, "role") ?? "";
-  if (!INVITE_ROLES.includes(role)) throw invalid([["body", "role"], "Input should be 'accountant', 'reviewer' or 'auditor'"]);
-  if (!email && !phone) throw new ApiFail(422, "Give an email address or a phone number.");
-  if (email && !/^[^@\s]+@[^@\s]+\.[^@\s]+$/.test(email)) throw new ApiFail(422, "That email address does not look right.");
+  if (!email && !phone) throw invalid([["body", "email"], "Enter their email address."]);
+  if (email && !/^[^@\s]+@[^@\s]+\.[^@\s]+$/.test(email)) throw invalid([["body", "email"], "Enter a valid email address."]);
+  const role = textField(body, "role", { optional: true }) ?? "";
+  if (!INVITE_ROLES.includes(role)) throw invalid([["body", "role"], "Choose the accountant, reviewer or auditor role."]);
   const same = book(ctx).invites.some((i) => i.business_id === business.id && i.status === "pending" && (email ? i.email === email : i.phone_number === phone));
   if (same) throw new ApiFail(409, "There is already a pending invitation for that address.");
-  const rec = { id: nextId(ctx.state, "inv-team"), business_id: business.id, email: email || null, phone_number: email ? null : phone, role, status: "pending" as const, created_at: nowText(ctx.state), sent_count: 1 };
+  const rec: TeamInvite = { id: nextId(ctx.state, "inv-team"), business_id: business.id, email: email || null, phone_number: email ? null : phone, role, status: "pending", created_at: nowText(ctx.state), sent_count: 1 };
   book(ctx).invites.push(rec);
-  return ok({ id: rec.id, email: rec.email, phone_number: rec.phone_number, role, created_at: rec.created_at }, 201);
+  return ok(inviteRecord(rec), 201);
 }
 
 function inviteAction(ctx: Context) {
   const business = activeBusiness(ctx);
+  requireOwner(ctx, business.id);
+  const action = ctx.params.action;
+  if (action !== "resend" && action !== "revoke") throw new ApiFail(404, "Invitation action not found.");
   const rec = book(ctx).invites.find((i) => i.business_id === business.id && i.id === ctx.params.id && i.status === "pending");
   if (!rec) throw new ApiFail(404, "Invitation not found.");
-  if (ctx.params.action === "resend") rec.sent_count += 1;
-  else if (ctx.params.action === "revoke") rec.status = "revoked";
-  else throw new ApiFail(404, "Not found");
-  return ok({ id: rec.id, status: rec.status });
+  if (action === "resend") {
+    rec.sent_count += 1;
+    rec.created_at = nowText(ctx.state);
+  } else rec.status = "revoked";
+  return ok(inviteRecord(rec));
 }
 
 export const collaborationRoutes: Route[] = [
