@@ -3,7 +3,7 @@
 import { useMemo, useRef, type DragEvent } from "react";
 import type { MenuEntry } from "@ui/shared/menu-items";
 import { openMenuAt, type MenuPoint } from "@ui/shared/menus";
-import { WindowedList } from "@web/lib/page-kit/row-window-list";
+import { WindowedList } from "@web/lib/page-kit/windowed-list";
 import { nobodyHasManager, personLine, treeRows, type OrgEmployee } from "./structure-logic";
 import { PAGE } from "./structure-texts";
 
@@ -38,43 +38,41 @@ export function TreeView({ people, busy, onManager }: { people: OrgEmployee[]; b
         )}
       </p>
       <WindowedList
-        count={rows.length}
+        items={rows}
         rowHeight={ROW}
-        maxHeight={560}
+        height={560}
+        overscan={8}
         label={PAGE.views.tree}
         className="vek-org-rows"
-        row={(i, style) => {
-          const { person: p, depth } = rows[i]!;
-          return (
-            <div
-              key={p.employee_id}
-              role="listitem"
-              aria-label={p.employee_name}
-              className="vek-org-row"
-              style={{ ...style, paddingLeft: 8 + depth * INDENT }}
-              draggable={!busy}
-              onDragStart={(e) => {
-                dragged.current = p.employee_id;
-                e.dataTransfer.setData("text/plain", p.employee_id);
-                e.dataTransfer.effectAllowed = "move";
-              }}
-              onDragOver={(e) => e.preventDefault()}
-              onDrop={(e) => drop(e, p)}
-              onContextMenu={(e) => {
-                e.preventDefault();
-                open(e, p);
-              }}
-            >
-              <div className="vek-org-who">
-                <strong>{p.employee_name}</strong>
-                <span className="vek-muted">{personLine(p)}</span>
-              </div>
-              <button type="button" disabled={busy} aria-haspopup="menu" onClick={(e) => open(e, p)}>
-                {PAGE.reportsTo}
-              </button>
+        keyOf={(r) => r.person.employee_id}
+        rowProps={({ person: p, depth }) => ({
+          "aria-label": p.employee_name,
+          className: "vek-org-row",
+          style: { paddingLeft: 8 + depth * INDENT },
+          draggable: !busy,
+          onDragStart: (e) => {
+            dragged.current = p.employee_id;
+            e.dataTransfer.setData("text/plain", p.employee_id);
+            e.dataTransfer.effectAllowed = "move";
+          },
+          onDragOver: (e) => e.preventDefault(),
+          onDrop: (e) => drop(e, p),
+          onContextMenu: (e) => {
+            e.preventDefault();
+            open(e, p);
+          },
+        })}
+        renderRow={({ person: p }) => (
+          <>
+            <div className="vek-org-who">
+              <strong>{p.employee_name}</strong>
+              <span className="vek-muted">{personLine(p)}</span>
             </div>
-          );
-        }}
+            <button type="button" disabled={busy} aria-haspopup="menu" onClick={(e) => open(e, p)}>
+              {PAGE.reportsTo}
+            </button>
+          </>
+        )}
       />
     </section>
   );
