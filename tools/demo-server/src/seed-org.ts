@@ -1,36 +1,11 @@
-// Staff of each demo business as the org chart and the staff-app access pages
-// see them: departments, job roles, who reports to whom, and who can sign in
-// to the staff app with which modules. Also the module catalogue and the
-// access levels (presets) the server offers.
-
-export interface OrgDepartment {
-  id: string;
-  business_id: string;
-  name: string;
-  description: string | null;
-}
-
-export interface OrgRole {
-  id: string;
-  business_id: string;
-  title: string;
-  description: string | null;
-}
+// Who can sign in to the staff app of each demo business, with which modules,
+// kept beside the staff records (seed-staff.ts) by employee id. Also the
+// module catalogue and the access levels (presets) the server offers.
 
 export type AccessStatus = "none" | "active" | "pending_invite" | "suspended" | "revoked";
 
-export interface OrgPerson {
-  id: string;
-  business_id: string;
-  name: string;
-  code: string;
-  role_title: string | null;
-  department_id: string | null;
-  job_role_id: string | null;
-  manager_employee_id: string | null;
-  phone: string | null;
-  email: string | null;
-  // Staff-app access.
+export interface StaffAccess {
+  employee_id: string;
   status: AccessStatus;
   sign_in_email: string | null;
   sign_in_phone: string | null;
@@ -50,9 +25,7 @@ export interface ReminderSettings {
 }
 
 export interface OrgBook {
-  departments: OrgDepartment[];
-  roles: OrgRole[];
-  people: OrgPerson[];
+  access: StaffAccess[];
   reminders: Record<string, ReminderSettings>;
 }
 
@@ -138,60 +111,31 @@ export function presetOf(grants: Record<string, readonly string[]>): string {
 
 export const DEFAULT_REMINDERS: ReminderSettings = { shift_reminders: true, shift_reminder_minutes: 60, document_reminders: true };
 
-type Seed = [id: string, name: string, code: string, role: string | null, dept: string | null, manager: string | null, phone: string | null, email: string | null, access: Partial<OrgPerson>];
+export const noAccess = (employee_id: string): StaffAccess => ({
+  employee_id, status: "none", sign_in_email: null, sign_in_phone: null, never_signed_in: true, last_login_at: null, invited_at: null,
+  devices_signed_in: 0, grants: {}, has_account: false, account_exclusive: true,
+});
 
 export function seedOrg(shop: string, cafe: string, now: Date): OrgBook {
   const ago = (hours: number) => new Date(now.getTime() - hours * 3_600_000).toISOString();
-  const person = (business_id: string, [id, name, code, role, dept, manager, phone, email, access]: Seed): OrgPerson => ({
-    id, business_id, name, code, role_title: role, department_id: dept, job_role_id: role ? `role-${business_id === shop ? "kla" : "nbo"}-${role.toLowerCase().replace(/\W+/g, "-")}` : null,
-    manager_employee_id: manager, phone, email,
-    status: "none", sign_in_email: null, sign_in_phone: null, never_signed_in: true, last_login_at: null, invited_at: null,
-    devices_signed_in: 0, grants: {}, has_account: false, account_exclusive: true, ...access,
-  });
-  const active = (hours: number, devices: number, grants: Record<string, string[]>, email: string | null, phone: string | null): Partial<OrgPerson> => ({
+  const record = (id: string, access: Partial<StaffAccess>): StaffAccess => ({ ...noAccess(id), ...access });
+  const active = (hours: number, devices: number, grants: Record<string, string[]>, email: string | null, phone: string | null): Partial<StaffAccess> => ({
     status: "active", sign_in_email: email, sign_in_phone: phone, never_signed_in: false, last_login_at: ago(hours), invited_at: ago(24 * 40),
     devices_signed_in: devices, grants, has_account: true,
   });
   const self = PRESETS[0]!.grants;
-  const shopPeople: Seed[] = [
-    ["emp-kla-001", "Grace Namubiru", "KD-001", "Supervisor", "dep-kla-floor", null, "+256 772 410 221", "grace@kampaladuka.ug", active(3, 2, PRESETS[1]!.grants, "grace@kampaladuka.ug", "+256 772 410 221")],
-    ["emp-kla-002", "Brian Ssekandi", "KD-002", "Cashier", "dep-kla-floor", "emp-kla-001", "+256 701 332 904", null, active(20, 1, PRESETS[2]!.grants, null, "+256 701 332 904")],
-    ["emp-kla-003", "Aisha Nakato", "KD-003", "Cashier", "dep-kla-floor", "emp-kla-001", "+256 783 119 450", "aisha.nakato@gmail.com", { status: "pending_invite", sign_in_email: "aisha.nakato@gmail.com", invited_at: ago(50), has_account: true, grants: { ...self } }],
-    ["emp-kla-004", "Joseph Okello", "KD-004", "Driver", "dep-kla-deliveries", null, "+256 752 600 118", null, {}],
-    ["emp-kla-005", "Ruth Achieng", "KD-005", "Storekeeper", "dep-kla-store", null, null, "ruth.a@kampaladuka.ug", { ...active(24 * 9, 0, { ...self, inventory: ["update", "view"] }, "ruth.a@kampaladuka.ug", null), account_exclusive: false }],
-    ["emp-kla-006", "Peter Mugisha", "KD-006", null, null, null, null, null, {}],
-    ["emp-kla-007", "Sarah Atim", "KD-007", "Cashier", "dep-kla-floor", "emp-kla-001", "+256 774 502 330", null, { status: "suspended", sign_in_phone: "+256 774 502 330", never_signed_in: false, last_login_at: ago(24 * 30), has_account: true, grants: PRESETS[2]!.grants }],
-  ];
-  const cafePeople: Seed[] = [
-    ["emp-nbo-001", "Wanjiru Kamau", "NC-001", "Head chef", "dep-nbo-kitchen", null, "+254 712 880 431", "wanjiru@nairobicafe.co.ke", active(5, 1, PRESETS[1]!.grants, "wanjiru@nairobicafe.co.ke", "+254 712 880 431")],
-    ["emp-nbo-002", "Otieno Ouma", "NC-002", "Cook", "dep-nbo-kitchen", "emp-nbo-001", "+254 722 105 667", null, { status: "pending_invite", sign_in_phone: "+254 722 105 667", invited_at: ago(30), has_account: true, grants: { ...self } }],
-    ["emp-nbo-003", "Faith Wambui", "NC-003", "Waiter", "dep-nbo-floor", null, "+254 733 402 118", "faith.w@gmail.com", active(48, 1, PRESETS[2]!.grants, "faith.w@gmail.com", null)],
-    ["emp-nbo-004", "Kevin Mutua", "NC-004", "Waiter", "dep-nbo-floor", null, null, null, {}],
-    ["emp-nbo-005", "Mercy Njeri", "NC-005", "Barista", null, null, "+254 701 220 984", null, { status: "revoked", sign_in_phone: "+254 701 220 984", never_signed_in: false, last_login_at: ago(24 * 60), has_account: true }],
-  ];
-  const dep = (business_id: string, id: string, name: string, description: string | null): OrgDepartment => ({ id, business_id, name, description });
-  const role = (business_id: string, title: string, description: string | null): OrgRole => ({
-    id: `role-${business_id === shop ? "kla" : "nbo"}-${title.toLowerCase().replace(/\W+/g, "-")}`, business_id, title, description,
-  });
   return {
-    departments: [
-      dep(shop, "dep-kla-floor", "Shop floor", "The counter and the shelves"),
-      dep(shop, "dep-kla-store", "Store", "Goods in, stock counts"),
-      dep(shop, "dep-kla-deliveries", "Deliveries", null),
-      dep(cafe, "dep-nbo-kitchen", "Kitchen", "Cooking and the pass"),
-      dep(cafe, "dep-nbo-floor", "Front of house", null),
+    access: [
+      record("emp-kla-001", active(3, 2, PRESETS[1]!.grants, "sarah.nakato@gmail.com", "+256 772 410 201")),
+      record("emp-kla-002", active(20, 1, PRESETS[2]!.grants, null, "+256 701 552 310")),
+      record("emp-kla-003", { status: "pending_invite", sign_in_email: "ruth.namubiru@gmail.com", invited_at: ago(50), has_account: true, grants: { ...self } }),
+      record("emp-kla-005", { ...active(24 * 9, 0, { ...self, inventory: ["update", "view"] }, "joan.atim@kirekaduka.ug", null), account_exclusive: false }),
+      record("emp-kla-007", { status: "suspended", sign_in_phone: "+256 757 330 128", never_signed_in: false, last_login_at: ago(24 * 30), has_account: true, grants: PRESETS[2]!.grants }),
+      record("emp-nbo-001", active(5, 1, PRESETS[1]!.grants, "wanjiku@kahawacorner.co.ke", "+254 712 880 331")),
+      record("emp-nbo-002", { status: "pending_invite", sign_in_phone: "+254 722 145 600", invited_at: ago(30), has_account: true, grants: { ...self } }),
+      record("emp-nbo-003", active(48, 1, PRESETS[2]!.grants, null, "+254 733 902 118")),
+      record("emp-nbo-005", { status: "revoked", sign_in_phone: "+254 745 618 237", never_signed_in: false, last_login_at: ago(24 * 60), has_account: true }),
     ],
-    roles: [
-      role(shop, "Supervisor", "Runs the shop floor"),
-      role(shop, "Cashier", null),
-      role(shop, "Driver", "Deliveries by motorbike"),
-      role(shop, "Storekeeper", null),
-      role(cafe, "Head chef", null),
-      role(cafe, "Cook", null),
-      role(cafe, "Waiter", null),
-      role(cafe, "Barista", null),
-    ],
-    people: [...shopPeople.map((s) => person(shop, s)), ...cafePeople.map((s) => person(cafe, s))],
     reminders: { [shop]: { ...DEFAULT_REMINDERS }, [cafe]: { ...DEFAULT_REMINDERS, shift_reminder_minutes: 30, document_reminders: false } },
   };
 }

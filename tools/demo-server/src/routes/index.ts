@@ -34,7 +34,6 @@ import { approvalThreadRoutes } from "./approval-threads.js";
 import { staffRoutes } from "./staff.js";
 import { structureRoutes } from "./structure.js";
 import { peopleTodayRoutes } from "./people-today.js";
-import { orgChartRoutes } from "./org-chart.js";
 import { staffAccessRoutes } from "./staff-access.js";
 
 export function allRoutes(secret: Buffer): Route[] {
@@ -72,7 +71,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...staffRoutes,
     ...structureRoutes,
     ...peopleTodayRoutes,
-    ...orgChartRoutes,
     ...staffAccessRoutes,
   ];
 }

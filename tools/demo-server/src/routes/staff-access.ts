@@ -3,10 +3,11 @@
 // Nothing here ever sends or shows a password: a login goes out as a link to
 // choose one, or a text to sign in with the phone.
 import { ApiFail, bodyObject, invalid, isObject, ok, type Context, type Route } from "../http.js";
-import { MODULES, normalGrants, PRESETS, presetOf, type OrgPerson, type ReminderSettings } from "../seed-org.js";
-import { nowText, type Business } from "../state.js";
+import { MODULES, noAccess, normalGrants, PRESETS, presetOf, type ReminderSettings, type StaffAccess } from "../seed-org.js";
+import type { Employee } from "../seed-staff.js";
+import { nowText, type Business, type DemoState } from "../state.js";
 import { activeBusiness } from "./common.js";
-import { org, personOf } from "./org-chart.js";
+import { findEmployee } from "./staff.js";
 
 // How many login messages the demo's mail server takes in one go.
 export const MAIL_BURST = 5;
@@ -21,55 +22,75 @@ export interface SendResult {
   text_error: string | null;
 }
 
-const canSignIn = (p: OrgPerson) => p.status === "active" || p.status === "pending_invite";
+// A person on the staff records with their access beside it.
+interface AccessPerson {
+  e: Employee;
+  a: StaffAccess;
+}
 
-function accessRecord(book: ReturnType<typeof org>, p: OrgPerson) {
-  const dept = p.department_id ? book.departments.find((d) => d.id === p.department_id) : undefined;
+function accessOf(state: DemoState, e: Employee): StaffAccess {
+  let a = state.org.access.find((x) => x.employee_id === e.id);
+  if (!a) {
+    a = noAccess(e.id);
+    state.org.access.push(a);
+  }
+  return a;
+}
+
+// Everyone still employed by the business, in the staff records' order.
+function peopleOf(state: DemoState, b: Business): AccessPerson[] {
+  return state.staff.employees.filter((e) => e.business_id === b.id && e.is_active).map((e) => ({ e, a: accessOf(state, e) }));
+}
+
+const canSignIn = (p: AccessPerson) => p.a.status === "active" || p.a.status === "pending_invite";
+
+function accessRecord(state: DemoState, p: AccessPerson) {
+  const dept = p.e.department_id ? state.staff.departments.find((d) => d.id === p.e.department_id) : undefined;
   return {
-    employee_id: p.id,
-    employee_name: p.name,
-    employee_code: p.code,
-    role_title: p.role_title,
+    employee_id: p.e.id,
+    employee_name: p.e.full_name,
+    employee_code: p.e.employee_code,
+    role_title: p.e.role_title,
     department_name: dept?.name ?? null,
-    phone: p.phone,
-    email: p.email,
-    sign_in_email: p.sign_in_email,
-    sign_in_phone: p.sign_in_phone,
-    status: p.status,
-    never_signed_in: p.never_signed_in,
-    last_login_at: p.last_login_at,
-    invited_at: p.invited_at,
-    devices_signed_in: p.devices_signed_in,
-    preset: p.status === "none" ? null : presetOf(p.grants),
-    grants: Object.entries(normalGrants(p.grants)).map(([module_key, actions]) => ({ module_key, actions })),
-    has_account: p.has_account,
-    account_exclusive: p.account_exclusive,
+    phone: p.e.phone,
+    email: p.e.email,
+    sign_in_email: p.a.sign_in_email,
+    sign_in_phone: p.a.sign_in_phone,
+    status: p.a.status,
+    never_signed_in: p.a.never_signed_in,
+    last_login_at: p.a.last_login_at,
+    invited_at: p.a.invited_at,
+    devices_signed_in: p.a.devices_signed_in,
+    preset: p.a.status === "none" ? null : presetOf(p.a.grants),
+    grants: Object.entries(normalGrants(p.a.grants)).map(([module_key, actions]) => ({ module_key, actions })),
+    has_account: p.a.has_account,
+    account_exclusive: p.a.account_exclusive,
   };
 }
 
-function sendLogin(p: OrgPerson): SendResult {
-  const email = p.sign_in_email ?? p.email;
-  const phone = p.sign_in_phone ?? p.phone;
+function sendLogin(p: AccessPerson): SendResult {
+  const email = p.a.sign_in_email ?? p.e.email;
+  const phone = p.a.sign_in_phone ?? p.e.phone;
   return { emailed: email, texted: phone, email_error: null, text_error: null };
 }
 
 // Switches a person on: their sign-in e-mail and phone (given, or from the record).
-function enable(ctx: Context, p: OrgPerson, given: { email: string | null; phone: string | null }, preset: string | null): SendResult | null {
-  const email = given.email ?? p.sign_in_email ?? p.email;
-  const phone = given.phone ?? p.sign_in_phone ?? p.phone;
-  if (!email && !phone) throw new ApiFail(422, `${p.name} has no email or phone to sign in with.`);
-  const wasOff = p.status === "none" || p.status === "revoked";
-  p.sign_in_email = email;
-  p.sign_in_phone = phone;
-  if (preset !== null) p.grants = { ...presetGrants(preset) };
-  else if (Object.keys(normalGrants(p.grants)).length === 0) p.grants = { ...PRESETS[0]!.grants };
-  if (p.has_account && !p.never_signed_in) {
-    p.status = "active";
+function enable(ctx: Context, p: AccessPerson, given: { email: string | null; phone: string | null }, preset: string | null): SendResult | null {
+  const email = given.email ?? p.a.sign_in_email ?? p.e.email;
+  const phone = given.phone ?? p.a.sign_in_phone ?? p.e.phone;
+  if (!email && !phone) throw new ApiFail(422, `${p.e.full_name} has no email or phone to sign in with.`);
+  const wasOff = p.a.status === "none" || p.a.status === "revoked";
+  p.a.sign_in_email = email;
+  p.a.sign_in_phone = phone;
+  if (preset !== null) p.a.grants = { ...presetGrants(preset) };
+  else if (Object.keys(normalGrants(p.a.grants)).length === 0) p.a.grants = { ...PRESETS[0]!.grants };
+  if (p.a.has_account && !p.a.never_signed_in) {
+    p.a.status = "active";
     return wasOff ? sendLogin(p) : null;
   }
-  p.status = "pending_invite";
-  p.has_account = true;
-  p.invited_at = nowText(ctx.state);
+  p.a.status = "pending_invite";
+  p.a.has_account = true;
+  p.a.invited_at = nowText(ctx.state);
   return sendLogin(p);
 }
 
@@ -86,8 +107,8 @@ function optionalText(body: Record<string, unknown>, key: string): string | null
   return v.trim() === "" ? null : v.trim();
 }
 
-function mustSignIn(p: OrgPerson): void {
-  if (!canSignIn(p)) throw new ApiFail(409, `${p.name} cannot sign in. Switch their access on first.`);
+function mustSignIn(p: AccessPerson): void {
+  if (!canSignIn(p)) throw new ApiFail(409, `${p.e.full_name} cannot sign in. Switch their access on first.`);
 }
 
 function grantsField(body: Record<string, unknown>): Record<string, string[]> {
@@ -109,8 +130,7 @@ function grantsField(body: Record<string, unknown>): Record<string, string[]> {
 }
 
 function settingsOf(ctx: Context, b: Business): ReminderSettings {
-  const book = org(ctx);
-  return (book.reminders[b.id] ??= { shift_reminders: true, shift_reminder_minutes: 60, document_reminders: true });
+  return (ctx.state.org.reminders[b.id] ??= { shift_reminders: true, shift_reminder_minutes: 60, document_reminders: true });
 }
 
 type BulkAction = "enable" | "preset" | "send_login" | "disable";
@@ -125,12 +145,12 @@ function bulk(ctx: Context, b: Business) {
   if (!Array.isArray(ids) || ids.length === 0 || ids.some((x) => typeof x !== "string")) throw invalid([["body", "employee_ids"], "Choose at least one person."]);
   const preset = optionalText(body, "preset") ?? "self_service";
   if (action === "enable" || action === "preset") presetGrants(preset);
-  const people = org(ctx).people.filter((p) => p.business_id === b.id && (ids as string[]).includes(p.id));
+  const people = peopleOf(ctx.state, b).filter((p) => (ids as string[]).includes(p.e.id));
   let done = 0;
   let sends = 0;
   let unsent = 0;
   const refused: Array<{ employee_name: string; reason: string }> = [];
-  const refuse = (p: OrgPerson, reason: string) => refused.push({ employee_name: p.name, reason });
+  const refuse = (p: AccessPerson, reason: string) => refused.push({ employee_name: p.e.full_name, reason });
   // Login messages past the mail server's burst wait for another go.
   const send = (): boolean => {
     if (sends >= MAIL_BURST) {
@@ -144,7 +164,7 @@ function bulk(ctx: Context, b: Business) {
     const act = action as BulkAction;
     if (act === "enable") {
       if (canSignIn(p)) refuse(p, "already on");
-      else if (!(p.sign_in_email ?? p.email) && !(p.sign_in_phone ?? p.phone)) refuse(p, "no email or phone");
+      else if (!(p.a.sign_in_email ?? p.e.email) && !(p.a.sign_in_phone ?? p.e.phone)) refuse(p, "no email or phone");
       else {
         const sent = enable(ctx, p, { email: null, phone: null }, preset);
         if (sent) send();
@@ -153,16 +173,16 @@ function bulk(ctx: Context, b: Business) {
     } else if (act === "preset") {
       if (!canSignIn(p)) refuse(p, "cannot sign in");
       else {
-        p.grants = { ...presetGrants(preset) };
+        p.a.grants = { ...presetGrants(preset) };
         done++;
       }
     } else if (act === "send_login") {
       if (!canSignIn(p)) refuse(p, "cannot sign in");
       else if (send()) done++;
-    } else if (p.status === "suspended" || p.status === "revoked" || p.status === "none") refuse(p, "already off");
+    } else if (p.a.status === "suspended" || p.a.status === "revoked" || p.a.status === "none") refuse(p, "already off");
     else {
-      p.status = "suspended";
-      p.devices_signed_in = 0;
+      p.a.status = "suspended";
+      p.a.devices_signed_in = 0;
       done++;
     }
   }
@@ -170,8 +190,8 @@ function bulk(ctx: Context, b: Business) {
 }
 
 const person = (ctx: Context) => {
-  const b = activeBusiness(ctx);
-  return { b, p: personOf(ctx, b), book: org(ctx) };
+  const e = findEmployee(ctx, ctx.params.id);
+  return { p: { e, a: accessOf(ctx.state, e) }, book: ctx.state };
 };
 
 export const staffAccessRoutes: Route[] = [
@@ -180,17 +200,17 @@ export const staffAccessRoutes: Route[] = [
     pattern: "/hr/staff-access",
     handler: (ctx) => {
       const b = activeBusiness(ctx);
-      const book = org(ctx);
-      const people = book.people.filter((p) => p.business_id === b.id);
-      const count = (f: (p: OrgPerson) => boolean) => people.filter(f).length;
+      const book = ctx.state;
+      const people = peopleOf(book, b);
+      const count = (f: (p: AccessPerson) => boolean) => people.filter(f).length;
       return ok({
         people: people.map((p) => accessRecord(book, p)),
         counts: {
-          active: count((p) => p.status === "active"),
-          pending_invite: count((p) => p.status === "pending_invite"),
-          never_signed_in: count((p) => p.status === "active" && p.never_signed_in),
-          suspended: count((p) => p.status === "suspended"),
-          revoked: count((p) => p.status === "revoked"),
+          active: count((p) => p.a.status === "active"),
+          pending_invite: count((p) => p.a.status === "pending_invite"),
+          never_signed_in: count((p) => p.a.status === "active" && p.a.never_signed_in),
+          suspended: count((p) => p.a.status === "suspended"),
+          revoked: count((p) => p.a.status === "revoked"),
         },
         presets: PRESETS,
         permissions: MODULES,
@@ -218,8 +238,8 @@ export const staffAccessRoutes: Route[] = [
     pattern: "/hr/staff-access/:id/disable",
     handler: (ctx) => {
       const { p, book } = person(ctx);
-      if (p.status !== "revoked") p.status = "suspended";
-      p.devices_signed_in = 0;
+      if (p.a.status !== "revoked") p.a.status = "suspended";
+      p.a.devices_signed_in = 0;
       return ok({ person: accessRecord(book, p) });
     },
   },
@@ -238,10 +258,10 @@ export const staffAccessRoutes: Route[] = [
     handler: (ctx) => {
       const { p } = person(ctx);
       mustSignIn(p);
-      if (!p.account_exclusive) throw new ApiFail(409, `${p.name} also uses VEK outside this business, so only they can reset their password.`);
-      p.devices_signed_in = 0;
+      if (!p.a.account_exclusive) throw new ApiFail(409, `${p.e.full_name} also uses VEK outside this business, so only they can reset their password.`);
+      p.a.devices_signed_in = 0;
       const sent = sendLogin(p);
-      return ok({ sent, note: sent.emailed ? null : `${p.name} was signed out everywhere; their phone gets a text to sign in again.` });
+      return ok({ sent, note: sent.emailed ? null : `${p.e.full_name} was signed out everywhere; their phone gets a text to sign in again.` });
     },
   },
   {
@@ -249,9 +269,9 @@ export const staffAccessRoutes: Route[] = [
     pattern: "/hr/staff-access/:id/sign-out",
     handler: (ctx) => {
       const { p } = person(ctx);
-      if (!p.account_exclusive) throw new ApiFail(409, `${p.name} also uses VEK outside this business; switch their access off instead.`);
-      const signed_out = p.devices_signed_in;
-      p.devices_signed_in = 0;
+      if (!p.a.account_exclusive) throw new ApiFail(409, `${p.e.full_name} also uses VEK outside this business; switch their access off instead.`);
+      const signed_out = p.a.devices_signed_in;
+      p.a.devices_signed_in = 0;
       return ok({ signed_out });
     },
   },
@@ -260,8 +280,8 @@ export const staffAccessRoutes: Route[] = [
     pattern: "/hr/staff-access/:id/remove",
     handler: (ctx) => {
       const { p, book } = person(ctx);
-      p.status = "revoked";
-      p.devices_signed_in = 0;
+      p.a.status = "revoked";
+      p.a.devices_signed_in = 0;
       return ok({ person: accessRecord(book, p) });
     },
   },
@@ -271,9 +291,9 @@ export const staffAccessRoutes: Route[] = [
     handler: (ctx) => {
       const { p, book } = person(ctx);
       // A switched-off person's modules can be set ahead of switching them back on.
-      if (p.status === "none" || p.status === "revoked") throw new ApiFail(409, `${p.name} has no access. Switch their access on first.`);
-      p.grants = grantsField(bodyObject(ctx));
-      const preset = presetOf(p.grants);
+      if (p.a.status === "none" || p.a.status === "revoked") throw new ApiFail(409, `${p.e.full_name} has no access. Switch their access on first.`);
+      p.a.grants = grantsField(bodyObject(ctx));
+      const preset = presetOf(p.a.grants);
       return ok({ person: accessRecord(book, p), preset, preset_label: PRESETS.find((x) => x.value === preset)?.label ?? null });
     },
   },

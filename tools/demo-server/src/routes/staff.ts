@@ -142,7 +142,7 @@ function departmentFor(ctx: Context, business: Business, body: Record<string, un
   if (!("department_id" in body)) return null;
   const id = body.department_id;
   if (id === null || id === "") return { id: null };
-  if (!book.departments.some((d) => d.business_id === business.id && d.id === id)) throw refuse("That department is not in this business.");
+  if (!book.departments.some((d) => d.business_id === business.id && d.id === id)) throw refuse("That department does not exist.");
   return { id: id as string };
 }
 
@@ -150,7 +150,16 @@ function readManager(ctx: Context, v: unknown, self: string | null): string | nu
   if (v === null || v === undefined || v === "") return null;
   if (v === self) throw refuse("Somebody cannot report to themselves.");
   const { people } = staffOf(ctx);
-  if (!people.some((e) => e.id === v)) throw refuse("That manager is not on the books here.");
+  const byId = new Map(people.map((e) => [e.id, e]));
+  const manager = byId.get(v as string);
+  if (!manager) throw refuse("That manager is not on the books.");
+  // Walking up from the new manager must never reach the person.
+  if (self !== null) {
+    const me = byId.get(self);
+    for (let at: Employee | undefined = manager, steps = 0; at && steps <= byId.size; at = at.manager_employee_id ? byId.get(at.manager_employee_id) : undefined, steps++) {
+      if (at.manager_employee_id === self && me) throw refuse(`${manager.full_name} already reports to ${me.full_name}, so ${me.full_name} cannot report to them.`);
+    }
+  }
   return v as string;
 }
 
@@ -225,7 +234,7 @@ function patch(ctx: Context) {
   if ("job_role_id" in body) {
     const id = body.job_role_id;
     const role = id === null ? null : book.jobRoles.find((r) => r.business_id === business.id && r.id === id);
-    if (role === undefined) throw refuse("That role is not in this business.");
+    if (role === undefined) throw refuse("That role does not exist.");
     changes.job_role_id = role?.id ?? null;
     changes.role_title = role?.title ?? null;
   }

@@ -1,5 +1,7 @@
-// Departments and job roles: the structure lists with their headcounts, and
-// adding, renaming, describing, retiring and restoring each.
+// Departments and job roles: the structure lists with their headcounts and
+// who reports to whom (the departments and roles pages and the org chart read
+// the one answer), and adding, renaming, describing, retiring and restoring
+// each.
 import { ApiFail, bodyObject, notFound, ok, type Context, type Route } from "../http.js";
 import type { Department, JobRole } from "../seed-staff.js";
 import { nextId } from "../state.js";
@@ -8,11 +10,17 @@ import { staffOf } from "./staff.js";
 const length = (t: string) => Array.from(t).length;
 const refuse = (message: string) => new ApiFail(422, message);
 
-function structure(ctx: Context) {
+export function structure(ctx: Context) {
   const { business, book, people } = staffOf(ctx);
   const active = people.filter((e) => e.is_active);
   const count = (key: "department_id" | "job_role_id", id: string) => active.filter((e) => e[key] === id).length;
+  const mine = <T extends { business_id: string; is_active: boolean }>(list: T[]) => list.filter((x) => x.business_id === business.id && x.is_active);
   return {
+    summary: {
+      department_count: mine(book.departments).length,
+      role_count: mine(book.jobRoles).length,
+      unassigned_count: active.filter((e) => e.department_id === null).length,
+    },
     departments: book.departments
       .filter((d) => d.business_id === business.id)
       .map((d) => ({ id: d.id, name: d.name, description: d.description, is_active: d.is_active, headcount: count("department_id", d.id) })),
@@ -26,6 +34,7 @@ function structure(ctx: Context) {
       department_name: book.departments.find((d) => d.id === e.department_id)?.name ?? null,
       job_role_id: e.job_role_id,
       role_title: e.role_title,
+      manager_employee_id: e.manager_employee_id,
     })),
   };
 }
