@@ -22,7 +22,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const OPENS = 12;
 const ROW_HEIGHT = 46;
 const FIRST = ["Grace", "John", "Amina", "Kato", "Wanjiru", "Otieno", "Nansubuga", "Ssekandi", "Achieng", "Mugisha"];
-const DEPARTMENTS = ["dep-kla-floor", "dep-kla-store", "dep-kla-deliveries"];
+const DEPARTMENTS = ["dep-kla-floor", "dep-kla-stores", "dep-kla-office"];
 
 const median = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
@@ -37,8 +37,8 @@ function staff(template, businessId, n) {
     ...template,
     id: `emp-bench-${i}`,
     business_id: businessId,
-    name: `${FIRST[i % 10]} ${i}`,
-    code: `B-${i}`,
+    full_name: `${FIRST[i % 10]} ${i}`,
+    employee_code: `B-${i}`,
     department_id: DEPARTMENTS[i % 3],
     manager_employee_id: i === 0 ? null : `emp-bench-${Math.floor((i - 1) / 5)}`,
   }));
@@ -60,9 +60,9 @@ const push = (path) => `history.pushState(null, "", ${JSON.stringify(path)}); wi
 async function measure(count) {
   const { startDemoServer, SHOP_ID } = await import("../tools/demo-server/dist/src/index.js");
   const server = await startDemoServer();
-  const people = server.state.org.people;
+  const people = server.state.staff.employees;
   const template = people.find((p) => p.business_id === SHOP_ID);
-  server.state.org.people = [...people.filter((p) => p.business_id !== SHOP_ID), ...staff(template, SHOP_ID, count)];
+  server.state.staff.employees = [...people.filter((p) => p.business_id !== SHOP_ID), ...staff(template, SHOP_ID, count)];
   const app = await appAgainst(server);
   try {
     await signInAndPick(app, server);

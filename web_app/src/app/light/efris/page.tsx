@@ -22,6 +22,7 @@ import { ReadinessSection, StatusSection } from "./status-section";
 import { QueueSection, TillSection } from "./till-section";
 import type { Act } from "./act";
 import "./efris.css";
+import { PageMessages } from "@web/lib/page-kit/page-messages";
 
 // The EFRIS page takes no entry keys of its own.
 export const ENTRY_KEYS = [] as const;
@@ -83,16 +84,7 @@ export default function EfrisPage() {
         <LoadError error={status.error} isAuthError={status.isAuthError} onRetry={status.reload} stale what="your EFRIS settings" />
       )}
       {s === null && !status.error ? <p className="vek-muted">{LOAD.loading}</p> : null}
-      {error ? (
-        <p role="alert" className="vek-ef-error">
-          {error}
-        </p>
-      ) : null}
-      {notice ? (
-        <p role="status" className="vek-notice">
-          {notice}
-        </p>
-      ) : null}
+      <PageMessages error={error} notice={notice} errorClass="vek-ef-error" />
       {s ? (
         <>
           <StatusSection status={s} busy={busy} act={act} />

@@ -14,6 +14,7 @@ import { TodaySections } from "./today-sections";
 import { TodaySide } from "./today-side";
 import { ACTIONS as A, casesText, coverLines, headingText, NOTICES, OVERVIEW_PATH, readOverview, str, TODAY as T, waitingCount } from "./today-logic";
 import "./today.css";
+import { PageMessages } from "@web/lib/page-kit/page-messages";
 
 export default function PeopleTodayPage() {
   const auth = useAuthSession({ requireBusiness: true });
@@ -63,8 +64,7 @@ export default function PeopleTodayPage() {
     <PageHeader title={T.title} subtitle={answered ? headingText(overview) : T.before} actions={[{ label: T.addSomebody, icon: "plus", primary: true, href: T.addHref }]}>
       <PeopleTabStrip current="/light/people" />
       <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={answered} what={T.loadWhat} />
-      {error ? <p role="alert" className="vek-danger">{error}</p> : null}
-      {notice ? <p role="status" className="vek-notice">{notice}</p> : null}
+      <PageMessages error={error} notice={notice} />
       {answered ? (
         <div className="vek-today">
           <div className="vek-today-main">

@@ -20,6 +20,7 @@ import { exportFileName, returnAction, returnState, subtitle, workspacePath } fr
 import { BEFORE_DATA, DEFAULT_RANGE, DIALOG, EXPORT, PAGE, PERIOD_LABEL, RANGES, TITLE, type RangeKey } from "./tax-texts";
 import type { TaxWorkspace } from "./tax-types";
 import "./tax.css";
+import { PageMessages } from "@web/lib/page-kit/page-messages";
 
 // The tax page takes no entry keys of its own.
 export const ENTRY_KEYS = [] as const;
@@ -88,16 +89,7 @@ export default function TaxPage() {
           <PeriodSelect label={PERIOD_LABEL} options={RANGES} value={range} onChange={setRange} />
         </header>
         <LoadError error={ws.error} isAuthError={ws.isAuthError} onRetry={ws.reload} stale={w !== null} what={PAGE.loadWhat} />
-        {error ? (
-          <p role="alert" className="vek-tx-error">
-            {error}
-          </p>
-        ) : null}
-        {notice ? (
-          <p role="status" className="vek-notice">
-            {notice}
-          </p>
-        ) : null}
+        <PageMessages error={error} notice={notice} errorClass="vek-tx-error" />
         {!w && ws.isLoading ? <p className="vek-muted">{PAGE.loading}</p> : null}
         {w ? (
           <>

@@ -44,6 +44,7 @@ import { PermissionsTab } from "./permissions-tab";
 import { RemindersTab } from "./reminders-tab";
 import { SignInDialog } from "./sign-in-dialog";
 import "./access.css";
+import { PageMessages } from "@web/lib/page-kit/page-messages";
 
 // The access page takes no entry keys of its own.
 export const ENTRY_KEYS = [] as const;
@@ -172,16 +173,7 @@ export default function AccessPage() {
             ))}
           </div>
           <ListTabs tabs={TAB_ORDER.map((key) => ({ key, label: labels[key] }))} value={tab} onChange={changeTab} />
-          {runner.error && !signIn ? (
-            <p role="alert" className="vek-acc-error">
-              {runner.error}
-            </p>
-          ) : null}
-          {runner.notice ? (
-            <p role="status" className="vek-notice">
-              {runner.notice}
-            </p>
-          ) : null}
+          <PageMessages error={signIn ? null : runner.error} notice={runner.notice} errorClass="vek-acc-error" />
           {tab === "permissions" ? (
             <PermissionsTab people={people} presets={a.presets} modules={a.permissions} chosen={permsFor} busy={runner.busy !== null} onChoose={setPermsFor} onSwitchOn={switchOn} onSave={save} />
           ) : tab === "reminders" ? (

@@ -37,6 +37,7 @@ import {
   type StructureItem,
 } from "./structure-logic";
 import "./structure.css";
+import { PageMessages } from "@web/lib/page-kit/page-messages";
 
 // Every write here shows its answer, so none waits on this computer.
 async function send(path: string, method: "POST" | "PATCH", body: unknown): Promise<void> {
@@ -88,8 +89,7 @@ export function StructurePage({ kind }: { kind: KindConfig }) {
     >
       <PeopleTabStrip current={kind.route} />
       <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={answered} what={TEXT.loadWhat} />
-      {runner.error && !form ? <p role="alert" className="vek-danger">{runner.error}</p> : null}
-      {runner.notice ? <p role="status" className="vek-notice">{runner.notice}</p> : null}
+      <PageMessages error={form ? null : runner.error} notice={runner.notice} />
       <div className="vek-row vek-wrap vek-structure-tools">
         {items.length > TEXT.searchMin ? (
           <SearchBox label={findLabel(kind)} placeholder={findLabel(kind)} value={search} onChange={setSearch} inputRef={searchRef} />

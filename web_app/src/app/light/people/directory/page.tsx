@@ -43,6 +43,7 @@ import {
 } from "./staff-sheet";
 import { BELOW, CELL, PAGE as P, TABS } from "./staff-texts";
 import "./staff.css";
+import { PageMessages } from "@web/lib/page-kit/page-messages";
 
 // `open` = a person's id opens their drawer; `new` opens "Add somebody".
 export const ENTRY_KEYS = ["open", "new"] as const;
@@ -152,8 +153,7 @@ export default function StaffSheetPage() {
     <PageHeader title={P.title} subtitle={answered ? headingLine(directory) || P.before : P.before} actions={actions}>
       <PeopleTabStrip current="/light/people/directory" />
       <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={answered} what={P.loadWhat} />
-      {error ? <p role="alert" className="vek-danger">{error}</p> : null}
-      {notice ? <p role="status" className="vek-notice">{notice}</p> : null}
+      <PageMessages error={error} notice={notice} />
       <div className="vek-row vek-wrap vek-staff-tools">
         <ListTabs tabs={TABS} value={tab} onChange={setTab} />
         <select aria-label={P.departmentFilter} className="vek-kit-select" value={department} onChange={(e) => setDepartment(e.target.value)}>

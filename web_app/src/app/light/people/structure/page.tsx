@@ -32,6 +32,7 @@ import {
 import { DIALOG, PAGE } from "./structure-texts";
 import { TreeView } from "./tree-view";
 import "./structure.css";
+import { PageMessages } from "@web/lib/page-kit/page-messages";
 
 // The org chart takes no entry keys of its own.
 export const ENTRY_KEYS = [] as const;
@@ -114,16 +115,7 @@ export default function StructurePage() {
       <PeopleTabStrip current="/light/people/structure" />
       <LoadError error={data.error} isAuthError={data.isAuthError} onRetry={data.reload} stale={loaded} what={PAGE.loadWhat} />
       <ListTabs tabs={VIEWS} value={view} onChange={(v) => setView(v)} />
-      {error ? (
-        <p role="alert" className="vek-org-error">
-          {error}
-        </p>
-      ) : null}
-      {notice ? (
-        <p role="status" className="vek-notice">
-          {notice}
-        </p>
-      ) : null}
+      <PageMessages error={error} notice={notice} errorClass="vek-org-error" />
       {!loaded ? (
         data.isLoading ? <p className="vek-muted">{PAGE.loading}</p> : null
       ) : s.employees.length === 0 && view !== "roles" ? (
