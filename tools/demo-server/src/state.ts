@@ -290,6 +290,7 @@ export interface DemoState {
   affiliates: import("./seed-affiliate.js").AffiliatePartner[];
   reconciliation: import("./seed-reconciliation.js").ReconciliationState;
   installments: import("./seed-installments.js").InstallmentBook;
+  employeeFiles: import("./seed-employee-file.js").EmployeeFileBook;
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

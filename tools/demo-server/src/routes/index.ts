@@ -10,6 +10,9 @@ import { creditRoutes } from "./credit.js";
 import { customerRoutes } from "./customers.js";
 import { posPaymentRequestRoutes } from "./pos-payment-requests.js";
 import { dashboardRoutes } from "./dashboard.js";
+import { employeeFileRoutes } from "./employee-file.js";
+import { employeeExitRoutes } from "./employee-exit.js";
+import { employeeLetterRoutes } from "./employee-letters.js";
 import { importRoutes } from "./imports.js";
 import { installmentRoutes } from "./installments.js";
 import { invoiceRoutes } from "./invoices.js";
@@ -46,5 +49,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...reconciliationRoutes,
     ...installmentRoutes,
     ...balanceRoutes,
+    ...employeeFileRoutes, ...employeeLetterRoutes, ...employeeExitRoutes,
   ];
 }
