@@ -32,6 +32,7 @@ export interface FilePerson {
   notes: string | null;
   last_paid_at: string | null;
   pay_basis: "salary" | "daily" | "hourly" | "piece";
+  preboarding_sent_at: string | null;
   phone: string | null;
   email: string | null;
   personal: Record<string, string | null>;
@@ -191,7 +192,7 @@ function person(p: PersonSeed): FilePerson {
   return {
     employee_code: null, role_title: null, department_name: null, manager_employee_id: null, hire_date: null, confirmation_status: "confirmed",
     probation_end_at: null, is_active: true, employment_status: "active", default_amount_minor: 0, payment_cadence: "monthly", expected_day_of_month: 28,
-    payment_method: null, payment_account_label: null, compensation_items: [], notes: null, last_paid_at: null, pay_basis: "salary", phone: null,
+    payment_method: null, payment_account_label: null, compensation_items: [], notes: null, last_paid_at: null, pay_basis: "salary", preboarding_sent_at: null, phone: null,
     email: null, personal: personal({}), loans_outstanding_minor: 0, access: null,
     ...p,
   };

@@ -66,7 +66,7 @@ function fileOf(state: DemoState, business: Business, p: FilePerson) {
   const manager = staff.find((o) => o.id === p.manager_employee_id) ?? null;
   const { personal, loans_outstanding_minor: _loans, access, id, ...rest } = p;
   return {
-    employee: { ...rest, ...personal, employee_id: id, manager_employee_name: manager?.employee_name ?? null, job_role_id: null, department_id: null, pay_grade_id: null, preboarding_sent_at: null, preboarding_done_at: null },
+    employee: { ...rest, ...personal, employee_id: id, manager_employee_name: manager?.employee_name ?? null, job_role_id: null, department_id: null, pay_grade_id: null, preboarding_done_at: null },
     departments: [],
     job_roles: [],
     managers: staff.filter((o) => o.is_active && o.id !== p.id).map((o) => ({ employee_id: o.id, employee_name: o.employee_name, role_title: o.role_title })),
@@ -116,6 +116,17 @@ export const employeeFileRoutes: Route[] = [
       person.confirmation_status = "confirmed";
       person.probation_end_at = `${today(ctx.state)}T00:00:00Z`;
       return ok({ employee_id: person.id, confirmation_status: person.confirmation_status });
+    },
+  },
+  {
+    method: "POST",
+    pattern: "/hr/employees/:id/preboarding",
+    handler: (ctx) => {
+      const { business, person } = personOf(ctx, ctx.params.id);
+      person.preboarding_sent_at = nowText(ctx.state);
+      const digits = (person.phone ?? "").replace(/\D/g, "").replace(/^0/, business.country_code === "KE" ? "254" : "256");
+      const text = `Hello ${person.employee_name}, please fill in your details for ${business.name} before your first day.`;
+      return ok({ whatsapp_url: `https://wa.me/${digits}?text=${encodeURIComponent(text)}`, preboarding_sent_at: person.preboarding_sent_at });
     },
   },
   {
