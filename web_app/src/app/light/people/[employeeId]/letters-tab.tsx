@@ -1,6 +1,6 @@
 // Letters: those already issued to them (each opens as a PDF, issued ones can
 // be withdrawn) and the writer that fills a template from their record.
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { apiBase, apiRequest, getWebToken } from "@ui/api";
 import { ReasonDialog, type ReasonRequest } from "@ui/shared/dialogs";
 import { useBusinessData, type PageAccount } from "@web/lib/page-kit/data";
@@ -132,25 +132,32 @@ function LetterWriter({ account, employeeId, writer, template, onTemplateUsed, o
   const [problem, setProblem] = useState<string | null>(null);
   const [filling, setFilling] = useState(false);
 
+  const fetchPreview = (ref: string, given: Record<string, string>) =>
+    apiRequest<LetterPreview>(`${employeePath(employeeId)}/letters/preview`, { method: "POST", body: { template_ref: ref, values: given }, queue: false }).then(
+      (p): Draft => ({ ref, title: p.title, body: p.body, mustSign: p.requires_signature, kind: p.kind ?? null, missing: p.missing ?? [] }),
+    );
+  const failed = (e: unknown) => setProblem(isNoConnection(e) ? NEEDS_CONNECTION : errorText(e, PREVIEW_FAILED));
   const preview = async (ref: string, given: Record<string, string>) => {
     setProblem(null);
     setFilling(true);
     try {
-      const p = await apiRequest<LetterPreview>(`${employeePath(employeeId)}/letters/preview`, { method: "POST", body: { template_ref: ref, values: given }, queue: false });
-      setDraft({ ref, title: p.title, body: p.body, mustSign: p.requires_signature, kind: p.kind ?? null, missing: p.missing ?? [] });
+      setDraft(await fetchPreview(ref, given));
     } catch (e) {
-      setProblem(isNoConnection(e) ? NEEDS_CONNECTION : errorText(e, PREVIEW_FAILED));
+      failed(e);
     } finally {
       setFilling(false);
     }
   };
 
+  // Opened with a template: previewed once, at once.
+  const opened = useRef(template);
   useEffect(() => {
-    if (!template) return;
+    const ref = opened.current;
+    if (!ref) return;
     onTemplateUsed();
-    void preview(template, {});
+    fetchPreview(ref, {}).then(setDraft, failed);
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [template]);
+  }, []);
 
   const choose = (ref: string) => {
     setValues({});
