@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { describe, expect, it } from "vitest";
 import { drawQrPicture, posterHtml, printPoster, qrFileName, qrSvgMarkup } from "./poster";
 import type { CommissionLine, Referral } from "./referral-types";
