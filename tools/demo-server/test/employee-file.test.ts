@@ -19,6 +19,17 @@ test("each business sees its own people's files, and nobody else's", () =>
       const licence = shop.credentials[0];
       assert.deepEqual([licence.type_label, licence.days_left, licence.state], ["Security guard licence", 5, "expiring"]);
       assert.equal((await call(s, "GET", "/hr/employees/emp-nbo-001/file", { token })).status, 404);
+      const events = (await call(s, "GET", "/hr/employees/emp-kla-002/timeline", { token })).body.events;
+      assert.deepEqual(
+        events.map((e: any) => [e.kind, e.title, e.future]),
+        [
+          ["credential", "Security guard licence runs out", true],
+          ["case", "Verbal warning: Late for the night shift", false],
+          ["asset", "Guard uniform issued", false],
+          ["asset", "Motorola radio issued", false],
+          ["joined", "Joined", false],
+        ],
+      );
 
       await call(s, "POST", "/businesses/active", { token, body: { business_id: CAFE_ID } });
       const cafe = (await call(s, "GET", "/hr/employees/emp-nbo-002/file", { token })).body;

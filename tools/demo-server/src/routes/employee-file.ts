@@ -97,7 +97,44 @@ function accessWrite(to: "active" | "suspended" | "revoked"): Route["handler"] {
   };
 }
 
+interface TimelineEvent {
+  kind: string;
+  at: string;
+  future: boolean;
+  title: string;
+  detail: string | null;
+  ref: string | null;
+}
+
+// Their working life from the records kept about them, newest first.
+export function timelineOf(state: DemoState, p: FilePerson): TimelineEvent[] {
+  const book = state.employeeFiles;
+  const now = nowText(state);
+  const ev = (kind: string, at: string | null, title: string, detail: string | null = null, ref: string | null = null): TimelineEvent[] =>
+    at ? [{ kind, at, future: at > now, title, detail, ref }] : [];
+  const out: TimelineEvent[] = [...ev("joined", p.hire_date, "Joined", p.role_title)];
+  for (const l of book.letters.filter((r) => r.employee_id === p.id)) {
+    out.push(...ev("letter", l.issued_at, `Letter: ${l.title}`, l.issued_by_name, l.id), ...ev("signed", l.signed_at, `Signed: ${l.title}`, null, l.id));
+  }
+  for (const a of book.assets.filter((r) => r.employee_id === p.id)) {
+    out.push(...ev("asset", a.issued_on, `${a.asset_label} issued`, a.serial_number, a.id), ...ev("asset", a.returned_on, `${a.asset_label} returned`, a.return_note, a.id));
+  }
+  for (const c of book.credentials.filter((r) => r.employee_id === p.id)) {
+    out.push(...ev("credential", c.expires_on, `${LICENCE_TYPES[c.credential_type] ?? c.credential_type} runs out`, c.number, c.id));
+  }
+  for (const c of book.cases.filter((r) => r.employee_id === p.id)) out.push(...ev("case", c.occurred_on, `${CASE_KINDS[c.kind] ?? c.kind}: ${c.title}`, c.outcome, c.id));
+  for (const s of book.separations.filter((r) => r.employee_id === p.id && r.status !== "cancelled")) {
+    out.push(...ev(s.status === "completed" ? "left" : "leaving", s.last_day, s.status === "completed" ? "Left" : "Last day", s.reason, s.id));
+  }
+  return out.sort((a, b) => b.at.localeCompare(a.at));
+}
+
 export const employeeFileRoutes: Route[] = [
+  {
+    method: "GET",
+    pattern: "/hr/employees/:id/timeline",
+    handler: (ctx) => ok({ events: timelineOf(ctx.state, personOf(ctx, ctx.params.id).person) }),
+  },
   {
     method: "GET",
     pattern: "/hr/employees/:id/file",

@@ -5,6 +5,10 @@ import {
   blanksText,
   canSend,
   COMPLETE_EXIT,
+  eventWhen,
+  kindWord,
+  markOf,
+  timelineKinds,
   exitBody,
   exitFacts,
   finalPayLines,
@@ -86,6 +90,21 @@ describe("overview facts", () => {
     expect(showsBeforeDayOne(person({ hire_date: daysAgo(20) }), NOW)).toBe(true);
     expect(showsBeforeDayOne(person({ hire_date: daysAgo(40), preboarding_sent_at: daysAgo(1) }), NOW)).toBe(true);
     expect(showsBeforeDayOne(person({ hire_date: daysAgo(20), is_active: false }), NOW)).toBe(false);
+  });
+});
+
+describe("timeline", () => {
+  it("marks each kind, says when a future event is scheduled, and lists the kinds present once", () => {
+    const events = [
+      { kind: "credential", at: "2026-03-23T00:00:00Z", future: true, title: "Security guard licence runs out" },
+      { kind: "case", at: "2026-03-12T12:00:00Z", title: "Verbal warning: Late" },
+      { kind: "credential", at: "2025-03-23T00:00:00Z", title: "First aid runs out" },
+      { kind: "promotion_party", at: "2025-01-01T00:00:00Z", title: "?" },
+    ];
+    expect(events.map((e) => markOf(e.kind))).toEqual(["◆", "!", "◆", "•"]);
+    expect(timelineKinds(events).map(kindWord)).toEqual(["Credential", "Case", "Promotion_party"]);
+    expect(eventWhen(events[0]!)).toBe("23 Mar 2026 · scheduled");
+    expect(eventWhen(events[1]!)).toBe("12 Mar 2026");
   });
 });
 

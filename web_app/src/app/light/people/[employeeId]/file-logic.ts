@@ -33,7 +33,7 @@ export function timeText(iso: string | null | undefined): string {
 export const todayUtc = (now: Date = new Date()) => now.toISOString().slice(0, 10);
 
 // The tabs in their order; Equipment counts the kit not yet returned.
-export const TABS = ["Overview", "Letters", "Leave", "Time", "Licences", "Documents", "Equipment", "Reviews", "Record", "Pay", "Exit"] as const;
+export const TABS = ["Overview", "Timeline", "Letters", "Leave", "Time", "Licences", "Documents", "Equipment", "Reviews", "Record", "Pay", "Exit"] as const;
 export type Tab = (typeof TABS)[number];
 
 export function tabFromQuery(value: string | null): Tab | null {
@@ -263,3 +263,23 @@ export const EXIT_REASONS = [
   "Better pay elsewhere", "Career growth", "Relocation", "Family", "Health", "Studies", "Management", "Working conditions", "Contract ended", "Misconduct", "Redundancy",
 ];
 export const MAX_EXIT_REASONS = 5;
+
+// Timeline.
+export interface TimelineEvent {
+  kind: string;
+  at: string;
+  future?: boolean;
+  title: string;
+  detail?: string | null;
+  ref?: string | null;
+}
+const MARKS: Record<string, string> = {
+  joined: "★", change: "↗", contract: "§", leave: "☀", case: "!", review: "✎", credential: "◆", letter: "✉", signed: "✓", document: "▤", asset: "▣",
+  access: "⌁", pay: "₵", leaving: "←", left: "⏏",
+};
+export const markOf = (kind: string) => MARKS[kind] ?? "•";
+export const EVERYTHING = "";
+// The kinds present, in the order they first occur; the filter shows only with more than one.
+export const timelineKinds = (events: readonly TimelineEvent[]) => [...new Set(events.map((e) => e.kind))];
+export const kindWord = (kind: string) => kind.charAt(0).toUpperCase() + kind.slice(1);
+export const eventWhen = (e: TimelineEvent) => `${dateText(e.at)}${e.future ? " · scheduled" : ""}`;

@@ -37,6 +37,7 @@ import { LettersTab } from "./letters-tab";
 import { DocumentsTab, LeaveTab, PayTab, ReviewsTab, TimeTab } from "./lists-tabs";
 import { OverviewTab } from "./overview-tab";
 import { LicencesTab, RecordTab } from "./records-tabs";
+import { TimelineTab } from "./timeline-tab";
 import "./file.css";
 
 // `tab` names the tab to open ("letters", "Exit"…).
@@ -160,6 +161,7 @@ export default function EmployeeFilePage() {
         {file && e ? (
           <div role="tabpanel" aria-label={tab} className="vek-ef-panel">
             {tab === "Overview" ? <OverviewTab file={file} writer={writer} /> : null}
+            {tab === "Timeline" ? <TimelineTab account={auth} employeeId={id} /> : null}
             {tab === "Letters" ? (
               <LettersTab account={auth} employeeId={id} writer={writer} template={letterTemplate} onTemplateUsed={() => setLetterTemplate(null)} />
             ) : null}
