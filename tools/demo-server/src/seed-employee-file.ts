@@ -145,6 +145,33 @@ export interface ChecklistItem {
   checklist_type: string;
 }
 
+export interface LeaveRecord {
+  id: string;
+  business_id: string;
+  employee_id: string;
+  leave_type: string;
+  start_on: string;
+  end_on: string;
+  days_requested: number;
+  status: string;
+  reason: string | null;
+}
+
+export interface ReviewRecord {
+  id: string;
+  business_id: string;
+  employee_id: string;
+  status: string;
+  overall_rating: number | null;
+  strengths: string | null;
+  improvement_areas: string | null;
+  period_end: string;
+  created_at: string;
+}
+
+// Days of leave a year each business gives, by kind.
+export const LEAVE_POLICIES: Record<string, number> = { annual: 21, sick: 30 };
+
 export interface EmployeeFileBook {
   people: FilePerson[];
   letters: LetterRecord[];
@@ -155,6 +182,8 @@ export interface EmployeeFileBook {
   cases: CaseRecord[];
   separations: SeparationRecord[];
   checklist: ChecklistItem[];
+  leave: LeaveRecord[];
+  reviews: ReviewRecord[];
 }
 
 const builtin = (key: string, kind: string, title: string, body: string, requires_signature = true): TemplateRecord => ({
@@ -269,6 +298,15 @@ export function seedEmployeeFiles(shop: string, cafe: string, now: Date): Employ
       },
     ],
     separations: [],
+    leave: [
+      { id: "lv-kla-001", business_id: shop, employee_id: "emp-kla-001", leave_type: "annual", start_on: timeAt(now, -60), end_on: timeAt(now, -56), days_requested: 5, status: "approved", reason: "Family visit" },
+    ],
+    reviews: [
+      {
+        id: "rev-kla-001", business_id: shop, employee_id: "emp-kla-001", status: "completed", overall_rating: 4, strengths: "Keeps the till balanced to the shilling",
+        improvement_areas: "Train the new cashiers", period_end: timeAt(now, -90), created_at: timeAt(now, -88),
+      },
+    ],
     checklist: [
       item("chk-kla-001", shop, "emp-kla-002", "Copy of national ID", "completed"),
       item("chk-kla-002", shop, "emp-kla-002", "Signed contract", "pending"),

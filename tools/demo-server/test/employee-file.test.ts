@@ -162,3 +162,24 @@ test("licences and conduct records: an incident needs nobody, a warning needs a 
     },
     { seed: { now: at } },
   ));
+
+test("leave recorded on the file counts its days and comes off the year's balance; a review needs a rating or strengths", () =>
+  withServer(
+    async (s) => {
+      const token = await signIn(s);
+      const leave = (body: object) =>
+        call(s, "POST", "/hr/leave-requests", { token, body: { employee_id: "emp-kla-002", leave_type: "annual", start_on: "2026-03-20T00:00:00Z", days_requested: null, reason: null, ...body } });
+      // Friday to Tuesday, the Sunday not counted
+      const made = await leave({ end_on: "2026-03-24T00:00:00Z" });
+      assert.deepEqual([made.status, made.body.days_requested], [201, 4]);
+      assert.equal((await leave({ end_on: "2026-03-19T00:00:00Z" })).body.detail[0].msg, "The leave ends before it starts.");
+      const balances = (await call(s, "GET", "/hr/employees/emp-kla-002/file", { token })).body.leave.balances;
+      assert.deepEqual(balances.map((b: any) => [b.leave_type, b.available_days, b.annual_days]), [["annual", 17, 21], ["sick", 30, 30]]);
+
+      const review = (body: object) => call(s, "POST", "/hr/performance-reviews", { token, body: { employee_id: "emp-kla-002", status: "completed", overall_rating: null, strengths: "", improvement_areas: null, period_end: "2026-03-18T09:00:00Z", ...body } });
+      assert.equal((await review({})).status, 422);
+      assert.equal((await review({ overall_rating: 4 })).status, 201);
+      assert.deepEqual((await call(s, "GET", "/hr/employees/emp-kla-002/file", { token })).body.reviews.map((r: any) => r.overall_rating), [4]);
+    },
+    { seed: { now: at } },
+  ));

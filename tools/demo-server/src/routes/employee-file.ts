@@ -1,8 +1,8 @@
 // One person's file: the record and everything kept about them, probation,
 // staff-app access, checklist, kit, licences and conduct records.
-import { ApiFail, bodyObject, invalid, noContent, notFound, ok, textField, type Context, type Route } from "../http.js";
+import { ApiFail, bodyObject, intField, invalid, noContent, notFound, ok, textField, type Context, type Route } from "../http.js";
 import { nextId, nowText, type Business, type DemoState } from "../state.js";
-import type { CredentialRecord, FilePerson } from "../seed-employee-file.js";
+import { LEAVE_POLICIES, type CredentialRecord, type FilePerson } from "../seed-employee-file.js";
 import { activeBusiness } from "./common.js";
 
 export const LICENCE_TYPES: Record<string, string> = {
@@ -17,6 +17,7 @@ export const KIT_TYPES = [
   "uniform", "radio", "baton", "torch", "boots", "raincoat", "id_badge", "vest", "firearm", "handcuffs", "whistle", "helmet", "key", "phone", "sim_card",
   "access_card", "laptop", "tablet", "vehicle", "other",
 ];
+export const LEAVE_TYPES = ["annual", "sick", "maternity", "paternity", "study", "unpaid", "other"];
 export const KIT_OUT_TEXT = "They still hold kit. Everything must be returned first.";
 
 const DAY = /^\d{4}-\d{2}-\d{2}(T00:00:00Z)?$/;
@@ -59,6 +60,24 @@ export function credentialRecord(state: DemoState, c: CredentialRecord) {
   return { ...c, employee_name: who?.employee_name ?? null, type_label: LICENCE_TYPES[c.credential_type] ?? c.credential_type, state: stateText, days_left };
 }
 
+// Days from the first to the last, Sundays not counted.
+export function leaveDays(start: string, end: string): number {
+  let n = 0;
+  for (let t = Date.parse(start.slice(0, 10)); t <= Date.parse(end.slice(0, 10)); t += 86_400_000) if (new Date(t).getUTCDay() !== 0) n++;
+  return n;
+}
+
+function leaveOf(state: DemoState, p: FilePerson) {
+  const year = today(state).slice(0, 4);
+  const requests = state.employeeFiles.leave.filter((l) => l.employee_id === p.id).sort((a, b) => b.start_on.localeCompare(a.start_on));
+  const taken = (type: string) => requests.filter((r) => r.leave_type === type && r.status === "approved" && r.start_on.startsWith(year)).reduce((n, r) => n + r.days_requested, 0);
+  return {
+    year: Number(year),
+    balances: Object.entries(LEAVE_POLICIES).map(([leave_type, annual_days]) => ({ leave_type, annual_days, carryover_days: 0, available_days: annual_days - taken(leave_type) })),
+    requests: requests.map(({ id, leave_type, start_on, end_on, days_requested, status }) => ({ id, leave_type, start_on, end_on, days_requested, status })),
+  };
+}
+
 function fileOf(state: DemoState, business: Business, p: FilePerson) {
   const book = state.employeeFiles;
   const mine = <T extends { employee_id: string | null; business_id: string }>(list: T[]) => list.filter((r) => r.business_id === business.id && r.employee_id === p.id);
@@ -76,12 +95,12 @@ function fileOf(state: DemoState, business: Business, p: FilePerson) {
     custom_fields: [],
     custom_values: {},
     access,
-    leave: { year: Number(today(state).slice(0, 4)), balances: [], requests: [] },
+    leave: leaveOf(state, p),
     attendance: { summary: {}, records: [] },
     upcoming_shifts: [],
     documents: [],
     assets: mine(book.assets),
-    reviews: [],
+    reviews: mine(book.reviews).sort((a, b) => b.period_end.localeCompare(a.period_end)),
     pay: [],
     credentials: mine(book.credentials).map((c) => credentialRecord(state, c)),
     cases: mine(book.cases).map((c) => ({ ...c, kind_label: CASE_KINDS[c.kind] ?? c.kind, employee_name: p.employee_name })),
@@ -257,6 +276,45 @@ export const employeeFileRoutes: Route[] = [
       if (body.issued_on !== undefined) c.issued_on = dayField(body, "issued_on", true);
       if (body.number !== undefined) c.number = trimmedOrNull(body, "number");
       return ok(credentialRecord(ctx.state, c));
+    },
+  },
+  {
+    method: "POST",
+    pattern: "/hr/leave-requests",
+    handler: (ctx) => {
+      const body = bodyObject(ctx);
+      const { business, person } = personOf(ctx, textField(body, "employee_id") ?? undefined);
+      const type = textField(body, "leave_type") ?? "";
+      if (!LEAVE_TYPES.includes(type)) throw invalid([["body", "leave_type"], "Unknown kind of leave."]);
+      const start_on = dayField(body, "start_on") as string;
+      const end_on = dayField(body, "end_on") as string;
+      if (end_on < start_on) throw invalid([["body", "end_on"], "The leave ends before it starts."]);
+      const given = intField(body, "days_requested", { optional: true, min: 1 });
+      const rec = {
+        id: nextId(ctx.state, "lv"), business_id: business.id, employee_id: person.id, leave_type: type, start_on, end_on,
+        days_requested: given ?? leaveDays(start_on, end_on), status: "approved", reason: trimmedOrNull(body, "reason"),
+      };
+      ctx.state.employeeFiles.leave.push(rec);
+      return ok(rec, 201);
+    },
+  },
+  {
+    method: "POST",
+    pattern: "/hr/performance-reviews",
+    handler: (ctx) => {
+      const body = bodyObject(ctx);
+      const { business, person } = personOf(ctx, textField(body, "employee_id") ?? undefined);
+      const rating = intField(body, "overall_rating", { optional: true, min: 1 });
+      if (rating !== null && rating > 5) throw invalid([["body", "overall_rating"], "Input should be less than or equal to 5"]);
+      const strengths = trimmedOrNull(body, "strengths");
+      if (rating === null && !strengths) throw invalid([["body", "overall_rating"], "Give a rating or say what they do well."]);
+      const at = nowText(ctx.state);
+      const rec = {
+        id: nextId(ctx.state, "rev"), business_id: business.id, employee_id: person.id, status: "completed", overall_rating: rating, strengths,
+        improvement_areas: trimmedOrNull(body, "improvement_areas"), period_end: textField(body, "period_end", { optional: true }) ?? at, created_at: at,
+      };
+      ctx.state.employeeFiles.reviews.push(rec);
+      return ok(rec, 201);
     },
   },
   {

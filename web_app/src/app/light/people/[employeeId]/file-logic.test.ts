@@ -16,6 +16,10 @@ import {
   headerButtons,
   headLine,
   jobFacts,
+  leaveBody,
+  leaveReady,
+  reviewBody,
+  reviewReady,
   letterBadge,
   showsBeforeDayOne,
   tabFromQuery,
@@ -105,6 +109,22 @@ describe("timeline", () => {
     expect(timelineKinds(events).map(kindWord)).toEqual(["Credential", "Case", "Promotion_party"]);
     expect(eventWhen(events[0]!)).toBe("23 Mar 2026 · scheduled");
     expect(eventWhen(events[1]!)).toBe("12 Mar 2026");
+  });
+});
+
+describe("leave and reviews", () => {
+  it("needs both dates in order; days are sent only when a whole number above 0 was typed", () => {
+    expect([leaveReady("2026-03-20", "2026-03-24"), leaveReady("2026-03-20", ""), leaveReady("2026-03-24", "2026-03-20")]).toEqual([true, false, false]);
+    const f = { type: "sick", days: "", start: "2026-03-20", end: "2026-03-24", reason: " " };
+    expect(leaveBody("e1", f)).toEqual({ employee_id: "e1", leave_type: "sick", start_on: "2026-03-20T00:00:00Z", end_on: "2026-03-24T00:00:00Z", days_requested: null, reason: null });
+    expect(leaveBody("e1", { ...f, days: "3" }).days_requested).toBe(3);
+    expect(leaveBody("e1", { ...f, days: "0" }).days_requested).toBeNull();
+  });
+  it("a review needs a rating or what they do well", () => {
+    expect([reviewReady("", " "), reviewReady("4", ""), reviewReady("", "Punctual")]).toEqual([false, true, true]);
+    expect(reviewBody("e1", { rating: "", strengths: "Punctual", improve: "" }, NOW)).toEqual({
+      employee_id: "e1", status: "completed", overall_rating: null, strengths: "Punctual", improvement_areas: null, period_end: NOW.toISOString(),
+    });
   });
 });
 

@@ -283,3 +283,29 @@ export const EVERYTHING = "";
 export const timelineKinds = (events: readonly TimelineEvent[]) => [...new Set(events.map((e) => e.kind))];
 export const kindWord = (kind: string) => kind.charAt(0).toUpperCase() + kind.slice(1);
 export const eventWhen = (e: TimelineEvent) => `${dateText(e.at)}${e.future ? " · scheduled" : ""}`;
+
+// Leave and reviews.
+export const LEAVE_TYPES = ["annual", "sick", "maternity", "paternity", "study", "unpaid", "other"];
+export const leaveReady = (start: string, end: string) => start !== "" && end !== "" && end >= start;
+export function leaveBody(employeeId: string, f: { type: string; days: string; start: string; end: string; reason: string }) {
+  const days = /^\d+$/.test(f.days.trim()) ? Number(f.days.trim()) : 0;
+  return {
+    employee_id: employeeId,
+    leave_type: f.type,
+    start_on: `${f.start}T00:00:00Z`,
+    end_on: `${f.end}T00:00:00Z`,
+    days_requested: days > 0 ? days : null,
+    reason: f.reason.trim() || null,
+  };
+}
+export const reviewReady = (rating: string, strengths: string) => rating !== "" || strengths.trim() !== "";
+export function reviewBody(employeeId: string, f: { rating: string; strengths: string; improve: string }, now: Date = new Date()) {
+  return {
+    employee_id: employeeId,
+    status: "completed",
+    overall_rating: f.rating ? Number(f.rating) : null,
+    strengths: f.strengths.trim(),
+    improvement_areas: f.improve.trim() || null,
+    period_end: now.toISOString(),
+  };
+}

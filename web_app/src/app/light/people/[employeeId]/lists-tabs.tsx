@@ -3,17 +3,17 @@
 import { formatMoneyMinor, wordsForCode } from "@web/lib/page-helpers";
 import { dateText, timeText } from "./file-logic";
 import type { EmployeeFile } from "./file-types";
+import type { FileWriter } from "./file-writes";
+import { RecordLeave, WriteReview } from "./record-forms";
 
-const RATINGS: Record<number, string> = { 5: "Outstanding", 4: "Strong", 3: "Meets expectations", 2: "Below expectations", 1: "Poor" };
 export const ratingText = (n: number | null | undefined) => (n ? `${n} / 5` : "Not rated");
-export const ratingWord = (n: number) => `${n} — ${RATINGS[n] ?? ""}`;
 
 export function leaveTone(status: string): string {
   if (status === "approved") return "good";
   return status.startsWith("pending") ? "warning" : "quiet";
 }
 
-export function LeaveTab({ file }: { file: EmployeeFile }) {
+export function LeaveTab({ file, writer }: { file: EmployeeFile; writer: FileWriter }) {
   const leave = file.leave;
   const balances = leave?.balances ?? [];
   const requests = leave?.requests ?? [];
@@ -36,6 +36,7 @@ export function LeaveTab({ file }: { file: EmployeeFile }) {
           </ul>
         )}
       </section>
+      <RecordLeave employeeId={file.employee.employee_id} writer={writer} />
       <section className="vek-ef-card">
         <h2>History</h2>
         <ul className="vek-plain">
@@ -123,9 +124,10 @@ export function DocumentsTab({ file }: { file: EmployeeFile }) {
   );
 }
 
-export function ReviewsTab({ file }: { file: EmployeeFile }) {
+export function ReviewsTab({ file, writer }: { file: EmployeeFile; writer: FileWriter }) {
   const reviews = file.reviews ?? [];
   return (
+    <div className="vek-ef-stack">
     <section className="vek-ef-card">
       <h2>Reviews</h2>
       {reviews.length === 0 ? (
@@ -145,6 +147,8 @@ export function ReviewsTab({ file }: { file: EmployeeFile }) {
         </ul>
       )}
     </section>
+    <WriteReview employeeId={file.employee.employee_id} writer={writer} />
+    </div>
   );
 }
 

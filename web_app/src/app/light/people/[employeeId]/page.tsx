@@ -165,12 +165,12 @@ export default function EmployeeFilePage() {
             {tab === "Letters" ? (
               <LettersTab account={auth} employeeId={id} writer={writer} template={letterTemplate} onTemplateUsed={() => setLetterTemplate(null)} />
             ) : null}
-            {tab === "Leave" ? <LeaveTab file={file} /> : null}
+            {tab === "Leave" ? <LeaveTab file={file} writer={writer} /> : null}
             {tab === "Time" ? <TimeTab file={file} /> : null}
             {tab === "Licences" ? <LicencesTab file={file} writer={writer} /> : null}
             {tab === "Documents" ? <DocumentsTab file={file} /> : null}
             {tab === "Equipment" ? <KitTab file={file} writer={writer} /> : null}
-            {tab === "Reviews" ? <ReviewsTab file={file} /> : null}
+            {tab === "Reviews" ? <ReviewsTab file={file} writer={writer} /> : null}
             {tab === "Record" ? <RecordTab file={file} writer={writer} /> : null}
             {tab === "Pay" ? <PayTab file={file} /> : null}
             {tab === "Exit" ? <ExitTab key={`${e.employment_status}-${e.is_active}`} account={auth} file={file} writer={writer} onCertificate={openLetter} /> : null}
