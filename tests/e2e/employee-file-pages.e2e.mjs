@@ -2,7 +2,7 @@
 // server: the file opened, a letter written from a template with its blanks
 // filled, and an exit completed once the two items of kit are back.
 import { equal, must, quit, test } from "./support.mjs";
-import { appAgainst, button, click, find, go, q, signInAndPick, startDemoServer } from "./screen.mjs";
+import { appAgainst, button, click, find, go, gone, q, signInAndPick, startDemoServer } from "./screen.mjs";
 
 /** @typedef {import("./webdriver.mjs").App} App */
 
@@ -102,12 +102,14 @@ test("employee file: an exit with two kit items out completes once both are retu
     await find(app, "//*[@role='alert'][normalize-space(.)='They still hold kit. Everything must be returned first.']", 15000);
 
     await click(app, tab("Equipment (2)"));
-    for (const label of ["Guard uniform", "Motorola radio"]) {
-      await click(app, `(${panel}//button[normalize-space(.)='Returned'])[1]`, 15000);
+    for (const [label, line] of [["Guard uniform", "Guard uniform · uniform"], ["Motorola radio", "Motorola radio · radio · MR-4471"]]) {
+      const returnButton = `${panel}//li[.//div[normalize-space(.)=${q(line)}]]//button[normalize-space(.)='Returned']`;
+      await click(app, returnButton, 15000);
       const ret = `//*[@role='dialog'][.//h2[normalize-space(.)=${q(`${label} returned?`)}]]`;
       await find(app, ret, 10000);
       await click(app, `${ret}${button("Returned")}`);
       await find(app, `//*[@role='status'][normalize-space(.)=${q(`${label} back in.`)}]`, 15000);
+      await gone(app, returnButton, 15000);
     }
     await find(app, "//*[@role='tab'][normalize-space(.)='Equipment']", 10000);
 
