@@ -169,6 +169,19 @@ export interface ReviewRecord {
   created_at: string;
 }
 
+export interface ContractRecord {
+  id: string;
+  business_id: string;
+  employee_id: string;
+  status: "active" | "ended" | "replaced" | "renewed";
+  contract_type: string;
+  start_on: string;
+  end_on: string | null;
+  notice_days: number | null;
+  hours_per_week: number | null;
+  note: string | null;
+}
+
 // Days of leave a year each business gives, by kind.
 export const LEAVE_POLICIES: Record<string, number> = { annual: 21, sick: 30 };
 
@@ -184,6 +197,7 @@ export interface EmployeeFileBook {
   checklist: ChecklistItem[];
   leave: LeaveRecord[];
   reviews: ReviewRecord[];
+  contracts: ContractRecord[];
 }
 
 const builtin = (key: string, kind: string, title: string, body: string, requires_signature = true): TemplateRecord => ({
@@ -298,6 +312,10 @@ export function seedEmployeeFiles(shop: string, cafe: string, now: Date): Employ
       },
     ],
     separations: [],
+    contracts: [
+      { id: "ctr-kla-001", business_id: shop, employee_id: "emp-kla-001", status: "active", contract_type: "permanent", start_on: timeAt(now, -820), end_on: null, notice_days: 30, hours_per_week: 48, note: null },
+      { id: "ctr-nbo-001", business_id: cafe, employee_id: "emp-nbo-001", status: "active", contract_type: "fixed_term", start_on: timeAt(now, -345), end_on: timeAt(now, 20), notice_days: 30, hours_per_week: 45, note: "Renewable each year" },
+    ],
     leave: [
       { id: "lv-kla-001", business_id: shop, employee_id: "emp-kla-001", leave_type: "annual", start_on: timeAt(now, -60), end_on: timeAt(now, -56), days_requested: 5, status: "approved", reason: "Family visit" },
     ],

@@ -183,3 +183,26 @@ test("leave recorded on the file counts its days and comes off the year's balanc
     },
     { seed: { now: at } },
   ));
+
+test("a fixed-term contract is renewed from its end; the old one is kept as renewed", () =>
+  withServer(
+    async (s) => {
+      const token = await signIn(s);
+      await call(s, "POST", "/businesses/active", { token, body: { business_id: CAFE_ID } });
+      const E = "/hr/employees/emp-nbo-001";
+      const first = (await call(s, "GET", `${E}/contracts`, { token })).body;
+      const old = first.contracts[0];
+      assert.deepEqual([old.contract_label, old.days_left, old.status], ["Fixed term", 20, "active"]);
+      const noEnd = await call(s, "POST", `${E}/contracts`, { token, body: { contract_type: "fixed_term", start_on: "2026-04-07", end_on: null, notice_days: 30, hours_per_week: 45, note: null, renew_from: old.id } });
+      assert.equal(noEnd.body.detail[0].msg, "A fixed-term contract needs its end date.");
+      const renewed = await call(s, "POST", `${E}/contracts`, {
+        token,
+        body: { contract_type: "fixed_term", start_on: "2026-04-07", end_on: "2027-04-07T00:00:00Z", notice_days: 30, hours_per_week: 45, note: null, renew_from: old.id },
+      });
+      assert.equal(renewed.status, 201);
+      const after = (await call(s, "GET", `${E}/contracts`, { token })).body.contracts;
+      assert.deepEqual(after.map((c: any) => [c.status, c.end_on]), [["active", "2027-04-07T00:00:00Z"], ["renewed", "2026-04-07T00:00:00Z"]]);
+      assert.equal((await call(s, "POST", `/hr/contracts/${renewed.body.id}/end`, { token, body: { status: "ended" } })).body.status, "ended");
+    },
+    { seed: { now: at } },
+  ));

@@ -11,6 +11,7 @@ import { customerRoutes } from "./customers.js";
 import { posPaymentRequestRoutes } from "./pos-payment-requests.js";
 import { dashboardRoutes } from "./dashboard.js";
 import { employeeFileRoutes } from "./employee-file.js";
+import { employeeContractRoutes } from "./employee-contracts.js";
 import { employeeExitRoutes } from "./employee-exit.js";
 import { employeeLetterRoutes } from "./employee-letters.js";
 import { importRoutes } from "./imports.js";
@@ -49,6 +50,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...reconciliationRoutes,
     ...installmentRoutes,
     ...balanceRoutes,
-    ...employeeFileRoutes, ...employeeLetterRoutes, ...employeeExitRoutes,
+    ...employeeFileRoutes, ...employeeLetterRoutes, ...employeeExitRoutes, ...employeeContractRoutes,
   ];
 }

@@ -33,7 +33,7 @@ export function timeText(iso: string | null | undefined): string {
 export const todayUtc = (now: Date = new Date()) => now.toISOString().slice(0, 10);
 
 // The tabs in their order; Equipment counts the kit not yet returned.
-export const TABS = ["Overview", "Timeline", "Letters", "Leave", "Time", "Licences", "Documents", "Equipment", "Reviews", "Record", "Pay", "Exit"] as const;
+export const TABS = ["Overview", "Timeline", "Contract", "Letters", "Leave", "Time", "Licences", "Documents", "Equipment", "Reviews", "Record", "Pay", "Exit"] as const;
 export type Tab = (typeof TABS)[number];
 
 export function tabFromQuery(value: string | null): Tab | null {

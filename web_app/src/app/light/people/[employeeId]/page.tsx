@@ -9,6 +9,7 @@ import { LoadError } from "@ui/shared/widgets";
 import { PageFrame } from "@web/lib/page-frame/frame";
 import { useHandOff } from "@web/lib/page-frame/hand-off-hook";
 import { useBusinessData } from "@web/lib/page-kit/data";
+import { ContractTab } from "./contract-tab";
 import { ExitTab } from "./exit-tab";
 import {
   BACK_TEXT,
@@ -162,6 +163,7 @@ export default function EmployeeFilePage() {
           <div role="tabpanel" aria-label={tab} className="vek-ef-panel">
             {tab === "Overview" ? <OverviewTab file={file} writer={writer} /> : null}
             {tab === "Timeline" ? <TimelineTab account={auth} employeeId={id} /> : null}
+            {tab === "Contract" ? <ContractTab account={auth} employeeId={id} writer={writer} onLetter={openLetter} /> : null}
             {tab === "Letters" ? (
               <LettersTab account={auth} employeeId={id} writer={writer} template={letterTemplate} onTemplateUsed={() => setLetterTemplate(null)} />
             ) : null}
