@@ -182,5 +182,6 @@ it("a file that will not load says so, with a way to try again", async () => {
   await renderPage(() => import("./page"), { path: "/light/people/emp-kla-002", serve: () => ({ status: 500, json: { detail: "The staff records are down." } }) });
   expect(screen.getByRole("alert").textContent).toContain("The staff records are down.");
   expect(screen.getByRole("button", { name: "Try loading this person's file again" })).toBeTruthy();
-  expect(screen.getByRole("heading", { name: "Loading…" })).toBeTruthy();
+  expect(screen.queryByText("Loading…")).toBeNull();
+  expect(screen.queryByRole("tablist")).toBeNull();
 });

@@ -112,7 +112,7 @@ export default function EmployeeFilePage() {
         </PageLink>
         <header className="vek-ef-head">
           <div className="vek-row vek-wrap">
-            <h1>{e ? e.employee_name : LOADING}</h1>
+            {e || !answer.error ? <h1>{e ? e.employee_name : LOADING}</h1> : null}
             {badge ? <span className={`vek-ef-badge vek-ef-${badge.tone}`}>{badge.text}</span> : null}
           </div>
           {e ? <p className="vek-light-sub">{headLine(e)}</p> : null}
@@ -152,13 +152,15 @@ export default function EmployeeFilePage() {
             {writer.error}
           </p>
         ) : null}
-        <div className="vek-ef-tabs" role="tablist" aria-label="Their file">
-          {TABS.map((t) => (
-            <button key={t} type="button" role="tab" aria-selected={tab === t} className="vek-kit-tab" onClick={() => setTab(t)}>
-              {tabLabel(t, file)}
-            </button>
-          ))}
-        </div>
+        {file && e ? (
+          <div className="vek-ef-tabs" role="tablist" aria-label="Their file">
+            {TABS.map((t) => (
+              <button key={t} type="button" role="tab" aria-selected={tab === t} className="vek-kit-tab" onClick={() => setTab(t)}>
+                {tabLabel(t, file)}
+              </button>
+            ))}
+          </div>
+        ) : null}
         {file && e ? (
           <div role="tabpanel" aria-label={tab} className="vek-ef-panel">
             {tab === "Overview" ? <OverviewTab file={file} writer={writer} /> : null}
