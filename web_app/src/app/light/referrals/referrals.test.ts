@@ -1,4 +1,3 @@
-// @vitest-environment jsdom
 import { describe, expect, it } from "vitest";
 import { drawQrPicture, posterHtml, printPoster, qrFileName, qrSvgMarkup } from "./poster";
 import type { CommissionLine, Referral } from "./referral-types";
