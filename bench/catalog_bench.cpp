@@ -1,9 +1,10 @@
 // The catalog apply of a pull: 20,000 products, 5,000 customers and a few
-// money locations replacing the cache in one transaction, with overrides and
-// queued sales laid over it.
+// money locations made the cache's contents in one transaction, with overrides
+// and queued sales laid over it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <optional>
 
 #include <fmt/core.h>
 
@@ -18,14 +19,15 @@ using namespace vek_core;
 
 constexpr const char* kKey = "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f";
 
-catalog::Snapshot server_catalog() {
+// `price_step` moves every price, so two catalogs differ in every product row.
+catalog::Snapshot server_catalog(int price_step = 0) {
   catalog::Snapshot snap;
   for (int n = 0; n < 20000; ++n) {
     snap.products.push_back(json::Json{
         {"id", fmt::format("prod-{:05}", n)},
         {"name", fmt::format("Product {}", n)},
         {"category_label", fmt::format("Category {}", n % 40)},
-        {"price_minor", 1000 + n},
+        {"price_minor", 1000 + n + price_step},
         {"currency", "UGX"},
         {"sku", fmt::format("SKU{}", n)},
         {"barcode", fmt::format("600{:010}", n)},
@@ -52,14 +54,11 @@ catalog::Snapshot server_catalog() {
   return snap;
 }
 
-void BM_CatalogApply(benchmark::State& state) {
-  vek_test::TempDir dir;
+// A store with a first pull, a few local changes and queued sales, as a working till has.
+std::optional<db::Connection> working_store(const vek_test::TempDir& dir) {
   auto conn = db::open(dir / "vek-bench.db", kKey);
-  if (!conn) {
-    state.SkipWithError(conn.error().text().c_str());
-    return;
-  }
-  // A few local changes and queued sales, as a working till has.
+  if (!conn) return std::nullopt;
+  if (!catalog::apply(*conn, "b1", server_catalog(), now_utc())) std::abort();
   for (int n = 0; n < 20; ++n) {
     auto obj = json::Json{{"id", fmt::format("prod-{:05}", n * 7)}, {"name", "Edited"}, {"price_minor", 5}};
     (void)catalog::upsert_product_local(*conn, "b1", obj, true, now_utc());
@@ -73,9 +72,32 @@ void BM_CatalogApply(benchmark::State& state) {
         .bind(2, fmt::format(R"({{"lines":[{{"product_id":"prod-{:05}","qty":2}}]}})", n * 11));
     if (!st->run()) std::abort();
   }
+  return std::move(*conn);
+}
+
+// Reading the pulled objects into rows, done before the database lock is taken.
+void BM_CatalogPrepare(benchmark::State& state) {
   const catalog::Snapshot snap = server_catalog();
   for (auto _ : state) {
-    auto done = catalog::apply(*conn, "b1", snap, now_utc());
+    auto rows = catalog::prepare(snap);
+    benchmark::DoNotOptimize(rows);
+  }
+}
+
+BENCHMARK(BM_CatalogPrepare)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The lock-held part of the pull after a sale: the server's catalog as the
+// store already holds it, so only the laid-over rows are written.
+void BM_CatalogApplyUnchanged(benchmark::State& state) {
+  vek_test::TempDir dir;
+  auto conn = working_store(dir);
+  if (!conn) {
+    state.SkipWithError("open");
+    return;
+  }
+  const catalog::PreparedCatalog rows = catalog::prepare(server_catalog());
+  for (auto _ : state) {
+    auto done = catalog::apply(*conn, "b1", rows, now_utc());
     if (!done) {
       state.SkipWithError(done.error().text().c_str());
       break;
@@ -83,33 +105,36 @@ void BM_CatalogApply(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_CatalogApply)
+BENCHMARK(BM_CatalogApplyUnchanged)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
+    ->Iterations(5)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// The full product listing a sync run reads under the database lock before and
-// after its pull, to tell the interface which rows the pull changed.
-void BM_ListProducts(benchmark::State& state) {
+// The lock-held part when every product row changed (a price list moved).
+void BM_CatalogApplyAllChanged(benchmark::State& state) {
   vek_test::TempDir dir;
-  auto conn = db::open(dir / "vek-bench.db", kKey);
+  auto conn = working_store(dir);
   if (!conn) {
-    state.SkipWithError(conn.error().text().c_str());
+    state.SkipWithError("open");
     return;
   }
-  if (!catalog::apply(*conn, "b1", server_catalog(), now_utc())) std::abort();
+  const catalog::PreparedCatalog rows[] = {catalog::prepare(server_catalog(1)), catalog::prepare(server_catalog())};
+  int turn = 0;
   for (auto _ : state) {
-    auto rows = catalog::products(*conn, "b1");
-    if (!rows) {
-      state.SkipWithError(rows.error().text().c_str());
+    auto done = catalog::apply(*conn, "b1", rows[turn++ % 2], now_utc());
+    if (!done) {
+      state.SkipWithError(done.error().text().c_str());
       break;
     }
-    benchmark::DoNotOptimize(rows);
   }
 }
 
-BENCHMARK(BM_ListProducts)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CatalogApplyAllChanged)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

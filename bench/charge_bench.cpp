@@ -62,7 +62,7 @@ struct Shop {
     }
     snap.locations.push_back(json::Json{{"id", "cash"}, {"type", "cash"}, {"label", "Cash"}, {"currency", "UGX"}});
     snap.locations.push_back(json::Json{{"id", "card"}, {"type", "bank"}, {"label", "Card"}, {"currency", "UGX"}});
-    must(catalog::apply(conn, kBusiness, snap, now_utc()), "catalog");
+    if (auto done = catalog::apply(conn, kBusiness, snap, now_utc()); !done) must(std::unexpected(done.error()), "catalog");
     must(db::set_meta(conn, "cash_rounding_minor", std::string("50")), "rounding");
     fill_sales();
   }

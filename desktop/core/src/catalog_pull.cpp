@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <limits>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "catalog_rows.h"
 #include "vek_core/catalog.h"
@@ -104,9 +107,26 @@ const char* const kLocationInsert =
     "INSERT INTO money_locations (id, business_id, type, label, currency, balance_minor, branch_id, sort_order) "
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
 
+const char* const kProductSelect =
+    "SELECT id, business_id, name, category, price_minor, currency, sku, barcode, unit_label, track_stock, "
+    "available_qty, image_thumb_url, is_active, raw_json, unit, unit_scale FROM products";
+
+// Same placeholders as `rows::kProductInsert`, so `bind_product` serves both.
+const char* const kProductUpdate =
+    "UPDATE products SET business_id = ?2, name = ?3, category = ?4, price_minor = ?5, currency = ?6, sku = ?7,"
+    " barcode = ?8, unit_label = ?9, track_stock = ?10, available_qty = ?11, image_thumb_url = ?12,"
+    " is_active = ?13, raw_json = ?14, unit = ?15, unit_scale = ?16 WHERE id = ?1";
+
+const char* const kCustomerSelect =
+    "SELECT id, business_id, name, phone, credit_balance_minor, credit_limit_minor FROM customers";
+
 const char* const kCustomerInsert =
     "INSERT INTO customers (id, business_id, name, phone, credit_balance_minor, credit_limit_minor) "
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
+
+const char* const kCustomerUpdate =
+    "UPDATE customers SET business_id = ?2, name = ?3, phone = ?4, credit_balance_minor = ?5,"
+    " credit_limit_minor = ?6 WHERE id = ?1";
 
 db::Result<void> run_sql(db::Connection& conn, std::string_view sql) {
   auto st = conn.prepare(sql);
@@ -114,75 +134,288 @@ db::Result<void> run_sql(db::Connection& conn, std::string_view sql) {
   return st->run();
 }
 
-db::Result<void> insert_products(db::Connection& conn, std::string_view business_id, const std::vector<Json>& list) {
-  auto st = conn.prepare(rows::kProductInsert);
+// A stored product row and the business it belongs to.
+struct StoredProduct {
+  std::string business_id;
+  ProductRow row;
+};
+
+StoredProduct read_stored_product(const db::Statement& st) {
+  StoredProduct p;
+  p.row.id = st.text(0);
+  p.business_id = st.text(1);
+  p.row.name = st.text(2);
+  p.row.category = st.opt_text(3);
+  p.row.price_minor = st.int64(4);
+  p.row.currency = st.text(5);
+  p.row.sku = st.opt_text(6);
+  p.row.barcode = st.opt_text(7);
+  p.row.unit_label = st.opt_text(8);
+  p.row.track_stock = st.int64(9) != 0;
+  p.row.available_qty = st.int64(10);
+  p.row.image_thumb_url = st.opt_text(11);
+  p.row.is_active = st.int64(12) != 0;
+  p.row.raw_json = st.text(13);
+  p.row.unit = st.text(14);
+  p.row.unit_scale = st.int64(15);
+  return p;
+}
+
+// Stored rows kept for comparing with what the apply leaves, by id.
+using StoredProducts = std::unordered_map<std::string, StoredProduct>;
+
+// True when the till's product list shows the row.
+bool listed(const StoredProduct* p, std::string_view business_id) {
+  return p != nullptr && p->business_id == business_id && p->row.is_active;
+}
+
+// The fields the till's list shows, beyond its order (name, category).
+bool shown_fields_differ(const ProductRow& a, const ProductRow& b) {
+  return a.price_minor != b.price_minor || a.currency != b.currency || a.sku != b.sku || a.barcode != b.barcode ||
+         a.unit_label != b.unit_label || a.track_stock != b.track_stock || a.available_qty != b.available_qty ||
+         a.image_thumb_url != b.image_thumb_url || a.unit != b.unit || a.unit_scale != b.unit_scale;
+}
+
+bool same_text(const db::Statement& st, int column, const std::optional<std::string>& want) {
+  if (st.is_null(column)) return !want;
+  return want && st.text_view(column) == *want;
+}
+
+// The stored row at the statement (`kProductSelect` columns) equals `row`
+// written for `business_id`; read in place, as nearly every row does.
+bool stored_equals(const db::Statement& st, std::string_view business_id, const ProductRow& row) {
+  return st.text_view(1) == business_id && st.text_view(2) == row.name && same_text(st, 3, row.category) &&
+         st.int64(4) == row.price_minor && st.text_view(5) == row.currency && same_text(st, 6, row.sku) &&
+         same_text(st, 7, row.barcode) && same_text(st, 8, row.unit_label) &&
+         (st.int64(9) != 0) == row.track_stock && st.int64(10) == row.available_qty &&
+         same_text(st, 11, row.image_thumb_url) && (st.int64(12) != 0) == row.is_active &&
+         st.text_view(13) == row.raw_json && st.text_view(14) == row.unit && st.int64(15) == row.unit_scale;
+}
+
+// What the product apply will write, found by walking the stored rows and the
+// pulled rows (both by id) side by side.
+struct ProductPlan {
+  std::vector<size_t> inserts;         // indexes into the pulled rows
+  std::vector<size_t> updates;         // indexes into the pulled rows
+  std::vector<std::string> deletes;    // stored ids the pull no longer has
+  bool list_changed = false;           // a listed product added or removed
+  StoredProducts before;               // stored rows that may change: updated or laid over
+};
+
+db::Result<ProductPlan> plan_products(db::Connection& conn, std::string_view business_id,
+                                      const std::vector<ProductRow>& rows,
+                                      const std::unordered_set<std::string>& laid_over) {
+  auto st = conn.prepare(std::string(kProductSelect) + " ORDER BY id");
   if (!st) return std::unexpected(st.error());
-  for (const Json& obj : list) {
-    auto row = rows::product_row(obj, false);
-    if (!row) continue;
-    st->reset();
-    rows::bind_product(*st, business_id, *row);
-    if (auto done = st->run(); !done) return done;
+  ProductPlan plan;
+  size_t next = 0;
+  auto add_new = [&](size_t n) {
+    plan.inserts.push_back(n);
+    if (rows[n].is_active) plan.list_changed = true;
+  };
+  while (true) {
+    auto row = st->step();
+    if (!row) return std::unexpected(row.error());
+    if (!*row) break;
+    std::string_view id = st->text_view(0);
+    while (next < rows.size() && rows[next].id < id) add_new(next++);
+    bool kept = next < rows.size() && rows[next].id == id;
+    bool equal = kept && stored_equals(*st, business_id, rows[next]);
+    if (!equal || laid_over.contains(std::string(id))) {
+      StoredProduct stored = read_stored_product(*st);
+      if (!kept && listed(&stored, business_id)) plan.list_changed = true;
+      std::string key = stored.row.id;
+      plan.before.emplace(std::move(key), std::move(stored));
+    }
+    if (!kept) {
+      plan.deletes.emplace_back(id);
+      continue;
+    }
+    if (!equal) plan.updates.push_back(next);
+    ++next;
+  }
+  // The rest are new, and a repeated id is inserted again so that it fails as
+  // it would in an empty table: a malformed pull changes nothing.
+  while (next < rows.size()) add_new(next++);
+  return plan;
+}
+
+db::Result<void> run_product_writes(db::Connection& conn, std::string_view business_id,
+                                    const std::vector<ProductRow>& rows, const ProductPlan& plan) {
+  auto remove = conn.prepare("DELETE FROM products WHERE id = ?1");
+  if (!remove) return std::unexpected(remove.error());
+  for (const std::string& id : plan.deletes) {
+    remove->reset();
+    remove->bind(1, id);
+    if (auto done = remove->run(); !done) return done;
+  }
+  auto update = conn.prepare(kProductUpdate);
+  if (!update) return std::unexpected(update.error());
+  for (size_t n : plan.updates) {
+    update->reset();
+    rows::bind_product(*update, business_id, rows[n]);
+    if (auto done = update->run(); !done) return done;
+  }
+  auto insert = conn.prepare(rows::kProductInsert);
+  if (!insert) return std::unexpected(insert.error());
+  for (size_t n : plan.inserts) {
+    insert->reset();
+    rows::bind_product(*insert, business_id, rows[n]);
+    if (auto done = insert->run(); !done) return done;
   }
   return {};
 }
 
-db::Result<void> insert_locations(db::Connection& conn, std::string_view business_id, const std::vector<Json>& list) {
+db::Result<std::optional<StoredProduct>> stored_product(db::Statement& st, std::string_view id) {
+  st.reset();
+  st.bind(1, id);
+  auto row = st.step();
+  if (!row) return std::unexpected(row.error());
+  if (!*row) return std::optional<StoredProduct>();
+  return read_stored_product(st);
+}
+
+// Ids of products the local overrides or the queued sales may change.
+db::Result<std::unordered_set<std::string>> laid_over_ids(db::Connection& conn, std::string_view business_id);
+
+// Compares the rows the apply may have changed with how they were before it.
+db::Result<Applied> compare_changed(db::Connection& conn, std::string_view business_id, const ProductPlan& plan,
+                                    const std::vector<ProductRow>& rows,
+                                    const std::unordered_set<std::string>& laid_over) {
+  Applied out;
+  if (plan.list_changed) return out;
+  std::unordered_set<std::string> ids = laid_over;
+  for (size_t n : plan.updates) ids.insert(rows[n].id);
+  auto st = conn.prepare(std::string(kProductSelect) + " WHERE id = ?1");
+  if (!st) return std::unexpected(st.error());
+  std::vector<std::string> changed;
+  for (const std::string& id : ids) {
+    auto after = stored_product(*st, id);
+    if (!after) return std::unexpected(after.error());
+    auto it = plan.before.find(id);
+    const StoredProduct* was = it == plan.before.end() ? nullptr : &it->second;
+    const StoredProduct* now = *after ? &**after : nullptr;
+    bool was_listed = listed(was, business_id);
+    if (was_listed != listed(now, business_id)) return out;
+    if (!was_listed) continue;
+    if (was->row.name != now->row.name || was->row.category != now->row.category) return out;
+    if (shown_fields_differ(was->row, now->row)) changed.push_back(id);
+  }
+  std::sort(changed.begin(), changed.end());
+  out.changed_products = std::move(changed);
+  return out;
+}
+
+db::Result<void> write_locations(db::Connection& conn, std::string_view business_id,
+                                 const std::vector<LocationRow>& rows) {
+  if (auto done = run_sql(conn, "DELETE FROM money_locations"); !done) return done;
   auto st = conn.prepare(kLocationInsert);
   if (!st) return std::unexpected(st.error());
-  int64_t position = 0;
-  for (const Json& obj : list) {
-    int64_t sort_order = position++;
-    auto id = s(obj, "id");
-    if (!id) continue;
-    auto type = obj.find("type");
-    std::string type_text = (type != obj.end() && type->is_string()) ? type->get<std::string>() : "";
-    // Money owed to the business is never a tender.
-    if (type_text == "receivable") continue;
+  for (const LocationRow& row : rows) {
     st->reset();
-    st->bind(1, *id)
+    st->bind(1, row.id)
         .bind(2, business_id)
-        .bind(3, type_text)
-        .bind(4, s(obj, "label").value_or(""))
-        .bind(5, s(obj, "currency").value_or(""))
-        .bind(6, rows::int_member(obj, "balance_minor").value_or(0))
-        .bind(7, s(obj, "branch_id"))
-        .bind(8, sort_order);
+        .bind(3, row.type)
+        .bind(4, row.label)
+        .bind(5, row.currency)
+        .bind(6, row.balance_minor)
+        .bind(7, row.branch_id)
+        .bind(8, row.sort_order);
     if (auto done = st->run(); !done) return done;
   }
   return {};
 }
 
-db::Result<void> insert_customers(db::Connection& conn, std::string_view business_id, const std::vector<Json>& list) {
-  auto st = conn.prepare(kCustomerInsert);
+struct StoredCustomer {
+  std::string business_id;
+  CustomerRow row;
+};
+
+db::Result<std::unordered_map<std::string, StoredCustomer>> stored_customers(db::Connection& conn) {
+  auto st = conn.prepare(kCustomerSelect);
   if (!st) return std::unexpected(st.error());
-  for (const Json& obj : list) {
-    auto row = rows::customer_row(obj);
-    if (!row || row->inactive) continue;
+  std::unordered_map<std::string, StoredCustomer> out;
+  while (true) {
+    auto row = st->step();
+    if (!row) return std::unexpected(row.error());
+    if (!*row) return out;
+    StoredCustomer c;
+    c.row.id = st->text(0);
+    c.business_id = st->text(1);
+    c.row.name = st->text(2);
+    c.row.phone = st->opt_text(3);
+    c.row.credit_balance_minor = st->int64(4);
+    c.row.credit_limit_minor = st->opt_int64(5);
+    std::string id = c.row.id;
+    out.emplace(std::move(id), std::move(c));
+  }
+}
+
+void bind_customer(db::Statement& st, std::string_view business_id, const CustomerRow& row) {
+  st.bind(1, row.id)
+      .bind(2, business_id)
+      .bind(3, row.name)
+      .bind(4, row.phone)
+      .bind(5, row.credit_balance_minor)
+      .bind(6, row.credit_limit_minor);
+}
+
+// Customers the server marks inactive are left out of the till.
+db::Result<void> write_customers(db::Connection& conn, std::string_view business_id,
+                                 const std::vector<CustomerRow>& rows) {
+  auto before = stored_customers(conn);
+  if (!before) return std::unexpected(before.error());
+  auto insert = conn.prepare(kCustomerInsert);
+  if (!insert) return std::unexpected(insert.error());
+  auto update = conn.prepare(kCustomerUpdate);
+  if (!update) return std::unexpected(update.error());
+  std::unordered_set<std::string_view> seen;
+  for (const CustomerRow& row : rows) {
+    if (row.inactive) continue;
+    bool repeated = !seen.insert(row.id).second;
+    auto it = before->find(row.id);
+    db::Statement* st = nullptr;
+    if (repeated || it == before->end()) {
+      st = &*insert;
+    } else if (it->second.business_id != business_id || !(it->second.row == row)) {
+      st = &*update;
+    }
+    if (st == nullptr) continue;
     st->reset();
-    st->bind(1, row->id)
-        .bind(2, business_id)
-        .bind(3, row->name)
-        .bind(4, row->phone)
-        .bind(5, row->credit_balance_minor)
-        .bind(6, row->credit_limit_minor);
+    bind_customer(*st, business_id, row);
     if (auto done = st->run(); !done) return done;
+  }
+  auto remove = conn.prepare("DELETE FROM customers WHERE id = ?1");
+  if (!remove) return std::unexpected(remove.error());
+  for (const auto& [id, stored] : *before) {
+    if (seen.contains(id)) continue;
+    remove->reset();
+    remove->bind(1, id);
+    if (auto done = remove->run(); !done) return done;
   }
   return {};
 }
 
-db::Result<void> apply_in_transaction(db::Connection& conn, std::string_view business_id, const Snapshot& snap,
-                                      std::string_view pulled_at) {
-  for (const char* sql : {"DELETE FROM products", "DELETE FROM money_locations", "DELETE FROM customers"}) {
-    if (auto done = run_sql(conn, sql); !done) return done;
+db::Result<Applied> apply_in_transaction(db::Connection& conn, std::string_view business_id,
+                                         const PreparedCatalog& rows, std::string_view pulled_at) {
+  auto laid_over = laid_over_ids(conn, business_id);
+  if (!laid_over) return std::unexpected(laid_over.error());
+  auto plan = plan_products(conn, business_id, rows.products, *laid_over);
+  if (!plan) return std::unexpected(plan.error());
+  if (auto done = run_product_writes(conn, business_id, rows.products, *plan); !done) {
+    return std::unexpected(done.error());
   }
-  if (auto done = insert_products(conn, business_id, snap.products); !done) return done;
-  if (auto done = insert_locations(conn, business_id, snap.locations); !done) return done;
-  if (auto done = insert_customers(conn, business_id, snap.customers); !done) return done;
-  if (auto done = reapply_local_overrides(conn, business_id); !done) return done;
-  if (auto done = reapply_queued_sales(conn, business_id); !done) return done;
-  if (auto done = db::set_meta(conn, "catalog_business_id", std::string(business_id)); !done) return done;
-  return db::set_meta(conn, "last_pull_at", std::string(pulled_at));
+  if (auto done = write_locations(conn, business_id, rows.locations); !done) return std::unexpected(done.error());
+  if (auto done = write_customers(conn, business_id, rows.customers); !done) return std::unexpected(done.error());
+  if (auto done = reapply_local_overrides(conn, business_id); !done) return std::unexpected(done.error());
+  if (auto done = reapply_queued_sales(conn, business_id); !done) return std::unexpected(done.error());
+  if (auto done = db::set_meta(conn, "catalog_business_id", std::string(business_id)); !done) {
+    return std::unexpected(done.error());
+  }
+  if (auto done = db::set_meta(conn, "last_pull_at", std::string(pulled_at)); !done) {
+    return std::unexpected(done.error());
+  }
+  return compare_changed(conn, business_id, *plan, rows.products, *laid_over);
 }
 
 // Calls `each(product_id, qty)` for every well-formed line of the business's
@@ -211,14 +444,70 @@ db::Result<void> for_each_queued_line(db::Connection& conn, std::string_view bus
   }
 }
 
+db::Result<std::unordered_set<std::string>> laid_over_ids(db::Connection& conn, std::string_view business_id) {
+  std::unordered_set<std::string> ids;
+  auto st = conn.prepare(
+      "SELECT entity_id FROM local_overrides WHERE business_id = ?1 AND entity_kind = 'product'");
+  if (!st) return std::unexpected(st.error());
+  st->bind(1, business_id);
+  while (true) {
+    auto row = st->step();
+    if (!row) return std::unexpected(row.error());
+    if (!*row) break;
+    ids.insert(st->text(0));
+  }
+  auto done = for_each_queued_line(conn, business_id, [&](const std::string& id, int64_t) -> db::Result<void> {
+    ids.insert(id);
+    return {};
+  });
+  if (!done) return std::unexpected(done.error());
+  return ids;
+}
+
 }  // namespace
 
-db::Result<void> apply(db::Connection& conn, std::string_view business_id, const Snapshot& snap,
-                       std::string_view pulled_at) {
+PreparedCatalog prepare(const Snapshot& snap) {
+  PreparedCatalog out;
+  out.products.reserve(snap.products.size());
+  for (const Json& obj : snap.products) {
+    if (auto row = rows::product_row(obj, false)) out.products.push_back(std::move(*row));
+  }
+  std::stable_sort(out.products.begin(), out.products.end(),
+                   [](const ProductRow& a, const ProductRow& b) { return a.id < b.id; });
+  int64_t position = 0;
+  for (const Json& obj : snap.locations) {
+    int64_t sort_order = position++;
+    auto id = s(obj, "id");
+    if (!id) continue;
+    auto type = obj.find("type");
+    std::string type_text = (type != obj.end() && type->is_string()) ? type->get<std::string>() : "";
+    // Money owed to the business is never a tender.
+    if (type_text == "receivable") continue;
+    out.locations.push_back(LocationRow{std::move(*id), std::move(type_text), s(obj, "label").value_or(""),
+                                        s(obj, "currency").value_or(""),
+                                        rows::int_member(obj, "balance_minor").value_or(0), s(obj, "branch_id"),
+                                        sort_order});
+  }
+  out.customers.reserve(snap.customers.size());
+  for (const Json& obj : snap.customers) {
+    if (auto row = rows::customer_row(obj)) out.customers.push_back(std::move(*row));
+  }
+  return out;
+}
+
+db::Result<Applied> apply(db::Connection& conn, std::string_view business_id, const PreparedCatalog& rows,
+                          std::string_view pulled_at) {
   auto tx = db::Transaction::begin(conn);
   if (!tx) return std::unexpected(tx.error());
-  if (auto done = apply_in_transaction(conn, business_id, snap, pulled_at); !done) return done;
-  return tx->commit();
+  auto applied = apply_in_transaction(conn, business_id, rows, pulled_at);
+  if (!applied) return applied;
+  if (auto done = tx->commit(); !done) return std::unexpected(done.error());
+  return applied;
+}
+
+db::Result<Applied> apply(db::Connection& conn, std::string_view business_id, const Snapshot& snap,
+                          std::string_view pulled_at) {
+  return apply(conn, business_id, prepare(snap), pulled_at);
 }
 
 int64_t available_qty(const Json& product) {

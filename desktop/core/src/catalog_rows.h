@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "vek_core/catalog.h"
 #include "vek_core/db.h"
 #include "vek_core/json.h"
 
@@ -22,24 +23,7 @@ std::optional<bool> bool_member(const json::Json& v, std::string_view key);
 // True when `v` is an object holding `key` (any value, null included).
 bool has_member(const json::Json& v, std::string_view key);
 
-// One `products` row read from a server product object.
-struct ProductRow {
-  std::string id;
-  std::string name;
-  std::optional<std::string> category;
-  int64_t price_minor = 0;
-  std::string currency;
-  std::optional<std::string> sku;
-  std::optional<std::string> barcode;
-  std::optional<std::string> unit_label;
-  bool track_stock = false;
-  int64_t available_qty = 0;
-  std::optional<std::string> image_thumb_url;
-  bool is_active = true;
-  std::string raw_json;
-  std::string unit;
-  int64_t unit_scale = 1;
-};
+using ProductRow = catalog::ProductRow;
 
 // None when the object has no usable `id`. `category_fallback` also tries the
 // member `category` (the local writer does, the pull does not).
@@ -54,14 +38,7 @@ inline constexpr const char* kProductInsert =
     "track_stock, available_qty, image_thumb_url, is_active, raw_json, unit, unit_scale) "
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)";
 
-struct CustomerRow {
-  std::string id;
-  std::string name;
-  std::optional<std::string> phone;
-  int64_t credit_balance_minor = 0;
-  std::optional<int64_t> credit_limit_minor;
-  bool inactive = false;  // `is_active` is the boolean false
-};
+using CustomerRow = catalog::CustomerRow;
 
 std::optional<CustomerRow> customer_row(const json::Json& obj);
 

@@ -265,11 +265,14 @@ void pull_catalog(const db::SharedDb& shared, const std::string& business_id, ap
     }
     return;
   }
+  // Read outside the lock: a charge waits only for the writes.
+  const catalog::PreparedCatalog rows = catalog::prepare(*snapshot);
   {
     auto conn = lock(shared);
-    auto applied = catalog::apply(*conn, business_id, *snapshot, report.at);
+    auto applied = catalog::apply(*conn, business_id, rows, report.at);
     if (applied) {
       report.pulled = true;
+      report.changed_products = std::move(applied->changed_products);
     } else {
       report.error = applied.error().text();
     }

@@ -207,6 +207,91 @@ TEST(CatalogApply, QueuedSalesAndOverridesAreLaidOverThePull) {
   EXPECT_EQ(*queued, 3);
 }
 
+// Each step pulls onto the store the step before left: only rows that differ
+// are written, and the outcome names the listed rows whose fields moved.
+TEST(CatalogApply, WritesOnlyWhatDiffersAndSaysWhichListedRowsChanged) {
+  vek_test::Store store;
+  store.sql("CREATE TEMP TABLE written (id TEXT)");
+  store.sql("CREATE TEMP TRIGGER product_written AFTER UPDATE ON products BEGIN INSERT INTO written VALUES (new.id); END");
+  using Ids = std::optional<std::vector<std::string>>;
+  struct Step {
+    const char* name;
+    const char* before;    // SQL run first, or ""
+    const char* products;  // the pull
+    Ids want;
+    const char* written;   // ids rewritten in place, in pull order
+  };
+  const char* base = R"([{"id":"a","name":"Apple","track_stock":true,"available_qty":10},
+                         {"id":"b","name":"Bread","price_minor":500},{"id":"h","name":"Hidden","is_active":false}])";
+  const Step steps[] = {
+      {"first pull", "", base, std::nullopt, ""},
+      {"the same pull", "", base, std::vector<std::string>{}, ""},
+      {"stock moved", "",
+       R"([{"id":"a","name":"Apple","track_stock":true,"available_qty":9},
+           {"id":"b","name":"Bread","price_minor":500},{"id":"h","name":"Hidden","is_active":false}])",
+       std::vector<std::string>{"a"}, "a"},
+      {"a queued sale laid over", R"(INSERT INTO outbox (client_ref, business_id, kind, method, path, payload_json,
+         status, created_at) VALUES ('q1', 'b1', 'pos_sale', 'POST', '/pos/sales',
+         '{"lines":[{"product_id":"a","qty":2}]}', 'queued', 't'))",
+       R"([{"id":"a","name":"Apple","track_stock":true,"available_qty":9},
+           {"id":"b","name":"Bread","price_minor":500},{"id":"h","name":"Hidden","is_active":false}])",
+       std::vector<std::string>{"a"}, "a"},
+      {"the sale pushed, the server took its stock", "UPDATE outbox SET status = 'synced'",
+       R"([{"id":"a","name":"Apple","track_stock":true,"available_qty":7},
+           {"id":"b","name":"Bread","price_minor":500},{"id":"h","name":"Hidden","is_active":false}])",
+       std::vector<std::string>{}, "a"},
+      {"a field the list does not show", "",
+       R"([{"id":"a","name":"Apple","track_stock":true,"available_qty":7},
+           {"id":"b","name":"Bread","price_minor":500,"note":"x"},{"id":"h","name":"Hidden","is_active":false}])",
+       std::vector<std::string>{}, "b"},
+      {"a hidden product changed", "",
+       R"([{"id":"a","name":"Apple","track_stock":true,"available_qty":7},
+           {"id":"b","name":"Bread","price_minor":500,"note":"x"},{"id":"h","name":"Hid","is_active":false}])",
+       std::vector<std::string>{}, "h"},
+      {"renamed", "",
+       R"([{"id":"a","name":"Apples","track_stock":true,"available_qty":7},
+           {"id":"b","name":"Bread","price_minor":500,"note":"x"},{"id":"h","name":"Hid","is_active":false}])",
+       std::nullopt, "a"},
+      {"shown", "",
+       R"([{"id":"a","name":"Apples","track_stock":true,"available_qty":7},
+           {"id":"b","name":"Bread","price_minor":500,"note":"x"},{"id":"h","name":"Hid"}])",
+       std::nullopt, "h"},
+      {"removed", "",
+       R"([{"id":"a","name":"Apples","track_stock":true,"available_qty":7},{"id":"h","name":"Hid"}])",
+       std::nullopt, ""},
+      {"added", "",
+       R"([{"id":"a","name":"Apples","track_stock":true,"available_qty":7},{"id":"h","name":"Hid"},
+           {"id":"n","name":"New"}])",
+       std::nullopt, ""},
+  };
+  for (const Step& step : steps) {
+    if (*step.before) store.sql(step.before);
+    store.sql("DELETE FROM written");
+    Snapshot snap;
+    for (const Json& p : parse(step.products)) snap.products.push_back(p);
+    auto done = apply(store.conn, "b1", snap, "t");
+    ASSERT_TRUE(done) << step.name << ": " << done.error().text();
+    EXPECT_EQ(done->changed_products, step.want) << step.name;
+    EXPECT_EQ(store.text("SELECT coalesce(group_concat(id), '') FROM written"), step.written) << step.name;
+  }
+  EXPECT_EQ(store.count("SELECT available_qty FROM products WHERE id = 'a'"), 7);
+  EXPECT_EQ(product_names(store.conn), (std::vector<std::string>{"a", "h", "n"}));
+}
+
+// Customers, too, are written only where they differ; inactive and missing ones leave.
+TEST(CatalogApply, CustomersFollowThePull) {
+  vek_test::Store store;
+  store.catalog("[]", "[]", R"([{"id":"c1","name":"Amina"},{"id":"c2","name":"Baraka"},{"id":"c3","name":"Chao"}])");
+  store.sql("CREATE TEMP TABLE written (id TEXT)");
+  store.sql("CREATE TEMP TRIGGER customer_written AFTER UPDATE ON customers BEGIN INSERT INTO written VALUES (new.id); END");
+  store.catalog("[]", "[]",
+                R"([{"id":"c1","name":"Amina"},{"id":"c2","name":"Baraka","credit_balance_minor":300},
+                    {"id":"c3","name":"Chao","is_active":false},{"id":"c4","name":"Dede"}])");
+  EXPECT_EQ(store.text("SELECT group_concat(id) FROM written"), "c2");
+  EXPECT_EQ(store.text("SELECT group_concat(id || ':' || credit_balance_minor) FROM (SELECT * FROM customers ORDER BY id)"),
+            "c1:0,c2:300,c4:0");
+}
+
 TEST(CatalogApply, StoredValuesWithIntegersPastTheSignedRangeStillReplay) {
   // Valid JSON that a typed record would refuse: only text that does not parse is skipped.
   vek_test::Store store;

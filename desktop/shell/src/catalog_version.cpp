@@ -69,15 +69,4 @@ std::optional<std::vector<std::string>> CatalogVersions::changed_since(std::stri
   return ids;
 }
 
-std::optional<std::vector<std::string>> changed_rows(const std::vector<vek_core::catalog::Product>& before,
-                                                     const std::vector<vek_core::catalog::Product>& after) {
-  if (before.size() != after.size()) return std::nullopt;
-  std::vector<std::string> ids;
-  for (size_t i = 0; i < before.size(); ++i) {
-    if (before[i].id != after[i].id) return std::nullopt;
-    if (before[i] != after[i]) ids.push_back(after[i].id);
-  }
-  return ids;
-}
-
 }  // namespace vek_desktop_lib

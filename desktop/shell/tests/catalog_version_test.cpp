@@ -5,18 +5,8 @@
 
 namespace {
 
-using vek_core::catalog::Product;
 using vek_desktop_lib::CatalogVersions;
 using Ids = std::optional<std::vector<std::string>>;
-
-Product product(std::string id, int64_t qty = 0) {
-  Product p;
-  p.id = std::move(id);
-  p.name = p.id;
-  p.currency = "UGX";
-  p.available_qty = qty;
-  return p;
-}
 
 TEST(CatalogVersions, ChangedSinceGathersTheRowsOfEveryStepOrAsksForTheList) {
   CatalogVersions versions;
@@ -40,21 +30,6 @@ TEST(CatalogVersions, ChangedSinceGathersTheRowsOfEveryStepOrAsksForTheList) {
   // A version from the future or another run is never taken.
   CatalogVersions other;
   EXPECT_EQ(other.changed_since(late, "b1"), std::nullopt);
-}
-
-TEST(CatalogVersions, ChangedRowsBetweenTwoReads) {
-  struct Case {
-    const char* name;
-    std::vector<Product> before, after;
-    Ids want;
-  };
-  const Case cases[] = {
-      {"same", {product("a"), product("b", 2)}, {product("a"), product("b", 2)}, std::vector<std::string>{}},
-      {"stock moved", {product("a", 5), product("b", 2)}, {product("a", 4), product("b", 2)}, std::vector<std::string>{"a"}},
-      {"a product added", {product("a")}, {product("a"), product("b")}, std::nullopt},
-      {"the order changed", {product("a"), product("b")}, {product("b"), product("a")}, std::nullopt},
-  };
-  for (const auto& c : cases) EXPECT_EQ(vek_desktop_lib::changed_rows(c.before, c.after), c.want) << c.name;
 }
 
 }  // namespace

@@ -125,11 +125,77 @@ struct Snapshot {
 // Network work only: call without holding the database lock.
 std::expected<Snapshot, api::ApiError> fetch(api::Api& api) VEK_EXCLUDES(db::database_lock);
 
-// Replaces the three catalog tables with `snap` in one transaction, lays the
-// local overrides and the queued till sales over it and records
-// "catalog_business_id" and "last_pull_at". On any failure nothing changes.
-db::Result<void> apply(db::Connection& conn, std::string_view business_id, const Snapshot& snap,
-                       std::string_view pulled_at);
+// One `products` row read from a server product object.
+struct ProductRow {
+  std::string id;
+  std::string name;
+  std::optional<std::string> category;
+  int64_t price_minor = 0;
+  std::string currency;
+  std::optional<std::string> sku;
+  std::optional<std::string> barcode;
+  std::optional<std::string> unit_label;
+  bool track_stock = false;
+  int64_t available_qty = 0;
+  std::optional<std::string> image_thumb_url;
+  bool is_active = true;
+  std::string raw_json;
+  std::string unit;
+  int64_t unit_scale = 1;
+
+  bool operator==(const ProductRow&) const = default;
+};
+
+struct CustomerRow {
+  std::string id;
+  std::string name;
+  std::optional<std::string> phone;
+  int64_t credit_balance_minor = 0;
+  std::optional<int64_t> credit_limit_minor;
+  bool inactive = false;  // `is_active` is the boolean false
+
+  bool operator==(const CustomerRow&) const = default;
+};
+
+struct LocationRow {
+  std::string id;
+  std::string type;
+  std::string label;
+  std::string currency;
+  int64_t balance_minor = 0;
+  std::optional<std::string> branch_id;
+  int64_t sort_order = 0;
+};
+
+// A snapshot read into table rows. Reading and serializing 20,000 products
+// takes longer than writing the few that changed, so it happens before the
+// database lock is taken.
+struct PreparedCatalog {
+  std::vector<ProductRow> products;    // by id; objects without a usable id left out
+  std::vector<LocationRow> locations;  // receivables left out (never a tender)
+  std::vector<CustomerRow> customers;  // objects without a usable id left out
+};
+
+PreparedCatalog prepare(const Snapshot& snap);
+
+// What an apply changed in the till's product list.
+struct Applied {
+  // Products whose listed fields changed; none when the list itself changed
+  // (a product added, removed, shown or hidden, renamed or moved to another
+  // category), so the caller treats every row as changed.
+  std::optional<std::vector<std::string>> changed_products;
+};
+
+// Makes the three catalog tables hold `rows` in one transaction, writing only
+// the rows that differ, lays the local overrides and the queued till sales
+// over them and records "catalog_business_id" and "last_pull_at". On any
+// failure nothing changes.
+db::Result<Applied> apply(db::Connection& conn, std::string_view business_id, const PreparedCatalog& rows,
+                          std::string_view pulled_at);
+
+// `prepare` then `apply`.
+db::Result<Applied> apply(db::Connection& conn, std::string_view business_id, const Snapshot& snap,
+                          std::string_view pulled_at);
 
 // Sellable quantity of a server product object: the sum of max(qty - reserved, 0)
 // over `location_stocks`, else `available_qty`, else `stock_qty`, else 0.

@@ -76,6 +76,8 @@ class Statement {
   // SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL), for strict readers.
   int type(int column) const;
   std::string text(int column) const;                  // NULL reads as ""
+  // The same text without a copy; valid until the statement steps or resets.
+  std::string_view text_view(int column) const;
   std::optional<std::string> opt_text(int column) const;
   int64_t int64(int column) const;                     // NULL reads as 0
   std::optional<int64_t> opt_int64(int column) const;

@@ -27,6 +27,9 @@ struct PushReport {
 struct SyncReport {
   PushReport push;
   bool pulled = false;               // the catalog was fetched and applied
+  // With `pulled`: the products whose listed fields the pull changed; none when
+  // the product list itself changed.
+  std::optional<std::vector<std::string>> changed_products;
   std::optional<std::string> error;  // what went wrong
   std::string at;                    // taken just before the push
 };

@@ -49,9 +49,4 @@ class CatalogVersions {
   std::deque<Step> steps_;
 };
 
-// The ids of the products whose rows differ between two reads of the list, or
-// none when the list itself changed (a product added, removed or moved).
-std::optional<std::vector<std::string>> changed_rows(const std::vector<vek_core::catalog::Product>& before,
-                                                     const std::vector<vek_core::catalog::Product>& after);
-
 }  // namespace vek_desktop_lib

@@ -34,25 +34,13 @@ std::string session_refused(state::AppState& state, const state::Live& live) {
   return kSessionEnded;
 }
 
-// The business's product list as the interface gets it; none on a failed read.
-std::optional<std::vector<vek_core::catalog::Product>> listed_products(const vek_core::db::SharedDb& db,
-                                                                       const std::string& business) {
-  auto conn = sync::lock(db);
-  auto rows = vek_core::catalog::products(*conn, business);
-  if (!rows) return std::nullopt;
-  return std::move(*rows);
-}
-
-// A pull rewrites every row; the interface's version moves only by what
-// differs from before the run (after a sale's push, usually nothing).
-void note_pulled(state::AppState& state, const vek_core::db::SharedDb& db, const std::string& business,
-                 const std::optional<std::vector<vek_core::catalog::Product>>& before) {
-  auto after = listed_products(db, business);
-  auto changed = before && after ? changed_rows(*before, *after) : std::nullopt;
-  if (!changed) {
+// The interface's catalog version moves only by what the pull changed (after a
+// sale's push, usually nothing).
+void note_pulled(state::AppState& state, const sync::SyncReport& report) {
+  if (!report.changed_products) {
     state.catalog_versions().bump_all();
-  } else if (!changed->empty()) {
-    state.catalog_versions().bump_rows(std::move(*changed));
+  } else if (!report.changed_products->empty()) {
+    state.catalog_versions().bump_rows(*report.changed_products);
   }
 }
 
@@ -80,9 +68,8 @@ std::expected<sync::SyncReport, std::string> run_sync(state::AppState& state) {
   auto business = require_business(*live);
   if (!business) return std::unexpected(business.error());
 
-  auto before = listed_products(live->db, business->id);
   sync::SyncReport report = sync::push_and_pull(live->db, business->id, client);
-  if (report.pulled) note_pulled(state, live->db, business->id, before);
+  if (report.pulled) note_pulled(state, report);
   if (report.push.auth_expired) state.update_live([](state::Live& l) { l.auth_expired = true; });
   if (report.push.pushed > 0 || report.pulled) state.kick_backup();
   return report;
