@@ -14,6 +14,10 @@ import { collabSettingsRoutes } from "./collab-settings.js";
 import { notificationRoutes } from "./notifications.js";
 import { posPaymentRequestRoutes } from "./pos-payment-requests.js";
 import { dashboardRoutes } from "./dashboard.js";
+import { employeeFileRoutes } from "./employee-file.js";
+import { employeeContractRoutes } from "./employee-contracts.js";
+import { employeeExitRoutes } from "./employee-exit.js";
+import { employeeLetterRoutes } from "./employee-letters.js";
 import { importRoutes } from "./imports.js";
 import { installmentRoutes } from "./installments.js";
 import { invoiceRoutes } from "./invoices.js";
@@ -72,5 +76,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...structureRoutes,
     ...peopleTodayRoutes,
     ...staffAccessRoutes,
+    ...employeeFileRoutes, ...employeeLetterRoutes, ...employeeExitRoutes, ...employeeContractRoutes,
   ];
 }
