@@ -299,6 +299,7 @@ export interface DemoState {
   staff: import("./seed-staff.js").StaffBook;
   peopleToday: import("./seed-people-today.js").PeopleToday;
   org: import("./seed-org.js").OrgBook;
+  employeeFiles: import("./seed-employee-file.js").EmployeeFileBook;
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

@@ -14,6 +14,10 @@ import { collabSettingsRoutes } from "./collab-settings.js";
 import { notificationRoutes } from "./notifications.js";
 import { posPaymentRequestRoutes } from "./pos-payment-requests.js";
 import { dashboardRoutes } from "./dashboard.js";
+import { employeeFileRoutes } from "./employee-file.js";
+import { employeeContractRoutes } from "./employee-contracts.js";
+import { employeeExitRoutes } from "./employee-exit.js";
+import { employeeLetterRoutes } from "./employee-letters.js";
 import { importRoutes } from "./imports.js";
 import { installmentRoutes } from "./installments.js";
 import { invoiceRoutes } from "./invoices.js";
@@ -60,6 +64,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...reconciliationRoutes,
     ...installmentRoutes,
     ...balanceRoutes,
+<<<<<<< HEAD
     ...efrisRoutes,
     ...taxRoutes,
     ...exportRoutes,
@@ -72,5 +77,8 @@ export function allRoutes(secret: Buffer): Route[] {
     ...peopleTodayRoutes,
     ...orgChartRoutes,
     ...staffAccessRoutes,
+=======
+    ...employeeFileRoutes, ...employeeLetterRoutes, ...employeeExitRoutes, ...employeeContractRoutes,
+>>>>>>> h39b
   ];
 }
