@@ -10,7 +10,6 @@ import { seedCustomerContacts } from "./seed-customers.js";
 import { seedInvoices, seedMoneyIn } from "./seed-invoices.js";
 import { seedReconciliation } from "./seed-reconciliation.js";
 import { seedInstallments } from "./seed-installments.js";
-<<<<<<< HEAD
 import { seedEfris } from "./seed-efris.js";
 import { seedTax } from "./seed-tax.js";
 import { emptyExportBook, seedExports } from "./seed-exports.js";
@@ -18,9 +17,7 @@ import { seedDocuments } from "./seed-documents.js";
 import { seedCollaboration } from "./seed-collaboration.js";
 import { seedStaff } from "./seed-staff.js";
 import { seedPeopleToday } from "./seed-people-today.js";
-=======
 import { seedEmployeeFiles } from "./seed-employee-file.js";
->>>>>>> h39b
 import { moneyLocationsExtra, seedCategories, seedTransactions } from "./seed-money.js";
 import { newShift, type Business, type Customer, type DemoState, type MoneyLocation, type Product, type User } from "./state.js";
 
@@ -280,7 +277,6 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     affiliates: seedAffiliates(owner.id, owner.display_name, owner.email, now()),
     reconciliation: seedReconciliation(SHOP_ID, CAFE_ID, now()),
     installments: seedInstallments(SHOP_ID, CAFE_ID, now()),
-<<<<<<< HEAD
     efris: [],
     tax: seedTax(SHOP_ID, CAFE_ID, now()),
     exports: emptyExportBook(),
@@ -290,9 +286,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     staff: seedStaff(SHOP_ID, CAFE_ID, now(), opts.extraStaff ?? 0),
     peopleToday: seedPeopleToday(SHOP_ID, CAFE_ID, now()),
     org: seedOrg(SHOP_ID, CAFE_ID, now()),
-=======
     employeeFiles: seedEmployeeFiles(SHOP_ID, CAFE_ID, now()),
->>>>>>> h39b
     counters: {},
     now,
   };

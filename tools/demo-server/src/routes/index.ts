@@ -64,7 +64,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...reconciliationRoutes,
     ...installmentRoutes,
     ...balanceRoutes,
-<<<<<<< HEAD
     ...efrisRoutes,
     ...taxRoutes,
     ...exportRoutes,
@@ -77,8 +76,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...peopleTodayRoutes,
     ...orgChartRoutes,
     ...staffAccessRoutes,
-=======
     ...employeeFileRoutes, ...employeeLetterRoutes, ...employeeExitRoutes, ...employeeContractRoutes,
->>>>>>> h39b
   ];
 }
