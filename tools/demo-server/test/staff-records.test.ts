@@ -32,3 +32,23 @@ test("licences and conduct records are listed across each business's staff, with
     },
     { seed: { now: () => NOW } },
   ));
+
+test("your own copy of a built-in letter replaces it until you delete it", () =>
+  withServer(async (s) => {
+    const token = await signIn(s);
+    const list = async () => (await call(s, "GET", "/hr/letter-templates", { token })).body.templates.map((t: any) => [t.ref, t.source]);
+    const before = await list();
+    assert.ok(before.some(([ref]: string[]) => ref === "builtin:warning"));
+    const body = { kind: "warning", title: "Our warning", body: "Dear {{first_name}},\n\n{{warning_reason}}", requires_signature: true, builtin_key: "warning" };
+    const made = await call(s, "POST", "/hr/letter-templates", { token, body });
+    assert.equal(made.status, 201);
+    assert.equal((await call(s, "POST", "/hr/letter-templates", { token, body })).status, 409);
+    const mine = await list();
+    assert.deepEqual(mine[0], [made.body.ref, "yours"]);
+    assert.ok(!mine.some(([ref]: string[]) => ref === "builtin:warning"));
+    assert.equal((await call(s, "PATCH", `/hr/letter-templates/${made.body.ref}`, { token, body: { ...body, title: "Final warning letter" } })).body.title, "Final warning letter");
+    assert.equal((await call(s, "PATCH", "/hr/letter-templates/builtin%3Awarning", { token, body })).status, 404);
+    assert.equal((await call(s, "DELETE", `/hr/letter-templates/${made.body.ref}`, { token })).status, 204);
+    assert.deepEqual(await list(), before);
+    assert.equal((await call(s, "POST", "/hr/letter-templates", { token, body: { ...body, title: " " } })).status, 422);
+  }));

@@ -1,8 +1,31 @@
 // The people pages that keep one kind of record across all staff: every
-// licence with its expiry summary, and the conduct records.
-import { invalid, ok, type Route } from "../http.js";
+// licence with its expiry summary, the conduct records, the sites they name
+// and the business's own letter templates.
+import { ApiFail, bodyObject, invalid, noContent, notFound, ok, textField, type Context, type Route } from "../http.js";
+import { nextId } from "../state.js";
+import { BUILT_IN_TEMPLATES, type TemplateRecord } from "../seed-employee-file.js";
 import { activeBusiness } from "./common.js";
 import { CASE_KINDS, credentialRecord, LICENCE_TYPES } from "./employee-file.js";
+import { LETTER_KINDS } from "./employee-letters.js";
+
+// A template's words as sent: a known kind, a title and the words.
+function templateFields(ctx: Context) {
+  const body = bodyObject(ctx);
+  const kind = textField(body, "kind") ?? "";
+  if (!(kind in LETTER_KINDS)) throw invalid([["body", "kind"], "Unknown kind of letter."]);
+  const title = (textField(body, "title") ?? "").trim();
+  if (!title) throw invalid([["body", "title"], "Give the template a title."]);
+  const words = textField(body, "body") ?? "";
+  if (!words.trim()) throw invalid([["body", "body"], "Write the letter's words."]);
+  return { kind, title, body: words, requires_signature: body.requires_signature !== false, raw: body };
+}
+
+function ownTemplate(ctx: Context): TemplateRecord {
+  const business = activeBusiness(ctx);
+  const t = ctx.state.employeeFiles.templates.find((r) => r.business_id === business.id && r.ref === ctx.params.ref);
+  if (!t) throw notFound("Template");
+  return t;
+}
 
 export const staffRecordRoutes: Route[] = [
   {
@@ -53,6 +76,41 @@ export const staffRecordRoutes: Route[] = [
     handler: (ctx) => {
       const business = activeBusiness(ctx);
       return ok({ sites: ctx.state.staffRecords.sites.filter((s) => s.business_id === business.id).map(({ id, name }) => ({ id, name })) });
+    },
+  },
+  {
+    method: "POST",
+    pattern: "/hr/letter-templates",
+    handler: (ctx) => {
+      const business = activeBusiness(ctx);
+      const { raw, ...fields } = templateFields(ctx);
+      const key = textField(raw, "builtin_key", { optional: true }) || null;
+      if (key !== null && !BUILT_IN_TEMPLATES.some((t) => t.builtin_key === key)) throw invalid([["body", "builtin_key"], "There is no such built-in letter."]);
+      const own = ctx.state.employeeFiles.templates;
+      if (key !== null && own.some((t) => t.business_id === business.id && t.builtin_key === key)) throw new ApiFail(409, "You already have your own version of that letter.");
+      const rec: TemplateRecord = { ref: nextId(ctx.state, "tpl"), business_id: business.id, builtin_key: key, ...fields };
+      own.push(rec);
+      return ok({ ...rec, source: "yours" }, 201);
+    },
+  },
+  {
+    method: "PATCH",
+    pattern: "/hr/letter-templates/:ref",
+    handler: (ctx) => {
+      const t = ownTemplate(ctx);
+      const { raw: _raw, ...fields } = templateFields(ctx);
+      Object.assign(t, fields);
+      return ok({ ...t, source: "yours" });
+    },
+  },
+  {
+    method: "DELETE",
+    pattern: "/hr/letter-templates/:ref",
+    handler: (ctx) => {
+      const t = ownTemplate(ctx);
+      const list = ctx.state.employeeFiles.templates;
+      list.splice(list.indexOf(t), 1);
+      return noContent();
     },
   },
 ];
