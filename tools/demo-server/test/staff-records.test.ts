@@ -52,3 +52,27 @@ test("your own copy of a built-in letter replaces it until you delete it", () =>
     assert.deepEqual(await list(), before);
     assert.equal((await call(s, "POST", "/hr/letter-templates", { token, body: { ...body, title: " " } })).status, 422);
   }));
+
+test("benefit plans count who is on them and what each side pays a month", () =>
+  withServer(async (s) => {
+    const token = await signIn(s);
+    const get = async () => (await call(s, "GET", "/hr/benefits", { token })).body;
+    const first = await get();
+    assert.deepEqual([first.summary.plan_count, first.summary.enrolled_count], [2, 2]);
+    assert.deepEqual(first.summary.employer_monthly_minor, [{ currency: "UGX", amount_minor: 145_000 }]);
+    const plan = (await call(s, "POST", "/hr/benefit-plans", { token, body: { name: "Pension top-up", benefit_type: "pension", provider_name: null, currency: "UGX", employer_contribution_minor: 20_000, employee_contribution_minor: 10_000 } })).body;
+    assert.equal((await call(s, "POST", "/hr/benefit-plans", { token, body: { name: "X", benefit_type: "pension" } })).status, 422);
+    const on = await call(s, "POST", "/hr/benefit-enrollments", { token, body: { employee_id: "emp-kla-003", benefit_plan_id: plan.id, started_on: "2026-03-18T09:00:00Z" } });
+    assert.equal(on.status, 201);
+    assert.equal((await call(s, "POST", "/hr/benefit-enrollments", { token, body: { employee_id: "emp-kla-003", benefit_plan_id: plan.id } })).status, 409);
+    const after = await get();
+    assert.deepEqual(after.summary.employee_monthly_minor, [{ currency: "UGX", amount_minor: 25_000 }]);
+    assert.equal(after.summary.enrolled_count, 3);
+    assert.equal((await call(s, "PATCH", `/hr/benefit-enrollments/${on.body.id}`, { token, body: { status: "ended", ended_on: "2026-03-19T09:00:00Z" } })).body.status, "ended");
+    assert.equal((await get()).summary.enrolled_count, 2);
+
+    await call(s, "POST", "/businesses/active", { token, body: { business_id: CAFE_ID } });
+    const cafe = await get();
+    assert.deepEqual(cafe.plans.map((p: any) => [p.name, p.currency]), [["Staff lunch", "KES"]]);
+    assert.equal((await call(s, "PATCH", `/hr/benefit-enrollments/${on.body.id}`, { token, body: { status: "ended" } })).status, 404);
+  }));

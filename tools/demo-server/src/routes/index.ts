@@ -16,6 +16,7 @@ import { posPaymentRequestRoutes } from "./pos-payment-requests.js";
 import { dashboardRoutes } from "./dashboard.js";
 import { employeeFileRoutes } from "./employee-file.js";
 import { staffRecordRoutes } from "./staff-records.js";
+import { benefitRoutes } from "./benefits.js";
 import { employeeContractRoutes } from "./employee-contracts.js";
 import { employeeExitRoutes } from "./employee-exit.js";
 import { employeeLetterRoutes } from "./employee-letters.js";
@@ -78,6 +79,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...orgChartRoutes,
     ...staffAccessRoutes,
     ...employeeFileRoutes, ...employeeLetterRoutes, ...employeeExitRoutes, ...employeeContractRoutes,
-    ...staffRecordRoutes,
+    ...staffRecordRoutes, ...benefitRoutes,
   ];
 }
