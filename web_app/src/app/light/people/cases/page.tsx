@@ -46,7 +46,7 @@ export default function CasesPage() {
     <PageHeader title={TEXT.title} subtitle={answered ? headingDetail(answer.open_count) : TEXT.detail} actions={[{ label: TEXT.add, icon: "plus", primary: true, onClick: add }]}>
       <PeopleTabStrip current={ROUTE} />
       <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={answered} what={TEXT.loadWhat} />
-      {runner.error ? <p role="alert" className="vek-danger">{runner.error}</p> : null}
+      {runner.error && !adding && !closing ? <p role="alert" className="vek-danger">{runner.error}</p> : null}
       {runner.notice ? <p role="status" className="vek-notice">{runner.notice}</p> : null}
       <div className="vek-pr-tools">
         <ListTabs tabs={FILTERS} value={filter} onChange={setFilter} />
@@ -110,6 +110,7 @@ export default function CasesPage() {
           today={todayUtc()}
           people={people}
           sites={sites}
+          error={runner.error}
           kinds={answer.kinds.length > 0 ? answer.kinds : undefined}
           onClose={() => {
             setAdding(false);
@@ -120,6 +121,7 @@ export default function CasesPage() {
       ) : null}
       {closing ? (
         <CloseRecordDialog
+          error={runner.error}
           onClose={() => {
             setClosing(null);
             runner.setError(null);

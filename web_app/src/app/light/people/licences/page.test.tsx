@@ -132,7 +132,7 @@ describe("licences", () => {
     fireEvent.change(d.getByLabelText("New expiry"), { target: { value: "2028-01-01" } });
     fireEvent.click(d.getByRole("button", { name: "Save" }));
     await t.settle();
-    expect(screen.getByText("You are offline. This needs a connection — try again when you are back online.")).toBeTruthy();
+    expect(d.getByRole("alert").textContent).toBe("You are offline. This needs a connection — try again when you are back online.");
     expect(t.page.server.seen.some((r) => r.method === "PATCH")).toBe(false);
     t.view.unmount();
 

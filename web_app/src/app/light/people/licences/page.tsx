@@ -71,7 +71,7 @@ export default function LicencesPage() {
     <PageHeader title={TEXT.title} subtitle={TEXT.detail} actions={[{ label: TEXT.add, icon: "plus", primary: true, onClick: add }]}>
       <PeopleTabStrip current={ROUTE} />
       <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={answered} what={TEXT.loadWhat} />
-      {runner.error ? <p role="alert" className="vek-danger">{runner.error}</p> : null}
+      {runner.error && !adding && !renewing ? <p role="alert" className="vek-danger">{runner.error}</p> : null}
       {runner.notice ? <p role="status" className="vek-notice">{runner.notice}</p> : null}
       {answered && answer.credentials.length === 0 ? (
         <div className="vek-pr-empty">
@@ -129,6 +129,7 @@ export default function LicencesPage() {
       {adding ? (
         <LicenceDialog
           people={people}
+          error={runner.error}
           onClose={() => {
             setAdding(false);
             runner.setError(null);
@@ -140,6 +141,7 @@ export default function LicencesPage() {
         <RenewDialog
           title={renewTitle(renewing)}
           number={renewing.number ?? ""}
+          error={runner.error}
           onClose={() => {
             setRenewing(null);
             runner.setError(null);
