@@ -19,6 +19,7 @@ import { seedCollaboration } from "./seed-collaboration.js";
 import { seedStaff } from "./seed-staff.js";
 import { seedPeopleToday } from "./seed-people-today.js";
 import { seedEmployeeFiles } from "./seed-employee-file.js";
+import { seedStaffRecords } from "./seed-staff-records.js";
 import { moneyLocationsExtra, seedCategories, seedTransactions } from "./seed-money.js";
 import { newShift, type Business, type Customer, type DemoState, type MoneyLocation, type Product, type User } from "./state.js";
 
@@ -289,6 +290,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     peopleToday: seedPeopleToday(SHOP_ID, CAFE_ID, now()),
     org: seedOrg(SHOP_ID, CAFE_ID, now()),
     employeeFiles: seedEmployeeFiles(SHOP_ID, CAFE_ID, now()),
+    staffRecords: seedStaffRecords(SHOP_ID, CAFE_ID, now()),
     counters: {},
     now,
   };

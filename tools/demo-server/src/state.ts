@@ -301,6 +301,7 @@ export interface DemoState {
   peopleToday: import("./seed-people-today.js").PeopleToday;
   org: import("./seed-org.js").OrgBook;
   employeeFiles: import("./seed-employee-file.js").EmployeeFileBook;
+  staffRecords: import("./seed-staff-records.js").StaffRecordBook;
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

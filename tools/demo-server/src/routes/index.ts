@@ -15,6 +15,8 @@ import { notificationRoutes } from "./notifications.js";
 import { posPaymentRequestRoutes } from "./pos-payment-requests.js";
 import { dashboardRoutes } from "./dashboard.js";
 import { employeeFileRoutes } from "./employee-file.js";
+import { staffRecordRoutes } from "./staff-records.js";
+import { benefitRoutes } from "./benefits.js";
 import { employeeContractRoutes } from "./employee-contracts.js";
 import { employeeExitRoutes } from "./employee-exit.js";
 import { employeeLetterRoutes } from "./employee-letters.js";
@@ -77,5 +79,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...peopleTodayRoutes,
     ...staffAccessRoutes,
     ...employeeFileRoutes, ...employeeLetterRoutes, ...employeeExitRoutes, ...employeeContractRoutes,
+    ...staffRecordRoutes, ...benefitRoutes,
   ];
 }

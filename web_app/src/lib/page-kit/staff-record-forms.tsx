@@ -46,8 +46,11 @@ function PersonPicker({ label, people, value, onChange }: { label: string; peopl
   );
 }
 
-function Buttons({ busy, ready, label, onCancel }: { busy: boolean; ready: boolean; label: string; onCancel: () => void }) {
+// `error`: why the last save failed, shown inside the dialog.
+function Buttons({ busy, ready, label, onCancel, error }: { busy: boolean; ready: boolean; label: string; onCancel: () => void; error?: string | null }) {
   return (
+    <>
+    {error ? <p role="alert" className="vek-danger">{error}</p> : null}
     <div className="vek-row vek-end">
       <button type="button" onClick={onCancel}>
         Cancel
@@ -56,6 +59,7 @@ function Buttons({ busy, ready, label, onCancel }: { busy: boolean; ready: boole
         {label}
       </button>
     </div>
+    </>
   );
 }
 
@@ -72,8 +76,9 @@ function useSaving(onSave: () => Promise<boolean>, onClose: () => void) {
 }
 
 // "Add a licence or certificate": for one person (`employeeId`), or with a picker over `people`.
-export function LicenceDialog({ employeeId, people, onSave, onClose }: {
+export function LicenceDialog({ employeeId, people, error, onSave, onClose }: {
   employeeId?: string;
+  error?: string | null;
   people?: readonly Person[];
   onSave: (body: ReturnType<typeof licenceBody>) => Promise<boolean>;
   onClose: () => void;
@@ -118,13 +123,13 @@ export function LicenceDialog({ employeeId, people, onSave, onClose }: {
           <input type="date" value={f.expiresOn} onChange={(e) => set({ expiresOn: e.target.value })} />
           <span className="vek-muted">Leave empty if it never expires.</span>
         </label>
-        <Buttons busy={busy} ready={!!f.employeeId} label="Save" onCancel={onClose} />
+        <Buttons busy={busy} ready={!!f.employeeId} label="Save" onCancel={onClose} error={error} />
       </form>
     </ModalDialog>
   );
 }
 
-export function RenewDialog({ title, number, onSave, onClose }: { title: string; number: string; onSave: (expiresOn: string, number: string) => Promise<boolean>; onClose: () => void }) {
+export function RenewDialog({ title, number, error, onSave, onClose }: { title: string; number: string; error?: string | null; onSave: (expiresOn: string, number: string) => Promise<boolean>; onClose: () => void }) {
   const [expires, setExpires] = useState("");
   const [num, setNum] = useState(number);
   const { busy, submit } = useSaving(() => onSave(expires, num), onClose);
@@ -139,15 +144,16 @@ export function RenewDialog({ title, number, onSave, onClose }: { title: string;
           Number
           <input value={num} onChange={(e) => setNum(e.target.value)} />
         </label>
-        <Buttons busy={busy} ready={expires !== ""} label="Save" onCancel={onClose} />
+        <Buttons busy={busy} ready={expires !== ""} label="Save" onCancel={onClose} error={error} />
       </form>
     </ModalDialog>
   );
 }
 
 // "New record": a warning, incident or commendation; sites only where a page gives them.
-export function RecordDialog({ title, today, employeeId, people, sites, kinds, onSave, onClose }: {
+export function RecordDialog({ title, today, employeeId, people, sites, kinds, error, onSave, onClose }: {
   title: string;
+  error?: string | null;
   today: string;
   employeeId?: string;
   people?: readonly Person[];
@@ -200,13 +206,13 @@ export function RecordDialog({ title, today, employeeId, people, sites, kinds, o
           Details
           <textarea rows={4} value={f.details} placeholder="Times, witnesses, what was said, what was done." onChange={(e) => set({ details: e.target.value })} />
         </label>
-        <Buttons busy={busy} ready={recordProblem(f) === null} label="Record it" onCancel={onClose} />
+        <Buttons busy={busy} ready={recordProblem(f) === null} label="Record it" onCancel={onClose} error={error} />
       </form>
     </ModalDialog>
   );
 }
 
-export function CloseRecordDialog({ onSave, onClose }: { onSave: (outcome: string) => Promise<boolean>; onClose: () => void }) {
+export function CloseRecordDialog({ error, onSave, onClose }: { error?: string | null; onSave: (outcome: string) => Promise<boolean>; onClose: () => void }) {
   const [outcome, setOutcome] = useState("");
   const { busy, submit } = useSaving(() => onSave(outcome.trim()), onClose);
   return (
@@ -216,7 +222,7 @@ export function CloseRecordDialog({ onSave, onClose }: { onSave: (outcome: strin
           Outcome
           <textarea rows={3} value={outcome} placeholder="Written warning issued and signed; valid for 6 months." onChange={(e) => setOutcome(e.target.value)} />
         </label>
-        <Buttons busy={busy} ready={outcomeReady(outcome)} label="Close it" onCancel={onClose} />
+        <Buttons busy={busy} ready={outcomeReady(outcome)} label="Close it" onCancel={onClose} error={error} />
       </form>
     </ModalDialog>
   );

@@ -12,7 +12,8 @@ export const NEEDS_CONNECTION = "You are offline. This needs a connection — tr
 // No answer at all: offline, no connection, or a time-out.
 export function isNoConnection(e: unknown): boolean {
   if (e instanceof ApiRequestError) return e.status === 0;
-  return e instanceof TypeError && /^Failed to fetch/.test(e.message);
+  // the desktop's transport rejects with its own native text
+  return e instanceof TypeError && /^(Failed to fetch|http request failed)/.test(e.message);
 }
 
 export function errorText(e: unknown, fallback: string): string {
