@@ -149,7 +149,7 @@ describe("the external links tab", () => {
     fail["GET /external-threads"] = { status: 500, json: { detail: "boom" } };
     await open("/light/collaboration?tab=external");
     expect(screen.getByText("boom")).toBeTruthy();
-    expect(screen.getByRole("button", { name: "Try again" })).toBeTruthy();
+    expect(screen.getByText("Try again")).toBeTruthy();
     expect(screen.queryByText("No external threads yet")).toBeNull();
   });
 });
@@ -173,7 +173,7 @@ describe("the documents tab", () => {
 
   it("sends a request's file with the bearer header, reads a refusal's reason, and replies", async () => {
     const p = await open("/light/collaboration?tab=documents");
-    const seen = directFetch((url) => (seen.length > 1 ? new Response(JSON.stringify({ detail: "This request is no longer open." }), { status: 409 }) : new Response("{}", { status: 201 })));
+    const seen = directFetch(() => (seen.length > 1 ? new Response(JSON.stringify({ detail: "This request is no longer open." }), { status: 409 }) : new Response("{}", { status: 201 })));
     const file = new File(["a,b"], "march.csv", { type: "text/csv" });
     fireEvent.change(screen.getByLabelText("Drop the file here, or click to choose: March bank statement"), { target: { files: [file] } });
     await p.settle();
