@@ -123,7 +123,7 @@ export function DocumentsTab({ account, lines }: { account: PageAccount; lines: 
           }}
         />
       </div>
-      {docs.error && docs.data === null ? (
+      {docs.error ? (
         <p role="alert" className="vek-co-line vek-co-error">
           <span>{DOCS.loadFailed}</span>
           <button type="button" onClick={docs.reload}>{DOCS.retry}</button>
