@@ -10,6 +10,7 @@ import { seedCustomerContacts } from "./seed-customers.js";
 import { seedInvoices, seedMoneyIn } from "./seed-invoices.js";
 import { seedReconciliation } from "./seed-reconciliation.js";
 import { seedInstallments } from "./seed-installments.js";
+import { seedReports } from "./seed-reports.js";
 import { seedEfris } from "./seed-efris.js";
 import { seedTax } from "./seed-tax.js";
 import { emptyExportBook, seedExports } from "./seed-exports.js";
@@ -277,6 +278,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     affiliates: seedAffiliates(owner.id, owner.display_name, owner.email, now()),
     reconciliation: seedReconciliation(SHOP_ID, CAFE_ID, now()),
     installments: seedInstallments(SHOP_ID, CAFE_ID, now()),
+    reports: seedReports(SHOP_ID, CAFE_ID, now()),
     efris: [],
     tax: seedTax(SHOP_ID, CAFE_ID, now()),
     exports: emptyExportBook(),

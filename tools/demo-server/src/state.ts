@@ -290,6 +290,7 @@ export interface DemoState {
   affiliates: import("./seed-affiliate.js").AffiliatePartner[];
   reconciliation: import("./seed-reconciliation.js").ReconciliationState;
   installments: import("./seed-installments.js").InstallmentBook;
+  reports: import("./seed-reports.js").ReportsBook;
   efris: import("./seed-efris.js").EfrisLink[];
   tax: import("./seed-tax.js").TaxBook;
   exports: import("./seed-exports.js").ExportBook;

@@ -92,6 +92,7 @@ export interface ConfirmRequest {
   // "default" for an ordinary question; anything else is a destructive action.
   tone?: string;
   confirmLabel?: string;
+  cancelLabel?: string;
   onConfirm: () => unknown;
 }
 
@@ -121,7 +122,7 @@ function ConfirmCard({ request, onClose }: { request: ConfirmRequest; onClose: (
       </div>
       <div style={{ display: "flex", justifyContent: "flex-end", gap: 8, marginTop: 18 }}>
         <button type="button" style={buttonBase} onClick={onClose}>
-          Cancel
+          {request.cancelLabel ?? "Cancel"}
         </button>
         <button
           ref={confirmRef}

@@ -25,6 +25,7 @@ import { posSaleRoutes } from "./pos-sales.js";
 import { posShiftRoutes } from "./pos-shifts.js";
 import { productWriteRoutes } from "./product-writes.js";
 import { scannerRoutes } from "./scanners.js";
+import { reportRoutes } from "./report-routes.js";
 import { exportRoutes } from "./exports.js";
 import { documentRoutes } from "./documents.js";
 import { externalThreadRoutes } from "./external-threads.js";
@@ -62,6 +63,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...reconciliationRoutes,
     ...installmentRoutes,
     ...balanceRoutes,
+    ...reportRoutes,
     ...efrisRoutes,
     ...taxRoutes,
     ...exportRoutes,

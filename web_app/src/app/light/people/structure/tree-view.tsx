@@ -3,7 +3,7 @@
 import { useMemo, useRef, type DragEvent } from "react";
 import type { MenuEntry } from "@ui/shared/menu-items";
 import { openMenuAt, type MenuPoint } from "@ui/shared/menus";
-import { WindowedList } from "@web/lib/page-kit/row-window";
+import { WindowedList } from "@web/lib/page-kit/row-window-list";
 import { nobodyHasManager, personLine, treeRows, type OrgEmployee } from "./structure-logic";
 import { PAGE } from "./structure-texts";
 
