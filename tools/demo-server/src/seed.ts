@@ -15,6 +15,7 @@ import { seedEfris } from "./seed-efris.js";
 import { seedTax } from "./seed-tax.js";
 import { emptyExportBook, seedExports } from "./seed-exports.js";
 import { seedDocuments } from "./seed-documents.js";
+import { seedExternal } from "./seed-external.js";
 import { seedCollaboration } from "./seed-collaboration.js";
 import { seedStaff } from "./seed-staff.js";
 import { seedPeopleToday } from "./seed-people-today.js";
@@ -284,6 +285,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     tax: seedTax(SHOP_ID, CAFE_ID, now()),
     exports: emptyExportBook(),
     documents: seedDocuments(SHOP_ID, CAFE_ID, now()),
+    external: seedExternal(SHOP_ID, now()),
     collaboration: seedCollaboration(owner.id, SHOP_ID, CAFE_ID, now(), opts.collaborationLoad ?? null),
     collab: seedCollabBooks(SHOP_ID, CAFE_ID, now()),
     staff: seedStaff(SHOP_ID, CAFE_ID, now(), opts.extraStaff ?? 0),

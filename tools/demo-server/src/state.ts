@@ -295,6 +295,7 @@ export interface DemoState {
   tax: import("./seed-tax.js").TaxBook;
   exports: import("./seed-exports.js").ExportBook;
   documents: import("./seed-documents.js").DocumentBook;
+  external: import("./seed-external.js").ExternalBook;
   collaboration: import("./seed-collaboration.js").CollaborationBook;
   collab: import("./seed-collab-settings.js").CollabBook[];
   staff: import("./seed-staff.js").StaffBook;

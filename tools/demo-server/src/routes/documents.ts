@@ -85,7 +85,7 @@ export const documentRoutes: Route[] = [
     handler: (ctx) => {
       const b = ownBusiness(ctx);
       const documents = ctx.state.documents.documents
-        .filter((d) => d.business_id === b.id)
+        .filter((d) => d.business_id === b.id && (!ctx.query.get("folder") || d.folder === ctx.query.get("folder")))
         .sort((x, y) => y.created_at.localeCompare(x.created_at))
         .map(documentRecord);
       return ok({ documents });

@@ -34,6 +34,8 @@ import { scannerRoutes } from "./scanners.js";
 import { reportRoutes } from "./report-routes.js";
 import { exportRoutes } from "./exports.js";
 import { documentRoutes } from "./documents.js";
+import { externalThreadRoutes } from "./external-threads.js";
+import { practiceDocumentRoutes } from "./practice-documents.js";
 import { collaborationRoutes } from "./collaboration.js";
 import { practiceRoutes } from "./practice.js";
 import { approvalThreadRoutes } from "./approval-threads.js";
@@ -71,6 +73,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...taxRoutes,
     ...exportRoutes,
     ...documentRoutes,
+    ...externalThreadRoutes, ...practiceDocumentRoutes,
     ...collaborationRoutes, ...practiceRoutes, ...approvalThreadRoutes,
     ...collabSettingsRoutes,
     ...notificationRoutes,

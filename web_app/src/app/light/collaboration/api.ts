@@ -49,3 +49,11 @@ export async function listOrEmpty<T>(path: string): Promise<T[]> {
 export const MODULE_THREADS_PATH = "/collaborators/module-threads";
 export const approvalComment = (base: string, body: string) => apiWrite(`${base}/comments`, { method: "POST", body: { body, comment_type: "standard" } });
 export const approvalResolve = (base: string, taskId: string) => apiWrite(`${base}/tasks/${encodeURIComponent(taskId)}/resolve`, { method: "POST", body: {} });
+
+export const EXTERNAL_PATH = "/external-threads";
+const ext = (id: string) => `${EXTERNAL_PATH}/${encodeURIComponent(id)}`;
+export const externalThreadPath = ext;
+export const createExternal = <T>(body: object) => now<T>(EXTERNAL_PATH, "POST", body);
+export const externalMessage = (id: string, body: object) => now(`${ext(id)}/messages`, "POST", body);
+export const externalEvidence = (id: string, body: object) => now(`${ext(id)}/evidence`, "POST", body);
+export const externalStatus = (id: string, action: "close" | "reopen") => now(`${ext(id)}/${action}`, "POST", {});

@@ -159,18 +159,22 @@ export interface TabDef {
   key: TabKey;
   label: string;
 }
-export const TAB_KEYS = ["todo", "approvals", "team", "accountants", "activity"] as const;
+export const TAB_KEYS = ["todo", "approvals", "external", "documents", "team", "accountants", "activity"] as const;
 export type TabKey = (typeof TAB_KEYS)[number];
 
 export function tabLabels(openCount: number | null, teamCount: number): TabDef[] {
   return [
     { key: "todo", label: openCount ? `${TABS.todo} · ${openCount}` : TABS.todo },
     { key: "approvals", label: TABS.approvals },
+    { key: "external", label: TABS.external },
+    { key: "documents", label: TABS.documents },
     { key: "team", label: `${TABS.team} · ${teamCount}` },
     { key: "accountants", label: TABS.accountants },
     { key: "activity", label: TABS.activity },
   ];
 }
+
+export const initialTab = (pathname: string): TabKey => (/\/documents\/?$/.test(pathname) ? "documents" : "todo");
 
 export function isTabKey(v: string | null): v is TabKey {
   return v !== null && (TAB_KEYS as readonly string[]).includes(v);

@@ -16,9 +16,11 @@ import { memberRole } from "@web/lib/page-kit/role";
 import { AccountantsTab } from "./accountants-tab";
 import { ActivityTab } from "./activity-tab";
 import { ApprovalsTab } from "./approvals-tab";
+import { DocumentsTab } from "./documents-tab";
+import { ExternalTab } from "./external-tab";
 import { COLLABORATORS_PATH, WORKSPACE_PATH } from "./api";
 import { FIGURES, PAGE, TABS, TODO } from "./collab-texts";
-import { isTabKey, knownPeople, openTaskCount, orderedQueues, tabLabels, teamRows, type TabKey } from "./collab-logic";
+import { initialTab, isTabKey, knownPeople, openTaskCount, orderedQueues, tabLabels, teamRows, type TabKey } from "./collab-logic";
 import type { CollabUser, Collaborators, Workspace } from "./collab-types";
 import { FlagDialog } from "./flag-dialog";
 import { InviteDialog } from "./invite-dialog";
@@ -28,7 +30,8 @@ import { ThreadDialog } from "./thread-dialog";
 import { TodoTab } from "./todo-tab";
 import "./collaboration.css";
 
-// `tab` picks a tab; `transaction_id` opens that transaction's thread.
+// `tab` picks a tab; `transaction_id` opens that transaction's thread; a path
+// ending in "/documents" opens on the documents tab.
 export const ENTRY_KEYS = ["tab", "transaction_id"] as const;
 
 const MANAGE = "/light/collaboration/manage";
@@ -42,7 +45,7 @@ function signedInUser(account: PageAccount): CollabUser & { role: string } {
 
 export default function CollaborationPage() {
   const auth = useAuthSession({ requireBusiness: true });
-  const [tab, setTab] = useState<TabKey>("todo");
+  const [tab, setTab] = useState<TabKey>(() => initialTab(window.location.pathname));
   const [threadId, setThreadId] = useState<string | null>(null);
   const [flagging, setFlagging] = useState(false);
   const [inviting, setInviting] = useState(false);
@@ -129,6 +132,8 @@ export default function CollaborationPage() {
         ) : null
       ) : null}
       {tab === "approvals" ? <ApprovalsTab /> : null}
+      {tab === "external" ? <ExternalTab lines={lines} /> : null}
+      {tab === "documents" ? <DocumentsTab account={auth} lines={lines} /> : null}
       {tab === "team" ? <TeamTab rows={team} invites={collaborators.data?.pending_invites ?? []} lines={lines} onInvite={invite} onChanged={changed} /> : null}
       {tab === "accountants" ? <AccountantsTab account={auth} lines={lines} /> : null}
       {tab === "activity" ? <ActivityTab workspace={data} onOpenThread={setThreadId} /> : null}
