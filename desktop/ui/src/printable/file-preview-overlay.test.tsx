@@ -33,6 +33,18 @@ describe("the file preview overlay", () => {
     expect(document.querySelector(".fp-body img")).toBeNull();
   });
 
+  it("puts a PDF in a sandboxed frame, typed from its name whatever the server says", async () => {
+    const made: Blob[] = [];
+    const create = vi.fn((b: Blob) => (made.push(b), "blob:pdf-1"));
+    Object.assign(URL, { createObjectURL: create, revokeObjectURL: vi.fn() });
+    render(<FilePreviewOverlay target={{ url: "/files/9/raw", fileName: "bill.pdf" }} onClose={() => undefined} fetch={serve("%PDF-1.4")} />);
+    await settle();
+    const frame = document.querySelector("iframe.fp-pdf");
+    expect(frame?.getAttribute("sandbox")).toBe("");
+    expect(frame?.getAttribute("src")).toBe("blob:pdf-1");
+    expect(made.map((b) => b.type)).toEqual(["application/pdf"]);
+  });
+
   it("says it could not open a file the server refuses", async () => {
     render(<FilePreviewOverlay target={{ url: "/files/8/raw", fileName: "notes.txt" }} onClose={() => undefined} fetch={serve("", false)} />);
     await settle();

@@ -106,7 +106,7 @@ export function FilePreviewOverlay({ target, onClose, fetch: get = pageFetch }: 
           {content === null && <p className="fp-muted">Opening…</p>}
           {content?.kind === "error" && <p className="fp-error">{content.message}</p>}
           {content?.kind === "image" && objectUrl && <img className="fp-image" src={objectUrl} alt={target.fileName} />}
-          {content?.kind === "pdf" && objectUrl && <iframe className="fp-pdf" src={objectUrl} title={target.fileName} />}
+          {content?.kind === "pdf" && objectUrl && <iframe className="fp-pdf" sandbox="" src={objectUrl} title={target.fileName} />}
           {content?.kind === "text" && (
             <pre className="fp-text">
               {content.preview.text}
