@@ -35,7 +35,7 @@ test("employee file: a person's file opens with their job, pay, details and tabs
   try {
     const app = await appAgainst(server);
     await signInAndPick(app, server);
-    await openFile(app, "emp-kla-001", "Grace Nakato");
+    await openFile(app, "emp-kla-001", "Sarah Nakato");
     await find(app, "//*[contains(@class,'vek-ef-badge')][normalize-space(.)='Active']");
     await find(app, `${panel}//dd[normalize-space(.)='UGX 900,000 · Monthly (day 28)']`);
     await find(app, `${panel}//dd[normalize-space(.)='Peter Ssali (Brother)']`);
@@ -54,7 +54,7 @@ test("employee file: a letter from a template with its blanks filled goes for si
   try {
     const app = await appAgainst(server);
     await signInAndPick(app, server);
-    await openFile(app, "emp-kla-002", "Joseph Okello");
+    await openFile(app, "emp-kla-002", "Moses Okello");
     await click(app, tab("Letters"));
     await find(app, `${panel}//*[normalize-space(.)='None yet.']`, 15000);
     await find(app, `${labelled("Start from", "select")}/option[@value='builtin:warning']`, 15000);
@@ -84,9 +84,9 @@ test("employee file: an exit with two kit items out completes once both are retu
   try {
     const app = await appAgainst(server);
     await signInAndPick(app, server);
-    await openFile(app, "emp-kla-002", "Joseph Okello");
+    await openFile(app, "emp-kla-002", "Moses Okello");
     await click(app, button("Start exit"));
-    await find(app, `${panel}//h2[normalize-space(.)='Joseph Okello is leaving']`, 15000);
+    await find(app, `${panel}//h2[normalize-space(.)='Moses Okello is leaving']`, 15000);
     const lastDay = new Date(Date.now() + 14 * 86_400_000).toISOString().slice(0, 10);
     await setValue(app, labelled("Last day", "input"), lastDay);
     await setValue(app, labelled("Why (kept on their file)", "textarea"), "Moving to Gulu");
@@ -96,7 +96,7 @@ test("employee file: an exit with two kit items out completes once both are retu
     await find(app, "//*[contains(@class,'vek-ef-badge')][normalize-space(.)='Leaving']", 15000);
 
     await click(app, button("Complete exit"));
-    const dialog = "//*[@role='dialog'][.//h2[normalize-space(.)=\"Complete Joseph Okello's exit?\"]]";
+    const dialog = "//*[@role='dialog'][.//h2[normalize-space(.)=\"Complete Moses Okello's exit?\"]]";
     await find(app, `${dialog}//*[normalize-space(.)='They still hold 2 items of kit. Everything must be returned first.']`, 10000);
     await click(app, `${dialog}${button("Complete exit")}`);
     await find(app, "//*[@role='alert'][normalize-space(.)='They still hold kit. Everything must be returned first.']", 15000);
@@ -119,8 +119,8 @@ test("employee file: an exit with two kit items out completes once both are retu
     await find(app, "//*[@role='status'][normalize-space(.)='Exit complete.']", 15000);
     await find(app, "//*[contains(@class,'vek-ef-badge')][normalize-space(.)='Left']", 15000);
 
-    const person = must(server.state.employeeFiles.people.find((p) => p.id === "emp-kla-002"), "Joseph");
-    equal([person.is_active, person.employment_status], [false, "left"], "they have left");
+    const person = must(server.state.staff.employees.find((p) => p.id === "emp-kla-002"), "Moses");
+    equal([person.is_active, person.employment_status], [false, "terminated"], "they have left");
     const exit = must(server.state.employeeFiles.separations.find((s) => s.employee_id === "emp-kla-002"), "the exit");
     equal([exit.status, exit.reason, exit.last_day], ["completed", "Moving to Gulu", `${lastDay}T00:00:00Z`], "the exit");
     await quit(app);

@@ -21,7 +21,7 @@ test("licences: a driving permit recorded for a guard shows what is left of it, 
     const app = await appAgainst(server);
     await signInAndPick(app, server);
     await go(app, "/light/people/licences");
-    await find(app, "//ul[@aria-label='Licences and certificates']//a[normalize-space(.)='Joseph Okello']", 15000);
+    await find(app, "//ul[@aria-label='Licences and certificates']//a[normalize-space(.)='Moses Okello']", 15000);
 
     await click(app, button("Add licence"));
     const dialog = "//*[@role='dialog'][.//*[normalize-space(.)='Add a licence or certificate']]";

@@ -1,6 +1,6 @@
-// The records behind one person's file: the people themselves (a small set of
-// each demo business's staff), their letters, kit, licences, conduct records,
-// checklist and exits. Built-in letter templates are shared by every business.
+// The records behind one person's file: what only the file keeps about a
+// person, their letters, kit, licences, conduct records, contracts and exits.
+// Built-in letter templates are shared by every business.
 
 export interface CompensationItem {
   label: string;
@@ -9,9 +9,28 @@ export interface CompensationItem {
   is_active: boolean;
 }
 
-export interface FilePerson {
+export type FileAccess = { status: "active" | "invited" | "suspended" | "revoked"; invite_phone: string | null; invite_email: string | null; last_login_at: string | null };
+
+// What only a person's file keeps; who they are, their job, pay and standing
+// are the staff record's, joined on the employee id.
+export interface FileExtras {
   id: string;
   business_id: string;
+  expected_day_of_month: number | null;
+  payment_method: string | null;
+  payment_account_label: string | null;
+  compensation_items: CompensationItem[];
+  notes: string | null;
+  pay_basis: "salary" | "daily" | "hourly" | "piece";
+  preboarding_sent_at: string | null;
+  // the personal details the staff record does not hold
+  personal: Record<string, string | null>;
+  loans_outstanding_minor: number;
+  access: FileAccess | null;
+}
+
+// A person as their file shows them: the staff record with the file's own part.
+export interface FilePerson extends Omit<FileExtras, "personal"> {
   employee_name: string;
   employee_code: string | null;
   role_title: string | null;
@@ -21,23 +40,14 @@ export interface FilePerson {
   confirmation_status: "probation" | "confirmed" | "extended" | "terminated";
   probation_end_at: string | null;
   is_active: boolean;
-  employment_status: "active" | "offboarding" | "left";
+  employment_status: "active" | "offboarding" | "terminated";
   currency: string;
   default_amount_minor: number;
   payment_cadence: "monthly" | "biweekly" | "weekly";
-  expected_day_of_month: number | null;
-  payment_method: string | null;
-  payment_account_label: string | null;
-  compensation_items: CompensationItem[];
-  notes: string | null;
   last_paid_at: string | null;
-  pay_basis: "salary" | "daily" | "hourly" | "piece";
-  preboarding_sent_at: string | null;
   phone: string | null;
   email: string | null;
   personal: Record<string, string | null>;
-  loans_outstanding_minor: number;
-  access: { status: "active" | "invited" | "suspended" | "revoked"; invite_phone: string | null; invite_email: string | null; last_login_at: string | null } | null;
 }
 
 export interface LetterRecord {
@@ -136,15 +146,6 @@ export interface SeparationRecord {
   already_paid_this_month: boolean;
 }
 
-export interface ChecklistItem {
-  id: string;
-  business_id: string;
-  employee_id: string;
-  title: string;
-  status: "pending" | "completed";
-  checklist_type: string;
-}
-
 export interface LeaveRecord {
   id: string;
   business_id: string;
@@ -186,7 +187,7 @@ export interface ContractRecord {
 export const LEAVE_POLICIES: Record<string, number> = { annual: 21, sick: 30 };
 
 export interface EmployeeFileBook {
-  people: FilePerson[];
+  extras: FileExtras[];
   letters: LetterRecord[];
   // The businesses' own templates; the built-in ones are BUILT_IN_TEMPLATES.
   templates: TemplateRecord[];
@@ -194,7 +195,6 @@ export interface EmployeeFileBook {
   credentials: CredentialRecord[];
   cases: CaseRecord[];
   separations: SeparationRecord[];
-  checklist: ChecklistItem[];
   leave: LeaveRecord[];
   reviews: ReviewRecord[];
   contracts: ContractRecord[];
@@ -220,57 +220,41 @@ export const BUILT_IN_TEMPLATES: TemplateRecord[] = [
 const dayAt = (now: Date, days: number) => new Date(now.getTime() + days * 86_400_000).toISOString().slice(0, 10);
 const timeAt = (now: Date, days: number) => `${dayAt(now, days)}T00:00:00Z`;
 
-const PERSONAL_KEYS = [
+export const PERSONAL_KEYS = [
   "national_id", "nssf_number", "tin", "date_of_birth", "gender", "home_address", "emergency_contact_name", "emergency_contact_relationship",
   "emergency_contact_phone", "next_of_kin_name", "next_of_kin_phone", "mobile_money_number", "bank_name", "bank_account_number",
 ] as const;
 
-function personal(values: Partial<Record<(typeof PERSONAL_KEYS)[number], string>>): Record<string, string | null> {
+export function personal(values: Partial<Record<(typeof PERSONAL_KEYS)[number], string>>): Record<string, string | null> {
   return Object.fromEntries(PERSONAL_KEYS.map((k) => [k, values[k] ?? null]));
 }
 
-type PersonSeed = Pick<FilePerson, "id" | "business_id" | "employee_name" | "currency"> & Partial<FilePerson>;
+type ExtrasSeed = Pick<FileExtras, "id" | "business_id"> & Partial<FileExtras>;
 
-function person(p: PersonSeed): FilePerson {
+export function fileExtras(p: ExtrasSeed): FileExtras {
   return {
-    employee_code: null, role_title: null, department_name: null, manager_employee_id: null, hire_date: null, confirmation_status: "confirmed",
-    probation_end_at: null, is_active: true, employment_status: "active", default_amount_minor: 0, payment_cadence: "monthly", expected_day_of_month: 28,
-    payment_method: null, payment_account_label: null, compensation_items: [], notes: null, last_paid_at: null, pay_basis: "salary", preboarding_sent_at: null, phone: null,
-    email: null, personal: personal({}), loans_outstanding_minor: 0, access: null,
+    expected_day_of_month: 28, payment_method: null, payment_account_label: null, compensation_items: [], notes: null, pay_basis: "salary",
+    preboarding_sent_at: null, personal: personal({}), loans_outstanding_minor: 0, access: null,
     ...p,
   };
 }
 
-// Ids follow the staff records' "emp-{town}-{nnn}" so the two books join on them.
+// Keyed by the staff record's employee id; people without a row here get an
+// empty one the first time their file is written.
 export function seedEmployeeFiles(shop: string, cafe: string, now: Date): EmployeeFileBook {
-  const people = [
-    person({
-      id: "emp-kla-001", business_id: shop, employee_name: "Grace Nakato", employee_code: "KD-001", role_title: "Shop supervisor", department_name: "Shop floor",
-      hire_date: timeAt(now, -820), currency: "UGX", default_amount_minor: 900_000, payment_method: "mobile_money", payment_account_label: "MTN 0772 410 233",
-      compensation_items: [{ label: "Transport", item_type: "allowance", amount_minor: 60_000, is_active: true }], last_paid_at: timeAt(now, -20),
-      phone: "0772410233", email: "grace@duka.example",
-      personal: personal({ national_id: "CF90012345ABCD", nssf_number: "NS-100233", gender: "Female", home_address: "Wandegeya, Kampala", emergency_contact_name: "Peter Ssali", emergency_contact_relationship: "Brother", emergency_contact_phone: "0701 220 118", mobile_money_number: "0772 410 233" }),
-      access: { status: "active", invite_phone: "0772410233", invite_email: null, last_login_at: timeAt(now, -2) },
+  const extras = [
+    fileExtras({
+      id: "emp-kla-001", business_id: shop, payment_method: "mobile_money", payment_account_label: "MTN 0772 410 201",
+      compensation_items: [{ label: "Transport", item_type: "allowance", amount_minor: 60_000, is_active: true }],
+      personal: personal({ gender: "Female", home_address: "Wandegeya, Kampala", emergency_contact_name: "Peter Ssali", emergency_contact_relationship: "Brother", emergency_contact_phone: "0701 220 118" }),
+      access: { status: "active", invite_phone: "0772410201", invite_email: null, last_login_at: timeAt(now, -2) },
     }),
-    person({
-      id: "emp-kla-002", business_id: shop, employee_name: "Joseph Okello", employee_code: "KD-002", role_title: "Night guard", department_name: "Security",
-      manager_employee_id: "emp-kla-001", hire_date: timeAt(now, -20), confirmation_status: "probation", probation_end_at: timeAt(now, 70), currency: "UGX",
-      default_amount_minor: 450_000, payment_method: "cash", phone: "0759 300 441", loans_outstanding_minor: 50_000,
-      personal: personal({ national_id: "CM95011122XYZ", next_of_kin_name: "Mary Akello", next_of_kin_phone: "0782 119 004" }),
+    fileExtras({
+      id: "emp-kla-002", business_id: shop, payment_method: "cash", loans_outstanding_minor: 50_000,
+      personal: personal({ next_of_kin_name: "Mary Akello", next_of_kin_phone: "0782 119 004" }),
     }),
-    person({
-      id: "emp-kla-003", business_id: shop, employee_name: "Sarah Achieng", employee_code: "KD-003", role_title: "Cashier", department_name: "Shop floor",
-      hire_date: timeAt(now, -400), currency: "UGX", default_amount_minor: 500_000, is_active: false, employment_status: "left",
-    }),
-    person({
-      id: "emp-nbo-001", business_id: cafe, employee_name: "Wanjiru Kamau", employee_code: "NC-001", role_title: "Head barista", department_name: "Front of house",
-      hire_date: timeAt(now, -610), currency: "KES", default_amount_minor: 4_500_000, payment_method: "mobile_money", payment_account_label: "M-Pesa 0712 555 019",
-      phone: "0712555019", last_paid_at: timeAt(now, -25), personal: personal({ national_id: "28811223", nssf_number: "2001188", tin: "A009912233Z" }),
-    }),
-    person({
-      id: "emp-nbo-002", business_id: cafe, employee_name: "Brian Otieno", employee_code: "NC-002", role_title: "Cook", department_name: "Kitchen",
-      manager_employee_id: "emp-nbo-001", hire_date: timeAt(now, -150), currency: "KES", default_amount_minor: 3_200_000, payment_method: "bank", phone: "0722 301 887",
-    }),
+    fileExtras({ id: "emp-nbo-001", business_id: cafe, payment_method: "mobile_money", payment_account_label: "M-Pesa 0712 880 331" }),
+    fileExtras({ id: "emp-nbo-002", business_id: cafe, payment_method: "bank" }),
   ];
   const asset = (id: string, business_id: string, employee_id: string, asset_label: string, asset_type: string, serial_number: string | null, issued: number): AssetRecord => ({
     id, business_id, employee_id, asset_label, asset_type, serial_number, issued_on: timeAt(now, issued), returned_on: null, due_back_on: null, status: "issued", return_note: null,
@@ -278,14 +262,11 @@ export function seedEmployeeFiles(shop: string, cafe: string, now: Date): Employ
   const credential = (id: string, business_id: string, employee_id: string, credential_type: string, number: string, issuer: string, expiresIn: number | null): CredentialRecord => ({
     id, business_id, employee_id, credential_type, title: null, number, issuer, issued_on: timeAt(now, -300), expires_on: expiresIn === null ? null : timeAt(now, expiresIn),
   });
-  const item = (id: string, business_id: string, employee_id: string, title: string, status: ChecklistItem["status"]): ChecklistItem => ({
-    id, business_id, employee_id, title, status, checklist_type: "onboarding",
-  });
   return {
-    people,
+    extras,
     letters: [
       {
-        id: "let-kla-001", business_id: shop, employee_id: "emp-kla-001", title: "Confirmation in post", body: "Dear Grace,\n\nYou are confirmed as Shop supervisor.",
+        id: "let-kla-001", business_id: shop, employee_id: "emp-kla-001", title: "Confirmation in post", body: "Dear Sarah,\n\nYou are confirmed as Supervisor.",
         kind: "confirmation", status: "signed", requires_signature: true, signed_at: timeAt(now, -700), issued_at: timeAt(now, -702), issued_by_name: "Amina Nakato", void_reason: null, template_ref: "builtin:confirmation",
       },
     ],
@@ -313,7 +294,7 @@ export function seedEmployeeFiles(shop: string, cafe: string, now: Date): Employ
     ],
     separations: [],
     contracts: [
-      { id: "ctr-kla-001", business_id: shop, employee_id: "emp-kla-001", status: "active", contract_type: "permanent", start_on: timeAt(now, -820), end_on: null, notice_days: 30, hours_per_week: 48, note: null },
+      { id: "ctr-kla-001", business_id: shop, employee_id: "emp-kla-001", status: "active", contract_type: "permanent", start_on: timeAt(now, -1100), end_on: null, notice_days: 30, hours_per_week: 48, note: null },
       { id: "ctr-nbo-001", business_id: cafe, employee_id: "emp-nbo-001", status: "active", contract_type: "fixed_term", start_on: timeAt(now, -345), end_on: timeAt(now, 20), notice_days: 30, hours_per_week: 45, note: "Renewable each year" },
     ],
     leave: [
@@ -324,12 +305,6 @@ export function seedEmployeeFiles(shop: string, cafe: string, now: Date): Employ
         id: "rev-kla-001", business_id: shop, employee_id: "emp-kla-001", status: "completed", overall_rating: 4, strengths: "Keeps the till balanced to the shilling",
         improvement_areas: "Train the new cashiers", period_end: timeAt(now, -90), created_at: timeAt(now, -88),
       },
-    ],
-    checklist: [
-      item("chk-kla-001", shop, "emp-kla-002", "Copy of national ID", "completed"),
-      item("chk-kla-002", shop, "emp-kla-002", "Signed contract", "pending"),
-      item("chk-kla-003", shop, "emp-kla-002", "Uniform issued", "completed"),
-      item("chk-nbo-001", cafe, "emp-nbo-002", "Food handler's certificate", "pending"),
     ],
   };
 }

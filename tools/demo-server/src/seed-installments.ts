@@ -1,7 +1,7 @@
 // Installment arrangements: agreed totals paid off in pieces, by customers to
 // the business (income) and by the business to its suppliers (expense). Each
 // payment is booked as an ordinary entry into one of the money locations. The
-// categories people add from the pages and the suppliers live here too.
+// suppliers live here too.
 
 export interface InstallmentPayment {
   // Also the id of the booked entry.
@@ -31,13 +31,6 @@ export interface Arrangement {
   payments: InstallmentPayment[];
 }
 
-export interface AddedCategory {
-  business_id: string;
-  direction: "income" | "expense";
-  code: string;
-  name: string;
-}
-
 export interface Supplier {
   id: string;
   business_id: string;
@@ -47,7 +40,6 @@ export interface Supplier {
 
 export interface InstallmentBook {
   arrangements: Arrangement[];
-  categories: AddedCategory[];
   suppliers: Supplier[];
 }
 
@@ -141,7 +133,6 @@ export function seedInstallments(shop: string, cafe: string, now: Date): Install
   ];
   return {
     arrangements: plans.map((p) => build(p, now)),
-    categories: [],
     suppliers: [
       { id: "sup-kla-001", business_id: shop, name: "Mukwano Industries", phone: "+256 414 200 300" },
       { id: "sup-kla-002", business_id: shop, name: "Kakira Sugar Distributors", phone: null },
@@ -150,11 +141,4 @@ export function seedInstallments(shop: string, cafe: string, now: Date): Install
       { id: "sup-nbo-002", business_id: cafe, name: "Brookside Dairy", phone: null },
     ],
   };
-}
-
-// The categories added from the pages for `direction`, as the category lists answer them.
-export function addedCategories(book: InstallmentBook | undefined, businessId: string, direction: string) {
-  return (book?.categories ?? [])
-    .filter((c) => c.business_id === businessId && c.direction === direction)
-    .map((c) => ({ code: c.code, name: c.name, is_active: true }));
 }

@@ -12,9 +12,14 @@ test("each business sees its own people's files, and nobody else's", () =>
     async (s) => {
       const token = await signIn(s);
       const shop = (await call(s, "GET", "/hr/employees/emp-kla-002/file", { token })).body;
-      assert.equal(shop.employee.employee_name, "Joseph Okello");
-      assert.equal(shop.employee.manager_employee_name, "Grace Nakato");
-      assert.equal(shop.employee.national_id, "CM95011122XYZ");
+      assert.equal(shop.employee.employee_name, "Moses Okello");
+      assert.equal(shop.employee.manager_employee_name, "Sarah Nakato");
+      assert.equal(shop.employee.department_name, "Shop floor");
+      assert.equal(shop.employee.next_of_kin_name, "Mary Akello");
+      // a name changed on the staff sheet is the name on the file
+      await call(s, "PATCH", "/hr/employees/emp-kla-001", { token, body: { full_name: "Sarah Nakato Mirembe" } });
+      const boss = (await call(s, "GET", "/hr/employees/emp-kla-001/file", { token })).body.employee;
+      assert.deepEqual([boss.employee_name, boss.national_id, boss.gender], ["Sarah Nakato Mirembe", "CF85012345ABCD", "Female"]);
       assert.deepEqual(shop.assets.map((a: any) => a.asset_label), ["Guard uniform", "Motorola radio"]);
       const licence = shop.credentials[0];
       assert.deepEqual([licence.type_label, licence.days_left, licence.state], ["Security guard licence", 5, "expiring"]);
@@ -47,7 +52,7 @@ test("a letter is filled from the record, asks for what it cannot know, and is r
       const preview = (p: object) => call(s, "POST", "/hr/employees/emp-kla-002/letters/preview", { token, body: p });
       const first = (await preview({ template_ref: "builtin:warning", values: {} })).body;
       assert.deepEqual(first.missing, [{ name: "warning_reason", label: "Warning reason" }, { name: "incident_date", label: "Incident date" }]);
-      assert.match(first.body, /^Dear Joseph,/);
+      assert.match(first.body, /^Dear Moses,/);
       assert.match(first.body, /\{\{warning_reason\}\}/);
       const second = (await preview({ template_ref: "builtin:warning", values: { warning_reason: "sleeping on duty", incident_date: "12 March" } })).body;
       assert.deepEqual(second.missing, []);
@@ -100,7 +105,9 @@ test("an exit cannot complete while kit is out; returned kit lets it through and
       assert.equal((await call(s, "POST", "/hr/asset-assignments/ast-kla-001/return", { token, body: { return_note: null } })).status, 409);
       assert.equal((await call(s, "POST", `${E}/offboarding/complete`, { token, body: {} })).status, 200);
       const file = (await call(s, "GET", `${E}/file`, { token })).body.employee;
-      assert.deepEqual([file.is_active, file.employment_status], [false, "left"]);
+      assert.deepEqual([file.is_active, file.employment_status], [false, "terminated"]);
+      const sheet = (await call(s, "GET", "/hr/directory", { token })).body.employees.find((e: any) => e.employee_id === "emp-kla-002");
+      assert.deepEqual([sheet.is_active, sheet.employment_status], [false, "terminated"]);
       const after = (await call(s, "GET", `${E}/separation`, { token })).body;
       assert.equal(after.separation.status, "completed");
       const pay = await call(s, "PUT", `/hr/separations/${after.separation.id}/final-pay`, { token, body: { lines: [], already_paid_this_month: false } });
@@ -116,8 +123,8 @@ test("final pay is saved as edited, the run is made once, and a cancelled exit p
       await call(s, "POST", "/businesses/active", { token, body: { business_id: CAFE_ID } });
       const E = "/hr/employees/emp-nbo-001";
       const started = (await call(s, "POST", `${E}/separation`, { token, body: { kind: "redundancy", reason: null, notice_given_on: null, last_day: "2026-03-15T00:00:00Z", eligible_for_rehire: null } })).body;
-      // 4,500,000 a month: 15 of 31 days, a month's notice, 15 days for each of 1 full year
-      assert.deepEqual(started.final_pay.lines.map((l: any) => l.amount_minor), [2_177_419, 4_500_000, 2_250_000]);
+      // 6,500,000 a month: 15 of 31 days, a month's notice, 15 days for each of 2 full years
+      assert.deepEqual(started.final_pay.lines.map((l: any) => l.amount_minor), [3_145_161, 6_500_000, 6_500_000]);
       assert.equal(started.final_pay.country_code, "KE");
       const id = started.separation.id;
       const lines = started.final_pay.lines.map((l: any) => ({ ...l, amount_minor: l.key === "notice_pay" ? 4_000_000 : l.amount_minor }));
@@ -158,7 +165,17 @@ test("licences and conduct records: an incident needs nobody, a warning needs a 
       const made = await record({ kind: "written_warning", employee_id: "emp-kla-002" });
       const closed = await call(s, "PATCH", `/hr/cases/${made.body.id}`, { token, body: { outcome: "Signed.", status: "closed" } });
       assert.deepEqual([closed.body.status, closed.body.outcome], ["closed", "Signed."]);
-      assert.equal((await call(s, "PATCH", "/hr/checklist-items/chk-kla-002", { token, body: { status: "completed" } })).body.status, "completed");
+      // anyone on the staff sheet can be given one, file or not
+      const stores = await call(s, "POST", "/hr/credentials", { token, body: { employee_id: "emp-kla-004", credential_type: "fire_safety", number: null, issuer: null, title: null, issued_on: null, expires_on: null } });
+      assert.deepEqual([stores.status, stores.body.employee_name], [201, "Peter Ssali"]);
+
+      // the joining steps Today lists are the file's checklist
+      const tick = (status: string) => call(s, "PATCH", "/hr/checklist-items/ck-kla-001", { token, body: { status } });
+      assert.deepEqual((await tick("completed")).body, { id: "ck-kla-001", title: "Issue a uniform", status: "completed", checklist_type: "onboarding", employee_id: "emp-kla-006", due_date: "2026-03-20" });
+      assert.equal((await call(s, "GET", "/hr/overview", { token })).body.checklist_open.some((c: any) => c.id === "ck-kla-001"), false);
+      assert.equal((await tick("pending")).body.status, "open");
+      const steps = (await call(s, "GET", "/hr/employees/emp-kla-006/file", { token })).body.checklist;
+      assert.deepEqual(steps.map((c: any) => [c.id, c.status]), [["ck-kla-001", "open"]]);
     },
     { seed: { now: at } },
   ));

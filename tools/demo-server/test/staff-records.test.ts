@@ -11,7 +11,7 @@ test("licences and conduct records are listed across each business's staff, with
     async (s) => {
       const token = await signIn(s);
       const licences = (await call(s, "GET", "/hr/credentials", { token })).body;
-      assert.deepEqual(licences.credentials.map((c: any) => [c.employee_name, c.days_left, c.state]), [["Joseph Okello", 5, "expiring"], ["Grace Nakato", 200, "valid"]]);
+      assert.deepEqual(licences.credentials.map((c: any) => [c.employee_name, c.days_left, c.state]), [["Moses Okello", 5, "expiring"], ["Sarah Nakato", 200, "valid"]]);
       assert.deepEqual(licences.summary, { expired: 0, within_7: 1, within_30: 1, within_60: 1 });
       assert.equal(licences.types[0].label, "Security guard licence");
 
@@ -20,7 +20,7 @@ test("licences and conduct records are listed across each business's staff, with
       assert.equal(made.status, 201);
       const open = (await call(s, "GET", "/hr/cases?status=open", { token })).body;
       assert.equal(open.open_count, 2);
-      assert.deepEqual(open.cases.map((c: any) => [c.kind_label, c.employee_name, c.site_name]), [["Incident", null, "Nakasero warehouse"], ["Verbal warning", "Joseph Okello", null]]);
+      assert.deepEqual(open.cases.map((c: any) => [c.kind_label, c.employee_name, c.site_name]), [["Incident", null, "Nakasero warehouse"], ["Verbal warning", "Moses Okello", null]]);
       assert.equal((await call(s, "GET", "/hr/cases?status=closed", { token })).body.cases.length, 0);
       assert.equal((await call(s, "GET", "/hr/cases?status=shut", { token })).status, 422);
 

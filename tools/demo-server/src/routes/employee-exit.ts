@@ -4,7 +4,7 @@ import { ApiFail, bodyObject, intField, invalid, notFound, ok, textField, type C
 import { nextId, type Business, type DemoState } from "../state.js";
 import type { FilePerson, FinalPayLine, SeparationRecord } from "../seed-employee-file.js";
 import { activeBusiness } from "./common.js";
-import { dayField, KIT_OUT_TEXT, kitOut, personOf, today, trimmedOrNull } from "./employee-file.js";
+import { dayField, filePerson, KIT_OUT_TEXT, kitOut, personOf, today, trimmedOrNull } from "./employee-file.js";
 
 export const EXIT_KINDS: Record<string, string> = {
   resignation: "Resignation", contract_end: "End of contract", termination: "Termination", redundancy: "Redundancy", dismissal: "Dismissal",
@@ -89,16 +89,16 @@ function openExitOf(ctx: Context): { business: Business; person: FilePerson; exi
   const exit = ctx.state.employeeFiles.separations.find((s) => s.business_id === business.id && s.id === ctx.params.id);
   if (!exit) throw notFound("Exit");
   if (exit.status !== "open") throw new ApiFail(409, NOT_OPEN_TEXT);
-  const person = ctx.state.employeeFiles.people.find((p) => p.id === exit.employee_id);
-  if (!person) throw notFound("Employee");
-  return { business, person, exit };
+  const employee = ctx.state.staff.employees.find((e) => e.id === exit.employee_id);
+  if (!employee) throw notFound("Employee");
+  return { business, person: filePerson(ctx.state, employee), exit };
 }
 
-function openExitFor(ctx: Context): { person: FilePerson; exit: SeparationRecord } {
-  const { person } = personOf(ctx, ctx.params.id);
+function openExitFor(ctx: Context) {
+  const { person, employee, extras } = personOf(ctx, ctx.params.id);
   const exit = currentExit(ctx.state, person);
   if (!exit || exit.status !== "open") throw new ApiFail(409, "They are not leaving.");
-  return { person, exit };
+  return { person, employee, extras, exit };
 }
 
 function readLines(body: Record<string, unknown>): FinalPayLine[] {
@@ -127,7 +127,7 @@ export const employeeExitRoutes: Route[] = [
     method: "POST",
     pattern: "/hr/employees/:id/separation",
     handler: (ctx) => {
-      const { business, person } = personOf(ctx, ctx.params.id);
+      const { business, person, employee } = personOf(ctx, ctx.params.id);
       if (!person.is_active) throw new ApiFail(409, "They have already left.");
       const now = currentExit(ctx.state, person);
       if (now && now.status === "open") throw new ApiFail(409, "They are already leaving.");
@@ -141,31 +141,31 @@ export const employeeExitRoutes: Route[] = [
         final_run_id: null, exit_interview: null, saved_lines: null, already_paid_this_month: false,
       };
       ctx.state.employeeFiles.separations.push(exit);
-      person.employment_status = "offboarding";
-      return ok(exitAnswer(ctx.state, business, person), 201);
+      employee.employment_status = "offboarding";
+      return ok(exitAnswer(ctx.state, business, filePerson(ctx.state, employee)), 201);
     },
   },
   {
     method: "POST",
     pattern: "/hr/employees/:id/offboarding/cancel",
     handler: (ctx) => {
-      const { person, exit } = openExitFor(ctx);
+      const { employee, exit } = openExitFor(ctx);
       exit.status = "cancelled";
-      person.employment_status = "active";
-      return ok({ employee_id: person.id, employment_status: person.employment_status });
+      employee.employment_status = "active";
+      return ok({ employee_id: employee.id, employment_status: employee.employment_status });
     },
   },
   {
     method: "POST",
     pattern: "/hr/employees/:id/offboarding/complete",
     handler: (ctx) => {
-      const { person, exit } = openExitFor(ctx);
+      const { person, employee, extras, exit } = openExitFor(ctx);
       if (kitOut(ctx.state, person).length > 0) throw new ApiFail(409, KIT_OUT_TEXT);
       exit.status = "completed";
-      person.is_active = false;
-      person.employment_status = "left";
-      if (person.access && person.access.status !== "revoked") person.access.status = "revoked";
-      return ok({ employee_id: person.id, employment_status: person.employment_status, last_day: exit.last_day, today: today(ctx.state) });
+      employee.is_active = false;
+      employee.employment_status = "terminated";
+      if (extras.access && extras.access.status !== "revoked") extras.access.status = "revoked";
+      return ok({ employee_id: employee.id, employment_status: employee.employment_status, last_day: exit.last_day, today: today(ctx.state) });
     },
   },
   {

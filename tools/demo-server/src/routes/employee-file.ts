@@ -2,7 +2,8 @@
 // staff-app access, checklist, kit, licences and conduct records.
 import { ApiFail, bodyObject, intField, invalid, noContent, notFound, ok, textField, type Context, type Route } from "../http.js";
 import { nextId, nowText, type Business, type DemoState } from "../state.js";
-import { LEAVE_POLICIES, type CredentialRecord, type FilePerson } from "../seed-employee-file.js";
+import { fileExtras, LEAVE_POLICIES, type CredentialRecord, type FileExtras, type FilePerson } from "../seed-employee-file.js";
+import type { Employee } from "../seed-staff.js";
 import { activeBusiness } from "./common.js";
 
 export const LICENCE_TYPES: Record<string, string> = {
@@ -40,11 +41,52 @@ export function trimmedOrNull(body: Record<string, unknown>, key: string): strin
   return v === null || v.trim() === "" ? null : v.trim();
 }
 
-export function personOf(ctx: Context, id: string | undefined): { business: Business; person: FilePerson } {
+// The file's own part of a person, made empty the first time it is needed.
+export function extrasOf(state: DemoState, e: Employee): FileExtras {
+  const list = state.employeeFiles.extras;
+  let x = list.find((r) => r.id === e.id);
+  if (!x) {
+    x = fileExtras({ id: e.id, business_id: e.business_id });
+    list.push(x);
+  }
+  return x;
+}
+
+// A person as their file shows them: the staff record joined with the file's part.
+export function filePerson(state: DemoState, e: Employee): FilePerson {
+  const x = state.employeeFiles.extras.find((r) => r.id === e.id) ?? fileExtras({ id: e.id, business_id: e.business_id });
+  const held = { national_id: e.national_id, nssf_number: e.nssf_number, tin: e.tin, date_of_birth: e.date_of_birth, mobile_money_number: e.mobile_money_number };
+  return {
+    ...x,
+    personal: { ...x.personal, ...held },
+    employee_name: e.full_name,
+    employee_code: e.employee_code,
+    role_title: e.role_title,
+    department_name: state.staff.departments.find((d) => d.id === e.department_id)?.name ?? null,
+    manager_employee_id: e.manager_employee_id,
+    hire_date: e.hire_date,
+    confirmation_status: e.confirmation_status,
+    probation_end_at: e.probation_end_date,
+    is_active: e.is_active,
+    employment_status: e.employment_status,
+    currency: e.currency,
+    default_amount_minor: e.default_amount_minor ?? 0,
+    payment_cadence: e.payment_cadence,
+    last_paid_at: e.last_paid_at,
+    phone: e.phone,
+    email: e.email,
+  };
+}
+
+export const nameOf = (state: DemoState, id: string | null) => state.staff.employees.find((e) => e.id === id)?.full_name ?? null;
+
+// The person in the active business, with the records a write changes: the
+// staff record and the file's own part.
+export function personOf(ctx: Context, id: string | undefined): { business: Business; person: FilePerson; employee: Employee; extras: FileExtras } {
   const business = activeBusiness(ctx);
-  const person = ctx.state.employeeFiles.people.find((p) => p.business_id === business.id && p.id === id);
-  if (!person) throw notFound("Employee");
-  return { business, person };
+  const employee = ctx.state.staff.employees.find((e) => e.business_id === business.id && e.id === id);
+  if (!employee) throw notFound("Employee");
+  return { business, person: filePerson(ctx.state, employee), employee, extras: extrasOf(ctx.state, employee) };
 }
 
 export function kitOut(state: DemoState, person: FilePerson) {
@@ -56,8 +98,7 @@ const daysBetween = (from: string, to: string) => Math.round((Date.parse(to.slic
 export function credentialRecord(state: DemoState, c: CredentialRecord) {
   const days_left = c.expires_on ? daysBetween(today(state), c.expires_on) : null;
   const stateText = days_left === null ? "no_expiry" : days_left < 0 ? "expired" : days_left <= 60 ? "expiring" : "valid";
-  const who = state.employeeFiles.people.find((p) => p.id === c.employee_id);
-  return { ...c, employee_name: who?.employee_name ?? null, type_label: LICENCE_TYPES[c.credential_type] ?? c.credential_type, state: stateText, days_left };
+  return { ...c, employee_name: nameOf(state, c.employee_id), type_label: LICENCE_TYPES[c.credential_type] ?? c.credential_type, state: stateText, days_left };
 }
 
 // Days from the first to the last, Sundays not counted.
@@ -81,17 +122,17 @@ function leaveOf(state: DemoState, p: FilePerson) {
 function fileOf(state: DemoState, business: Business, p: FilePerson) {
   const book = state.employeeFiles;
   const mine = <T extends { employee_id: string | null; business_id: string }>(list: T[]) => list.filter((r) => r.business_id === business.id && r.employee_id === p.id);
-  const staff = book.people.filter((o) => o.business_id === business.id);
+  const staff = state.staff.employees.filter((o) => o.business_id === business.id);
   const manager = staff.find((o) => o.id === p.manager_employee_id) ?? null;
   const { personal, loans_outstanding_minor: _loans, access, id, ...rest } = p;
   return {
-    employee: { ...rest, ...personal, employee_id: id, manager_employee_name: manager?.employee_name ?? null, job_role_id: null, department_id: null, pay_grade_id: null, preboarding_done_at: null },
+    employee: { ...rest, ...personal, employee_id: id, manager_employee_name: manager?.full_name ?? null, job_role_id: null, department_id: null, pay_grade_id: null, preboarding_done_at: null },
     departments: [],
     job_roles: [],
-    managers: staff.filter((o) => o.is_active && o.id !== p.id).map((o) => ({ employee_id: o.id, employee_name: o.employee_name, role_title: o.role_title })),
+    managers: staff.filter((o) => o.is_active && o.id !== p.id).map((o) => ({ employee_id: o.id, employee_name: o.full_name, role_title: o.role_title })),
     branches: [],
     direct_reports: staff.filter((o) => o.is_active && o.manager_employee_id === p.id).length,
-    checklist: mine(book.checklist).map(({ id: itemId, title, status, checklist_type }) => ({ id: itemId, title, status, checklist_type })),
+    checklist: mine(state.peopleToday.checklist).map(({ id: itemId, title, status, checklist_type }) => ({ id: itemId, title, status, checklist_type })),
     custom_fields: [],
     custom_values: {},
     access,
@@ -109,10 +150,10 @@ function fileOf(state: DemoState, business: Business, p: FilePerson) {
 
 function accessWrite(to: "active" | "suspended" | "revoked"): Route["handler"] {
   return (ctx) => {
-    const { person } = personOf(ctx, ctx.params.id);
-    if (!person.access || person.access.status === "revoked") throw new ApiFail(409, "They have no staff app access.");
-    person.access.status = to;
-    return ok(person.access);
+    const { extras } = personOf(ctx, ctx.params.id);
+    if (!extras.access || extras.access.status === "revoked") throw new ApiFail(409, "They have no staff app access.");
+    extras.access.status = to;
+    return ok(extras.access);
   };
 }
 
@@ -166,55 +207,42 @@ export const employeeFileRoutes: Route[] = [
     method: "POST",
     pattern: "/hr/employees/:id/confirm-probation",
     handler: (ctx) => {
-      const { person } = personOf(ctx, ctx.params.id);
-      if (!person.is_active) throw new ApiFail(409, "They have left.");
-      if (person.confirmation_status !== "probation" && person.confirmation_status !== "extended") throw new ApiFail(409, "They are not on probation.");
-      person.confirmation_status = "confirmed";
-      person.probation_end_at = `${today(ctx.state)}T00:00:00Z`;
-      return ok({ employee_id: person.id, confirmation_status: person.confirmation_status });
+      const { employee } = personOf(ctx, ctx.params.id);
+      if (!employee.is_active) throw new ApiFail(409, "They have left.");
+      if (employee.confirmation_status !== "probation" && employee.confirmation_status !== "extended") throw new ApiFail(409, "They are not on probation.");
+      employee.confirmation_status = "confirmed";
+      employee.probation_end_date = `${today(ctx.state)}T00:00:00Z`;
+      return ok({ employee_id: employee.id, confirmation_status: employee.confirmation_status });
     },
   },
   {
     method: "POST",
     pattern: "/hr/employees/:id/preboarding",
     handler: (ctx) => {
-      const { business, person } = personOf(ctx, ctx.params.id);
-      person.preboarding_sent_at = nowText(ctx.state);
+      const { business, person, extras } = personOf(ctx, ctx.params.id);
+      extras.preboarding_sent_at = nowText(ctx.state);
       const digits = (person.phone ?? "").replace(/\D/g, "").replace(/^0/, business.country_code === "KE" ? "254" : "256");
       const text = `Hello ${person.employee_name}, please fill in your details for ${business.name} before your first day.`;
-      return ok({ whatsapp_url: `https://wa.me/${digits}?text=${encodeURIComponent(text)}`, preboarding_sent_at: person.preboarding_sent_at });
+      return ok({ whatsapp_url: `https://wa.me/${digits}?text=${encodeURIComponent(text)}`, preboarding_sent_at: extras.preboarding_sent_at });
     },
   },
   {
     method: "POST",
     pattern: "/hr/employees/:id/access",
     handler: (ctx) => {
-      const { person } = personOf(ctx, ctx.params.id);
+      const { extras } = personOf(ctx, ctx.params.id);
       const body = bodyObject(ctx);
       const invite_phone = trimmedOrNull(body, "invite_phone");
       const invite_email = trimmedOrNull(body, "invite_email");
       if (!invite_phone && !invite_email) throw invalid([["body", "invite_phone"], "A phone or an email is needed."]);
-      if (person.access && person.access.status !== "revoked") throw new ApiFail(409, "They already have access.");
-      person.access = { status: "invited", invite_phone, invite_email, last_login_at: null };
-      return ok(person.access, 201);
+      if (extras.access && extras.access.status !== "revoked") throw new ApiFail(409, "They already have access.");
+      extras.access = { status: "invited", invite_phone, invite_email, last_login_at: null };
+      return ok(extras.access, 201);
     },
   },
   { method: "POST", pattern: "/hr/employees/:id/access/reactivate", handler: accessWrite("active") },
   { method: "POST", pattern: "/hr/employees/:id/access/suspend", handler: accessWrite("suspended") },
   { method: "POST", pattern: "/hr/employees/:id/access/revoke", handler: accessWrite("revoked") },
-  {
-    method: "PATCH",
-    pattern: "/hr/checklist-items/:id",
-    handler: (ctx) => {
-      const business = activeBusiness(ctx);
-      const item = ctx.state.employeeFiles.checklist.find((c) => c.business_id === business.id && c.id === ctx.params.id);
-      if (!item) throw notFound("Checklist item");
-      const status = textField(bodyObject(ctx), "status");
-      if (status !== "completed" && status !== "pending") throw invalid([["body", "status"], "Input should be 'completed' or 'pending'"]);
-      item.status = status;
-      return ok(item);
-    },
-  },
   {
     method: "POST",
     pattern: "/hr/asset-assignments",

@@ -4,7 +4,7 @@ import { ApiFail, bodyObject, invalid, notFound, ok, textField, type Context, ty
 import { nextId, nowText, type Business, type DemoState } from "../state.js";
 import { BUILT_IN_TEMPLATES, type FilePerson, type LetterRecord, type TemplateRecord } from "../seed-employee-file.js";
 import { activeBusiness, formatMinor, signedIn } from "./common.js";
-import { personOf, today } from "./employee-file.js";
+import { nameOf, personOf, today } from "./employee-file.js";
 
 export const LETTER_KINDS: Record<string, string> = {
   offer: "Offer", contract: "Contract", promotion: "Promotion", pay_change: "Pay change", transfer: "Transfer", confirmation: "Confirmation",
@@ -70,7 +70,7 @@ export function fillTemplate(body: string, known: Record<string, string | null>,
 
 function letterRecord(state: DemoState, l: LetterRecord) {
   const { body: _body, ...rest } = l;
-  return { ...rest, employee_name: state.employeeFiles.people.find((p) => p.id === l.employee_id)?.employee_name ?? null };
+  return { ...rest, employee_name: nameOf(state, l.employee_id) };
 }
 
 function letterOf(ctx: Context): LetterRecord {

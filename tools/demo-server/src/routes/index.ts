@@ -25,7 +25,7 @@ import { installmentRoutes } from "./installments.js";
 import { invoiceRoutes } from "./invoices.js";
 import { moneyRoutes } from "./money.js";
 import { ledgerRoutes } from "./ledger.js";
-import { incomeCategoryRoutes, receiptRoutes } from "./receipts.js";
+import { receiptRoutes } from "./receipts.js";
 import { reconciliationRoutes } from "./reconciliation.js";
 import { posSaleRoutes } from "./pos-sales.js";
 import { posShiftRoutes } from "./pos-shifts.js";
@@ -60,7 +60,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...invoiceRoutes,
     ...receiptRoutes,
     ...moneyRoutes,
-    ...incomeCategoryRoutes,
     ...dashboardRoutes,
     ...importRoutes,
     ...ledgerRoutes,

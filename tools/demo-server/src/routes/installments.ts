@@ -4,7 +4,7 @@
 import { randomUUID } from "node:crypto";
 
 import { ApiFail, bodyObject, intField, invalid, notFound, ok, textField, type Context, type Route } from "../http.js";
-import { addedCategories, type Arrangement, type InstallmentBook } from "../seed-installments.js";
+import type { Arrangement, InstallmentBook } from "../seed-installments.js";
 import { locationOf, nowText, type Business } from "../state.js";
 import { activeBusiness } from "./common.js";
 
@@ -75,11 +75,7 @@ function noteField(body: Record<string, unknown>, key: string): string | null {
 }
 
 function categoryKnown(ctx: Context, b: Business, direction: string, code: string): boolean {
-  return (KNOWN_CATEGORIES[direction] ?? []).includes(code) || addedCategories(book(ctx), b.id, direction).some((c) => c.code === code);
-}
-
-function codeFor(name: string): string {
-  return name.trim().toLowerCase().replace(/[^a-z0-9]+/g, "_").replace(/^_+|_+$/g, "");
+  return (KNOWN_CATEGORIES[direction] ?? []).includes(code) || ctx.state.categories.some((c) => c.business_id === b.id && c.direction === direction && c.code === code && c.is_active);
 }
 
 export const installmentRoutes: Route[] = [
@@ -229,22 +225,6 @@ export const installmentRoutes: Route[] = [
     handler: (ctx) => {
       const b = activeBusiness(ctx);
       return ok(book(ctx).suppliers.filter((s) => s.business_id === b.id).map(({ id, name, phone }) => ({ id, name, phone })));
-    },
-  },
-  {
-    method: "POST",
-    pattern: "/businesses/current/categories",
-    handler: (ctx) => {
-      const b = activeBusiness(ctx);
-      const body = bodyObject(ctx);
-      const name = (textField(body, "name") ?? "").trim();
-      const direction = textField(body, "direction");
-      if (direction !== "income" && direction !== "expense") throw invalid([["body", "direction"], "Input should be 'income' or 'expense'"]);
-      const code = codeFor(name);
-      if (code === "") throw invalid([["body", "name"], "Give the category a name."]);
-      if (categoryKnown(ctx, b, direction, code)) throw new ApiFail(409, "A category with that name already exists.");
-      book(ctx).categories.push({ business_id: b.id, direction, code, name });
-      return ok({ code, name }, 201);
     },
   },
 ];

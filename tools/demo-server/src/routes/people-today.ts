@@ -133,14 +133,17 @@ function family(path: string, routes: Route[]): Route[] {
   return routes.map((r) => ({ ...r, pattern: r.pattern.replace("/:family", path) }));
 }
 
+// One joining or leaving step, ticked from Today (POST) or from the person's
+// file (PATCH, which also sends "pending" to put it back on the list).
 function completeStep(ctx: Context) {
   const { business } = staffOf(ctx);
   const body = bodyObject(ctx);
   const step = ctx.state.peopleToday.checklist.find((c) => c.business_id === business.id && c.id === ctx.params.id);
   if (!step) throw notFound("Checklist item");
-  if (body.status !== "completed" && body.status !== "open") throw new ApiFail(422, "Status should be open or completed.");
-  step.status = body.status;
-  return ok({ id: step.id, status: step.status });
+  if (body.status !== "completed" && body.status !== "open" && body.status !== "pending") throw new ApiFail(422, "Status should be open or completed.");
+  step.status = body.status === "completed" ? "completed" : "open";
+  const { id, title, status, checklist_type, employee_id, due_date } = step;
+  return ok({ id, title, status, checklist_type, employee_id, due_date });
 }
 
 export const peopleTodayRoutes: Route[] = [
@@ -148,7 +151,6 @@ export const peopleTodayRoutes: Route[] = [
   ...family("/hr/leave-requests", decide((ctx) => ctx.state.peopleToday.leave, "Leave request", true)),
   ...family("/hr/attendance-corrections", decide((ctx) => ctx.state.peopleToday.corrections, "Correction", false)),
   ...family("/hr/shift-swaps", decide((ctx) => ctx.state.peopleToday.swaps, "Swap", false)),
-  // the joining steps are answered by POST here and by PATCH from a person's file
   { method: "POST", pattern: "/hr/checklist-items/:id", handler: completeStep },
   { method: "PATCH", pattern: "/hr/checklist-items/:id", handler: completeStep },
 ];

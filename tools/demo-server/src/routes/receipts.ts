@@ -5,7 +5,6 @@ import { randomUUID } from "node:crypto";
 
 import { ApiFail, bodyObject, invalid, isObject, notFound, ok, noContent, type Context, type Route } from "../http.js";
 import { locationOf, nextNumber, nowText, type Business, type DemoState, type IssuedReceipt } from "../state.js";
-import { addedCategories } from "../seed-installments.js";
 import { activeBusiness, formatMinor, signedIn } from "./common.js";
 
 const TEMPLATES = [
@@ -430,23 +429,4 @@ export const receiptRoutes: Route[] = [
       return ok({ id: next.id }, 201);
     },
   },
-];
-
-function categoriesOf(ctx: Parameters<Route["handler"]>[0]) {
-  const b = activeBusiness(ctx);
-  if (ctx.query.get("transaction_type") === "expense") {
-    return ok([{ code: "stock", name: "Stock", is_active: true }, { code: "transport", name: "Transport", is_active: true }, ...addedCategories(ctx.state.installments, b.id, "expense")]);
-  }
-  return ok([
-    { code: "sales", name: "Sales", is_active: true },
-    { code: "services", name: "Services", is_active: true },
-    { code: "other_income", name: "Other income", is_active: true },
-    ...addedCategories(ctx.state.installments, b.id, "income"),
-  ]);
-}
-
-// The pages ask by either path (the kit and the warm-up use the business's).
-export const incomeCategoryRoutes: Route[] = [
-  { method: "GET", pattern: "/categories", handler: categoriesOf },
-  { method: "GET", pattern: "/businesses/current/categories", handler: categoriesOf },
 ];

@@ -5,7 +5,7 @@ import { ApiFail, bodyObject, invalid, noContent, notFound, ok, textField, type 
 import { nextId } from "../state.js";
 import { BUILT_IN_TEMPLATES, type TemplateRecord } from "../seed-employee-file.js";
 import { activeBusiness } from "./common.js";
-import { CASE_KINDS, credentialRecord, LICENCE_TYPES } from "./employee-file.js";
+import { CASE_KINDS, credentialRecord, LICENCE_TYPES, nameOf } from "./employee-file.js";
 import { LETTER_KINDS } from "./employee-letters.js";
 
 // A template's words as sent: a known kind, a title and the words.
@@ -60,7 +60,7 @@ export const staffRecordRoutes: Route[] = [
         .map((c) => ({
           ...c,
           kind_label: CASE_KINDS[c.kind] ?? c.kind,
-          employee_name: files.people.find((p) => p.id === c.employee_id)?.employee_name ?? null,
+          employee_name: nameOf(ctx.state, c.employee_id),
           site_name: ctx.state.staffRecords.sites.find((s) => s.id === c.site_id)?.name ?? null,
         }));
       return ok({

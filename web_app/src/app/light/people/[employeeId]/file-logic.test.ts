@@ -27,7 +27,7 @@ import {
 } from "./file-logic";
 import type { Employee, FinalPayLine } from "./file-types";
 
-const person = (p: Partial<Employee> = {}): Employee => ({ employee_id: "e1", employee_name: "Joseph Okello", is_active: true, ...p });
+const person = (p: Partial<Employee> = {}): Employee => ({ employee_id: "e1", employee_name: "Moses Okello", is_active: true, ...p });
 const NOW = new Date("2026-03-18T09:00:00Z");
 const daysAgo = (n: number) => new Date(NOW.getTime() - n * 86_400_000).toISOString();
 
@@ -130,12 +130,12 @@ describe("leave and reviews", () => {
 
 describe("letters", () => {
   it("counts the blanks still in double braces and holds the letter back while any remain", () => {
-    const body = "Dear Joseph,\n\nA warning about {{warning_reason}} on {{ incident_date }}. {{Not_a_blank}} {single}";
+    const body = "Dear Moses,\n\nA warning about {{warning_reason}} on {{ incident_date }}. {{Not_a_blank}} {single}";
     expect(blanksLeft(body)).toBe(2);
     expect(blanksText(2)).toBe("2 blanks still in double braces — fill them in above or edit them out.");
     expect(blanksText(1)).toBe("1 blank still in double braces — fill them in above or edit them out.");
     expect(canSend(body)).toBe(false);
-    expect(canSend("Dear Joseph, thank you.")).toBe(true);
+    expect(canSend("Dear Moses, thank you.")).toBe(true);
     expect(canSend("   ")).toBe(false);
   });
   it.each([

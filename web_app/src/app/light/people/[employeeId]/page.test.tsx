@@ -12,8 +12,8 @@ const hiredText = new Intl.DateTimeFormat("en-GB", { day: "numeric", month: "sho
 
 const file = (patch: object = {}) => ({
   employee: {
-    employee_id: "emp-kla-002", employee_name: "Joseph Okello", employee_code: "KD-002", role_title: "Night guard", department_name: "Security",
-    manager_employee_name: "Grace Nakato", hire_date: HIRED.toISOString(), confirmation_status: "probation", probation_end_at: "2026-05-27T00:00:00Z",
+    employee_id: "emp-kla-002", employee_name: "Moses Okello", employee_code: "KD-002", role_title: "Night guard", department_name: "Security",
+    manager_employee_name: "Sarah Nakato", hire_date: HIRED.toISOString(), confirmation_status: "probation", probation_end_at: "2026-05-27T00:00:00Z",
     is_active: true, employment_status: "active", currency: "UGX", default_amount_minor: 450_000, payment_cadence: "monthly", expected_day_of_month: 28,
     payment_method: "cash", compensation_items: [{ label: "Night allowance", item_type: "allowance", amount_minor: 30_000, is_active: true }],
     national_id: "CM95011122XYZ", next_of_kin_name: "Mary Akello", ...patch,
@@ -50,7 +50,7 @@ const panel = () => within(screen.getByRole("tabpanel"));
 
 it("shows the person, their badge, the header buttons, the tabs and the overview", async () => {
   await open();
-  expect(screen.getByRole("heading", { name: "Joseph Okello" })).toBeTruthy();
+  expect(screen.getByRole("heading", { name: "Moses Okello" })).toBeTruthy();
   expect(screen.getByText("On probation")).toBeTruthy();
   expect(screen.getByText(`KD-002 · Night guard · Security · joined ${hiredText}`)).toBeTruthy();
   expect(screen.getByRole("link", { name: "← People" }).getAttribute("href")).toBe("/light/people");
@@ -86,7 +86,7 @@ it("a letter from a template: blanks hold it back until they are put in, then it
         ...(values.warning_reason ? [] : [{ name: "warning_reason", label: "Warning reason" }]),
         ...(values.incident_date ? [] : [{ name: "incident_date", label: "Incident date" }]),
       ];
-      return { status: 200, json: { title: "Written warning", body: `Dear Joseph,\n\nA warning about ${reason} on ${day}.`, requires_signature: true, kind: "warning", missing } };
+      return { status: 200, json: { title: "Written warning", body: `Dear Moses,\n\nA warning about ${reason} on ${day}.`, requires_signature: true, kind: "warning", missing } };
     }
     if (req.method === "POST" && req.path === `${E}/letters`) return { status: 201, json: { id: "let-9" } };
     return undefined;
@@ -113,7 +113,7 @@ it("a letter from a template: blanks hold it back until they are put in, then it
   await t.settle();
   const sent = t.asked(`${E}/letters`).filter((r) => r.method === "POST");
   expect(sent.map((r) => r.body)).toEqual([
-    { title: "Written warning", body: "Dear Joseph,\n\nA warning about sleeping on duty on 12 March.", kind: "warning", requires_signature: false, template_ref: "builtin:warning", change_id: null, contract_id: null },
+    { title: "Written warning", body: "Dear Moses,\n\nA warning about sleeping on duty on 12 March.", kind: "warning", requires_signature: false, template_ref: "builtin:warning", change_id: null, contract_id: null },
   ]);
   expect(t.asked(/^\/hr\/letters\?employee_id=/).length).toBeGreaterThan(1);
 });
@@ -125,7 +125,7 @@ it("completing an exit while two kit items are out warns in the plural and shows
   expect(screen.getByText("Leaving")).toBeTruthy();
   expect(screen.queryByRole("button", { name: "Start exit" })).toBeNull();
   fireEvent.click(screen.getByRole("button", { name: "Complete exit" }));
-  const dialog = within(screen.getByRole("dialog", { name: "Complete Joseph Okello's exit?" }));
+  const dialog = within(screen.getByRole("dialog", { name: "Complete Moses Okello's exit?" }));
   expect(dialog.getByText("They still hold 2 items of kit. Everything must be returned first.")).toBeTruthy();
   fireEvent.click(dialog.getByRole("button", { name: "Complete exit" }));
   await t.settle();
@@ -136,7 +136,7 @@ it("completing an exit while two kit items are out warns in the plural and shows
 it("confirming probation offline is refused with the connection text and nothing waits", async () => {
   const t = await open("", {}, (req) => (req.path === `${E}/confirm-probation` ? "network-error" : undefined));
   fireEvent.click(screen.getByRole("button", { name: "Confirm probation" }));
-  const dialog = within(screen.getByRole("dialog", { name: "Confirm Joseph Okello?" }));
+  const dialog = within(screen.getByRole("dialog", { name: "Confirm Moses Okello?" }));
   expect(dialog.getByText("They come off probation and are a confirmed employee from today.")).toBeTruthy();
   fireEvent.click(dialog.getByRole("button", { name: "Confirm" }));
   await t.settle();

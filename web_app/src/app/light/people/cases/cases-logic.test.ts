@@ -3,9 +3,9 @@ import { casesPath, emptyTitle, headingDetail, readCases, shownCases } from "./c
 
 const { cases } = readCases({
   cases: [
-    { id: "1", kind: "verbal_warning", title: "Late for the night shift", employee_name: "Joseph Okello", site_name: null, status: "open" },
+    { id: "1", kind: "verbal_warning", title: "Late for the night shift", employee_name: "Moses Okello", site_name: null, status: "open" },
     { id: "2", kind: "incident", title: "Gate left open", employee_name: null, site_name: "Nakasero warehouse", status: "open" },
-    { id: "3", kind: "commendation", title: "Ran the café alone", employee_name: "Grace Nakato", site_name: null, status: "closed" },
+    { id: "3", kind: "commendation", title: "Ran the café alone", employee_name: "Sarah Nakato", site_name: null, status: "closed" },
   ],
 });
 
@@ -14,7 +14,7 @@ describe("discipline records", () => {
     ["", "", ["1", "2", "3"]],
     ["incident", "", ["2"]],
     ["", "nakasero", ["2"]],
-    ["", "GRACE", ["3"]],
+    ["", "SARAH", ["3"]],
     ["", "late", ["1"]],
     ["verbal_warning", "gate", []],
   ])("kind %s, search %s", (kind, search, ids) => {

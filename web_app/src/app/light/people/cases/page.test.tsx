@@ -31,7 +31,7 @@ function serve(req: SeenRequest) {
     Object.assign(c, req.body);
     return { status: 200, json: c };
   }
-  if (req.path === "/hr/directory") return { status: 200, json: { employees: [{ employee_id: "e1", employee_name: "Joseph Okello", employee_code: "G-02", is_active: true }] } };
+  if (req.path === "/hr/directory") return { status: 200, json: { employees: [{ employee_id: "e1", employee_name: "Moses Okello", employee_code: "G-02", is_active: true }] } };
   if (req.path === "/hr/sites") return { status: 200, json: { sites: [{ id: "s1", name: "Main gate" }] } };
   return undefined;
 }
@@ -43,8 +43,8 @@ beforeAll(async () => {
 
 beforeEach(() => {
   cases = [
-    { id: "c1", kind: "verbal_warning", kind_label: "Verbal warning", title: "Late for the night shift", occurred_on: "2026-03-12T12:00:00Z", employee_id: "e1", employee_name: "Joseph Okello", site_name: null, details: "Arrived 40 minutes late.", outcome: null, status: "open" },
-    { id: "c2", kind: "commendation", kind_label: "Commendation", title: "Ran the café alone", occurred_on: "2026-02-01T12:00:00Z", employee_id: "e2", employee_name: "Grace Nakato", site_name: null, details: null, outcome: "Thanked at the staff meeting.", status: "closed" },
+    { id: "c1", kind: "verbal_warning", kind_label: "Verbal warning", title: "Late for the night shift", occurred_on: "2026-03-12T12:00:00Z", employee_id: "e1", employee_name: "Moses Okello", site_name: null, details: "Arrived 40 minutes late.", outcome: null, status: "open" },
+    { id: "c2", kind: "commendation", kind_label: "Commendation", title: "Ran the café alone", occurred_on: "2026-02-01T12:00:00Z", employee_id: "e2", employee_name: "Sarah Nakato", site_name: null, details: null, outcome: "Thanked at the staff meeting.", status: "closed" },
   ];
 });
 
@@ -62,7 +62,7 @@ describe("discipline and incidents", () => {
     await t.settle();
     const closed = within(item("Ran the café alone"));
     expect(closed.getByText("Outcome: Thanked at the staff meeting.")).toBeTruthy();
-    expect(closed.getByRole("link", { name: "Grace Nakato" })).toBeTruthy();
+    expect(closed.getByRole("link", { name: "Sarah Nakato" })).toBeTruthy();
     fireEvent.click(closed.getByRole("button", { name: "Reopen" }));
     await t.settle();
     expect(t.asked("/hr/cases/c2")[0]?.body).toEqual({ status: "open" });

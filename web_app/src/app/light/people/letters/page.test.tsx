@@ -47,7 +47,7 @@ beforeAll(async () => {
 beforeEach(() => {
   own = [];
   letters = [
-    { id: "l1", employee_id: "e1", employee_name: "Joseph Okello", title: "Warning letter", issued_at: "2026-03-10T09:00:00Z", issued_by_name: "Amina Nakato", status: "issued", requires_signature: true, signed_at: null },
+    { id: "l1", employee_id: "e1", employee_name: "Moses Okello", title: "Warning letter", issued_at: "2026-03-10T09:00:00Z", issued_by_name: "Amina Nakato", status: "issued", requires_signature: true, signed_at: null },
     { id: "l2", employee_id: "e2", employee_name: null, title: "Confirmation in post", issued_at: "2025-04-01T09:00:00Z", issued_by_name: null, status: "signed", requires_signature: true, signed_at: "2025-04-02T09:00:00Z" },
   ];
 });
@@ -58,7 +58,7 @@ describe("letters", () => {
   it("lists issued letters with their badge, filters them, and counts those waiting", async () => {
     const t = await open();
     expect(screen.getByText(/1 waiting to be signed\.$/)).toBeTruthy();
-    const first = screen.getByRole("link", { name: "Joseph Okello" });
+    const first = screen.getByRole("link", { name: "Moses Okello" });
     expect(first.getAttribute("href")).toContain("/light/people/e1?tab=letters");
     expect(first.closest("tr")!.textContent).toContain("10 Mar 2026 · Amina Nakato");
     expect(screen.getByRole("link", { name: "Somebody" }).closest("tr")!.textContent).toContain("Signed 2 Apr 2025");

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { needsAttention, pickPeople, readLicences, rowLine, shownLicences, tiles, type Licence } from "./licences-logic";
 
 const lic = (over: Partial<Licence>): Licence => ({
-  id: "c1", employee_id: "e1", employee_name: "Joseph Okello", credential_type: "guard_licence", type_label: "Security guard licence",
+  id: "c1", employee_id: "e1", employee_name: "Moses Okello", credential_type: "guard_licence", type_label: "Security guard licence",
   title: null, number: null, issuer: null, state: "valid", days_left: 100, expires_on: "2026-09-01T00:00:00Z", ...over,
 });
 

@@ -58,7 +58,7 @@ beforeAll(async () => {
 }, 60_000);
 
 beforeEach(() => {
-  credentials = [lic("a", "Joseph Okello", 5), lic("b", "Grace Nakato", 200), lic("c", "Peter Mugisha", -1, { credential_type: "first_aid", type_label: "First aid certificate" })];
+  credentials = [lic("a", "Moses Okello", 5), lic("b", "Sarah Nakato", 200), lic("c", "Peter Mugisha", -1, { credential_type: "first_aid", type_label: "First aid certificate" })];
 });
 
 const open = () => renderPage(() => import("./page"), { path: "/light/people/licences", serve });
@@ -69,12 +69,12 @@ describe("licences", () => {
     await open();
     expect(screen.getByText("Within 7 days").className).toContain("danger");
     expect(screen.getByText("Within 30 days").className).toContain("quiet");
-    expect(within(row("Joseph Okello")).getByText("Expires in 5 days").className).toContain("danger");
+    expect(within(row("Moses Okello")).getByText("Expires in 5 days").className).toContain("danger");
     expect(within(row("Peter Mugisha")).getByText("Expired 1 day ago")).toBeTruthy();
-    expect(screen.queryByRole("link", { name: "Grace Nakato" })).toBeNull();
+    expect(screen.queryByRole("link", { name: "Sarah Nakato" })).toBeNull();
     fireEvent.click(screen.getByRole("tab", { name: "All" }));
-    expect(within(row("Grace Nakato")).getByText(/^Valid to /).className).toContain("good");
-    expect(row("Grace Nakato").textContent).toContain("Security guard licence · GL-b · Uganda Police Force");
+    expect(within(row("Sarah Nakato")).getByText(/^Valid to /).className).toContain("good");
+    expect(row("Sarah Nakato").textContent).toContain("Security guard licence · GL-b · Uganda Police Force");
     fireEvent.change(screen.getByLabelText("Kind"), { target: { value: "first_aid" } });
     fireEvent.change(screen.getByLabelText("Name or number"), { target: { value: "nobody" } });
     expect(screen.getByText("Nothing matches.")).toBeTruthy();
@@ -101,15 +101,15 @@ describe("licences", () => {
 
   it("renews with today's issue date, and removes only after asking", async () => {
     const t = await open();
-    fireEvent.click(within(row("Joseph Okello")).getByRole("button", { name: "Renew" }));
-    const d = within(screen.getByRole("dialog", { name: "Renew Joseph Okello's security guard licence" }));
+    fireEvent.click(within(row("Moses Okello")).getByRole("button", { name: "Renew" }));
+    const d = within(screen.getByRole("dialog", { name: "Renew Moses Okello's security guard licence" }));
     expect((d.getByLabelText("Number") as HTMLInputElement).value).toBe("GL-a");
     fireEvent.change(d.getByLabelText("New expiry"), { target: { value: "2028-02-29" } });
     fireEvent.click(d.getByRole("button", { name: "Save" }));
     await t.settle();
     const today = new Date().toISOString().slice(0, 10);
     expect(t.asked("/hr/credentials/a")[0]?.body).toEqual({ expires_on: "2028-02-29T00:00:00Z", issued_on: `${today}T00:00:00Z`, number: "GL-a" });
-    expect(screen.getByRole("status").textContent).toBe("Joseph Okello's security guard licence renewed.");
+    expect(screen.getByRole("status").textContent).toBe("Moses Okello's security guard licence renewed.");
 
     fireEvent.click(within(row("Peter Mugisha")).getByRole("button", { name: "Remove" }));
     const ask = within(screen.getByRole("dialog"));
@@ -122,12 +122,12 @@ describe("licences", () => {
   });
 
   it("says when nothing is due, offers a first licence on an empty page, and refuses a renewal offline", async () => {
-    credentials = [lic("b", "Grace Nakato", 200)];
+    credentials = [lic("b", "Sarah Nakato", 200)];
     const t = await open();
     expect(screen.getByText("Nothing runs out in the next 60 days.")).toBeTruthy();
     fireEvent.click(screen.getByRole("tab", { name: "All" }));
     t.page.online.value = false;
-    fireEvent.click(within(row("Grace Nakato")).getByRole("button", { name: "Renew" }));
+    fireEvent.click(within(row("Sarah Nakato")).getByRole("button", { name: "Renew" }));
     const d = within(screen.getByRole("dialog"));
     fireEvent.change(d.getByLabelText("New expiry"), { target: { value: "2028-01-01" } });
     fireEvent.click(d.getByRole("button", { name: "Save" }));
