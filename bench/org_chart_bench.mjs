@@ -50,7 +50,7 @@ if (!window.__oc) {
 ${timingScript("oc")}
   oc.laidOut = (n) => {
     const list = document.querySelector('[role="list"][aria-label="Who reports to whom"]');
-    return !!list && list.firstElementChild?.style.height === (n * ${ROW_HEIGHT}) + "px" && list.querySelectorAll('[role="listitem"]').length > 0;
+    return !!list && list.style.height === (n * ${ROW_HEIGHT}) + "px" && list.querySelectorAll('[role="listitem"]').length > 0;
   };
 }
 return !!window.__oc;`;
