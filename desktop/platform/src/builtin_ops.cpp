@@ -106,7 +106,7 @@ void emit(GtkApp& app, GtkAppWindow&, Invoke& call) {
   const nlohmann::json* payload = args.member("payload");
   OJson value = payload ? OJson(*payload) : OJson(nullptr);
   if (to_one) {
-    app.emit_to(**target, **event, value);
+    app.emit_to_kept(**target, **event, value);
   } else {
     app.emit(**event, value);
   }

@@ -274,12 +274,13 @@ std::vector<std::string> GtkApp::window_labels() const {
   return labels;
 }
 
-void GtkApp::deliver(const std::string* label, const std::string& event, const nlohmann::ordered_json& payload) {
+void GtkApp::deliver(const std::string* label, const std::string& event, const nlohmann::ordered_json& payload,
+                     bool keep) {
   std::string script;
   for (auto& [name, w] : windows_) {
     if (label != nullptr && name != *label) continue;
     bool listens = w->listening().contains(event);
-    if (!listens && label == nullptr) continue;
+    if (!listens && !keep) continue;
     if (script.empty()) script = bridge::event_script(context_.bridge_object, event, payload);
     if (listens) {
       w->evaluate(script);
@@ -303,6 +304,14 @@ void GtkApp::emit_to(const std::string& label, const std::string& event, const n
     return;
   }
   deliver(&label, event, payload);
+}
+
+void GtkApp::emit_to_kept(const std::string& label, const std::string& event, const nlohmann::ordered_json& payload) {
+  if (!loop_.on_loop_thread()) {
+    loop_.post([this, label, event, payload] { deliver(&label, event, payload, true); });
+    return;
+  }
+  deliver(&label, event, payload, true);
 }
 
 void GtkApp::handle_message(GtkAppWindow& from, const std::string& text) {

@@ -32,9 +32,8 @@ class GtkAppWindow : public Window {
 
   // Events this window's page listens for.
   std::set<std::string>& listening() { return listening_; }
-  // Events sent to this window alone before its page listened for them: the
-  // latest script of each, run when the page starts listening. A window just
-  // made may take a while to load its page on a busy machine.
+  // Pages' events for this window alone sent before its page listened for
+  // them: the latest script of each, run when the page starts listening.
   std::map<std::string, std::string>& held() { return held_; }
 
   const std::string& label() const override { return label_; }
@@ -109,6 +108,10 @@ class GtkApp : public Application {
   Runtime& runtime() override { return *runtime_; }
   void emit(const std::string& event, const nlohmann::ordered_json& payload) override;
   void emit_to(const std::string& label, const std::string& event, const nlohmann::ordered_json& payload) override;
+  // A page's event for one window: kept (the latest of each name) while that
+  // window's page does not listen for it yet, and handed over when it does. A
+  // window just made may take a while to load its page on a busy machine.
+  void emit_to_kept(const std::string& label, const std::string& event, const nlohmann::ordered_json& payload);
   Window* window(std::string_view label) override;
   std::vector<std::string> window_labels() const override;
   std::expected<Window*, std::string> create_window(const WindowOptions& options) override;
@@ -129,7 +132,8 @@ class GtkApp : public Application {
   static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
   static WebKitWebView* on_create_web_view(WebKitAutomationSession*, gpointer self);
   bool handle_builtin(GtkAppWindow& from, std::string_view op, Invoke& call);
-  void deliver(const std::string* label, const std::string& event, const nlohmann::ordered_json& payload);
+  void deliver(const std::string* label, const std::string& event, const nlohmann::ordered_json& payload,
+               bool keep = false);
 
   AppContext context_;
   AppPaths paths_;

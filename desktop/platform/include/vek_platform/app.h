@@ -153,9 +153,7 @@ class Application {
   virtual Runtime& runtime() = 0;
 
   // Events to every window that listens for `event`, or to the one labelled
-  // `label`. Callable from any thread; delivery happens on the main loop. An
-  // event for one window whose page does not listen for it yet is kept (the
-  // latest of each name) and delivered when the page starts listening.
+  // `label`. Callable from any thread; delivery happens on the main loop.
   virtual void emit(const std::string& event, const nlohmann::ordered_json& payload) = 0;
   virtual void emit_to(const std::string& label, const std::string& event, const nlohmann::ordered_json& payload) = 0;
 
