@@ -12,11 +12,10 @@
 // The list is loaded once online (so the device keeps it), then the demo
 // server is closed and every measured open reads the kept copy.
 // Run: scripts/isolated node bench/customers_sheet_bench.mjs
-import { cpus, loadavg } from "node:os";
 
 import { quit } from "../tests/e2e/support.mjs";
 import { appAgainst, openPinned, signInAndPick } from "../tests/e2e/screen.mjs";
-import { timingScript } from "./page-timing.mjs";
+import { machine, median, ms, timingScript } from "./page-timing.mjs";
 
 // A benchmark waits for quiet on purpose; the tests never do.
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -28,12 +27,6 @@ const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 const FIRST = ["Grace", "John", "Amina", "Kato", "Wanjiru", "Otieno", "Nansubuga", "Ssekandi", "Achieng", "Mugisha"];
 const LAST = ["Traders", "Hardware", "Salon", "Foods", "Motors", "Pharmacy", "Boutique", "Stores", "Garage", "Bakery"];
 
-const median = (xs) => {
-  const s = [...xs].sort((a, b) => a - b);
-  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
-};
-const ms = (x) => `${x.toFixed(1)} ms`;
-const machine = () => `${cpus().length} cores, load average ${loadavg().map((x) => x.toFixed(2)).join(" / ")} (1 / 5 / 15 min)`;
 
 function generated(businessId, n) {
   return Array.from({ length: n }, (_, i) => ({

@@ -10,11 +10,10 @@
 // The chart is loaded once online (so the device keeps it), then the demo
 // server is closed and every measured open reads the kept copy.
 // Run: scripts/isolated node bench/org_chart_bench.mjs
-import { cpus, loadavg } from "node:os";
 
 import { quit } from "../tests/e2e/support.mjs";
 import { appAgainst, go, signInAndPick } from "../tests/e2e/screen.mjs";
-import { timingScript } from "./page-timing.mjs";
+import { machine, median, ms, timingScript } from "./page-timing.mjs";
 
 // A benchmark waits for quiet on purpose; the tests never do.
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -24,12 +23,6 @@ const ROW_HEIGHT = 46;
 const FIRST = ["Grace", "John", "Amina", "Kato", "Wanjiru", "Otieno", "Nansubuga", "Ssekandi", "Achieng", "Mugisha"];
 const DEPARTMENTS = ["dep-kla-floor", "dep-kla-stores", "dep-kla-office"];
 
-const median = (xs) => {
-  const s = [...xs].sort((a, b) => a - b);
-  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
-};
-const ms = (x) => `${x.toFixed(1)} ms`;
-const machine = () => `${cpus().length} cores, load average ${loadavg().map((x) => x.toFixed(2)).join(" / ")} (1 / 5 / 15 min)`;
 
 // A staff of `n` in a tree five wide: everybody but the first reports to somebody.
 function staff(template, businessId, n) {

@@ -1,3 +1,4 @@
+import { cpus, loadavg } from "node:os";
 // The in-page timing both screen benches install: `settle(cond)` resolves when
 // the document first satisfies `cond` (after the event's own task, then on each
 // change), `painted()` with the end of the next frame and the animation frame
@@ -34,3 +35,11 @@ export function timingScript(v) {
     }
   };`;
 }
+
+// What the figures are reported with: the median, in milliseconds, and the machine's load.
+export const median = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+export const ms = (x) => `${x.toFixed(1)} ms`;
+export const machine = () => `${cpus().length} cores, load average ${loadavg().map((x) => x.toFixed(2)).join(" / ")} (1 / 5 / 15 min)`;

@@ -9,11 +9,10 @@
 // - "balance": the "Balance sheet" tab to the first frame with its table;
 // each against the bare JSON.parse of the same statements answer, in the page.
 // Run: scripts/isolated node bench/reports_page_bench.mjs
-import { cpus, loadavg } from "node:os";
 
 import { quit } from "../tests/e2e/support.mjs";
 import { appAgainst, signInAndPick } from "../tests/e2e/screen.mjs";
-import { timingScript } from "./page-timing.mjs";
+import { machine, median, ms, timingScript } from "./page-timing.mjs";
 
 // A benchmark waits for quiet on purpose; the tests never do.
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -24,12 +23,6 @@ const LINES = 50_000;
 const CATEGORIES = 2_000;
 const DAY = 86_400_000;
 
-const median = (xs) => {
-  const s = [...xs].sort((a, b) => a - b);
-  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
-};
-const ms = (x) => `${x.toFixed(1)} ms`;
-const machine = () => `${cpus().length} cores, load average ${loadavg().map((x) => x.toFixed(2)).join(" / ")} (1 / 5 / 15 min)`;
 
 function seedLedger(server, shop) {
   const { state } = server;

@@ -9,11 +9,10 @@
 // The directory is loaded once online (so the device keeps it), then the demo
 // server is closed and every measured open reads the kept copy.
 // Run: scripts/isolated node bench/staff_sheet_bench.mjs
-import { cpus, loadavg } from "node:os";
 
 import { quit } from "../tests/e2e/support.mjs";
 import { appAgainst, signInAndPick } from "../tests/e2e/screen.mjs";
-import { timingScript } from "./page-timing.mjs";
+import { machine, median, ms, timingScript } from "./page-timing.mjs";
 
 // A benchmark waits for quiet on purpose; the tests never do.
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -22,12 +21,6 @@ const OPENS = 12;
 // the shop's own seeded people
 const SEEDED = 8;
 
-const median = (xs) => {
-  const s = [...xs].sort((a, b) => a - b);
-  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
-};
-const ms = (x) => `${x.toFixed(1)} ms`;
-const machine = () => `${cpus().length} cores, load average ${loadavg().map((x) => x.toFixed(2)).join(" / ")} (1 / 5 / 15 min)`;
 
 const PAGE = `
 if (!window.__sb) {

@@ -12,11 +12,10 @@
 // The page and the thread are loaded once online (so the device keeps them),
 // then the demo server is closed and every measured open reads the kept copy.
 // Run: scripts/isolated node bench/team_page_bench.mjs
-import { cpus, loadavg } from "node:os";
 
 import { quit } from "../tests/e2e/support.mjs";
 import { appAgainst, signInAndPick } from "../tests/e2e/screen.mjs";
-import { timingScript } from "./page-timing.mjs";
+import { machine, median, ms, timingScript } from "./page-timing.mjs";
 
 // A benchmark waits for quiet on purpose; the tests never do.
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -24,12 +23,6 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const OPENS = 12;
 const PAGE_PATH = "/light/collaboration";
 
-const median = (xs) => {
-  const s = [...xs].sort((a, b) => a - b);
-  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
-};
-const ms = (x) => `${x.toFixed(1)} ms`;
-const machine = () => `${cpus().length} cores, load average ${loadavg().map((x) => x.toFixed(2)).join(" / ")} (1 / 5 / 15 min)`;
 
 const PAGE = `
 if (!window.__tb) {

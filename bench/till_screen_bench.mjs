@@ -20,11 +20,10 @@
 // moment to the end of the next frame, and two animation frames.
 // Run: scripts/isolated node bench/till_screen_bench.mjs
 import { mkdirSync, rmSync, writeFileSync } from "node:fs";
-import { cpus, loadavg } from "node:os";
 import { join } from "node:path";
 
 import { apps, dataDir, home, homes, launch, logText, quit } from "../tests/e2e/support.mjs";
-import { timingScript } from "./page-timing.mjs";
+import { machine, median, ms, timingScript } from "./page-timing.mjs";
 
 // A benchmark waits for quiet on purpose; the tests never do.
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -43,11 +42,6 @@ const BACKSPACE = "\uE003";
 const ESCAPE = "\uE00C";
 const F12 = "\uE03C";
 
-const median = (xs) => {
-  const s = [...xs].sort((a, b) => a - b);
-  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
-};
-const ms = (x) => `${x.toFixed(1)} ms`;
 
 async function call(app, cmd, args = {}) {
   const r = await app.invoke(cmd, args);
@@ -291,7 +285,6 @@ function row(what, big, small, budget) {
   );
 }
 
-const machine = () => `${cpus().length} cores, load average ${loadavg().map((x) => x.toFixed(2)).join(" / ")} (1 / 5 / 15 min)`;
 
 async function main() {
   process.env.TZ = "UTC";
