@@ -1,5 +1,5 @@
 // What the reports read beyond the money register: the statement heading of
-// each category, what each business owes (a loan, unpaid supplier bills), the
+// each category, what each business owes on a loan, the
 // owner's opening capital, product cost prices, monthly budgets and the
 // read-only statement links the owner has shared.
 
@@ -20,15 +20,6 @@ export const STATEMENT_HEADINGS: Record<string, StatementHeading> = {
   utilities: { group: "Premises & Utilities", group_code: "premises" },
   transport: { group: "Selling & Marketing", group_code: "selling" },
 };
-
-export interface UnpaidBill {
-  id: string;
-  business_id: string;
-  supplier_name: string;
-  currency: string;
-  amount_minor: number;
-  due_at: string;
-}
 
 export interface BudgetRecord {
   business_id: string;
@@ -60,17 +51,13 @@ export interface ReportsBook {
   // Base-currency minor units.
   openingCapital: Record<string, number>;
   loans: Record<string, { name: string; amount_minor: number }>;
-  bills: UnpaidBill[];
   // Cost price per product id, in the product's currency.
   costs: Record<string, number>;
   budgets: BudgetRecord[];
   shares: ReportShare[];
 }
 
-const DAY = 86_400_000;
-
 export function seedReports(shop: string, cafe: string, now: Date): ReportsBook {
-  const due = (days: number) => new Date(now.getTime() + days * DAY).toISOString();
   const month = { year: now.getUTCFullYear(), month: now.getUTCMonth() + 1 };
   const budget = (business_id: string, category_code: string, direction: "income" | "expense", budget_minor: number): BudgetRecord => ({
     business_id, ...month, category_code, direction, budget_minor,
@@ -81,13 +68,6 @@ export function seedReports(shop: string, cafe: string, now: Date): ReportsBook 
       [shop]: { name: "Stanbic business loan", amount_minor: 1_200_000 },
       [cafe]: { name: "KCB overdraft", amount_minor: 4_000_000 },
     },
-    bills: [
-      { id: "bil-kla-001", business_id: shop, supplier_name: "Mukwano Industries", currency: "UGX", amount_minor: 380_000, due_at: due(9) },
-      { id: "bil-kla-002", business_id: shop, supplier_name: "Bidco", currency: "UGX", amount_minor: 210_000, due_at: due(-12) },
-      { id: "bil-kla-003", business_id: shop, supplier_name: "Kakira Sugar depot", currency: "UGX", amount_minor: 95_000, due_at: due(-45) },
-      { id: "bil-nbo-001", business_id: cafe, supplier_name: "Dormans Coffee", currency: "KES", amount_minor: 1_450_000, due_at: due(-20) },
-      { id: "bil-nbo-002", business_id: cafe, supplier_name: "Brookside", currency: "KES", amount_minor: 360_000, due_at: due(5) },
-    ],
     costs: {
       "kla-001": 4_100,
       "kla-002": 4_400,

@@ -1,5 +1,6 @@
 // The cash outlook: today's money, the average day of the last four weeks and
 // the invoices and bills already due, carried forward ninety days.
+import { unpaidBills } from "../seed-bills.js";
 import { ok, type Context, type Route } from "../http.js";
 import { SHOP_USD_RATE } from "../seed-money.js";
 import { activeBusiness } from "./common.js";
@@ -43,7 +44,7 @@ function overview(ctx: Context) {
     if (r.status === "draft" || r.status === "void" || r.balance_due_minor <= 0) continue;
     if (due(r.due_at, base(r.currency, r.balance_due_minor))) summary.scheduled_income_minor += base(r.currency, r.balance_due_minor);
   }
-  for (const b of ctx.state.reports.bills.filter((x) => x.business_id === business.id)) {
+  for (const b of unpaidBills(ctx.state.bills, business.id)) {
     if (due(b.due_at, -base(b.currency, b.amount_minor))) summary.scheduled_expense_minor += base(b.currency, b.amount_minor);
   }
   const projection = [];

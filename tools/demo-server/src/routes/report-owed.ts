@@ -1,5 +1,6 @@
 // What is owed now, by how long past due: customers' unpaid invoices and the
 // business's unpaid supplier bills.
+import { unpaidBills } from "../seed-bills.js";
 import { ok, type Context, type Route } from "../http.js";
 import { activeBusiness } from "./common.js";
 import { invoiceRecord } from "./invoices.js";
@@ -48,8 +49,7 @@ function receivables(ctx: Context) {
 
 function payables(ctx: Context) {
   const business = activeBusiness(ctx);
-  const owed = ctx.state.reports.bills
-    .filter((b) => b.business_id === business.id)
+  const owed = unpaidBills(ctx.state.bills, business.id)
     .map((b) => ({ name: b.supplier_name, currency: b.currency, amount: b.amount_minor, due: b.due_at }));
   return ok({ buckets: BUCKETS, suppliers: rows(owed, "supplier_name", ctx.state.now().getTime()) });
 }

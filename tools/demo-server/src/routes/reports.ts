@@ -1,6 +1,7 @@
 // The financial statements: profit and loss, balance sheet and cash flow for a
 // period against its comparison, the entries behind one line, and the monthly
 // trend. Every figure comes from the money register, in the base currency.
+import { unpaidBills } from "../seed-bills.js";
 import { ApiFail, invalid, ok, type Context, type Route } from "../http.js";
 import { SHOP_USD_RATE } from "../seed-money.js";
 import { STATEMENT_HEADINGS } from "../seed-reports.js";
@@ -88,7 +89,7 @@ function balanceSheet(ctx: Context, business: Business, entries: readonly Counte
         group_code: l.type === "receivable" ? "receivables" : "cash",
       };
     });
-  const bills = book.bills.filter((b) => b.business_id === business.id).reduce((n, b) => n + b.amount_minor, 0);
+  const bills = unpaidBills(ctx.state.bills, business.id).reduce((n, b) => n + b.amount_minor, 0);
   const loan = book.loans[business.id];
   const liabilities: Line[] = [
     { code: "accounts_payable", name: "Suppliers to pay", amount_minor: bills, previous_amount_minor: bills, group: "Payables", group_code: "payables" },
