@@ -13,6 +13,7 @@ import { seedInstallments } from "./seed-installments.js";
 import { seedReports } from "./seed-reports.js";
 import { seedBills } from "./seed-bills.js";
 import { seedFleetHistory } from "./seed-fleet.js";
+import { seedAssets } from "./seed-assets.js";
 import { seedEfris } from "./seed-efris.js";
 import { seedTax } from "./seed-tax.js";
 import { emptyExportBook, seedExports } from "./seed-exports.js";
@@ -297,6 +298,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     staffRecords: seedStaffRecords(SHOP_ID, CAFE_ID, now()),
     bills: seedBills(SHOP_ID, CAFE_ID, now()),
     fleetHistory: seedFleetHistory(SHOP_ID, CAFE_ID, now()),
+    assets: seedAssets(SHOP_ID, CAFE_ID, now()),
     counters: {},
     now,
   };

@@ -305,6 +305,7 @@ export interface DemoState {
   staffRecords: import("./seed-staff-records.js").StaffRecordBook;
   bills: import("./seed-bills.js").BillBook;
   fleetHistory: import("./seed-fleet.js").FleetHistory;
+  assets: import("./seed-assets.js").AssetRecord[];
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

@@ -44,6 +44,7 @@ import { structureRoutes } from "./structure.js";
 import { peopleTodayRoutes } from "./people-today.js";
 import { staffAccessRoutes } from "./staff-access.js";
 import { fleetRoutes } from "./fleet.js";
+import { assetRoutes } from "./assets.js";
 
 export function allRoutes(secret: Buffer): Route[] {
   return [
@@ -84,5 +85,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...employeeFileRoutes, ...employeeLetterRoutes, ...employeeExitRoutes, ...employeeContractRoutes,
     ...staffRecordRoutes, ...benefitRoutes,
     ...fleetRoutes,
+    ...assetRoutes,
   ];
 }
