@@ -71,6 +71,9 @@ export interface MoneyLocation {
   label: string;
   currency: string;
   balance_minor: number;
+  // Absent: no provider named, and the location is in use.
+  provider_name?: string | null;
+  is_active?: boolean;
 }
 
 export interface SaleLine {

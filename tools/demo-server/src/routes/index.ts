@@ -45,6 +45,7 @@ import { peopleTodayRoutes } from "./people-today.js";
 import { staffAccessRoutes } from "./staff-access.js";
 import { fleetRoutes } from "./fleet.js";
 import { assetRoutes } from "./assets.js";
+import { locationRoutes } from "./locations.js";
 
 export function allRoutes(secret: Buffer): Route[] {
   return [
@@ -86,5 +87,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...staffRecordRoutes, ...benefitRoutes,
     ...fleetRoutes,
     ...assetRoutes,
+    ...locationRoutes,
   ];
 }
