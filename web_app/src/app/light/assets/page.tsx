@@ -82,12 +82,14 @@ export default function AssetsPage() {
 
   return (
     <PageHeader title={TEXTS.title} subtitle={TEXTS.subtitle}>
-      <div className="vek-kit-tabs" role="tablist">
-        {(["register", "categories"] as const).map((t) => (
-          <button key={t} type="button" role="tab" className="vek-kit-tab" aria-selected={tab === t} onClick={() => setTab(t)}>
-            {t === "register" ? TEXTS.tabRegister : TEXTS.tabCategories}
-          </button>
-        ))}
+      <div>
+        <div className="vek-kit-tabs" role="tablist">
+          {(["register", "categories"] as const).map((t) => (
+            <button key={t} type="button" role="tab" className="vek-kit-tab" aria-selected={tab === t} onClick={() => setTab(t)}>
+              {t === "register" ? TEXTS.tabRegister : TEXTS.tabCategories}
+            </button>
+          ))}
+        </div>
       </div>
       <dl className="vek-assets-figures">
         {FIGURES.map((f) => (

@@ -36,7 +36,7 @@ export function AccountsTable({ rows, base, stale, openId, onOpen, onDone, onRel
             <Fragment key={l.id}>
               <tr className={open ? "vek-loc-open" : undefined} onClick={() => onOpen(open ? null : l.id)}>
                 <td>
-                  <span aria-hidden="true">{kindOf(l.type)?.icon ?? "•"}</span> <strong>{l.label}</strong>{" "}
+                  <span aria-hidden="true" className={`vek-loc-icon vek-loc-kind-${l.type}`}>{kindOf(l.type)?.icon ?? "•"}</span> <strong>{l.label}</strong>{" "}
                   <span className="vek-muted">{l.health.status_label}</span>
                   {l.is_active ? null : <span className="vek-loc-badge">{TEXTS.inactive}</span>}
                 </td>

@@ -62,7 +62,7 @@ export function LocationEditor({ location: l, onDone, onReload, onNotice }: Prop
         <div className="vek-loc-kinds" role="group" aria-label={T.kind}>
           {KINDS.map((k) => (
             <button key={k.type} type="button" aria-pressed={type === k.type} onClick={() => setType(k.type)}>
-              <span aria-hidden="true">{k.icon}</span> {k.label}
+              {k.label}
             </button>
           ))}
         </div>

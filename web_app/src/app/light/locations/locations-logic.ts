@@ -56,10 +56,10 @@ export const OVERVIEW_PATH = "/locations/overview";
 export const CATEGORIES_PATH = "/businesses/current/categories?include_inactive=true";
 
 export const KINDS: { type: Kind; label: string; hint: string; name: string; provider: string; icon: string }[] = [
-  { type: "cash", label: "Cash box", hint: "Physical notes and coins kept on-site.", name: "e.g. Main cash drawer", provider: "Optional", icon: "💵" },
-  { type: "mobile_money", label: "Mobile wallet", hint: "Digital wallet — M-Pesa, PayPal, Venmo, Wave, etc.", name: "e.g. M-Pesa float", provider: "e.g. M-Pesa, Wave, PayPal", icon: "📱" },
-  { type: "bank", label: "Bank account", hint: "Any bank or financial institution account.", name: "e.g. First National Bank", provider: "e.g. Chase, Barclays", icon: "🏦" },
-  { type: "card", label: "Card / terminal", hint: "Card takings — Interac, Visa/Mastercard, Stripe, Square, PayPal.", name: "e.g. Interac debit terminal", provider: "e.g. Moneris, Stripe, Square", icon: "💳" },
+  { type: "cash", label: "Cash box", hint: "Physical notes and coins kept on-site.", name: "e.g. Main cash drawer", provider: "Optional", icon: "C" },
+  { type: "mobile_money", label: "Mobile wallet", hint: "Digital wallet — M-Pesa, PayPal, Venmo, Wave, etc.", name: "e.g. M-Pesa float", provider: "e.g. M-Pesa, Wave, PayPal", icon: "M" },
+  { type: "bank", label: "Bank account", hint: "Any bank or financial institution account.", name: "e.g. First National Bank", provider: "e.g. Chase, Barclays", icon: "B" },
+  { type: "card", label: "Card / terminal", hint: "Card takings — Interac, Visa/Mastercard, Stripe, Square, PayPal.", name: "e.g. Interac debit terminal", provider: "e.g. Moneris, Stripe, Square", icon: "T" },
 ];
 
 export const kindOf = (type: string) => KINDS.find((k) => k.type === type) ?? null;

@@ -36,7 +36,7 @@ export function NewLocation({ onCreated }: { onCreated: () => void }) {
         <div className="vek-loc-kinds" role="group" aria-label="Kind">
           {KINDS.map((k) => (
             <button key={k.type} type="button" aria-pressed={form.type === k.type} onClick={() => set({ type: k.type })}>
-              <span aria-hidden="true">{k.icon}</span> {k.label}
+              {k.label}
             </button>
           ))}
         </div>

@@ -48,12 +48,14 @@ export default function LocationsPage() {
 
   return (
     <PageHeader title={TEXTS.title} subtitle={TEXTS.subtitle}>
-      <div className="vek-kit-tabs" role="tablist">
-        {(["accounts", "categories"] as const).map((t) => (
-          <button key={t} type="button" role="tab" className="vek-kit-tab" aria-selected={tab === t} onClick={() => setTab(t)}>
-            {t === "accounts" ? TEXTS.accounts : TEXTS.categories}
-          </button>
-        ))}
+      <div>
+        <div className="vek-kit-tabs" role="tablist">
+          {(["accounts", "categories"] as const).map((t) => (
+            <button key={t} type="button" role="tab" className="vek-kit-tab" aria-selected={tab === t} onClick={() => setTab(t)}>
+              {t === "accounts" ? TEXTS.accounts : TEXTS.categories}
+            </button>
+          ))}
+        </div>
       </div>
       <PageMessages error={error} notice={notice} errorClass="vek-loc-error" />
       {tab === "categories" ? (
