@@ -14,6 +14,7 @@ import { seedReports } from "./seed-reports.js";
 import { seedBills } from "./seed-bills.js";
 import { seedFleetHistory } from "./seed-fleet.js";
 import { seedAssets } from "./seed-assets.js";
+import { emptySettingsBook } from "./seed-settings.js";
 import { seedEfris } from "./seed-efris.js";
 import { seedTax } from "./seed-tax.js";
 import { emptyExportBook, seedExports } from "./seed-exports.js";
@@ -299,6 +300,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     bills: seedBills(SHOP_ID, CAFE_ID, now()),
     fleetHistory: seedFleetHistory(SHOP_ID, CAFE_ID, now()),
     assets: seedAssets(SHOP_ID, CAFE_ID, now()),
+    settings: emptySettingsBook(),
     counters: {},
     now,
   };

@@ -309,6 +309,7 @@ export interface DemoState {
   bills: import("./seed-bills.js").BillBook;
   fleetHistory: import("./seed-fleet.js").FleetHistory;
   assets: import("./seed-assets.js").AssetRecord[];
+  settings: import("./seed-settings.js").SettingsBook;
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

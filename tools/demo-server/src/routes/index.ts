@@ -46,6 +46,7 @@ import { staffAccessRoutes } from "./staff-access.js";
 import { fleetRoutes } from "./fleet.js";
 import { assetRoutes } from "./assets.js";
 import { locationRoutes } from "./locations.js";
+import { settingsRoutes } from "./settings.js";
 
 export function allRoutes(secret: Buffer): Route[] {
   return [
@@ -88,5 +89,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...fleetRoutes,
     ...assetRoutes,
     ...locationRoutes,
+    ...settingsRoutes,
   ];
 }

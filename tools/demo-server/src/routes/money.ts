@@ -13,6 +13,7 @@ import {
   type TransactionRecord,
 } from "../seed-money.js";
 import { activeBusiness, formatMinor, signedIn } from "./common.js";
+import { ACCOUNT_GROUPS } from "./settings.js";
 
 const MAX_PAGE_SIZE = 200;
 
@@ -385,16 +386,33 @@ function listCategories(ctx: Context) {
 
 // The code is the category's id.
 function categoryView(c: CategoryRecord) {
-  return { id: c.code, code: c.code, name: c.name, direction: c.direction, is_active: c.is_active };
+  return { id: c.code, code: c.code, name: c.name, direction: c.direction, is_active: c.is_active, account_group: c.account_group ?? null };
 }
 
-function setCategoryActive(ctx: Context) {
+// Switched on or off, renamed, or placed on a line of the profit and loss ("" clears it).
+function updateCategory(ctx: Context) {
   const b = activeBusiness(ctx);
   const c = categoriesOf(ctx, b, null).find((x) => x.code === ctx.params.id);
   if (!c) throw notFound("Category");
   const body = bodyObject(ctx);
-  if (typeof body.is_active !== "boolean") throw invalid([["body", "is_active"], "Input should be a valid boolean"]);
-  c.is_active = body.is_active;
+  if ("is_active" in body) {
+    if (typeof body.is_active !== "boolean") throw invalid([["body", "is_active"], "Input should be a valid boolean"]);
+    c.is_active = body.is_active;
+  }
+  if ("name" in body) {
+    const name = optionalText(body.name, ["body", "name"], 60);
+    if (name === null) throw invalid([["body", "name"], "Field required"]);
+    const taken = categoriesOf(ctx, b, null).find((x) => x !== c && x.name.toLowerCase() === name.toLowerCase());
+    if (taken) throw new ApiFail(409, `There is already a category called "${taken.name}".`);
+    c.name = name;
+  }
+  if ("account_group" in body) {
+    const group = body.account_group;
+    if (typeof group !== "string") throw invalid([["body", "account_group"], "Input should be a valid string"]);
+    const known = ACCOUNT_GROUPS.find((g) => g.code === group);
+    if (group !== "" && (!known || known.direction !== c.direction)) throw invalid([["body", "account_group"], "That line is not one for this category."]);
+    c.account_group = group === "" ? null : group;
+  }
   return ok(categoryView(c));
 }
 
@@ -426,5 +444,5 @@ export const moneyRoutes: Route[] = [
   { method: "GET", pattern: "/categories", handler: listCategories },
   { method: "GET", pattern: "/businesses/current/categories", handler: listCategories },
   { method: "POST", pattern: "/businesses/current/categories", handler: addCategory },
-  { method: "PATCH", pattern: "/businesses/current/categories/:id", handler: setCategoryActive },
+  { method: "PATCH", pattern: "/businesses/current/categories/:id", handler: updateCategory },
 ];
