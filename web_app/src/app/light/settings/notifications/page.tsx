@@ -23,8 +23,8 @@ export default function NotificationSettingsPage() {
   const owner = usePageRole(auth).may("owner");
   const loaded = usePageData<{ items: Preference[] }>(token && scope ? PREFERENCES_PATH : null, token, { scope });
   // What was last saved here stands until the server's list is read again.
-  const [base, setBase] = useState<Preference[] | null>(null);
-  const saved = base ?? (loaded.data ? listOf<Preference>(loaded.data) : null);
+  const [base, setBase] = useState<{ scope: string | null; list: Preference[] } | null>(null);
+  const saved = base && base.scope === scope ? base.list : loaded.data ? listOf<Preference>(loaded.data) : null;
   const [prefs, setPrefs] = useState<Preference[] | null>(null);
   const [savedHow, setSavedHow] = useState<HowAndWhen | null>(null);
   const [how, setHow] = useState<HowAndWhen | null>(null);
@@ -57,7 +57,7 @@ export default function NotificationSettingsPage() {
     if (failed) return line.fail(failed.error);
     line.tell(T.saved);
     setSavedHow(how);
-    setBase(shown);
+    setBase({ scope, list: shown });
     setPrefs(null);
   };
   const undo = () => {
