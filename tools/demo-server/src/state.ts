@@ -71,6 +71,8 @@ export interface MoneyLocation {
   label: string;
   currency: string;
   balance_minor: number;
+  // The branch whose till or drawer this is; none belongs to the whole business.
+  branch_id?: string | null;
 }
 
 export interface SaleLine {
@@ -304,6 +306,8 @@ export interface DemoState {
   employeeFiles: import("./seed-employee-file.js").EmployeeFileBook;
   staffRecords: import("./seed-staff-records.js").StaffRecordBook;
   bills: import("./seed-bills.js").BillBook;
+  productSetup: import("./seed-product-setup.js").ProductSetup;
+  transfers: import("./seed-stock-transfers.js").TransferBook;
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

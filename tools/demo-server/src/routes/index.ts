@@ -43,10 +43,15 @@ import { staffRoutes } from "./staff.js";
 import { structureRoutes } from "./structure.js";
 import { peopleTodayRoutes } from "./people-today.js";
 import { staffAccessRoutes } from "./staff-access.js";
+import { productCategoryRoutes } from "./product-categories.js";
+import { productUnitRoutes } from "./product-units.js";
+import { branchRoutes } from "./branches.js";
+import { stockTransferRoutes } from "./stock-transfers.js";
 
 export function allRoutes(secret: Buffer): Route[] {
   return [
     ...authRoutes(secret),
+    ...productCategoryRoutes, ...productUnitRoutes, ...branchRoutes, ...stockTransferRoutes,
     ...businessRoutes,
     ...creditRoutes,
     ...catalogRoutes,
