@@ -75,7 +75,7 @@ describe("the categories page", () => {
     expect(within(row("Juice")).getByText("off")).toBeTruthy();
     expect(within(row("Juice")).getByRole("button", { name: "Turn on" })).toBeTruthy();
     expect(screen.getByRole("button", { name: "Hide what is turned off" })).toBeTruthy();
-    expect(screen.getByText("How things are counted is in Units.")).toBeTruthy();
+    expect(document.querySelector(".vek-light-footer")?.textContent).toContain("How things are counted is in Units.Turning a group off never deletes anything");
   });
 
   it("turning a group off asks, then switches it and the two subcategories that were on; on again switches four", async () => {
