@@ -23,6 +23,13 @@ export interface Branch {
   id: string;
   business_id: string;
   name: string;
+  // Shown on receipts and reports where the name will not fit.
+  code: string | null;
+  phone: string | null;
+  address: string | null;
+  // The branch everything that names none defaults to; one per business.
+  is_primary: boolean;
+  is_active: boolean;
 }
 
 export type PaymentCadence = "monthly" | "biweekly" | "weekly";
@@ -157,6 +164,10 @@ export function generatedStaff(businessId: string, n: number, now: Date): Employ
   });
 }
 
+function branch(businessId: string, id: string, name: string, code: string | null, address: string | null, primary: boolean): Branch {
+  return { id, business_id: businessId, name, code, phone: null, address, is_primary: primary, is_active: true };
+}
+
 export function seedStaff(shopId: string, cafeId: string, now: Date, extraShopStaff = 0): StaffBook {
   const departments = [
     dept(shopId, "dep-kla-floor", "Shop floor", "Serving customers and keeping the shelves full."),
@@ -180,8 +191,10 @@ export function seedStaff(shopId: string, cafeId: string, now: Date, extraShopSt
     role(cafeId, "rol-nbo-waiter", "Waiter", "Takes orders and serves the tables."),
   ];
   const branches: Branch[] = [
-    { id: "brn-kla-main", business_id: shopId, name: "Kireka shop" },
-    { id: "brn-nbo-main", business_id: cafeId, name: "Kilimani café" },
+    branch(shopId, "brn-kla-main", "Kireka shop", "KRK", "Kireka, Kamuli Road", true),
+    branch(shopId, "brn-kla-ntinda", "Ntinda shop", "NTD", "Ntinda, Kiwatule Road", false),
+    { ...branch(shopId, "brn-kla-bweyo", "Bweyogerere kiosk", "BWY", null, false), is_active: false },
+    branch(cafeId, "brn-nbo-main", "Kilimani café", "KLM", "Argwings Kodhek Road", true),
   ];
   const shopRoles = jobRoles.filter((r) => r.business_id === shopId);
   const cafeRoles = jobRoles.filter((r) => r.business_id === cafeId);
@@ -195,7 +208,8 @@ export function seedStaff(shopId: string, cafeId: string, now: Date, extraShopSt
     ["emp-kla-004", "Peter Ssali", "KD004", "rol-kla-storekeeper", "dep-kla-stores", "emp-kla-001", "+256 782 660 417", 480_000, "confirmed", "active", 800],
     ["emp-kla-005", "Joan Atim", "KD005", "rol-kla-bookkeeper", "dep-kla-office", null, "+256 776 903 552", 750_000, "confirmed", "active", 560,
       { email: "joan.atim@kirekaduka.ug" }],
-    ["emp-kla-006", "Brian Wasswa", "KD006", "rol-kla-assistant", "dep-kla-floor", "emp-kla-001", "+256 704 221 986", 400_000, "probation", "active", 40],
+    ["emp-kla-006", "Brian Wasswa", "KD006", "rol-kla-assistant", "dep-kla-floor", "emp-kla-001", "+256 704 221 986", 400_000, "probation", "active", 40,
+      { branch_id: "brn-kla-ntinda" }],
     ["emp-kla-007", "Amina Auma", "KD007", "rol-kla-assistant", null, null, "+256 757 330 128", 380_000, "confirmed", "offboarding", 300],
     ["emp-kla-008", "Kato Kizza", "KD008", "rol-kla-askari", "dep-kla-delivery", null, "+256 789 014 663", 350_000, "terminated", "terminated", 700,
       { is_active: false }],
@@ -209,4 +223,10 @@ export function seedStaff(shopId: string, cafeId: string, now: Date, extraShopSt
     ["emp-nbo-005", "Fatuma Hassan", "KC05", "rol-nbo-waiter", "dep-nbo-service", "emp-nbo-002", "+254 745 618 237", 2_200_000, "confirmed", "active", 260],
   ]);
   return { departments, jobRoles, branches, employees: [...shop, ...cafe, ...generatedStaff(shopId, extraShopStaff, now)] };
+}
+
+// The tills and drawers each business's main branch sells through.
+export function attachSeedTills<T extends { id: string; branch_id?: string | null }>(locations: T[]): T[] {
+  const tills: Record<string, string> = { "loc-kla-cash": "brn-kla-main", "loc-kla-momo": "brn-kla-main", "loc-nbo-cash": "brn-nbo-main", "loc-nbo-mpesa": "brn-nbo-main" };
+  return locations.map((l) => ({ ...l, branch_id: tills[l.id] ?? null }));
 }

@@ -21,10 +21,12 @@ import { emptyExportBook, seedExports } from "./seed-exports.js";
 import { seedDocuments } from "./seed-documents.js";
 import { seedExternal } from "./seed-external.js";
 import { seedCollaboration } from "./seed-collaboration.js";
-import { seedStaff } from "./seed-staff.js";
+import { attachSeedTills, seedStaff } from "./seed-staff.js";
 import { seedPeopleToday } from "./seed-people-today.js";
 import { seedEmployeeFiles } from "./seed-employee-file.js";
 import { seedStaffRecords } from "./seed-staff-records.js";
+import { seedProductSetup } from "./seed-product-setup.js";
+import { seedStockTransfers } from "./seed-stock-transfers.js";
 import { moneyLocationsExtra, seedCategories, seedTransactions } from "./seed-money.js";
 import { newShift, type Business, type Customer, type DemoState, type MoneyLocation, type Product, type User } from "./state.js";
 
@@ -257,7 +259,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
       customer(CAFE_ID, "cus-nbo-003", "Kilimani Co-working", "+254 722 567 890", 1_280_000, 3_000_000),
     ],
     customerContacts: seedCustomerContacts(),
-    locations: [
+    locations: attachSeedTills([
       location(SHOP_ID, shopCash, "cash", "Cash drawer", "UGX", 50_000),
       location(SHOP_ID, "loc-kla-momo", "mobile_money", "MTN Mobile Money", "UGX", 320_000),
       location(SHOP_ID, "loc-kla-bank", "bank", "Stanbic Bank", "UGX", 2_450_000),
@@ -267,7 +269,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
       location(CAFE_ID, "loc-nbo-bank", "bank", "KCB Bank", "KES", 12_500_000),
       location(CAFE_ID, "loc-nbo-receivable", "receivable", "Customers owe", "KES", 1_625_000),
       ...(opts.dollarAccount ? moneyLocationsExtra(SHOP_ID) : []),
-    ],
+    ]),
     sales: [],
     shifts: [shift],
     conversations: [],
@@ -301,6 +303,8 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     fleetHistory: seedFleetHistory(SHOP_ID, CAFE_ID, now()),
     assets: seedAssets(SHOP_ID, CAFE_ID, now()),
     settings: emptySettingsBook(),
+    productSetup: seedProductSetup(SHOP_ID, CAFE_ID),
+    transfers: seedStockTransfers(SHOP_ID, now()),
     counters: {},
     now,
   };

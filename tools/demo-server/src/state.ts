@@ -74,6 +74,8 @@ export interface MoneyLocation {
   // Absent: no provider named, and the location is in use.
   provider_name?: string | null;
   is_active?: boolean;
+  // The branch whose till or drawer this is; none belongs to the whole business.
+  branch_id?: string | null;
 }
 
 export interface SaleLine {
@@ -310,6 +312,8 @@ export interface DemoState {
   fleetHistory: import("./seed-fleet.js").FleetHistory;
   assets: import("./seed-assets.js").AssetRecord[];
   settings: import("./seed-settings.js").SettingsBook;
+  productSetup: import("./seed-product-setup.js").ProductSetup;
+  transfers: import("./seed-stock-transfers.js").TransferBook;
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

@@ -21,7 +21,8 @@ test("the directory of each business: its people, summary, departments, roles an
       [moses.employee_name, moses.role_title, moses.department_name, moses.manager_employee_name, moses.currency, moses.branch_id],
       ["Moses Okello", "Shop assistant", "Shop floor", "Sarah Nakato", "UGX", "brn-kla-main"],
     );
-    assert.deepEqual(shop.branches, [{ id: "brn-kla-main", name: "Kireka shop" }]);
+    // the open branches; the closed kiosk is not offered
+    assert.deepEqual(shop.branches, [{ id: "brn-kla-main", name: "Kireka shop" }, { id: "brn-kla-ntinda", name: "Ntinda shop" }]);
     assert.ok(shop.departments.some((d: any) => d.name === "Deliveries" && d.is_active === false));
 
     await call(s, "POST", "/businesses/active", { token, body: { business_id: CAFE_ID } });

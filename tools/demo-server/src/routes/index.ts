@@ -47,10 +47,15 @@ import { fleetRoutes } from "./fleet.js";
 import { assetRoutes } from "./assets.js";
 import { locationRoutes } from "./locations.js";
 import { settingsRoutes } from "./settings.js";
+import { productCategoryRoutes } from "./product-categories.js";
+import { productUnitRoutes } from "./product-units.js";
+import { branchRoutes } from "./branches.js";
+import { stockTransferRoutes } from "./stock-transfers.js";
 
 export function allRoutes(secret: Buffer): Route[] {
   return [
     ...authRoutes(secret),
+    ...productCategoryRoutes, ...productUnitRoutes, ...branchRoutes, ...stockTransferRoutes,
     ...businessRoutes,
     ...creditRoutes,
     ...catalogRoutes,

@@ -57,6 +57,8 @@ function view(ctx: Context, b: Business, l: MoneyLocation) {
     // Another currency is not converted here.
     balance_in_base_minor: l.currency === b.base_currency ? l.balance_minor : null,
     is_active: activeOf(l),
+    branch_id: l.branch_id ?? null,
+    branch_name: ctx.state.staff.branches.find((x) => x.id === l.branch_id)?.name ?? null,
     health: health(ctx, b, l),
   };
 }

@@ -81,7 +81,7 @@ function directory(ctx: Context) {
     },
     departments: book.departments.filter((d) => d.business_id === business.id).map(({ id, name, is_active }) => ({ id, name, is_active })),
     job_roles: book.jobRoles.filter((r) => r.business_id === business.id).map(({ id, title, is_active }) => ({ id, title, is_active })),
-    branches: book.branches.filter((b) => b.business_id === business.id).map(({ id, name }) => ({ id, name })),
+    branches: book.branches.filter((b) => b.business_id === business.id && b.is_active).map(({ id, name }) => ({ id, name })),
     employees: people.map((e) => employeeAnswer(book, e)),
   };
 }
@@ -215,7 +215,7 @@ function create(ctx: Context) {
     probation_end_date: null,
     is_active: true,
     employment_status: "active",
-    branch_id: book.branches.find((b) => b.business_id === business.id)?.id ?? null,
+    branch_id: book.branches.find((b) => b.business_id === business.id && b.is_primary)?.id ?? null,
     last_paid_at: null,
   };
   for (const [k, v] of texts) (e as unknown as Record<string, unknown>)[k] = v;
