@@ -19,6 +19,7 @@ import { seedDocuments } from "./seed-documents.js";
 import { seedExternal } from "./seed-external.js";
 import { seedCollaboration } from "./seed-collaboration.js";
 import { seedStaff } from "./seed-staff.js";
+import { seedHiring } from "./seed-hiring.js";
 import { seedPeopleToday } from "./seed-people-today.js";
 import { seedEmployeeFiles } from "./seed-employee-file.js";
 import { seedStaffRecords } from "./seed-staff-records.js";
@@ -295,6 +296,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     employeeFiles: seedEmployeeFiles(SHOP_ID, CAFE_ID, now()),
     staffRecords: seedStaffRecords(SHOP_ID, CAFE_ID, now()),
     bills: seedBills(SHOP_ID, CAFE_ID, now()),
+    hiring: seedHiring(SHOP_ID, CAFE_ID, now()),
     counters: {},
     now,
   };
