@@ -75,6 +75,10 @@ test("the HR workspace counts the business's people and what waits, and approvin
     assert.equal(ws.employees.find((e: any) => e.id === "emp-kla-008").employment_status, "offboarded");
     assert.equal((await call(s, "POST", "/hr/leave-requests/lv-kla-001/approved", { token, key: "a1", body: { response_note: "Approved" } })).status, 200);
     assert.equal((await call(s, "GET", "/hr/workspace", { token })).body.summary.pending_leave_request_count, 0);
+    const step = await call(s, "POST", "/hr/checklist-items", { token, key: "k1", body: { employee_id: "emp-kla-006", checklist_type: "onboarding", title: "Issue a name badge", due_at: null, note: null } });
+    assert.deepEqual([step.status, step.body.status], [201, "pending"]);
+    const noTitle = await call(s, "POST", "/hr/checklist-items", { token, key: "k2", body: { employee_id: "emp-kla-006", checklist_type: "onboarding", title: " " } });
+    assert.deepEqual([noTitle.status, noTitle.body.detail], [422, "Give the task a title."]);
     await call(s, "POST", "/businesses/active", { token, body: { business_id: CAFE_ID } });
     const cafe = (await call(s, "GET", "/hr/workspace", { token })).body;
     assert.deepEqual([cafe.summary.active_employee_count, cafe.summary.pending_leave_request_count], [5, 1]);

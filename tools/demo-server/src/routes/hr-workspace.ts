@@ -1,9 +1,10 @@
 // The HR workspace: one answer with the counts and lists HR home reads — the
 // staff sheet's people, leave from both the requests and each person's file,
 // corrections, swaps, joining steps, assets and reviews.
-import { ok, type Context, type Route } from "../http.js";
+import { ApiFail, bodyObject, ok, type Context, type Route } from "../http.js";
+import { nextId } from "../state.js";
 import { LEAVE_POLICIES } from "../seed-employee-file.js";
-import { employeeAnswer, staffOf } from "./staff.js";
+import { employeeAnswer, findEmployee, staffOf } from "./staff.js";
 
 const dayOf = (d: Date) => d.toISOString().slice(0, 10);
 
@@ -104,4 +105,23 @@ function workspace(ctx: Context) {
   };
 }
 
-export const hrWorkspaceRoutes: Route[] = [{ method: "GET", pattern: "/hr/workspace", handler: (ctx) => ok(workspace(ctx)) }];
+// A joining or leaving step added by hand to one person.
+function addStep(ctx: Context) {
+  const { business } = staffOf(ctx);
+  const body = bodyObject(ctx);
+  const person = findEmployee(ctx, typeof body.employee_id === "string" ? body.employee_id : undefined);
+  const type = body.checklist_type ?? "onboarding";
+  if (type !== "onboarding" && type !== "offboarding") throw new ApiFail(422, "Onboarding or offboarding.");
+  const title = typeof body.title === "string" ? body.title.trim() : "";
+  if (title.length < 2) throw new ApiFail(422, "Give the task a title.");
+  if (title.length > 200) throw new ApiFail(422, "A title can be at most 200 characters.");
+  const due = typeof body.due_at === "string" && /^\d{4}-\d{2}-\d{2}/.test(body.due_at) ? body.due_at.slice(0, 10) : null;
+  const step = { id: nextId(ctx.state, "ck"), business_id: business.id, employee_id: person.id, title, checklist_type: type as "onboarding" | "offboarding", due_date: due, status: "open" as const };
+  ctx.state.peopleToday.checklist.push(step);
+  return ok({ id: step.id, employee_id: person.id, checklist_type: type, title, status: "pending", due_at: due ? `${due}T09:00:00Z` : null }, 201);
+}
+
+export const hrWorkspaceRoutes: Route[] = [
+  { method: "GET", pattern: "/hr/workspace", handler: (ctx) => ok(workspace(ctx)) },
+  { method: "POST", pattern: "/hr/checklist-items", handler: addStep },
+];

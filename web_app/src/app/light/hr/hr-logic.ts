@@ -9,8 +9,6 @@ export const HR = {
   title: "HR",
   subtitle: "Your people, at a glance.",
   loading: "Loading your team…",
-  manage: "Manage & settings",
-  manageHref: "/hr/manage",
   addEmployee: "+ Add employee",
   addEmployeeHref: "/light/people/directory?new=1",
   loadWhat: "your team",
@@ -123,6 +121,11 @@ export interface Workspace {
   attendance_correction_requests: Correction[];
   shift_swap_requests: Swap[];
   document_acknowledgements: Array<{ document_id: string; status: string }>;
+  leave_balances: Array<{ employee_id: string; leave_type: string; available_days: number; annual_days: number }>;
+  checklist_items: Array<{ id: string; employee_id: string; checklist_type: string; title: string; status: string }>;
+  documents: Array<{ id: string; employee_id: string; document_type: string | null; file_name: string | null; title: string | null }>;
+  benefit_enrollments: Array<{ id: string; employee_id: string; benefit_plan_name: string | null; status: string }>;
+  asset_assignments: Array<{ id: string; employee_id: string; asset_label: string; serial_number: string | null; status: string }>;
 }
 
 const arr = <T>(v: unknown): T[] => (Array.isArray(v) ? (v as T[]) : []);
@@ -139,6 +142,11 @@ export function readWorkspace(answer: unknown): Workspace {
     attendance_correction_requests: arr(a.attendance_correction_requests),
     shift_swap_requests: arr(a.shift_swap_requests),
     document_acknowledgements: arr(a.document_acknowledgements),
+    leave_balances: arr(a.leave_balances),
+    checklist_items: arr(a.checklist_items),
+    documents: arr(a.documents),
+    benefit_enrollments: arr(a.benefit_enrollments),
+    asset_assignments: arr(a.asset_assignments),
   };
 }
 
@@ -403,3 +411,54 @@ export function timeOffBody(f: TimeOffForm): { body: Record<string, unknown> } |
     },
   };
 }
+
+// ---- the profile drawer --------------------------------------------------------------
+
+export const PROFILE = {
+  tabs: ["Overview", "Time off", "Documents", "Onboarding", "Benefits & assets"] as const,
+  noBalances: "No leave balances set for this person yet.",
+  recent: "Recent requests",
+  noLeave: "No leave requests.",
+  noDocuments: "No documents on file.",
+  signed: "Signed",
+  awaitingSign: "Awaiting sign",
+  taskPlaceholder: "Add an onboarding task…",
+  add: "Add",
+  noTasks: "No onboarding tasks yet — add the first one below.",
+  noBenefits: "No active benefits.",
+  noAssets: "No assets issued.",
+  returned: "Returned",
+  out: "Out",
+  edit: "Edit this employee →",
+  taskFailed: "Could not update the task.",
+} as const;
+export type ProfileTab = (typeof PROFILE.tabs)[number];
+
+export const fullDate = (iso: string | null | undefined) => {
+  const d = day(iso);
+  if (!/^\d{4}-\d{2}-\d{2}$/.test(d)) return "—";
+  return new Intl.DateTimeFormat("en-US", { month: "short", day: "numeric", year: "numeric", timeZone: "UTC" }).format(new Date(`${d}T00:00:00Z`));
+};
+
+export function overviewFacts(e: HrEmployee): Array<[string, string]> {
+  return [
+    ["Phone", e.phone || "—"],
+    ["Email", e.email || "—"],
+    ["Manager", e.manager_employee_name || "—"],
+    ["Hire date", fullDate(e.hire_date)],
+    ["Probation ends", fullDate(e.probation_end_at)],
+    ["Employment", leaveTypeWord(e.employment_status)],
+    ["Pay to", e.payment_account_label ? `${e.payment_account_label} (${leaveTypeWord(e.payment_method ?? "—")})` : "—"],
+    ["Last paid", fullDate(e.last_paid_at)],
+  ];
+}
+
+export const balanceText = (b: { available_days: number; annual_days: number }) => `${b.available_days} / ${b.annual_days} days`;
+
+// The onboarding bar's done count and total.
+export function onboardingProgress(items: ReadonlyArray<{ status: string }>): { done: number; total: number; percent: number } {
+  const done = items.filter((i) => i.status === "completed").length;
+  return { done, total: items.length, percent: items.length ? Math.round((done / items.length) * 100) : 0 };
+}
+
+export const newTaskBody = (employeeId: string, title: string) => ({ employee_id: employeeId, checklist_type: "onboarding", title: title.trim(), due_at: null, note: null });
