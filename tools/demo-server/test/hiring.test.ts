@@ -48,6 +48,13 @@ test("moves go along the pipeline; hired only through hiring, which adds a perso
     assert.equal(toHired.status, 409);
     const noReason = await call(s, "POST", "/hr/hiring/candidates/cand-kla-002/move", { token, key: "m3", body: { stage: "rejected", reason: "no" } });
     assert.deepEqual([noReason.status, noReason.body.detail], [422, "Give a reason — at least 3 characters."]);
+    const many = await call(s, "POST", "/hr/hiring/bulk", {
+      token, key: "b1", body: { ids: ["cand-kla-001", "cand-kla-002", "cand-kla-003", "cand-kla-007", "nobody"], action: "move", stage: "interview" },
+    });
+    assert.deepEqual(many.body, { done: 4, failed: [{ id: "nobody", reason: "Candidate not found." }] });
+    const tagged = await call(s, "POST", "/hr/hiring/bulk", { token, key: "b2", body: { ids: ["cand-kla-001"], action: "tag", tag: " Night " } });
+    assert.equal(tagged.body.done, 1);
+    assert.deepEqual((await call(s, "GET", "/hr/hiring/candidates?tag=night", { token })).body.items.map((c: any) => c.id), ["cand-kla-001"]);
     const note = "x".repeat(160);
     assert.equal((await call(s, "POST", "/hr/candidates/cand-kla-001/events", { token, key: "n1", body: { event_type: "note", title: note, detail: `${note}yyyy` } })).status, 201);
 

@@ -255,6 +255,34 @@ function move(ctx: Context) {
   return ok({ ...candidateRow(ctx, c), message: null });
 }
 
+// One action over several candidates; each is tried on its own and the
+// refusals are reported with their reasons.
+function bulk(ctx: Context) {
+  const body = bodyObject(ctx);
+  const ids = Array.isArray(body.ids) ? body.ids.filter((v): v is string => typeof v === "string") : [];
+  if (ids.length === 0) throw refuse("Choose at least one candidate.");
+  const action = body.action;
+  if (action !== "move" && action !== "pool" && action !== "tag") throw refuse("Move, pool or tag.");
+  const failed: Array<{ id: string; reason: string }> = [];
+  let done = 0;
+  for (const id of ids) {
+    try {
+      const one = { ...ctx, params: { id } };
+      if (action === "move") move({ ...one, json: { stage: body.stage, reason: body.reason } });
+      else if (action === "pool") patchCandidate({ ...one, json: { in_pool: body.in_pool } });
+      else {
+        const tag = typeof body.tag === "string" ? body.tag.trim().toLowerCase() : "";
+        if (!tag) throw refuse("Write the tag.");
+        patchCandidate({ ...one, json: { tags: [...findCandidate(one).tags, tag] } });
+      }
+      done += 1;
+    } catch (e) {
+      failed.push({ id, reason: e instanceof ApiFail && typeof e.detail === "string" ? e.detail : "Not found." });
+    }
+  }
+  return ok({ done, failed });
+}
+
 function patchCandidate(ctx: Context) {
   const c = findCandidate(ctx);
   const body = bodyObject(ctx);
@@ -371,7 +399,18 @@ function roleDetail(ctx: Context) {
   };
 }
 
+function careers(ctx: Context) {
+  const { business, h } = hiringOf(ctx);
+  const body = bodyObject(ctx);
+  if (typeof body.enabled !== "boolean") throw refuse("enabled should be true or false.");
+  const now = h.careers[business.id] ?? { enabled: false, intro: null, auto_ack: false };
+  const intro = "intro" in body ? optionalText(body, "intro", 500) : now.intro;
+  h.careers[business.id] = { ...now, enabled: body.enabled, intro };
+  return ok(h.careers[business.id]);
+}
+
 export const hiringRoutes: Route[] = [
+  { method: "PUT", pattern: "/hr/careers", handler: careers },
   { method: "GET", pattern: "/hr/hiring", handler: (ctx) => ok(overview(ctx)) },
   {
     method: "GET",
@@ -385,6 +424,7 @@ export const hiringRoutes: Route[] = [
   { method: "GET", pattern: "/hr/hiring/candidates/:id", handler: (ctx) => ok(candidateDetail(ctx)) },
   { method: "PATCH", pattern: "/hr/hiring/candidates/:id", handler: patchCandidate },
   { method: "POST", pattern: "/hr/hiring/candidates/:id/move", handler: move },
+  { method: "POST", pattern: "/hr/hiring/bulk", handler: bulk },
   { method: "GET", pattern: "/hr/roles/:id", handler: (ctx) => ok(roleDetail(ctx)) },
   { method: "GET", pattern: "/hr/candidates/:id/cv", handler: cvFile },
   { method: "POST", pattern: "/hr/candidates/:id/events", handler: addNote },
