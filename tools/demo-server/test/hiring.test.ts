@@ -90,3 +90,21 @@ test("the HR workspace counts the business's people and what waits, and approvin
     const cafe = (await call(s, "GET", "/hr/workspace", { token })).body;
     assert.deepEqual([cafe.summary.active_employee_count, cafe.summary.pending_leave_request_count], [5, 1]);
   }, { seed: { now: FIXED } }));
+
+test("a role is written with at most ten questions, and its status and careers-page switch change", () =>
+  withServer(async (s) => {
+    const token = await signIn(s);
+    const q = (i: number) => ({ text: `Question ${i}?`, kind: "yes_no", options: [], knockout: null, required: true });
+    const eleven = await call(s, "POST", "/hr/roles", { token, key: "r1", body: { title: "Night guard", questions: Array.from({ length: 11 }, (_, i) => q(i)) } });
+    assert.deepEqual([eleven.status, eleven.body.detail], [422, "At most 10 questions."]);
+    const short = await call(s, "POST", "/hr/roles", { token, key: "r2", body: { title: "N" } });
+    assert.deepEqual([short.status, short.body.detail], [422, "Give the role a title — at least 2 characters."]);
+    const made = await call(s, "POST", "/hr/roles", {
+      token, key: "r3", body: { title: "Night guard", status: "open", openings_count: 2, salary_min_minor: 300_000, salary_max_minor: 350_000, is_public: true, questions: Array.from({ length: 10 }, (_, i) => q(i)) },
+    });
+    assert.deepEqual([made.status, made.body.title, made.body.currency, made.body.questions.length, made.body.applicants], [201, "Night guard", "UGX", 10, 0]);
+    const off = await call(s, "PATCH", `/hr/roles/${made.body.id}`, { token, key: "r4", body: { is_public: false, status: "on_hold" } });
+    assert.deepEqual([off.body.is_public, off.body.status, off.body.url], [false, "on_hold", null]);
+    const bad = await call(s, "PATCH", `/hr/roles/${made.body.id}`, { token, key: "r5", body: { salary_min_minor: 5, salary_max_minor: 4 } });
+    assert.deepEqual([bad.status, bad.body.detail], [422, "The pay to is below the pay from."]);
+  }, { seed: { now: FIXED } }));

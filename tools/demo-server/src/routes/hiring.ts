@@ -2,7 +2,7 @@
 // the pipeline, their CV and notes, and hiring them onto the staff.
 import { ApiFail, bodyObject, notFound, ok, type Context, type Route } from "../http.js";
 import type { Employee } from "../seed-staff.js";
-import { SOURCES, STAGES, type Candidate, type Opening, type Source, type Stage } from "../seed-hiring.js";
+import { SOURCES, STAGES, type Candidate, type Opening, type Question, type Source, type Stage } from "../seed-hiring.js";
 import { nextId, nowText } from "../state.js";
 import { employeeAnswer, staffOf } from "./staff.js";
 
@@ -399,6 +399,91 @@ function roleDetail(ctx: Context) {
   };
 }
 
+const ROLE_STATUSES = ["draft", "open", "on_hold", "filled", "closed"] as const;
+const EMPLOYMENT = ["full_time", "part_time", "contract", "casual", "internship"] as const;
+const MAX_QUESTIONS = 10;
+
+function readQuestions(v: unknown): Question[] {
+  if (!Array.isArray(v)) throw refuse("Questions should be a list.");
+  if (v.length > MAX_QUESTIONS) throw refuse(`At most ${MAX_QUESTIONS} questions.`);
+  return v.map((raw) => {
+    const q = (raw ?? {}) as Record<string, unknown>;
+    const text = typeof q.text === "string" ? q.text.trim() : "";
+    if (!text) throw refuse("Every question needs its text.");
+    const kind = q.kind === "text" || q.kind === "yes_no" || q.kind === "choice" ? q.kind : null;
+    if (!kind) throw refuse("A question is a written answer, yes / no, or pick one.");
+    const options = kind === "choice" && Array.isArray(q.options) ? q.options.filter((o): o is string => typeof o === "string" && o.trim() !== "").map((o) => o.trim()) : [];
+    const knockout = typeof q.knockout === "string" && q.knockout !== "" ? q.knockout : null;
+    return { text, kind, options, knockout, required: q.required !== false };
+  });
+}
+
+// The job ad's fields; every key is read first, so a refusal changes nothing.
+function readAd(ctx: Context, body: Record<string, unknown>, isNew: boolean): Partial<Opening> {
+  const out: Partial<Opening> = {};
+  if (isNew || "title" in body) {
+    const title = typeof body.title === "string" ? body.title.trim() : "";
+    if (length(title) < 2) throw refuse("Give the role a title — at least 2 characters.");
+    out.title = title.slice(0, 160);
+  }
+  if ("status" in body) {
+    if (!(ROLE_STATUSES as readonly unknown[]).includes(body.status)) throw refuse("Unknown status.");
+    out.status = body.status as Opening["status"];
+  }
+  if ("employment_type" in body) {
+    if (!(EMPLOYMENT as readonly unknown[]).includes(body.employment_type)) throw refuse("Unknown type of work.");
+    out.employment_type = body.employment_type as Opening["employment_type"];
+  }
+  for (const k of ["location", "description", "responsibilities", "requirements", "benefits"] as const) if (k in body) out[k] = optionalText(body, k, 4000);
+  if ("openings_count" in body) {
+    const n = body.openings_count;
+    if (typeof n !== "number" || !Number.isInteger(n) || n < 1 || n > 500) throw refuse("People needed should be a whole number from 1.");
+    out.openings_count = n;
+  }
+  if ("salary_min_minor" in body) out.salary_min_minor = readPay(body.salary_min_minor);
+  if ("salary_max_minor" in body) out.salary_max_minor = readPay(body.salary_max_minor);
+  if (out.salary_min_minor != null && out.salary_max_minor != null && out.salary_max_minor < out.salary_min_minor) throw refuse("The pay to is below the pay from.");
+  for (const k of ["show_salary", "is_public"] as const) {
+    if (!(k in body)) continue;
+    if (typeof body[k] !== "boolean") throw refuse(`${k} should be true or false.`);
+    out[k] = body[k] as boolean;
+  }
+  if ("department_id" in body) {
+    const id = body.department_id;
+    if (id !== null && !ctx.state.staff.departments.some((d) => d.business_id === activeBusinessId(ctx) && d.id === id)) throw refuse("That department does not exist.");
+    out.department_id = id as string | null;
+  }
+  if ("closes_on" in body) {
+    const v = body.closes_on;
+    if (v !== null && (typeof v !== "string" || !/^\d{4}-\d{2}-\d{2}$/.test(v))) throw refuse("Applications close should be a date.");
+    out.closes_on = v as string | null;
+  }
+  if ("questions" in body) out.questions = readQuestions(body.questions);
+  return out;
+}
+
+const activeBusinessId = (ctx: Context) => hiringOf(ctx).business.id;
+
+function createRole(ctx: Context) {
+  const { business } = hiringOf(ctx);
+  const ad = readAd(ctx, bodyObject(ctx), true);
+  const o: Opening = {
+    id: nextId(ctx.state, "job"), business_id: business.id, title: ad.title!, status: "open", location: null, employment_type: "full_time", openings_count: 1, views: 0,
+    opened_at: nowText(ctx.state), currency: business.base_currency, salary_min_minor: null, salary_max_minor: null, show_salary: false, is_public: true,
+    department_id: null, branch_id: null, hiring_manager_employee_id: null, description: null, responsibilities: null, requirements: null, benefits: null, closes_on: null,
+    questions: [], ...ad,
+  };
+  ctx.state.hiring.openings.push(o);
+  return ok(roleRecord(ctx, o), 201);
+}
+
+function patchRole(ctx: Context) {
+  const o = hiringOf(ctx).openings.find((x) => x.id === ctx.params.id);
+  if (!o) throw notFound("Role");
+  Object.assign(o, readAd(ctx, bodyObject(ctx), false));
+  return ok(roleRecord(ctx, o));
+}
+
 function careers(ctx: Context) {
   const { business, h } = hiringOf(ctx);
   const body = bodyObject(ctx);
@@ -426,6 +511,8 @@ export const hiringRoutes: Route[] = [
   { method: "POST", pattern: "/hr/hiring/candidates/:id/move", handler: move },
   { method: "POST", pattern: "/hr/hiring/bulk", handler: bulk },
   { method: "GET", pattern: "/hr/roles/:id", handler: (ctx) => ok(roleDetail(ctx)) },
+  { method: "POST", pattern: "/hr/roles", handler: createRole },
+  { method: "PATCH", pattern: "/hr/roles/:id", handler: patchRole },
   { method: "GET", pattern: "/hr/candidates/:id/cv", handler: cvFile },
   { method: "POST", pattern: "/hr/candidates/:id/events", handler: addNote },
   { method: "POST", pattern: "/hr/candidates/:id/hire", handler: hire },
