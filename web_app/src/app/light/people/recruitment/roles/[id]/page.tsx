@@ -1,6 +1,6 @@
 // One role: its status and careers-page switch, the pipeline board or list,
 // and the job ad; "new" writes a new role.
-import { useEffect, useState } from "react";
+import { useState } from "react";
 import { apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { copyText } from "@ui/shared/menus";
@@ -59,12 +59,11 @@ export default function RolePage() {
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const [notice, setNotice] = useNotice();
-  useEffect(() => {
-    if (role && loadedFor !== role.id) {
-      setForm(formOf(role, role.currency));
-      setLoadedFor(role.id);
-    }
-  }, [role, loadedFor]);
+  // the job ad starts from each role's answer once
+  if (role && loadedFor !== role.id) {
+    setLoadedFor(role.id);
+    setForm(formOf(role, role.currency));
+  }
 
   if (!auth.token) return null;
   const say = (text: string | null, failed: string | null) => {
