@@ -23,6 +23,8 @@ export function AddCandidateDialog({ overview, currency, onClose }: { overview: 
   const [payText, setPayText] = useState("");
   const [cv, setCv] = useState<{ name: string; data_url: string } | null>(null);
   const [cvError, setCvError] = useState<string | null>(null);
+  // nothing is sent while a chosen CV is still being read
+  const [reading, setReading] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const [saving, setSaving] = useState(false);
   const set = (k: keyof typeof f) => (e: { target: { value: string } }) => setF({ ...f, [k]: e.target.value });
@@ -33,10 +35,13 @@ export function AddCandidateDialog({ overview, currency, onClose }: { overview: 
     if (!file) return;
     const tooBig = cvSizeError(file.size);
     if (tooBig) return setCvError(tooBig);
+    setReading(true);
     try {
       setCv({ name: file.name, data_url: await readDataUrl(file) });
     } catch {
       setCvError(CV_UNREADABLE);
+    } finally {
+      setReading(false);
     }
   };
 
@@ -59,7 +64,7 @@ export function AddCandidateDialog({ overview, currency, onClose }: { overview: 
         className="vek-hiring-form"
         onSubmit={(e) => {
           e.preventDefault();
-          if (nameLongEnough(f.fullName) && !cvError) void save();
+          if (nameLongEnough(f.fullName) && !cvError && !reading) void save();
         }}
       >
         {error ? <p role="alert" className="vek-danger">{error}</p> : null}
@@ -126,7 +131,7 @@ export function AddCandidateDialog({ overview, currency, onClose }: { overview: 
           <button type="button" onClick={onClose}>
             Cancel
           </button>
-          <button type="submit" className="vek-primary" disabled={saving || !nameLongEnough(f.fullName) || cvError !== null}>
+          <button type="submit" className="vek-primary" disabled={saving || reading || !nameLongEnough(f.fullName) || cvError !== null}>
             {saving ? "Saving…" : ADD.save}
           </button>
         </div>
