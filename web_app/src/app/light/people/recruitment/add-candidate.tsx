@@ -46,6 +46,8 @@ export function AddCandidateDialog({ overview, currency, onClose }: { overview: 
   };
 
   const pay = readMoney(payText, currency);
+  // a typed pay the reader cannot take is never sent as "none"
+  const payBad = payText.trim() !== "" && !pay.valid;
   const save = async () => {
     setSaving(true);
     setError(null);
@@ -64,7 +66,7 @@ export function AddCandidateDialog({ overview, currency, onClose }: { overview: 
         className="vek-hiring-form"
         onSubmit={(e) => {
           e.preventDefault();
-          if (nameLongEnough(f.fullName) && !cvError && !reading) void save();
+          if (nameLongEnough(f.fullName) && !cvError && !reading && !payBad) void save();
         }}
       >
         {error ? <p role="alert" className="vek-danger">{error}</p> : null}
@@ -131,7 +133,7 @@ export function AddCandidateDialog({ overview, currency, onClose }: { overview: 
           <button type="button" onClick={onClose}>
             Cancel
           </button>
-          <button type="submit" className="vek-primary" disabled={saving || reading || !nameLongEnough(f.fullName) || cvError !== null}>
+          <button type="submit" className="vek-primary" disabled={saving || reading || payBad || !nameLongEnough(f.fullName) || cvError !== null}>
             {saving ? "Saving…" : ADD.save}
           </button>
         </div>

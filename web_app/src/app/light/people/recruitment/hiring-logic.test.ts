@@ -3,7 +3,7 @@ import {
   addCandidateBody, bulkReport, bulkWhat, candidatesPath, cvMatchText, cvSizeError, headingText, noteBody, planMove, readOverview, roleFacts, roleOpenLine,
   sortCandidates, tabOfQuery, type CandidateRow, type RoleCard,
 } from "./hiring-logic";
-import { addQuestion, adBody, canAddQuestion, columnsOf, newQuestion, roleLine, withKind } from "./roles/[id]/role-logic";
+import { addQuestion, adBody, adPayReadable, canAddQuestion, columnsOf, newQuestion, roleLine, withKind } from "./roles/[id]/role-logic";
 import { addTag, cvKind, flaggedText, headerLine, hireBody, stepReached, telLink, type CandidateDetail } from "./candidates/[id]/candidate-logic";
 
 const role = (r: Partial<RoleCard>): RoleCard => ({
@@ -123,11 +123,12 @@ describe("the job ad", () => {
   it("reads the pay typed, one place when the number is not one, and opens a new role", () => {
     const form = {
       title: " Night guard ", location: "", employmentType: "full_time", description: "", responsibilities: "", requirements: "", benefits: "", openings: "",
-      payFrom: "300,000", payTo: "350000", showSalary: true, departmentId: "", closesOn: "", isPublic: true, questions: [newQuestion(), { ...newQuestion(), text: " Saturdays? " }],
+      payFrom: "300000", payTo: "350000", showSalary: true, departmentId: "", closesOn: "", isPublic: true, questions: [newQuestion(), { ...newQuestion(), text: " Saturdays? " }],
     };
     const body = adBody(form, "UGX", true);
     expect([body.title, body.openings_count, body.salary_max_minor, body.status, body.questions.map((q) => q.text)]).toEqual(["Night guard", 1, 350_000, "open", ["Saturdays?"]]);
     expect("status" in adBody(form, "UGX", false)).toBe(false);
+    expect([adPayReadable(form, "UGX"), adPayReadable({ payFrom: "300,000", payTo: "" }, "UGX")]).toEqual([true, false]);
   });
 });
 

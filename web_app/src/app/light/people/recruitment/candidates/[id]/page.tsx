@@ -82,6 +82,7 @@ export default function CandidatePage() {
 
   const hired = c?.stage === "hired" || Boolean(c?.employee_id);
   const pay = readMoney(details.pay, c?.currency ?? "UGX");
+  const payBad = details.pay.trim() !== "" && !pay.valid;
   return (
     <PageHeader title={c?.full_name ?? "…"} subtitle={c ? headerLine(c, relativeTimeText(c.applied_at)) : undefined}>
       <PeopleTabStrip current="/light/people/recruitment" />
@@ -196,7 +197,7 @@ export default function CandidatePage() {
                   className="vek-hiring-facts"
                   onSubmit={(e) => {
                     e.preventDefault();
-                    void patch(detailsBody({ ...details, payMinor: pay.valid ? pay.minor : null }), C.detailsSaved);
+                    if (!payBad) void patch(detailsBody({ ...details, payMinor: pay.valid ? pay.minor : null }), C.detailsSaved);
                   }}
                 >
                   <label>
@@ -230,7 +231,7 @@ export default function CandidatePage() {
                     {C.privateNote}
                     <textarea rows={3} value={details.note} onChange={(e) => setDetails({ ...details, note: e.target.value })} />
                   </label>
-                  <button type="submit" disabled={busy}>
+                  <button type="submit" disabled={busy || payBad}>
                     {C.saveDetails}
                   </button>
                 </form>

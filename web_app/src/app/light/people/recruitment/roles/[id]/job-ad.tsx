@@ -2,7 +2,8 @@
 import { useState } from "react";
 import { amountInputText } from "@web/lib/page-helpers";
 import { EMPLOYMENT_WORDS } from "../../hiring-logic";
-import { AD, addQuestion, canAddQuestion, flagIf, optionsFromText, titleOk, withKind, type AdForm, type Question } from "./role-logic";
+import { MoneyInput } from "@web/lib/page-kit/money-input";
+import { AD, adPayReadable, addQuestion, canAddQuestion, flagIf, optionsFromText, titleOk, withKind, type AdForm, type Question } from "./role-logic";
 
 export interface RoleAd {
   title: string;
@@ -94,7 +95,7 @@ export function JobAdForm({ form, setForm, currency, departments, isNew, saving,
   saving: boolean;
   onSave: () => void;
 }) {
-  const text = (k: "title" | "location" | "description" | "responsibilities" | "requirements" | "benefits" | "payFrom" | "payTo" | "closesOn") => ({
+  const text = (k: "title" | "location" | "description" | "responsibilities" | "requirements" | "benefits" | "closesOn") => ({
     value: form[k],
     onChange: (e: { target: { value: string } }) => setForm({ ...form, [k]: e.target.value }),
   });
@@ -104,7 +105,7 @@ export function JobAdForm({ form, setForm, currency, departments, isNew, saving,
       className="vek-hiring-form vek-hiring-card"
       onSubmit={(e) => {
         e.preventDefault();
-        if (titleOk(form.title)) onSave();
+        if (titleOk(form.title) && adPayReadable(form, currency)) onSave();
       }}
     >
       <label className="vek-hiring-wide">
@@ -158,11 +159,11 @@ export function JobAdForm({ form, setForm, currency, departments, isNew, saving,
       </label>
       <label>
         {AD.payFrom(currency)}
-        <input inputMode="decimal" className="vek-num" {...text("payFrom")} />
+        <MoneyInput label={AD.payFrom(currency)} text={form.payFrom} currency={currency} onChange={(r) => setForm({ ...form, payFrom: r.text })} />
       </label>
       <label>
         {AD.payTo}
-        <input inputMode="decimal" className="vek-num" {...text("payTo")} />
+        <MoneyInput label={AD.payTo} text={form.payTo} currency={currency} onChange={(r) => setForm({ ...form, payTo: r.text })} />
       </label>
       <label className="vek-hiring-check">
         <input type="checkbox" checked={form.showSalary} onChange={(e) => setForm({ ...form, showSalary: e.target.checked })} /> {AD.showPay}
@@ -193,7 +194,7 @@ export function JobAdForm({ form, setForm, currency, departments, isNew, saving,
         ) : null}
       </div>
       <div className="vek-hiring-foot">
-        <button type="submit" className="vek-primary" disabled={saving || !titleOk(form.title)}>
+        <button type="submit" className="vek-primary" disabled={saving || !titleOk(form.title) || !adPayReadable(form, currency)}>
           {saving ? "Saving…" : isNew ? AD.openRole : AD.save}
         </button>
       </div>

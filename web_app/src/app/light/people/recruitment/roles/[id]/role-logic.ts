@@ -1,6 +1,6 @@
 // One role: its heading, the board's columns and cards, the reject reasons,
 // and the job ad's form, questions and body.
-import { readAmountMinor } from "@web/lib/page-helpers";
+import { readMoney } from "@web/lib/page-kit/money";
 import { PIPELINE, type CandidateRow, type Stage } from "../../hiring-logic";
 
 export const ROLE = {
@@ -134,7 +134,11 @@ export interface AdForm {
 export const titleOk = (t: string) => Array.from(t.trim()).length >= 2;
 
 const orNull = (t: string) => (t.trim() === "" ? null : t.trim());
-const payOrNull = (t: string, currency: string) => (t.trim() === "" ? null : readAmountMinor(t, currency));
+const payOrNull = (t: string, currency: string) => (t.trim() === "" ? null : readMoney(t, currency).minor);
+
+// Each pay field is empty or an amount the money reader takes (no grouping commas).
+export const adPayReadable = (f: Pick<AdForm, "payFrom" | "payTo">, currency: string) =>
+  [f.payFrom, f.payTo].every((t) => t.trim() === "" || readMoney(t, currency).valid);
 
 export function adBody(f: AdForm, currency: string, isNew: boolean) {
   const openings = /^\d+$/.test(f.openings.trim()) ? Number(f.openings.trim()) : 1;
