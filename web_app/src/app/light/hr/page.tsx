@@ -55,7 +55,7 @@ export default function HrHomePage() {
   };
 
   return (
-    <PageHeader title={HR.title} subtitle={HR.subtitle} actions={[{ label: HR.addEmployee, icon: "plus", primary: true, href: HR.addEmployeeHref }]}>
+    <PageHeader title={HR.title} subtitle={HR.subtitle} actions={[{ label: HR.addEmployee, primary: true, href: HR.addEmployeeHref }]}>
       <div className="vek-hr-top">
         <div className="vek-kit-tabs" role="tablist" aria-label="HR">
           {TABS.map((t) => (

@@ -86,7 +86,11 @@ export default function CandidatePage() {
   return (
     <PageHeader title={c?.full_name ?? "…"} subtitle={c ? headerLine(c, relativeTimeText(c.applied_at)) : undefined}>
       <PeopleTabStrip current="/light/people/recruitment" />
-      {c ? <PageLink href={c.job_opening_id ? roleHref(c.job_opening_id) : "/light/people/recruitment"}>{backText(c)}</PageLink> : null}
+      {c ? (
+        <div className="vek-hiring-back">
+          <PageLink href={c.job_opening_id ? roleHref(c.job_opening_id) : "/light/people/recruitment"}>{backText(c)}</PageLink>
+        </div>
+      ) : null}
       <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={data !== null} what={C.loadWhat} />
       <PageMessages error={error} notice={notice} />
       {c && data ? (

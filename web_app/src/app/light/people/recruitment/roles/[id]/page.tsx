@@ -110,7 +110,9 @@ export default function RolePage() {
   return (
     <PageHeader title={title} subtitle={role ? roleLine(role) : undefined}>
       <PeopleTabStrip current="/light/people/recruitment" />
-      <PageLink href={ROLE.backHref}>{ROLE.back}</PageLink>
+      <div className="vek-hiring-back">
+        <PageLink href={ROLE.backHref}>{ROLE.back}</PageLink>
+      </div>
       <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={role !== null} what={ROLE.loadWhat} />
       <PageMessages error={error} notice={notice} />
       {role ? (
@@ -147,7 +149,7 @@ export default function RolePage() {
           )}
         </div>
       ) : null}
-      {!isNew ? (
+      {!isNew && role ? (
         <div className="vek-kit-tabs vek-hiring-tabs" role="tablist" aria-label="Role">
           {(["Pipeline", "Job ad"] as const).map((t) => (
             <button key={t} type="button" role="tab" className="vek-kit-tab" aria-selected={tab === t} onClick={() => setTab(t)}>
