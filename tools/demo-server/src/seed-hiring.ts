@@ -81,7 +81,18 @@ export interface CandidateEvent {
   at: string;
 }
 
+// A checklist written once; everybody hired (or leaving) after it gets its steps.
+export interface ChecklistTemplate {
+  id: string;
+  business_id: string;
+  name: string;
+  applies_to: "onboarding" | "offboarding";
+  job_role_id: string | null;
+  items: Array<{ title: string; due_days_after_start: number | null }>;
+}
+
 export interface HiringBook {
+  templates: ChecklistTemplate[];
   openings: Opening[];
   candidates: Candidate[];
   events: CandidateEvent[];
@@ -181,6 +192,12 @@ export function seedHiring(shopId: string, cafeId: string, now: Date): HiringBoo
     id: `cev-${String(i + 1).padStart(4, "0")}`, business_id: c.business_id, candidate_id: c.id, event_type: "applied", title: "Applied", detail: null, at: c.applied_at,
   }));
   return {
+    templates: [
+      {
+        id: "tpl-nbo-001", business_id: cafeId, name: "New kitchen hand", applies_to: "onboarding", job_role_id: "rol-nbo-cook",
+        items: [{ title: "Food handler's certificate", due_days_after_start: 7 }, { title: "Kitchen safety walk-through", due_days_after_start: 0 }],
+      },
+    ],
     openings,
     candidates,
     events,

@@ -108,3 +108,26 @@ test("a role is written with at most ten questions, and its status and careers-p
     const bad = await call(s, "PATCH", `/hr/roles/${made.body.id}`, { token, key: "r5", body: { salary_min_minor: 5, salary_max_minor: 4 } });
     assert.deepEqual([bad.status, bad.body.detail], [422, "The pay to is below the pay from."]);
   }, { seed: { now: FIXED } }));
+
+test("joining and leaving: who is settling in and leaving, a checklist written, and given to somebody", () =>
+  withServer(async (s) => {
+    const token = await signIn(s);
+    const first = (await call(s, "GET", "/hr/onboarding", { token })).body;
+    assert.deepEqual(first.summary, { joining_count: 1, leaving_count: 1, using_defaults: true });
+    assert.deepEqual([first.joining[0].employee_name, first.joining[0].done_count, first.joining[0].total_count], ["Brian Wasswa", 0, 1]);
+    assert.deepEqual(first.leaving.map((p: any) => p.employee_name), ["Amina Auma"]);
+    const none = await call(s, "POST", "/hr/checklist-templates", { token, key: "t0", body: { template_id: null, name: "Shop floor", applies_to: "onboarding", job_role_id: null, items: [{ title: " ", due_days_after_start: 1 }] } });
+    assert.deepEqual([none.status, none.body.detail], [422, "Give it at least one step."]);
+    const saved = await call(s, "POST", "/hr/checklist-templates", {
+      token, key: "t1", body: { template_id: null, name: "Shop floor", applies_to: "onboarding", job_role_id: "rol-kla-assistant", items: [{ title: "Till training", due_days_after_start: 2 }, { title: "Uniform", due_days_after_start: null }] },
+    });
+    assert.equal(saved.status, 201);
+    const given = await call(s, "POST", "/hr/employees/emp-kla-002/apply-checklist", { token, key: "g1", body: { applies_to: "onboarding" } });
+    assert.deepEqual(given.body, { employee_id: "emp-kla-002", added: 2 });
+    const leaving = await call(s, "POST", "/hr/employees/emp-kla-002/apply-checklist", { token, key: "g2", body: { applies_to: "offboarding" } });
+    assert.deepEqual([leaving.status, leaving.body.detail], [422, "Write a leaving checklist first."]);
+    const after = (await call(s, "GET", "/hr/onboarding", { token })).body;
+    assert.deepEqual(after.summary, { joining_count: 2, leaving_count: 1, using_defaults: false });
+    const moses = after.joining.find((p: any) => p.employee_id === "emp-kla-002");
+    assert.deepEqual(moses.steps.map((x: any) => x.title), ["Till training", "Uniform"]);
+  }, { seed: { now: FIXED } }));

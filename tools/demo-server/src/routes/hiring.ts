@@ -4,6 +4,7 @@ import { ApiFail, bodyObject, notFound, ok, type Context, type Route } from "../
 import type { Employee } from "../seed-staff.js";
 import { SOURCES, STAGES, type Candidate, type Opening, type Question, type Source, type Stage } from "../seed-hiring.js";
 import { nextId, nowText } from "../state.js";
+import { giveSteps } from "./onboarding.js";
 import { employeeAnswer, staffOf } from "./staff.js";
 
 export const CV_MAX_BYTES = 5_000_000;
@@ -14,13 +15,6 @@ const length = (t: string) => Array.from(t).length;
 
 export const STAGE_WORDS: Record<Stage, string> = { applied: "Applied", screening: "Shortlisted", interview: "Interview", offer: "Offer", hired: "Hired", rejected: "Not this time" };
 
-// The built-in joining steps a hire gets when the business wrote none.
-export const BUILT_IN_JOINING: ReadonlyArray<[title: string, days: number]> = [
-  ["Sign the contract", 0],
-  ["Copy of their ID", 0],
-  ["How they are paid", 1],
-  ["Show them round", 1],
-];
 
 function hiringOf(ctx: Context) {
   const { business, book, people } = staffOf(ctx);
@@ -370,14 +364,7 @@ function hire(ctx: Context) {
     last_paid_at: null,
   };
   book.employees.push(e);
-  if (body.apply_template !== false) {
-    for (const [title, days] of BUILT_IN_JOINING) {
-      ctx.state.peopleToday.checklist.push({
-        id: nextId(ctx.state, "ck"), business_id: business.id, employee_id: e.id, title, checklist_type: "onboarding",
-        due_date: new Date(Date.parse(`${start}T00:00:00Z`) + days * DAY).toISOString().slice(0, 10), status: "open",
-      });
-    }
-  }
+  if (body.apply_template !== false) giveSteps(ctx, e, "onboarding", start);
   c.stage = "hired";
   c.employee_id = e.id;
   event(ctx, c, "hired", "Hired", `Starts ${start}`);

@@ -44,6 +44,7 @@ import { structureRoutes } from "./structure.js";
 import { peopleTodayRoutes } from "./people-today.js";
 import { staffAccessRoutes } from "./staff-access.js";
 import { hiringRoutes } from "./hiring.js";
+import { onboardingRoutes } from "./onboarding.js";
 import { hrWorkspaceRoutes } from "./hr-workspace.js";
 
 export function allRoutes(secret: Buffer): Route[] {
@@ -84,6 +85,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...staffAccessRoutes,
     ...employeeFileRoutes, ...employeeLetterRoutes, ...employeeExitRoutes, ...employeeContractRoutes,
     ...staffRecordRoutes, ...benefitRoutes,
-    ...hrWorkspaceRoutes, ...hiringRoutes,
+    ...hrWorkspaceRoutes, ...hiringRoutes, ...onboardingRoutes,
   ];
 }
