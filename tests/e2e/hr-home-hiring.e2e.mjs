@@ -6,7 +6,7 @@ import { appAgainst, button, click, find, go, q, signInAndPick, startDemoServer 
 
 const notice = (/** @type {string} */ text) => `//*[@role='status'][normalize-space(.)=${q(text)}]`;
 
-test("hr home: a leave request approved from What needs you today", async () => {
+test("hr home and hiring: a leave request approved from What needs you today", async () => {
   const server = await startDemoServer();
   try {
     const app = await appAgainst(server);
@@ -29,7 +29,7 @@ test("hr home: a leave request approved from What needs you today", async () => 
   }
 });
 
-test("hiring: a candidate dropped on Hired only shows the hint, then is hired into a new employee", async () => {
+test("hr home and hiring: a candidate dropped on Hired only shows the hint, then is hired into a new employee", async () => {
   const server = await startDemoServer();
   try {
     const app = await appAgainst(server);
