@@ -9,6 +9,8 @@ export const HR = {
   title: "HR",
   subtitle: "Your people, at a glance.",
   loading: "Loading your team…",
+  manage: "Manage & settings",
+  manageHref: "/hr/manage",
   addEmployee: "+ Add employee",
   addEmployeeHref: "/light/people/directory?new=1",
   loadWhat: "your team",

@@ -67,6 +67,7 @@ describe("HR home", () => {
     expect(region("✨ Wendari suggests").getByRole("button", { name: "Brian is missing a department" })).toBeTruthy();
     expect(region("Who's off this week").getByRole("button", { name: "Sarah Nakato" })).toBeTruthy();
     expect(screen.getByRole("tab", { name: "Requests · 2" })).toBeTruthy();
+    expect(screen.getByRole("link", { name: "Manage & settings" }).getAttribute("href")).toBe("/light/hr/manage");
   });
 
   it("approves leave with its note and reloads, and shows the page's text when the answer is refused", async () => {

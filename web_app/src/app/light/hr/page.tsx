@@ -2,6 +2,8 @@
 import { useMemo, useState } from "react";
 import { apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
+import { PageLink } from "@ui/shared/page-link";
+import { peoplePath } from "@ui/shared/router";
 import { LoadError } from "@ui/shared/widgets";
 import { PageHeader } from "@web/lib/page-frame/frame";
 import { useBusinessData } from "@web/lib/page-kit/data";
@@ -64,6 +66,9 @@ export default function HrHomePage() {
             </button>
           ))}
         </div>
+        <PageLink href={peoplePath(window.location.pathname, HR.manageHref)} className="vek-hr-manage">
+          {HR.manage}
+        </PageLink>
       </div>
       <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={answered} what={HR.loadWhat} />
       <PageMessages error={error} notice={notice} />
