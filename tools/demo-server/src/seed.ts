@@ -22,6 +22,7 @@ import { seedDocuments } from "./seed-documents.js";
 import { seedExternal } from "./seed-external.js";
 import { seedCollaboration } from "./seed-collaboration.js";
 import { attachSeedTills, seedStaff } from "./seed-staff.js";
+import { seedHiring } from "./seed-hiring.js";
 import { seedPeopleToday } from "./seed-people-today.js";
 import { seedEmployeeFiles } from "./seed-employee-file.js";
 import { seedStaffRecords } from "./seed-staff-records.js";
@@ -305,6 +306,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     settings: emptySettingsBook(),
     productSetup: seedProductSetup(SHOP_ID, CAFE_ID),
     transfers: seedStockTransfers(SHOP_ID, now()),
+    hiring: seedHiring(SHOP_ID, CAFE_ID, now()),
     counters: {},
     now,
   };

@@ -314,6 +314,7 @@ export interface DemoState {
   settings: import("./seed-settings.js").SettingsBook;
   productSetup: import("./seed-product-setup.js").ProductSetup;
   transfers: import("./seed-stock-transfers.js").TransferBook;
+  hiring: import("./seed-hiring.js").HiringBook;
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

@@ -51,6 +51,9 @@ import { productCategoryRoutes } from "./product-categories.js";
 import { productUnitRoutes } from "./product-units.js";
 import { branchRoutes } from "./branches.js";
 import { stockTransferRoutes } from "./stock-transfers.js";
+import { hiringRoutes } from "./hiring.js";
+import { onboardingRoutes } from "./onboarding.js";
+import { hrWorkspaceRoutes } from "./hr-workspace.js";
 
 export function allRoutes(secret: Buffer): Route[] {
   return [
@@ -95,5 +98,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...assetRoutes,
     ...locationRoutes,
     ...settingsRoutes,
+    ...hrWorkspaceRoutes, ...hiringRoutes, ...onboardingRoutes,
   ];
 }

@@ -1,0 +1,190 @@
+// One role: its status and careers-page switch, the pipeline board or list,
+// and the job ad; "new" writes a new role.
+import { useState } from "react";
+import { apiWrite } from "@ui/api";
+import { useAuthSession } from "@ui/shared/auth-session";
+import { copyText } from "@ui/shared/menus";
+import { PageLink } from "@ui/shared/page-link";
+import { navigate } from "@ui/shared/router";
+import { useRouteParams } from "@ui/shared/router-hooks";
+import { LoadError } from "@ui/shared/widgets";
+import { PageHeader } from "@web/lib/page-frame/frame";
+import { useBusiness, useBusinessData } from "@web/lib/page-kit/data";
+import { useNotice } from "@web/lib/page-kit/notice";
+import { PageMessages } from "@web/lib/page-kit/page-messages";
+import { PeopleTabStrip } from "@web/lib/page-kit/people-tab-strip";
+import { runWrite } from "@web/lib/page-kit/write";
+import { MOVE_FAILED, ROLE_STATUS_WORDS, movedText, planMove, roleHref, type CandidateRow, type Stage } from "../../hiring-logic";
+import { CandidatesTable } from "../../candidates-table";
+import { RejectDialog } from "../../reject-dialog";
+import { Board } from "./board";
+import { JobAdForm, formOf, type RoleAd } from "./job-ad";
+import { AD, ROLE, adBody, pipelineTab, roleLine, type AdForm } from "./role-logic";
+import "../../hiring.css";
+
+// The role page takes no entry keys of its own.
+export const ENTRY_KEYS = [] as const;
+
+interface RoleAnswer extends RoleAd {
+  id: string;
+  status: string;
+  applicants: number;
+  views: number;
+  days_open: number;
+  currency: string;
+  url: string | null;
+  careers_enabled: boolean;
+  candidates: CandidateRow[];
+  options: { departments: Array<{ id: string; name: string }> };
+}
+
+type Tab = "Pipeline" | "Job ad";
+
+export default function RolePage() {
+  const auth = useAuthSession({ requireBusiness: true });
+  const params = useRouteParams();
+  const id = params.id || decodeURIComponent(window.location.pathname.split("/").pop() ?? "");
+  const isNew = id === "new";
+  const page = useBusinessData<RoleAnswer>(auth, auth.session && !isNew ? `/hr/roles/${encodeURIComponent(id)}` : null);
+  const business = useBusiness(auth);
+  // a new role's department choice comes from the staff sheet
+  const directory = useBusinessData<{ departments?: Array<{ id: string; name: string; is_active: boolean }> }>(auth, auth.session && isNew ? "/hr/directory" : null);
+  const role = page.data;
+  const currency = role?.currency ?? business.data?.base_currency ?? "UGX";
+  const [tab, setTab] = useState<Tab>(isNew ? "Job ad" : "Pipeline");
+  const [view, setView] = useState<"board" | "list">("board");
+  const [form, setForm] = useState<AdForm>(() => formOf(null, currency));
+  const [loadedFor, setLoadedFor] = useState<string | null>(null);
+  const [rejecting, setRejecting] = useState<CandidateRow | null>(null);
+  const [saving, setSaving] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const [notice, setNotice] = useNotice();
+  // the job ad starts from each role's answer once
+  if (role && loadedFor !== role.id) {
+    setLoadedFor(role.id);
+    setForm(formOf(role, role.currency));
+  }
+
+  if (!auth.token) return null;
+  const say = (text: string | null, failed: string | null) => {
+    setError(failed);
+    setNotice(text);
+  };
+
+  const patch = async (body: Record<string, unknown>, done: string) => {
+    const out = await runWrite(() => apiWrite(`/hr/roles/${encodeURIComponent(id)}`, { method: "PATCH", body, queue: false }), { failed: ROLE.saveFailed });
+    if (out.kind === "failed") return say(null, out.error);
+    say(done, null);
+    page.reload();
+  };
+
+  const move = async (c: CandidateRow, to: Stage) => {
+    const plan = planMove(c.stage, to, c.full_name);
+    if (plan.kind === "none") return;
+    if (plan.kind === "reject") return setRejecting(c);
+    if (plan.kind === "hint") return say(plan.text, null);
+    const out = await runWrite(() => apiWrite(`/hr/hiring/candidates/${encodeURIComponent(c.id)}/move`, { method: "POST", body: plan.body, queue: false }), { failed: MOVE_FAILED });
+    if (out.kind === "failed") return say(null, out.error);
+    say(movedText(c.full_name, to), null);
+    page.reload();
+  };
+
+  const saveAd = async () => {
+    setSaving(true);
+    const body = adBody(form, currency, isNew);
+    const out = await runWrite(
+      () => apiWrite<{ id: string }>(isNew ? "/hr/roles" : `/hr/roles/${encodeURIComponent(id)}`, { method: isNew ? "POST" : "PATCH", body, queue: false }),
+      { failed: ROLE.saveFailed },
+    );
+    setSaving(false);
+    if (out.kind === "failed") return say(null, out.error);
+    if (isNew) {
+      if (out.data?.id) navigate(roleHref(out.data.id));
+      return;
+    }
+    say(AD.saved, null);
+    page.reload();
+  };
+
+  const title = isNew ? ROLE.newHeading : (role?.title ?? ROLE.loading);
+  return (
+    <PageHeader title={title} subtitle={role ? roleLine(role) : undefined}>
+      <PeopleTabStrip current="/light/people/recruitment" />
+      <div className="vek-hiring-back">
+        <PageLink href={ROLE.backHref}>{ROLE.back}</PageLink>
+      </div>
+      <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={role !== null} what={ROLE.loadWhat} />
+      <PageMessages error={error} notice={notice} />
+      {role ? (
+        <div className="vek-hiring-card vek-hiring-actions">
+          <label className="vek-kit-field">
+            {ROLE.status}
+            <select value={role.status} onChange={(e) => void patch({ status: e.target.value }, ROLE.statusSaved)}>
+              {Object.entries(ROLE_STATUS_WORDS).map(([k, w]) => (
+                <option key={k} value={k}>
+                  {w}
+                </option>
+              ))}
+            </select>
+          </label>
+          <label className="vek-kit-field">
+            <input type="checkbox" checked={role.is_public} onChange={(e) => void patch({ is_public: e.target.checked }, e.target.checked ? ROLE.putOn : ROLE.takenOff)} />
+            {ROLE.onCareers}
+          </label>
+          {role.is_public && role.careers_enabled && role.url ? (
+            <>
+              <button type="button" onClick={() => void copyText(role.url ?? "").then(() => say("Copied ✓", null))}>
+                {ROLE.copyLink}
+              </button>
+              <a href={role.url} target="_blank" rel="noopener noreferrer">
+                {ROLE.seeIt}
+              </a>
+            </>
+          ) : !role.is_public ? (
+            <span className="vek-muted">{ROLE.tickHint}</span>
+          ) : (
+            <span className="vek-muted">
+              Switch on your careers page on <PageLink href={ROLE.backHref}>Hiring</PageLink> to get a link.
+            </span>
+          )}
+        </div>
+      ) : null}
+      {!isNew && role ? (
+        <div className="vek-kit-tabs vek-hiring-tabs" role="tablist" aria-label="Role">
+          {(["Pipeline", "Job ad"] as const).map((t) => (
+            <button key={t} type="button" role="tab" className="vek-kit-tab" aria-selected={tab === t} onClick={() => setTab(t)}>
+              {t === "Pipeline" ? pipelineTab(role?.applicants ?? 0) : t}
+            </button>
+          ))}
+        </div>
+      ) : null}
+      {!isNew && tab === "Pipeline" && role ? (
+        <>
+          <div className="vek-kit-tabs vek-hiring-tabs" role="tablist" aria-label="View">
+            <button type="button" role="tab" className="vek-kit-tab" aria-selected={view === "board"} onClick={() => setView("board")}>
+              {ROLE.board}
+            </button>
+            <button type="button" role="tab" className="vek-kit-tab" aria-selected={view === "list"} onClick={() => setView("list")}>
+              {ROLE.list}
+            </button>
+          </div>
+          {view === "board" ? <Board rows={role.candidates} onMove={(c, to) => void move(c, to)} /> : <CandidatesTable account={auth} roles={null} roleId={role.id} onNotice={say} />}
+        </>
+      ) : null}
+      {tab === "Job ad" && (isNew || role) ? (
+        <JobAdForm form={form} setForm={setForm} currency={currency} departments={role?.options.departments ?? (directory.data?.departments ?? []).filter((d) => d.is_active)} isNew={isNew} saving={saving} onSave={() => void saveAd()} />
+      ) : null}
+      {rejecting ? (
+        <RejectDialog
+          candidate={rejecting}
+          onClose={() => setRejecting(null)}
+          onDone={(text) => {
+            setRejecting(null);
+            say(text, null);
+            page.reload();
+          }}
+        />
+      ) : null}
+    </PageHeader>
+  );
+}
