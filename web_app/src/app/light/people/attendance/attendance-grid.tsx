@@ -29,23 +29,25 @@ interface Shown {
   status: Status | null;
   id: string | null;
 }
+const NONE: ReadonlyMap<string, Shown> = new Map<string, Shown>();
+
 
 export function AttendanceGrid({ answer, days, reload, onError }: { answer: AttendanceAnswer; days: readonly string[]; reload: () => void; onError: (e: string | null) => void }) {
   const cells = useMemo(() => recordsByCell(answer.records), [answer.records]);
-  const [shown, setShown] = useState<ReadonlyMap<string, Shown>>(new Map());
+  // Marks shown ahead of the server's answer; a fresh answer is the truth again.
+  const [ahead, setAhead] = useState<{ of: readonly AttendanceRecord[]; map: ReadonlyMap<string, Shown> }>({ of: answer.records, map: new Map() });
+  const shown = ahead.of === answer.records ? ahead.map : NONE;
   const [busy, setBusy] = useState<ReadonlySet<string>>(new Set());
   const [photo, setPhoto] = useState<string | null>(null);
   const win = useRowWindow(answer.employees.length, ROW_HEIGHT);
-  // A fresh answer is the truth again.
-  useEffect(() => setShown(new Map()), [answer.records]);
   useEffect(() => () => void (photo && URL.revokeObjectURL(photo)), [photo]);
 
   const put = (key: string, value: Shown | null) =>
-    setShown((m) => {
-      const next = new Map(m);
+    setAhead((a) => {
+      const next = new Map(a.of === answer.records ? a.map : NONE);
       if (value) next.set(key, value);
       else next.delete(key);
-      return next;
+      return { of: answer.records, map: next };
     });
   const hold = (key: string, on: boolean) =>
     setBusy((s) => {
