@@ -69,7 +69,7 @@ test("roster: the week around the client's Monday, a shift added and moved, the 
       const body = { employee_id: "emp-kla-005", shift_date: "2026-03-22T06:00:00", start_at: "2026-03-22T06:00:00", end_at: "2026-03-22T14:00:00", shift_label: "Stocktake", location_label: null, status: "scheduled", note: null };
       const made = await call(s, "POST", "/hr/shift-schedules", { token, body });
       assert.equal(made.status, 201);
-      assert.equal(made.body.shift_date, "2026-03-22T08:00:00");
+      assert.equal(made.body.shift_date, "2026-03-22T06:00:00");
       const moved = await call(s, "PATCH", `/hr/shift-schedules/${made.body.id}`, { token, body: { employee_id: "emp-kla-002", shift_date: "2026-03-21T08:00:00" } });
       assert.deepEqual([moved.body.employee_id, moved.body.start_at, moved.body.end_at], ["emp-kla-002", "2026-03-21T06:00:00", "2026-03-21T14:00:00"]);
       assert.equal((await call(s, "PATCH", `/hr/shift-schedules/${made.body.id}`, { token, body: { employee_id: "emp-kla-008" } })).status, 409);

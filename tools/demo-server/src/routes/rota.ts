@@ -153,7 +153,7 @@ function addShift(ctx: Context) {
   const where = typeof body.location_label === "string" && body.location_label.trim() ? body.location_label.trim() : null;
   ctx.state.counters.shift = (ctx.state.counters.shift ?? 0) + 1;
   const made: ShiftSchedule = {
-    id: `shf-new-${ctx.state.counters.shift}`, business_id: business.id, employee_id: person.id, shift_date: `${date}T08:00:00`, start_at: startAt, end_at: endAt,
+    id: `shf-new-${ctx.state.counters.shift}`, business_id: business.id, employee_id: person.id, shift_date: startAt, start_at: startAt, end_at: endAt,
     shift_label: label, location_label: where, status: typeof body.status === "string" ? body.status : "scheduled", note: typeof body.note === "string" ? body.note : null,
   };
   ctx.state.rota.shifts.push(made);
