@@ -134,7 +134,12 @@ export function columnHead(day: string): { weekday: string; number: string } {
   return { weekday: new Intl.DateTimeFormat("en-GB", { weekday: "narrow", timeZone: "UTC" }).format(d), number: String(d.getUTCDate()) };
 }
 
-const dateWords = (day: string) => new Intl.DateTimeFormat("en-GB", { weekday: "short", day: "numeric", month: "short", timeZone: "UTC" }).format(new Date(`${day}T12:00:00Z`));
+// "Wed 18 Mar", put together from its parts: engines differ on the punctuation of the whole.
+function dateWords(day: string): string {
+  const d = new Date(`${day}T12:00:00Z`);
+  const part = (o: Intl.DateTimeFormatOptions) => new Intl.DateTimeFormat("en-GB", { ...o, timeZone: "UTC" }).format(d);
+  return `${part({ weekday: "short" })} ${d.getUTCDate()} ${part({ month: "short" })}`;
+}
 
 export const cellLabel = (name: string, day: string, status: Status | null) => `${name} on ${dateWords(day)} — ${status ? WORDS[status] : "not marked"}`;
 

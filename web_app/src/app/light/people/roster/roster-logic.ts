@@ -157,10 +157,14 @@ export function isAway(away: readonly Away[], employeeId: string, day: string): 
 const words = (day: string, o: Intl.DateTimeFormatOptions) => new Intl.DateTimeFormat("en-GB", { ...o, timeZone: "UTC" }).format(new Date(`${day}T12:00:00Z`));
 export const weekdayShort = (day: string) => words(day, { weekday: "short" });
 export const weekdayLong = (day: string) => words(day, { weekday: "long" });
-export const dayMonth = (day: string) => words(day, { day: "numeric", month: "short" });
+// "16 Mar" and "22 Mar 2026", put together from their parts: engines differ on the punctuation of the whole.
+export const dayMonth = (day: string) => `${Number(day.slice(8, 10))} ${words(day, { month: "short" })}`;
 export const columnHead = (day: string) => `${weekdayShort(day)} ${Number(day.slice(8, 10))}`;
 
-export const rangeText = (monday: string) => `${dayMonth(monday)} – ${words(addDays(monday, 6), { day: "numeric", month: "short", year: "numeric" })}`;
+export const rangeText = (monday: string) => {
+  const sunday = addDays(monday, 6);
+  return `${dayMonth(monday)} – ${dayMonth(sunday)} ${sunday.slice(0, 4)}`;
+};
 
 export function headline(shiftsThisWeek: number): string {
   if (shiftsThisWeek === 0) return TEXT.detailNone;
