@@ -116,6 +116,26 @@ describe("attendance", () => {
     expect(t.page.server.seen.filter((r) => r.method === "POST")).toEqual([]);
   });
 
+  it("shows the clock-in photo, fetched with the bearer header, until it is clicked", async () => {
+    records.push({ id: "r3", employee_id: "e1", attendance_date: `${today}T00:00:00`, status: "present", has_check_in_photo: true });
+    const t = await open();
+    const seen: Array<[string, Record<string, string>]> = [];
+    vi.stubGlobal("fetch", async (url: string, init: { headers: Record<string, string> }) => {
+      seen.push([url, init.headers]);
+      return new Response("png", { status: 200, headers: { "Content-Type": "image/png" } });
+    });
+    vi.stubGlobal("URL", Object.assign(URL, { createObjectURL: () => "blob:photo", revokeObjectURL: () => {} }));
+    const photo = within(cell("Sarah Nakato", today, "present").closest("td")!).getByRole("button", { name: "Clock-in photo" });
+    fireEvent.click(photo);
+    await t.settle();
+    expect(seen).toEqual([["/v1/hr/attendance-records/r3/photo?which=in", { Authorization: "Bearer tok" }]]);
+    const shown = within(screen.getByRole("dialog")).getByRole("img", { name: "Clock-in photo" });
+    expect(shown.getAttribute("src")).toBe("blob:photo");
+    fireEvent.click(shown);
+    expect(screen.queryByRole("dialog")).toBeNull();
+    vi.unstubAllGlobals();
+  });
+
   it("says there is nobody to mark", async () => {
     employees = [];
     await open();
