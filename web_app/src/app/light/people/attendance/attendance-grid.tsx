@@ -134,7 +134,10 @@ export function AttendanceGrid({ answer, days, reload, onError }: { answer: Atte
                       </button>
                       {record?.has_check_in_photo && status === record.status ? (
                         <button type="button" className="vek-att-photo" aria-label={TEXT.photo} title={TEXT.photo} onClick={() => void openPhoto(record.id)}>
-                          📷
+                          <svg width="10" height="9" viewBox="0 0 10 9" aria-hidden="true">
+                            <path d="M1 2h2l1-1.5h2L7 2h2v6H1z" fill="currentColor" />
+                            <circle cx="5" cy="5" r="1.6" fill="#fff" />
+                          </svg>
                         </button>
                       ) : null}
                       {hint ? (
