@@ -89,9 +89,11 @@ test("money page: entries recorded offline wait on this computer and go up once 
   try {
     const app = await appAgainst(server, { home: h });
     await openMoney(app, server);
-    const before = server.state.transactions.length;
+    const notes = ["Boda to Owino", "Airtime", "Nails", "Padlock"];
+    /** @param {DemoServer} s */
+    const ours = (s) => s.state.transactions.filter((t) => notes.includes(t.note ?? "")).length;
     // the form's accounts come from the business record the start-up keeps on the device
-    await app.waitFor(() => app.exec(`return Object.keys(localStorage).some((k) => k.endsWith(":/businesses/current"))`), 30000);
+    await app.waitFor(() => app.exec(`return Object.keys(localStorage).some((k) => k.endsWith(":/businesses/current"))`), 30000, "the business record kept on the device");
     await server.close();
     server = null;
 
@@ -108,7 +110,7 @@ test("money page: entries recorded offline wait on this computer and go up once 
     await click(app, button("Record 4"));
     await find(app, notice("4 entries saved on this device — will sync when you are back online."), 15000);
     const waiting = "//*[@role='gridcell'][normalize-space(.)='Not sent yet']";
-    await app.waitFor(async () => (await app.post("/elements", { using: "xpath", value: waiting })).length === 4, 10000);
+    await app.waitFor(async () => (await app.post("/elements", { using: "xpath", value: waiting })).length === 4, 10000, "four rows not sent yet");
     const queued = await app.exec(QUEUE);
     equal(
       queued.map((/** @type {any} */ i) => [i.path, i.body.entries.map((/** @type {any} */ e) => [e.amount_minor, e.note])]),
@@ -118,7 +120,7 @@ test("money page: entries recorded offline wait on this computer and go up once 
 
     const back = await startDemoServer({ ...options, port });
     server = back;
-    await app.waitFor(() => back.state.transactions.length === before + 4, 60000);
+    await app.waitFor(() => ours(back) === 4, 60000, "the four entries on the server");
     await gone(app, waiting, 15000);
     await find(app, "//*[@role='gridcell'][normalize-space(.)='Padlock']", 15000);
     equal((await app.exec(QUEUE)).length, 0, "items queued after the drain");
@@ -127,8 +129,8 @@ test("money page: entries recorded offline wait on this computer and go up once 
        window.addEventListener("vek:workspace-changed", () => { window.__drained = true; }, { once: true });
        window.dispatchEvent(new Event("online"));`,
     );
-    await app.waitFor(() => app.exec("return window.__drained"), 15000);
-    equal(back.state.transactions.length, before + 4, "entries on the server after another drain");
+    await app.waitFor(() => app.exec("return window.__drained"), 15000, "a drain after going online");
+    equal(ours(back), 4, "entries on the server after another drain");
     await quit(app);
   } finally {
     await server?.close();

@@ -46,7 +46,7 @@ export async function call(app, cmd, args = {}) {
 // end: a write that would go up twice has reached the server by then.
 /** @param {App} app @param {number} [ms] */
 export async function outboxSettled(app, ms = 30000) {
-  await app.waitFor(async () => (await call(app, "outbox_pending")).length === 0, ms);
+  await app.waitFor(async () => (await call(app, "outbox_pending")).length === 0, ms, "an empty outbox");
   await call(app, "sync_now");
 }
 
@@ -80,7 +80,7 @@ export async function find(app, xpath, ms = 10000) {
 // Waits until `xpath` finds nothing.
 /** @param {App} app @param {string} xpath @param {number} [ms] */
 export async function gone(app, xpath, ms = 5000) {
-  await app.waitFor(async () => (await app.post("/elements", { using: "xpath", value: xpath })).length === 0, ms);
+  await app.waitFor(async () => (await app.post("/elements", { using: "xpath", value: xpath })).length === 0, ms, `${xpath} to go`);
 }
 
 // Brought into the middle of the view first (the pages scroll inside the
@@ -127,14 +127,14 @@ export async function keys(app, list, held = []) {
 /** @param {App} app @param {string} path */
 export async function go(app, path) {
   await app.exec(`history.pushState(null, "", arguments[0]); window.dispatchEvent(new PopStateEvent("popstate"));`, [path]);
-  await app.waitFor(async () => (await app.exec("return location.pathname")) === path, 5000);
+  await app.waitFor(async () => (await app.exec("return location.pathname")) === path, 5000, `the route ${path}`);
 }
 
 // Opens a page through its pin in the dock, as a user does.
 /** @param {App} app @param {string} href */
 export async function openPinned(app, href) {
   await click(app, `//button[@data-dock-pin=${q(href)}]`);
-  await app.waitFor(async () => (await app.exec("return location.pathname")) === href, 5000);
+  await app.waitFor(async () => (await app.exec("return location.pathname")) === href, 5000, `the route ${href}`);
 }
 
 // Signs in through the form with the demo owner and picks the shop.

@@ -222,9 +222,10 @@ export class App {
    * @template T
    * @param {() => T | Promise<T>} fn
    * @param {number} [ms]
+   * @param {string} [what] what is awaited, named in the timeout's message
    */
-  waitFor(fn, ms = 5000) {
-    return until(fn, ms, "the page");
+  waitFor(fn, ms = 5000, what = "the page") {
+    return until(fn, ms, what);
   }
 
   // Waits until the application's process has ended.

@@ -2,6 +2,7 @@
 // money page reads (the money sheet, balances, reconciliation, the ledger), the
 // income and expense categories, and the entries each business starts with.
 import type { Business, DemoState, Invoice, MoneyLocation, Sale } from "./state.js";
+import { STATEMENT_HEADINGS } from "./seed-reports.js";
 
 export interface TransactionRecord {
   id: string;
@@ -47,6 +48,8 @@ export interface CategoryRecord {
   name: string;
   direction: "income" | "expense";
   is_active: boolean;
+  // The profit-and-loss line it is placed on; absent or null: not placed.
+  account_group?: string | null;
 }
 
 export const TRANSFER_CATEGORY = "internal_transfer";
@@ -70,8 +73,10 @@ const EXPENSE_CATEGORIES: Array<[string, string]> = [
 export function seedCategories(businessIds: string[]): CategoryRecord[] {
   const out: CategoryRecord[] = [];
   for (const business_id of businessIds) {
-    for (const [code, name] of INCOME_CATEGORIES) out.push({ business_id, code, name, direction: "income", is_active: true });
-    for (const [code, name] of EXPENSE_CATEGORIES) out.push({ business_id, code, name, direction: "expense", is_active: true });
+    // placed where the statements put them; "operating_expense" is left unplaced
+    const placed = (code: string) => STATEMENT_HEADINGS[code]?.group_code ?? null;
+    for (const [code, name] of INCOME_CATEGORIES) out.push({ business_id, code, name, direction: "income", is_active: true, account_group: placed(code) });
+    for (const [code, name] of EXPENSE_CATEGORIES) out.push({ business_id, code, name, direction: "expense", is_active: true, account_group: placed(code) });
     out.push({ business_id, code: "old_supplies", name: "Old supplies", direction: "expense", is_active: false });
   }
   return out;

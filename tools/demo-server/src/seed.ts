@@ -12,6 +12,9 @@ import { seedReconciliation } from "./seed-reconciliation.js";
 import { seedInstallments } from "./seed-installments.js";
 import { seedReports } from "./seed-reports.js";
 import { seedBills } from "./seed-bills.js";
+import { seedFleetHistory } from "./seed-fleet.js";
+import { seedAssets } from "./seed-assets.js";
+import { emptySettingsBook } from "./seed-settings.js";
 import { seedEfris } from "./seed-efris.js";
 import { seedTax } from "./seed-tax.js";
 import { emptyExportBook, seedExports } from "./seed-exports.js";
@@ -297,6 +300,9 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     employeeFiles: seedEmployeeFiles(SHOP_ID, CAFE_ID, now()),
     staffRecords: seedStaffRecords(SHOP_ID, CAFE_ID, now()),
     bills: seedBills(SHOP_ID, CAFE_ID, now()),
+    fleetHistory: seedFleetHistory(SHOP_ID, CAFE_ID, now()),
+    assets: seedAssets(SHOP_ID, CAFE_ID, now()),
+    settings: emptySettingsBook(),
     counters: {},
     now,
   };

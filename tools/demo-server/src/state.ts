@@ -71,6 +71,9 @@ export interface MoneyLocation {
   label: string;
   currency: string;
   balance_minor: number;
+  // Absent: no provider named, and the location is in use.
+  provider_name?: string | null;
+  is_active?: boolean;
 }
 
 export interface SaleLine {
@@ -305,6 +308,9 @@ export interface DemoState {
   employeeFiles: import("./seed-employee-file.js").EmployeeFileBook;
   staffRecords: import("./seed-staff-records.js").StaffRecordBook;
   bills: import("./seed-bills.js").BillBook;
+  fleetHistory: import("./seed-fleet.js").FleetHistory;
+  assets: import("./seed-assets.js").AssetRecord[];
+  settings: import("./seed-settings.js").SettingsBook;
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

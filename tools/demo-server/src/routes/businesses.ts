@@ -63,7 +63,7 @@ export const businessRoutes: Route[] = [
         ...contact,
         branding: { logo_url: BUSINESS_LOGOS[b.id] ?? null, email: contact.email ?? null, website: contact.website ?? null },
         money_locations: ctx.state.locations
-          .filter((l) => l.business_id === b.id && l.type !== "receivable")
+          .filter((l) => l.business_id === b.id && l.type !== "receivable" && l.is_active !== false)
           .map((l) => ({ id: l.id, label: l.label, currency: l.currency, balance_minor: l.balance_minor })),
       });
     },

@@ -43,6 +43,10 @@ import { staffRoutes } from "./staff.js";
 import { structureRoutes } from "./structure.js";
 import { peopleTodayRoutes } from "./people-today.js";
 import { staffAccessRoutes } from "./staff-access.js";
+import { fleetRoutes } from "./fleet.js";
+import { assetRoutes } from "./assets.js";
+import { locationRoutes } from "./locations.js";
+import { settingsRoutes } from "./settings.js";
 import { rotaRoutes } from "./rota.js";
 
 export function allRoutes(secret: Buffer): Route[] {
@@ -83,6 +87,10 @@ export function allRoutes(secret: Buffer): Route[] {
     ...staffAccessRoutes,
     ...employeeFileRoutes, ...employeeLetterRoutes, ...employeeExitRoutes, ...employeeContractRoutes,
     ...staffRecordRoutes, ...benefitRoutes,
+    ...fleetRoutes,
+    ...assetRoutes,
+    ...locationRoutes,
+    ...settingsRoutes,
     ...rotaRoutes,
   ];
 }

@@ -13,6 +13,7 @@ import {
   type TransactionRecord,
 } from "../seed-money.js";
 import { activeBusiness, formatMinor, signedIn } from "./common.js";
+import { ACCOUNT_GROUPS } from "./settings.js";
 
 const MAX_PAGE_SIZE = 200;
 
@@ -379,7 +380,40 @@ function listCategories(ctx: Context) {
   const b = activeBusiness(ctx);
   const t = ctx.query.get("transaction_type");
   const type = t === "income" || t === "expense" ? t : null;
-  return ok(categoriesOf(ctx, b, type).map((c) => ({ code: c.code, name: c.name, direction: c.direction, is_active: c.is_active })));
+  const all = ctx.query.get("include_inactive") === "true";
+  return ok(categoriesOf(ctx, b, type).filter((c) => all || c.is_active).map(categoryView));
+}
+
+// The code is the category's id.
+function categoryView(c: CategoryRecord) {
+  return { id: c.code, code: c.code, name: c.name, direction: c.direction, is_active: c.is_active, account_group: c.account_group ?? null };
+}
+
+// Switched on or off, renamed, or placed on a line of the profit and loss ("" clears it).
+function updateCategory(ctx: Context) {
+  const b = activeBusiness(ctx);
+  const c = categoriesOf(ctx, b, null).find((x) => x.code === ctx.params.id);
+  if (!c) throw notFound("Category");
+  const body = bodyObject(ctx);
+  if ("is_active" in body) {
+    if (typeof body.is_active !== "boolean") throw invalid([["body", "is_active"], "Input should be a valid boolean"]);
+    c.is_active = body.is_active;
+  }
+  if ("name" in body) {
+    const name = optionalText(body.name, ["body", "name"], 60);
+    if (name === null) throw invalid([["body", "name"], "Field required"]);
+    const taken = categoriesOf(ctx, b, null).find((x) => x !== c && x.name.toLowerCase() === name.toLowerCase());
+    if (taken) throw new ApiFail(409, `There is already a category called "${taken.name}".`);
+    c.name = name;
+  }
+  if ("account_group" in body) {
+    const group = body.account_group;
+    if (typeof group !== "string") throw invalid([["body", "account_group"], "Input should be a valid string"]);
+    const known = ACCOUNT_GROUPS.find((g) => g.code === group);
+    if (group !== "" && (!known || known.direction !== c.direction)) throw invalid([["body", "account_group"], "That line is not one for this category."]);
+    c.account_group = group === "" ? null : group;
+  }
+  return ok(categoryView(c));
 }
 
 function addCategory(ctx: Context) {
@@ -390,12 +424,15 @@ function addCategory(ctx: Context) {
   const direction = typeOf(body.direction, ["body", "direction"]);
   const taken = categoriesOf(ctx, b, null).find((c) => c.name.toLowerCase() === name.toLowerCase());
   if (taken) throw new ApiFail(409, `There is already a category called "${taken.name}".`);
+  const asked = optionalText(body.code, ["body", "code"], 60);
+  if (asked !== null && !/^[a-z0-9_]+$/.test(asked)) throw invalid([["body", "code"], "Use lower-case letters, digits and underscores."]);
+  if (asked !== null && categoriesOf(ctx, b, null).some((c) => c.code === asked)) throw new ApiFail(409, `The code "${asked}" is taken.`);
   const slug = name.toLowerCase().replace(/[^a-z0-9]+/g, "_").replace(/^_|_$/g, "") || "category";
-  let code = slug;
+  let code = asked ?? slug;
   for (let n = 2; categoriesOf(ctx, b, null).some((c) => c.code === code); n++) code = `${slug}_${n}`;
   const made: CategoryRecord = { business_id: b.id, code, name, direction, is_active: true };
   ctx.state.categories.push(made);
-  return ok({ code, name, direction, is_active: true }, 201);
+  return ok(categoryView(made), 201);
 }
 
 export const moneyRoutes: Route[] = [
@@ -407,4 +444,5 @@ export const moneyRoutes: Route[] = [
   { method: "GET", pattern: "/categories", handler: listCategories },
   { method: "GET", pattern: "/businesses/current/categories", handler: listCategories },
   { method: "POST", pattern: "/businesses/current/categories", handler: addCategory },
+  { method: "PATCH", pattern: "/businesses/current/categories/:id", handler: updateCategory },
 ];

@@ -1,0 +1,136 @@
+// The fleet page: how every till and cashier did over the last 7, 30 or 90
+// days, the patterns the server finds worth a look and the cash variance at
+// shift close. It only reads; the server works out every figure.
+import { useState } from "react";
+import { useAuthSession } from "@ui/shared/auth-session";
+import { LoadError } from "@ui/shared/widgets";
+import { PageHeader } from "@web/lib/page-frame/frame";
+import { usePageData } from "@web/lib/page-frame/page-data";
+import { formatMoneyMinor } from "@web/lib/page-helpers";
+import { businessId } from "@web/lib/page-kit/data";
+import {
+  cashierLine,
+  FIRST_PERIOD,
+  fleetCurrency,
+  fleetPath,
+  loadFailure,
+  PERIODS,
+  periodLabel,
+  shiftsLine,
+  TEXTS,
+  tillLine,
+  varianceText,
+  type FleetPeriod,
+  type FleetReport,
+} from "./fleet-logic";
+import "./fleet.css";
+
+// The page takes no entry keys of its own.
+export const ENTRY_KEYS = [] as const;
+
+export default function FleetPage() {
+  const auth = useAuthSession({ requireBusiness: true });
+  const token = auth.token;
+  const scope = businessId(auth);
+  const [days, setDays] = useState<FleetPeriod>(FIRST_PERIOD);
+  const report = usePageData<FleetReport>(token && scope ? fleetPath(days) : null, token, { scope });
+  if (!token) return null;
+
+  const base = (auth.session?.active_business as { base_currency?: string | null } | null | undefined)?.base_currency;
+  const r = report.data;
+  const currency = fleetCurrency(r, base);
+  const money = (minor: number) => formatMoneyMinor(minor, currency);
+
+  return (
+    <PageHeader title={TEXTS.title} subtitle={TEXTS.subtitle}>
+      <div className="vek-fleet-periods" role="group" aria-label={TEXTS.period}>
+        {PERIODS.map((d) => (
+          <button key={d} type="button" className="vek-kit-tab" aria-pressed={days === d} onClick={() => setDays(d)}>
+            {periodLabel(d)}
+          </button>
+        ))}
+      </div>
+      {report.error && report.isAuthError ? <LoadError error={report.error} isAuthError /> : null}
+      {report.error && !report.isAuthError ? (
+        <p role="alert" className="vek-fleet-error">
+          {loadFailure(report.error)}
+        </p>
+      ) : null}
+      {!r && report.isLoading ? <p className="vek-muted">{TEXTS.loading}</p> : null}
+      {r ? (
+        <>
+          <dl className="vek-fleet-figures">
+            <Figure label={TEXTS.revenue} value={money(r.totals.revenue_minor)} />
+            <Figure label={TEXTS.sales} value={String(r.totals.sales_count)} />
+            <Figure label={TEXTS.tills} value={String(r.totals.tills)} />
+            <Figure label={TEXTS.cashiers} value={String(r.totals.cashiers)} />
+          </dl>
+          {r.anomalies.length > 0 ? (
+            <section className="vek-fleet-card vek-fleet-look" aria-label={TEXTS.worthALook}>
+              <h2>{TEXTS.worthALook}</h2>
+              <ul>
+                {r.anomalies.map((a, i) => (
+                  <li key={`${a.user_id}-${a.kind}-${i}`}>{a.message}</li>
+                ))}
+              </ul>
+              <p className="vek-muted">{TEXTS.patterns}</p>
+            </section>
+          ) : null}
+          <section className="vek-fleet-card" aria-label={TEXTS.tills}>
+            <h2>{TEXTS.tills}</h2>
+            {r.tills.length === 0 ? (
+              <p className="vek-muted">{TEXTS.noTills}</p>
+            ) : (
+              <ul className="vek-fleet-rows">
+                {r.tills.map((t) => (
+                  <Row key={t.money_location_id} name={t.label} line={tillLine(t)} amount={money(t.revenue_minor)} />
+                ))}
+              </ul>
+            )}
+          </section>
+          <section className="vek-fleet-card" aria-label={TEXTS.cashiers}>
+            <h2>{TEXTS.cashiers}</h2>
+            {r.cashiers.length === 0 ? (
+              <p className="vek-muted">{TEXTS.noCashiers}</p>
+            ) : (
+              <ul className="vek-fleet-rows">
+                {r.cashiers.map((c) => (
+                  <Row key={c.user_id} name={c.operator_name} line={cashierLine(c)} amount={money(c.revenue_minor)} />
+                ))}
+              </ul>
+            )}
+          </section>
+          {r.cash_variance.length > 0 ? (
+            <section className="vek-fleet-card" aria-label={TEXTS.variance}>
+              <h2>{TEXTS.variance}</h2>
+              <ul className="vek-fleet-rows">
+                {r.cash_variance.map((v) => (
+                  <Row key={v.money_location_id} name={v.label} line={shiftsLine(v.shifts)} amount={varianceText(v.variance_minor, currency)} />
+                ))}
+              </ul>
+            </section>
+          ) : null}
+        </>
+      ) : null}
+    </PageHeader>
+  );
+}
+
+function Figure({ label, value }: { label: string; value: string }) {
+  return (
+    <div className="vek-fleet-figure">
+      <dt>{label}</dt>
+      <dd>{value}</dd>
+    </div>
+  );
+}
+
+function Row({ name, line, amount }: { name: string; line: string; amount: string }) {
+  return (
+    <li className="vek-fleet-row">
+      <span className="vek-fleet-name">{name}</span>
+      <span className="vek-muted">{line}</span>
+      <span className="vek-fleet-amount">{amount}</span>
+    </li>
+  );
+}
