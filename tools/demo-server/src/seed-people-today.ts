@@ -50,15 +50,12 @@ export interface PeopleToday {
   corrections: CorrectionAsk[];
   swaps: SwapAsk[];
   checklist: ChecklistStep[];
-  // employee ids marked in, by UTC day
-  present: Record<string, string[]>;
 }
 
 const DAY = 86_400_000;
 const day = (now: Date, offset: number) => new Date(now.getTime() + offset * DAY).toISOString().slice(0, 10);
 
 export function seedPeopleToday(shopId: string, cafeId: string, now: Date): PeopleToday {
-  const today = day(now, 0);
   return {
     leave: [
       { id: "lv-kla-001", business_id: shopId, employee_id: "emp-kla-003", leave_type: "annual", start_date: day(now, 9), end_date: day(now, 13), days: 5, reason: "Sister's wedding in Mbarara", status: "pending", response_note: null },
@@ -76,6 +73,5 @@ export function seedPeopleToday(shopId: string, cafeId: string, now: Date): Peop
       { id: "ck-kla-002", business_id: shopId, employee_id: "emp-kla-007", title: "Collect the shop keys", checklist_type: "offboarding", due_date: day(now, 5), status: "open" },
       { id: "ck-nbo-001", business_id: cafeId, employee_id: "emp-nbo-004", title: "Food handler's certificate", checklist_type: "onboarding", due_date: day(now, 7), status: "open" },
     ],
-    present: { [today]: ["emp-kla-001", "emp-kla-002", "emp-kla-003", "emp-kla-006", "emp-nbo-001", "emp-nbo-002", "emp-nbo-004"] },
   };
 }

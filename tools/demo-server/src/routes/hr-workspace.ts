@@ -1,6 +1,7 @@
 // The HR workspace: one answer with the counts and lists HR home reads — the
 // staff sheet's people, leave from both the requests and each person's file,
 // corrections, swaps, joining steps, assets and reviews.
+import { markedIn } from "../seed-rota.js";
 import { ApiFail, bodyObject, ok, type Context, type Route } from "../http.js";
 import { nextId } from "../state.js";
 import { LEAVE_POLICIES } from "../seed-employee-file.js";
@@ -44,7 +45,7 @@ function workspace(ctx: Context) {
     id: c.id, employee_id: c.employee_id, employee_name: nameOf(c.employee_id), checklist_type: c.checklist_type, title: c.title,
     status: c.status === "completed" ? "completed" : "pending", due_at: c.due_date ? `${c.due_date}T09:00:00Z` : null,
   }));
-  const present = (s.peopleToday.present[today] ?? []).filter((id) => active.some((e) => e.id === id));
+  const present = markedIn(s.rota, business.id, today).filter((id) => active.some((e) => e.id === id));
   const attendance_records = present.map((id) => ({ id: `att-${today}-${id}`, employee_id: id, employee_name: nameOf(id), attendance_date: `${today}T00:00:00Z`, status: "present" }));
   const asset_assignments = mine(s.employeeFiles.assets).map((a) => ({
     id: a.id, employee_id: a.employee_id, employee_name: nameOf(a.employee_id), asset_label: a.asset_label, serial_number: a.serial_number, status: a.status,

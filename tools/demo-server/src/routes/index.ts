@@ -54,6 +54,7 @@ import { stockTransferRoutes } from "./stock-transfers.js";
 import { hiringRoutes } from "./hiring.js";
 import { onboardingRoutes } from "./onboarding.js";
 import { hrWorkspaceRoutes } from "./hr-workspace.js";
+import { rotaRoutes } from "./rota.js";
 
 export function allRoutes(secret: Buffer): Route[] {
   return [
@@ -99,5 +100,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...locationRoutes,
     ...settingsRoutes,
     ...hrWorkspaceRoutes, ...hiringRoutes, ...onboardingRoutes,
+    ...rotaRoutes,
   ];
 }

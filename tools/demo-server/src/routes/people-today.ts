@@ -4,6 +4,7 @@ import { ApiFail, bodyObject, notFound, ok, type Context, type Route } from "../
 import type { Employee } from "../seed-staff.js";
 import type { Decision } from "../seed-people-today.js";
 import { staffOf } from "./staff.js";
+import { markedIn } from "../seed-rota.js";
 
 const DAY = 86_400_000;
 const dayOf = (d: Date) => d.toISOString().slice(0, 10);
@@ -44,7 +45,7 @@ function overview(ctx: Context) {
   const active = people.filter((e) => e.is_active);
   const away = mine(t.leave).filter((l) => l.status === "approved" && l.start_date <= today && l.end_date >= today);
   const awayIds = new Set(away.map((l) => l.employee_id));
-  const present = new Set((t.present[today] ?? []).filter((id) => active.some((e) => e.id === id) && !awayIds.has(id)));
+  const present = new Set(markedIn(ctx.state.rota, business.id, today).filter((id) => active.some((e) => e.id === id) && !awayIds.has(id)));
   const lists = {
     leave_requests: mine(t.leave)
       .filter((l) => l.status === "pending")
