@@ -29,7 +29,7 @@ import { WORKSPACE_PATH, type Bill, type BillRepeat, type BillsWorkspace } from 
 import { PaymentRunDialog } from "./bill-form/payment-run";
 import { ChangeAmountDialog, PayDialog, RepeatDialog, ResumeDialog, ScheduleDialog } from "./bill-dialogs";
 import { BillRow, type BillActions } from "./bill-row";
-import { billIdOfPath, billListDocument, billsCsv, cancelBills, cancelledError, cancelledNotice, csvFileName, headingLine, noPaymentOn, pageCurrency, tabCounts, tileFigures, visibleBills, visibleRepeats } from "./bills-logic";
+import { billIdOfPath, billListDocument, shortDate, billsCsv, cancelBills, cancelledError, cancelledNotice, csvFileName, headingLine, noPaymentOn, pageCurrency, tabCounts, tileFigures, visibleBills, visibleRepeats } from "./bills-logic";
 import { ASK, CADENCES, NOTICES, PAGE as P, SORTS, TABS, type SortKey, type TabKey } from "./bills-texts";
 import { usePageWrites } from "./page-writes";
 import { RepeatList, type RepeatActions } from "./repeats";
@@ -153,7 +153,7 @@ export default function BillsPage() {
     change: (r) => setDialog({ kind: "change", repeat: r }),
     resume: (r) => setDialog({ kind: "resume", repeat: r }),
     skip: (r) => setAsk({
-      title: ASK.skip.title(r.supplier_name), detail: ASK.skip.detail(new Date(r.next_issue_at).toLocaleDateString()), reason: null, confirmLabel: ASK.skip.confirm,
+      title: ASK.skip.title(r.supplier_name), detail: ASK.skip.detail(shortDate(r.next_issue_at)), reason: null, confirmLabel: ASK.skip.confirm,
       onConfirm: () => w.write(() => api.skipRepeat(r.id), NOTICES.skipped),
     }),
     stop: (r) => setAsk({
@@ -311,7 +311,7 @@ export default function BillsPage() {
         />
       ) : null}
       {dialog?.kind === "resume" ? (
-        <ResumeDialog repeat={dialog.repeat} error={w.error} onClose={close} onSubmit={(next) => w.write(() => api.resumeRepeat(dialog.repeat.id, next), NOTICES.resumed(dialog.repeat.supplier_name, new Date(next).toLocaleDateString()))} />
+        <ResumeDialog repeat={dialog.repeat} error={w.error} onClose={close} onSubmit={(next) => w.write(() => api.resumeRepeat(dialog.repeat.id, next), NOTICES.resumed(dialog.repeat.supplier_name, shortDate(next)))} />
       ) : null}
       {dialog?.kind === "change" ? (
         <ChangeAmountDialog repeat={dialog.repeat} error={w.error} onClose={close} onSubmit={(m) => w.write(() => api.changeRepeat(dialog.repeat.id, m), NOTICES.amountChanged(dialog.repeat.supplier_name, formatMoneyMinor(m, dialog.repeat.currency)))} />
