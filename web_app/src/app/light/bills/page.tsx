@@ -231,6 +231,7 @@ export default function BillsPage() {
       <ListToolbar>
         <ListTabs tabs={TABS} value={tab} counts={counts} onChange={setTab} />
       </ListToolbar>
+      <div className="vek-bill-tools">
       <ListToolbar>
         <SearchBox label={P.search} value={search} onChange={setSearch} inputRef={searchRef} />
         <select aria-label={P.sort} className="vek-kit-select" value={sort} onChange={(e) => setSort(e.target.value as SortKey)}>
@@ -240,6 +241,7 @@ export default function BillsPage() {
         </select>
         <ImportButton type="bills" currency={currency} label={P.importBills} onImported={ws.reload} onError={w.setError} />
       </ListToolbar>
+      </div>
       {chosenBills.length > 0 ? (
         <div className="vek-bill-chosen" role="region" aria-label="Chosen bills">
           <strong>{P.chosen(chosenBills.length)}</strong>

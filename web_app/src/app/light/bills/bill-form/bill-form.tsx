@@ -150,7 +150,7 @@ export function BillForm({ account, currency, mode, suppliers, onClose, onSaved 
                   <input aria-label={`${FORM.what} ${i + 1}`} value={l.description} placeholder={FORM.descriptionPlaceholder} onChange={(e) => setLine(l.key, { description: e.target.value })} />
                 </td>
                 <td>
-                  <input aria-label={`${FORM.qty} ${i + 1}`} inputMode="decimal" className="vek-bill-form-qty" value={l.qty} onChange={(e) => setLine(l.key, { qty: e.target.value })} />
+                  <input aria-label={`${FORM.qty} ${i + 1}`} inputMode="decimal" value={l.qty} onChange={(e) => setLine(l.key, { qty: e.target.value })} />
                 </td>
                 <td>
                   <input aria-label={`${FORM.price(currency)} ${i + 1}`} inputMode="decimal" value={l.price} onChange={(e) => setLine(l.key, { price: e.target.value })} />
