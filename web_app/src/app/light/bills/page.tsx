@@ -77,10 +77,13 @@ export default function BillsPage() {
   const chosenBills = chosen.map((id) => bills.find((b) => b.id === id)).filter((b): b is Bill => !!b);
   const [shown, showMore] = useGrowingCount(visible.length, `${tab}|${search}|${sort}`);
 
-  const newBill = useCallback((supplier?: string) => {
-    w.setError(null);
-    setDialog({ kind: "form", mode: { kind: "new", supplier } });
-  }, [w]);
+  // a dialog opens without the last write's error
+  const { setError } = w;
+  const openDialog = useCallback((d: Dialog) => {
+    setError(null);
+    setDialog(d);
+  }, [setError]);
+  const newBill = useCallback((supplier?: string) => openDialog({ kind: "form", mode: { kind: "new", supplier } }), [openDialog]);
 
   useHandOff((q) => {
     const supplier = q.get("supplier");
@@ -114,11 +117,11 @@ export default function BillsPage() {
   const actions: BillActions = {
     toggle: (b) => setOpened((s) => { const n = new Set(s); if (n.has(b.id)) n.delete(b.id); else n.add(b.id); return n; }),
     choose: (b, on) => setChosen((c) => (on ? [...c.filter((x) => x !== b.id), b.id] : c.filter((x) => x !== b.id))),
-    pay: (b) => setDialog({ kind: "pay", bill: b }),
-    schedule: (b) => setDialog({ kind: "schedule", bill: b }),
+    pay: (b) => openDialog({ kind: "pay", bill: b }),
+    schedule: (b) => openDialog({ kind: "schedule", bill: b }),
     open: (b) => navigate(`/light/bills/${encodeURIComponent(b.id)}`),
-    billAgain: (b) => setDialog({ kind: "form", mode: { kind: "again", bill: b } }),
-    repeat: (b) => setDialog({ kind: "repeat", bill: b }),
+    billAgain: (b) => openDialog({ kind: "form", mode: { kind: "again", bill: b } }),
+    repeat: (b) => openDialog({ kind: "repeat", bill: b }),
     seeRepeat: () => setTab("repeating"),
     cancel: (b) => setAsk({
       title: ASK.cancelOne.title(b.bill_number),
@@ -150,8 +153,8 @@ export default function BillsPage() {
 
   const repeatActions: RepeatActions = {
     lastBill: (r) => r.last_bill_id && navigate(`/light/bills/${encodeURIComponent(r.last_bill_id)}`),
-    change: (r) => setDialog({ kind: "change", repeat: r }),
-    resume: (r) => setDialog({ kind: "resume", repeat: r }),
+    change: (r) => openDialog({ kind: "change", repeat: r }),
+    resume: (r) => openDialog({ kind: "resume", repeat: r }),
     skip: (r) => setAsk({
       title: ASK.skip.title(r.supplier_name), detail: ASK.skip.detail(shortDate(r.next_issue_at)), reason: null, confirmLabel: ASK.skip.confirm,
       onConfirm: () => w.write(() => api.skipRepeat(r.id), NOTICES.skipped),
@@ -246,7 +249,7 @@ export default function BillsPage() {
         <div className="vek-bill-chosen" role="region" aria-label="Chosen bills">
           <strong>{P.chosen(chosenBills.length)}</strong>
           <span>{P.owed(money(chosenBills.reduce((s, b) => s + b.balance_due_minor, 0)))}</span>
-          <button type="button" className="vek-primary" onClick={() => setDialog({ kind: "run", bills: chosenBills })}>{P.payThem}</button>
+          <button type="button" className="vek-primary" onClick={() => openDialog({ kind: "run", bills: chosenBills })}>{P.payThem}</button>
           <button type="button" className="vek-danger-button" disabled={w.busy || paidOnChosen} title={paidOnChosen ? P.cancelThemHint : undefined} onClick={cancelChosen}>{P.cancelThem}</button>
           {paidOnChosen ? <small>{P.cancelThemHint}</small> : null}
           <button type="button" onClick={() => setChosen([])}>{P.clear}</button>
