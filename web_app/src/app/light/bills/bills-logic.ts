@@ -92,16 +92,20 @@ const biggest = (b: Bill) => (b.balance_due_minor !== 0 ? b.balance_due_minor : 
 export function sortBills(bills: readonly Bill[], sort: SortKey, now: Date): Bill[] {
   const out = [...bills];
   switch (sort) {
-    case "due":
-      return out.sort((a, b) => Number(isOpen(b)) - Number(isOpen(a)) || Date.parse(a.due_at) - Date.parse(b.due_at));
+    case "due": {
+      const due = new Map(out.map((b) => [b.id, Date.parse(b.due_at)]));
+      return out.sort((a, b) => Number(isOpen(b)) - Number(isOpen(a)) || due.get(a.id)! - due.get(b.id)!);
+    }
     case "biggest":
       return out.sort((a, b) => biggest(b) - biggest(a));
     case "supplier": {
       const text = new Map(out.map((b) => [b.id, dueText(b, now)]));
       return out.sort((a, b) => a.supplier_name.localeCompare(b.supplier_name) || text.get(a.id)!.localeCompare(text.get(b.id)!));
     }
-    case "newest":
-      return out.sort((a, b) => Date.parse(b.issued_at) - Date.parse(a.issued_at));
+    case "newest": {
+      const issued = new Map(out.map((b) => [b.id, Date.parse(b.issued_at)]));
+      return out.sort((a, b) => issued.get(b.id)! - issued.get(a.id)!);
+    }
   }
 }
 

@@ -29,7 +29,7 @@ import { WORKSPACE_PATH, type Bill, type BillRepeat, type BillsWorkspace } from 
 import { PaymentRunDialog } from "./bill-form/payment-run";
 import { ChangeAmountDialog, PayDialog, RepeatDialog, ResumeDialog, ScheduleDialog } from "./bill-dialogs";
 import { BillRow, type BillActions } from "./bill-row";
-import { billIdOfPath, billListDocument, shortDate, billsCsv, cancelBills, cancelledError, cancelledNotice, csvFileName, headingLine, noPaymentOn, pageCurrency, tabCounts, tileFigures, visibleBills, visibleRepeats } from "./bills-logic";
+import { billIdOfPath, billListDocument, matchesSearch, shortDate, billsCsv, cancelBills, cancelledError, cancelledNotice, csvFileName, headingLine, noPaymentOn, pageCurrency, tabCounts, tileFigures, visibleBills, visibleRepeats } from "./bills-logic";
 import { ASK, CADENCES, NOTICES, PAGE as P, SORTS, TABS, type SortKey, type TabKey } from "./bills-texts";
 import { usePageWrites } from "./page-writes";
 import { RepeatList, type RepeatActions } from "./repeats";
@@ -70,7 +70,9 @@ export default function BillsPage() {
   const searchRef = useRef<HTMLInputElement>(null);
   const now = useMemo(() => new Date(), [workspace]); // eslint-disable-line react-hooks/exhaustive-deps
 
-  const visible = useMemo(() => (tab === "repeating" ? EMPTY : visibleBills(bills, tab, search, sort, now)), [bills, tab, search, sort, now]);
+  // the tab's bills sorted once; a keystroke in the search only filters them
+  const inTabSorted = useMemo(() => (tab === "repeating" ? EMPTY : visibleBills(bills, tab, "", sort, now)), [bills, tab, sort, now]);
+  const visible = useMemo(() => (search.trim() === "" ? inTabSorted : inTabSorted.filter((b) => matchesSearch(b, search))), [inTabSorted, search]);
   const shownRepeats = useMemo(() => visibleRepeats(repeats, search), [repeats, search]);
   const counts = useMemo(() => (workspace ? tabCounts(workspace, now) : {}), [workspace, now]);
   const repeatOf = useMemo(() => new Map(repeats.map((r) => [r.id, r])), [repeats]);
