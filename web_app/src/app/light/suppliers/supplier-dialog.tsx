@@ -44,17 +44,19 @@ export function SupplierDialog({ supplier, onClose, onSaved }: { supplier: Suppl
           </label>
         ) : null}
         {FIELDS.map((f) => (
-          <label key={f.key}>
-            <span>{f.label}</span>
-            <input
-              type={f.type ?? "text"}
-              autoFocus={!isNew && f.key === "contact_person"}
-              value={fields[f.key]}
-              placeholder={f.placeholder}
-              onChange={(e) => setFields({ ...fields, [f.key]: e.target.value })}
-            />
+          <div key={f.key} className="vek-sup-field">
+            <label>
+              <span>{f.label}</span>
+              <input
+                type={f.type ?? "text"}
+                autoFocus={!isNew && f.key === "contact_person"}
+                value={fields[f.key]}
+                placeholder={f.placeholder}
+                onChange={(e) => setFields({ ...fields, [f.key]: e.target.value })}
+              />
+            </label>
             {f.hint ? <small className="vek-muted">{f.hint}</small> : null}
-          </label>
+          </div>
         ))}
         {error ? <p role="alert" className="vek-danger">{error}</p> : null}
         <div className="vek-row vek-sup-buttons">
