@@ -137,6 +137,8 @@ interface SeedBill {
   paid: number;
   category: string;
   note: string | null;
+  // a bill cancelled with this reason
+  voidReason?: string;
 }
 
 const SHOP_SUPPLIERS: SeedSupplier[] = [
@@ -157,6 +159,7 @@ const SHOP_BILLS: SeedBill[] = [
   { id: "bil-kla-002", number: "BILL-0002", supplier: "sup-kla-002", reference: "BD-8841", issuedDaysAgo: 26, termsDays: 14, subtotal: 210_000, vatRate: 0, paid: 0, category: "stock", note: null },
   { id: "bil-kla-003", number: "BILL-0003", supplier: "sup-kla-003", reference: null, issuedDaysAgo: 45, termsDays: 0, subtotal: 95_000, vatRate: 0, paid: 0, category: "stock", note: "Sugar, 2 bags" },
   { id: "bil-kla-004", number: "BILL-0004", supplier: "sup-kla-001", reference: "MI-54870", issuedDaysAgo: 60, termsDays: 30, subtotal: 150_000, vatRate: 0, paid: 150_000, category: "stock", note: null },
+  { id: "bil-kla-005", number: "BILL-0005", supplier: "sup-kla-002", reference: "BD-8790", issuedDaysAgo: 40, termsDays: 14, subtotal: 64_000, vatRate: 0, paid: 0, category: "stock", note: "Entered twice", voidReason: "Same as BD-8841" },
 ];
 
 const CAFE_BILLS: SeedBill[] = [
@@ -184,10 +187,11 @@ function billRecord(business_id: string, currency: string, b: SeedBill, supplier
   return {
     id: b.id, business_id, bill_number: b.number, supplier_id: supplier.id, supplier_name: supplier.name,
     supplier_reference: b.reference, issued_at: issued.toISOString(), due_at: due.toISOString(),
-    status: b.paid >= total ? "paid" : "unpaid", approval_status: "none", currency,
+    status: b.voidReason ? "void" : b.paid >= total ? "paid" : "unpaid", approval_status: "none", currency,
     total_minor: total, subtotal_minor: b.subtotal, vat_minor: vat, amount_paid_minor: b.paid,
     credited_minor: 0, withheld_minor: 0, wht_rate_pct: null, expense_category_code: b.category, note: b.note,
-    repeat_id: null, repeat_period: null, voided_at: null, void_reason: null, payments, payment_schedules: [],
+    repeat_id: null, repeat_period: null, voided_at: b.voidReason ? new Date(issued.getTime() + 2 * DAY).toISOString() : null,
+    void_reason: b.voidReason ?? null, payments, payment_schedules: [],
     lines: [], has_document: false, document_file_name: null, approvals: [],
     history: [{ what: "Recorded", by: "Owner", at: issued.toISOString(), reason: null }],
     approval_note: null, created_at: issued.toISOString(),
@@ -210,6 +214,13 @@ export function seedBills(shop: string, cafe: string, now: Date): BillBook {
         currency: "UGX", amount_minor: 120_000, cadence: "monthly",
         next_issue_at: new Date(now.getTime() + 12 * DAY).toISOString(), terms_days: 14, note: "Cooking oil, standing order",
         last_error: null, last_bill_id: null, paused_at: null, pause_reason: null, expense_category_code: "stock",
+      },
+      {
+        id: "rep-nbo-001", business_id: cafe, supplier_id: null, supplier_name: "Safaricom Home Fibre", status: "paused",
+        currency: "KES", amount_minor: 499_900, cadence: "monthly",
+        next_issue_at: new Date(now.getTime() + 5 * DAY).toISOString(), terms_days: 0, note: "Internet",
+        last_error: null, last_bill_id: null, paused_at: new Date(now.getTime() - 10 * DAY).toISOString(),
+        pause_reason: "Moved to another provider", expense_category_code: "utilities",
       },
     ],
   };

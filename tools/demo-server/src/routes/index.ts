@@ -4,6 +4,7 @@ import { affiliateRoutes } from "./affiliate.js";
 import { assistantRoutes } from "./assistant.js";
 import { authRoutes } from "./auth.js";
 import { balanceRoutes } from "./balances.js";
+import { billRoutes } from "./bills.js";
 import { businessRoutes } from "./businesses.js";
 import { catalogRoutes } from "./catalog.js";
 import { creditRoutes } from "./credit.js";
@@ -68,6 +69,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...affiliateRoutes,
     ...reconciliationRoutes,
     ...installmentRoutes,
+    ...billRoutes,
     ...balanceRoutes,
     ...reportRoutes,
     ...efrisRoutes,
