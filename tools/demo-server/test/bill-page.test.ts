@@ -1,9 +1,7 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { CAFE_ID, SHOP_ID } from "../src/index.js";
-import { seedBills } from "../src/seed-bills.js";
-import { supplierSummaries } from "../src/routes/suppliers.js";
+import { CAFE_ID } from "../src/index.js";
 import { call, signIn, withServer } from "./helpers.js";
 
 test("suppliers: add, change, archive and restore, in each business's own book", () =>
@@ -11,12 +9,12 @@ test("suppliers: add, change, archive and restore, in each business's own book",
     const token = await signIn(s);
     const made = await call(s, "POST", "/bills/suppliers", { token, key: "s1", body: { name: " Nile Breweries ", contact_person: "", phone: "+256772000111", email: null, payment_terms_days: 21 } });
     assert.equal(made.status, 201);
-    assert.deepEqual([made.body.supplier_name, made.body.contact_person, made.body.payment_terms_days, made.body.is_active], ["Nile Breweries", null, 21, true]);
+    assert.deepEqual([made.body.name, made.body.contact_person, made.body.payment_terms_days, made.body.is_active], ["Nile Breweries", null, 21, true]);
     const again = await call(s, "POST", "/bills/suppliers", { token, key: "s2", body: { name: "nile breweries" } });
     assert.equal(again.status, 409);
     assert.equal(again.body.detail, "Nile Breweries is already one of your suppliers.");
 
-    const id = made.body.supplier_id;
+    const id = made.body.id;
     const changed = await call(s, "PATCH", `/bills/suppliers/${id}`, { token, key: "s3", body: { contact_person: "Akello", email: "a@nile.example", payment_terms_days: 0 } });
     assert.deepEqual([changed.body.contact_person, changed.body.email, changed.body.payment_terms_days], ["Akello", "a@nile.example", 0]);
     assert.equal((await call(s, "PATCH", `/bills/suppliers/${id}`, { token, key: "s4", body: { is_active: false } })).body.is_active, false);
@@ -28,7 +26,7 @@ test("suppliers: add, change, archive and restore, in each business's own book",
     assert.equal((await call(s, "PATCH", "/bills/suppliers/sup-nbo-001", { token, body: { is_active: false } })).status, 404);
 
     await call(s, "POST", "/businesses/active", { token, body: { business_id: CAFE_ID } });
-    assert.equal((await call(s, "PATCH", "/bills/suppliers/sup-nbo-001", { token, body: { payment_terms_days: 14 } })).body.outstanding_minor, 1_450_000);
+    assert.equal((await call(s, "PATCH", "/bills/suppliers/sup-nbo-001", { token, body: { payment_terms_days: 14 } })).body.payment_terms_days, 14);
   }));
 
 test("a bill reads with its supplier and what is owed; credit notes are bounded by the balance", () =>
@@ -93,16 +91,16 @@ test("their invoice: attached as a file, copied to Documents in the Bills folder
     assert.equal(refused.status, 415);
   }));
 
-test("supplier summaries: owed, late and this week's figures per supplier, and a name found only on bills without an id", () => {
-  const now = new Date("2026-03-20T10:00:00Z");
-  const book = seedBills(SHOP_ID, CAFE_ID, now);
-  const loose = { ...book.bills[1]!, id: "b-x", supplier_id: null, supplier_name: "Jinja Maize Mill", payments: [] };
-  book.bills.push(loose);
-  const rows = supplierSummaries(book, SHOP_ID, now);
-  assert.deepEqual(rows.map((r) => [r.supplier_id, r.supplier_name, r.bill_count, r.outstanding_minor, r.overdue_bill_count, r.due_this_week_minor]), [
-    ["sup-kla-001", "Mukwano Industries", 2, 380_000, 0, 0],
-    ["sup-kla-002", "Bidco", 1, 210_000, 1, 0],
-    ["sup-kla-003", "Kakira Sugar depot", 1, 95_000, 1, 0],
-    [null, "Jinja Maize Mill", 1, 210_000, 1, 0],
-  ]);
-});
+test("details added for a name found only on bills: the bills join the new supplier in the workspace", () =>
+  withServer(async (s) => {
+    const token = await signIn(s);
+    const bill = s.state.bills.bills.find((b) => b.id === "bil-kla-003")!;
+    Object.assign(bill, { supplier_id: null, supplier_name: "Jinja Maize Mill" });
+    const before = (await call(s, "GET", "/bills/workspace", { token })).body.suppliers;
+    assert.equal(before.find((x: any) => x.supplier_name === "Jinja Maize Mill").supplier_id, null);
+    const made = await call(s, "POST", "/bills/suppliers", { token, body: { name: "Jinja Maize Mill", contact_person: null, phone: "0772000111", email: null, payment_terms_days: 0 } });
+    assert.equal(made.status, 201);
+    const after = (await call(s, "GET", "/bills/workspace", { token })).body.suppliers;
+    const row = after.find((x: any) => x.supplier_name === "Jinja Maize Mill");
+    assert.deepEqual([row.supplier_id, row.phone, row.outstanding_minor], [made.body.id, "0772000111", 95_000]);
+  }));

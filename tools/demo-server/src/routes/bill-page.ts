@@ -78,13 +78,14 @@ function attach(ctx: Context, bill: BillRecord, file: Omit<BillFile, "bill_id">)
 function upload(ctx: Context) {
   const bill = billOf(ctx);
   const part = ctx.parts?.find((p) => p.name === "file" && p.filename !== null);
-  if (!part || !part.bytes) throw new ApiFail(422, "Choose the invoice file to attach.");
+  if (!part || !part.bytes) throw invalid([["body", "file"], "Choose the invoice file."]);
   if (part.size === 0) throw new ApiFail(422, "That file is empty.");
   if (part.size > MAX_FILE_BYTES) throw new ApiFail(413, "That file is over 10 MB.");
   const name = part.filename!.split(/[\\/]/).pop()!.trim() || "invoice";
   const type = part.contentType || "application/octet-stream";
   if (!ATTACHABLE.test(name) && !/pdf|^image\//.test(type)) throw new ApiFail(415, "Attach a PDF or a photo of the invoice.");
   attach(ctx, bill, { file_name: name, mime_type: type, content_b64: part.bytes.toString("base64") });
+  bill.history.push({ what: "Invoice attached", by: ctx.user!.display_name, at: nowText(ctx.state), reason: null });
   return ok(billView(ctx, bill));
 }
 
@@ -160,6 +161,9 @@ function statement(ctx: Context) {
   });
 }
 
+// Their invoice as sent: read before the other bill writes, so the file itself is kept.
+export const billFileRoutes: Route[] = [{ method: "POST", pattern: "/bills/:id/document", handler: upload }];
+
 // Read after every fixed "/bills/…" path of the other families, so ":id" takes only bills.
 export const billPageRoutes: Route[] = [
   { method: "GET", pattern: "/bills/supplier-statement", handler: statement },
@@ -174,7 +178,6 @@ export const billPageRoutes: Route[] = [
       return { status: 200, raw: { contentType: f.mime_type, text: Buffer.from(f.content_b64, "base64"), filename: f.file_name } };
     },
   },
-  { method: "POST", pattern: "/bills/:id/document", handler: upload },
   { method: "POST", pattern: "/bills/:id/document/to-library", handler: toLibrary },
   { method: "POST", pattern: "/bills/:id/document/from-library", handler: fromLibrary },
 ];

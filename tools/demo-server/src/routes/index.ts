@@ -45,7 +45,7 @@ import { structureRoutes } from "./structure.js";
 import { peopleTodayRoutes } from "./people-today.js";
 import { staffAccessRoutes } from "./staff-access.js";
 import { supplierRoutes } from "./suppliers.js";
-import { billPageRoutes } from "./bill-page.js";
+import { billFileRoutes, billPageRoutes } from "./bill-page.js";
 
 export function allRoutes(secret: Buffer): Route[] {
   return [
@@ -69,7 +69,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...affiliateRoutes,
     ...reconciliationRoutes,
     ...installmentRoutes,
-    ...billRoutes,
+    ...billFileRoutes, ...billRoutes,
     ...balanceRoutes,
     ...reportRoutes,
     ...efrisRoutes,

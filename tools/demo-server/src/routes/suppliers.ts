@@ -1,73 +1,11 @@
-// Suppliers: who a business buys from, with what it owes each of them. A name
-// that so far stands only on bills is listed too, without an id, until its
-// details are added.
-import { billBalance, type BillBook, type SupplierRecord } from "../seed-bills.js";
+// Suppliers: adding one (a name that so far stood only on bills takes its
+// bills along), its contact details and terms, archiving and restoring.
+import type { SupplierRecord } from "../seed-bills.js";
 import { ApiFail, bodyObject, invalid, notFound, ok, type Context, type Route } from "../http.js";
 import { nextId, nowText } from "../state.js";
 import { activeBusiness } from "./common.js";
 
-const DAY = 86_400_000;
-
-export interface SupplierSummary {
-  supplier_id: string | null;
-  supplier_name: string;
-  contact_person: string | null;
-  phone: string | null;
-  email: string | null;
-  tax_id: string | null;
-  payment_terms_days: number | null;
-  bill_count: number;
-  total_billed_minor: number;
-  outstanding_minor: number;
-  overdue_minor: number;
-  overdue_bill_count: number;
-  due_this_week_minor: number;
-  is_active: boolean;
-  recent_activity_at: string | null;
-}
-
 const sameName = (a: string, b: string) => a.trim().toLowerCase() === b.trim().toLowerCase();
-
-// One summary per supplier record of the business, then one per name found only on its bills.
-export function supplierSummaries(book: BillBook, businessId: string, now: Date): SupplierSummary[] {
-  const records = book.suppliers.filter((s) => s.business_id === businessId);
-  const bills = book.bills.filter((b) => b.business_id === businessId && b.status !== "void");
-  const summary = (name: string, record: SupplierRecord | null): SupplierSummary => {
-    const mine = bills.filter((b) => (record && b.supplier_id === record.id) || (b.supplier_id === null && sameName(b.supplier_name, name)));
-    const open = mine.filter((b) => billBalance(b) > 0);
-    const late = open.filter((b) => Date.parse(b.due_at) < now.getTime());
-    const week = open.filter((b) => {
-      const at = Date.parse(b.due_at);
-      return at >= now.getTime() && at <= now.getTime() + 7 * DAY;
-    });
-    const times = mine.flatMap((b) => [b.issued_at, ...b.payments.map((p) => p.occurred_at)]).sort();
-    return {
-      supplier_id: record?.id ?? null,
-      supplier_name: name,
-      contact_person: record?.contact_person ?? null,
-      phone: record?.phone ?? null,
-      email: record?.email ?? null,
-      tax_id: record?.tax_id ?? null,
-      payment_terms_days: record ? record.payment_terms_days : null,
-      bill_count: mine.length,
-      total_billed_minor: mine.reduce((n, b) => n + b.total_minor, 0),
-      outstanding_minor: open.reduce((n, b) => n + billBalance(b), 0),
-      overdue_minor: late.reduce((n, b) => n + billBalance(b), 0),
-      overdue_bill_count: late.length,
-      due_this_week_minor: week.reduce((n, b) => n + billBalance(b), 0),
-      is_active: record ? record.is_active : true,
-      recent_activity_at: times.length ? times[times.length - 1]! : null,
-    };
-  };
-  const named = records.map((r) => summary(r.name, r));
-  const loose = new Map<string, string>();
-  for (const b of bills) {
-    if (b.supplier_id !== null || records.some((r) => sameName(r.name, b.supplier_name))) continue;
-    const key = b.supplier_name.trim().toLowerCase();
-    if (!loose.has(key)) loose.set(key, b.supplier_name.trim());
-  }
-  return [...named, ...[...loose.values()].map((n) => summary(n, null))];
-}
 
 function optionalText(body: Record<string, unknown>, key: string, max: number): string | null | undefined {
   const v = body[key];
@@ -93,11 +31,10 @@ function emailOf(body: Record<string, unknown>): string | null | undefined {
   return e;
 }
 
-// The supplier record, with its summary's figures.
-function answerFor(ctx: Context, record: SupplierRecord) {
+// The supplier record as the bills workspace names it in its summaries.
+function answerFor(record: SupplierRecord) {
   const { business_id: _b, ...rest } = record;
-  const summary = supplierSummaries(ctx.state.bills, record.business_id, ctx.state.now()).find((s) => s.supplier_id === record.id)!;
-  return { ...rest, ...summary };
+  return rest;
 }
 
 function create(ctx: Context) {
@@ -125,7 +62,7 @@ function create(ctx: Context) {
   for (const b of book.bills) {
     if (b.business_id === business.id && b.supplier_id === null && sameName(b.supplier_name, name)) b.supplier_id = record.id;
   }
-  return ok(answerFor(ctx, record), 201);
+  return ok(answerFor(record), 201);
 }
 
 function update(ctx: Context) {
@@ -144,7 +81,7 @@ function update(ctx: Context) {
   if (email !== undefined) record.email = email;
   if (terms !== undefined) record.payment_terms_days = terms;
   if (typeof active === "boolean") record.is_active = active;
-  return ok(answerFor(ctx, record));
+  return ok(answerFor(record));
 }
 
 export const supplierRoutes: Route[] = [
