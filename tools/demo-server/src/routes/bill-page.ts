@@ -134,8 +134,9 @@ function statement(ctx: Context) {
   const entries: Omit<StatementLine, "running_balance_minor">[] = [];
   for (const b of bills) {
     entries.push({ occurred_at: b.issued_at, entry_type: "bill", detail: b.supplier_reference ? `their invoice ${b.supplier_reference}` : b.note, reference: b.bill_number, amount_minor: b.total_minor });
+    // a payment settles its whole amount, what was withheld for URA included
     for (const p of b.payments) {
-      entries.push({ occurred_at: p.occurred_at, entry_type: "payment", detail: p.withholding_minor > 0 ? `${p.note ? `${p.note}, ` : ""}withholding kept back` : p.note, reference: b.bill_number, amount_minor: -(p.amount_minor + p.withholding_minor) });
+      entries.push({ occurred_at: p.occurred_at, entry_type: "payment", detail: p.withholding_minor > 0 ? `${p.note ? `${p.note}, ` : ""}withholding kept back` : p.note, reference: b.bill_number, amount_minor: -p.amount_minor });
     }
     for (const c of ctx.state.billPage.creditNotes.filter((x) => x.bill_id === b.id)) {
       entries.push({ occurred_at: c.issued_at, entry_type: "credit", detail: c.reason, reference: c.supplier_reference ?? b.bill_number, amount_minor: -c.amount_minor });
