@@ -88,7 +88,7 @@ export function CancelPanel({ busy, onSend }: { busy: boolean; onSend: Send }) {
         {F.cancelReason}
         <input autoFocus value={reason} onChange={(e) => setReason(e.target.value)} />
       </label>
-      <button type="submit" className="vek-danger-button" disabled={busy || !canCancel(reason)}>
+      <button type="submit" className="vek-bill-danger" disabled={busy || !canCancel(reason)}>
         {F.cancelButton}
       </button>
     </form>
