@@ -162,10 +162,12 @@ export default function SuppliersPage() {
           {TEXT.printList}
         </button>
       </div>
+      <div className="vek-sup-page">
       <ListToolbar>
         <ListTabs tabs={TABS} value={tab} counts={tabCounts(all)} onChange={setTab} />
         <SearchBox label={TEXT.search} value={search} onChange={setSearch} inputRef={searchRef} />
       </ListToolbar>
+      </div>
       {loading ? (
         <p className="vek-muted" role="status">
           {TEXT.loading}

@@ -78,7 +78,7 @@ export function SupplierRow({ supplier: s, bills, currency, country, open, waiti
         </div>
         <div className="vek-sup-row-buttons">
           {wa ? (
-            <a href={whatsappShareLink(wa, `Hello ${s.contact_person || name},`)} target="_blank" rel="noopener noreferrer">
+            <a className="vek-sup-linkbutton" href={whatsappShareLink(wa, `Hello ${s.contact_person || name},`)} target="_blank" rel="noopener noreferrer">
               WhatsApp
             </a>
           ) : null}
@@ -145,8 +145,8 @@ function Opened({ s, bills, currency, ways, disabled }: { s: SupplierSummary; bi
         <button type="button" onClick={() => ways.go(LINKS.theirBills(name))}>
           All their bills
         </button>
-        {s.email ? <a href={`mailto:${s.email.trim()}`}>Email</a> : null}
-        {s.phone ? <a href={`tel:${s.phone.replace(/\s+/g, "")}`}>Call</a> : null}
+        {s.email ? <a className="vek-sup-linkbutton" href={`mailto:${s.email.trim()}`}>Email</a> : null}
+        {s.phone ? <a className="vek-sup-linkbutton" href={`tel:${s.phone.replace(/\s+/g, "")}`}>Call</a> : null}
         {s.supplier_id ? (
           s.is_active === false ? (
             <button type="button" disabled={disabled} onClick={() => ways.restore(s)}>

@@ -40,10 +40,10 @@ export function ShareDialog({ account, bill, onPrint, onClose }: { account: Page
       </pre>
       {!party.phone && !party.email ? <p className="vek-muted">{SHARE.noContact}</p> : null}
       <div className="vek-row vek-wrap">
-        <a className="vek-kit-button" href={whatsappShareLink(number, whatsapp)} target="_blank" rel="noopener noreferrer">
+        <a className="vek-bp-linkbutton" href={whatsappShareLink(number, whatsapp)} target="_blank" rel="noopener noreferrer">
           WhatsApp
         </a>
-        <a className="vek-kit-button" href={mailtoLink(party.email ?? "", subject, email)}>
+        <a className="vek-bp-linkbutton" href={mailtoLink(party.email ?? "", subject, email)}>
           Email
         </a>
         {canShare ? (
