@@ -83,6 +83,8 @@ describe("the list", () => {
   it("a failed load keeps the banner for your suppliers", async () => {
     await renderPage(() => import("./page"), { path: "/light/suppliers", serve: (req) => (req.path === "/bills/workspace" ? { status: 500, json: { detail: "Server down" } } : undefined) });
     expect(screen.getByRole("alert").textContent).toContain("Server down");
+    // no list to speak of: no empty state that would say nobody is owed
+    expect(screen.queryByRole("heading", { name: "You owe nobody" })).toBeNull();
     expect(screen.getByRole("button", { name: "Try loading your suppliers again" })).toBeTruthy();
   });
 });

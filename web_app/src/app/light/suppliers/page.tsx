@@ -172,7 +172,7 @@ export default function SuppliersPage() {
         <p className="vek-muted" role="status">
           {TEXT.loading}
         </p>
-      ) : rows.length === 0 ? (
+      ) : !data ? null : rows.length === 0 ? (
         <section className="vek-sup-empty">
           <h2>{empty.title}</h2>
           <p className="vek-muted">{empty.detail}</p>
