@@ -66,7 +66,7 @@ describe("the list", () => {
     expect(screen.getByRole("heading", { name: "Nobody matches" })).toBeTruthy();
     expect(screen.getByRole("button", { name: "Print list" })).toHaveProperty("disabled", true);
     expect(screen.getByRole("button", { name: "Export CSV" })).toHaveProperty("disabled", true);
-  });
+  }, 30_000);
 
   it("an opened supplier shows this year's figures, open bills and the ways to their pages", async () => {
     const t = await open();

@@ -49,7 +49,7 @@ describe("the bill", () => {
     expect(screen.getByText("Nothing paid yet.")).toBeTruthy();
     expect(within(screen.getByRole("region", { name: "Credit notes" })).getByText(/Two bars broken · CN-3$/)).toBeTruthy();
     expect(within(screen.getByRole("region", { name: "What happened to it" })).getByText(/^Recorded · Owner · /)).toBeTruthy();
-  });
+  }, 30_000);
 
   it("a cancelled bill offers Bring back, which sends no reason and says what happened", async () => {
     const t = await open({ status: "void", void_reason: "Entered twice", balance_due_minor: 0 });

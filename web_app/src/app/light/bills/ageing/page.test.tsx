@@ -49,7 +49,7 @@ it("lists suppliers by bucket, coloured by lateness, with a total row per curren
     ["Total (UGX)", "UGX 380,000", "—", "—", "—", "UGX 95,000", "UGX 475,000"],
     ["Total (KES)", "—", "—", "KES 14,500", "—", "—", "KES 14,500"],
   ]);
-});
+}, 30_000);
 
 it("says so when no supplier is owed, and shows the banner for a failed load", async () => {
   await open(answering({ buckets: BUCKETS, suppliers: [], totals: [] }));

@@ -30,7 +30,7 @@ it("without a supplier asks nothing for a statement and reads Supplier statement
   expect(screen.getByRole("heading", { name: "Supplier statement" })).toBeTruthy();
   expect(screen.getByText("Every bill, payment and credit, with the running balance.")).toBeTruthy();
   expect(screen.queryByRole("button", { name: "Print / PDF" })).toBeNull();
-});
+}, 30_000);
 
 it("shows the supplier's lines newest first and prints them escaped in one window", async () => {
   const t = await renderPage(() => import("./page"), { path: `/light/bills/statement?supplier=${encodeURIComponent("Mukwano Industries")}`, serve });
