@@ -15,6 +15,7 @@ import { seedBills } from "./seed-bills.js";
 import { seedFleetHistory } from "./seed-fleet.js";
 import { seedAssets } from "./seed-assets.js";
 import { emptySettingsBook } from "./seed-settings.js";
+import { seedBillPage } from "./seed-bill-page.js";
 import { seedEfris } from "./seed-efris.js";
 import { seedTax } from "./seed-tax.js";
 import { emptyExportBook, seedExports } from "./seed-exports.js";
@@ -309,6 +310,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     productSetup: seedProductSetup(SHOP_ID, CAFE_ID),
     transfers: seedStockTransfers(SHOP_ID, now()),
     hiring: seedHiring(SHOP_ID, CAFE_ID, now()),
+    billPage: seedBillPage(),
     counters: {},
     now,
   };

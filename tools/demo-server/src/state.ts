@@ -316,6 +316,7 @@ export interface DemoState {
   productSetup: import("./seed-product-setup.js").ProductSetup;
   transfers: import("./seed-stock-transfers.js").TransferBook;
   hiring: import("./seed-hiring.js").HiringBook;
+  billPage: import("./seed-bill-page.js").BillPageBook;
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

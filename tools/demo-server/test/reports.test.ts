@@ -134,10 +134,11 @@ test("what is owed, by how long past due, for the shop and the café", () =>
     async (s) => {
       const token = await signIn(s);
       const bills = (await call(s, "GET", "/bills/ageing", { token })).body;
-      assert.deepEqual(bills.buckets.map((b: any) => b.key), ["current", "d1_30", "d31_60", "d61_90", "d90_plus"]);
+      // the creditors' ageing keys its buckets by lateness and lists the oldest debt first
+      assert.deepEqual(bills.buckets.map((b: any) => b.key), ["current", "d30", "d60", "d90", "d90plus"]);
       assert.deepEqual(
-        bills.suppliers.map((r: any) => [r.supplier_name, r.total, r.current, r.d1_30, r.d31_60]),
-        [["Mukwano Industries", 380_000, 380_000, 0, 0], ["Bidco", 210_000, 0, 210_000, 0], ["Kakira Sugar depot", 95_000, 0, 0, 95_000]],
+        bills.suppliers.map((r: any) => [r.supplier_name, r.total, r.current, r.d30, r.d60]),
+        [["Kakira Sugar depot", 95_000, 0, 0, 95_000], ["Bidco", 210_000, 0, 210_000, 0], ["Mukwano Industries", 380_000, 380_000, 0, 0]],
       );
       const owed = (await call(s, "GET", "/reports/receivables-ageing", { token })).body;
       assert.ok(owed.customers.length > 0);

@@ -282,6 +282,14 @@ const rows: Row[] = [
     },
   },
   {
+    name: "archiving a supplier the kept list lacks keeps its summary's name",
+    method: "PATCH",
+    path: "/bills/suppliers/s2",
+    body: { is_active: false },
+    before: { "/bills/workspace": { suppliers: [{ supplier_id: "s2", supplier_name: "Bidco", phone: "0711", bill_count: 1 }] } },
+    after: { "/bills/workspace": { suppliers: [{ supplier_id: "s2", supplier_name: "Bidco", phone: "0711", bill_count: 1, is_active: false }] } },
+  },
+  {
     name: "a new invoice is a draft whose lines carry provisional ids and exact totals",
     method: "POST",
     path: "/invoices",

@@ -361,14 +361,11 @@ function supplierSummaryUpdate(c: Ctx, sup: Rec, addWhenMissing: boolean): void 
     if (!isRecord(data) || !Array.isArray(data.suppliers)) return null;
     const list = (data.suppliers as unknown[]).filter(isRecord);
     const at = list.findIndex((s) => (s.supplier_id != null && s.supplier_id === sup.id) || s.supplier_name === sup.name);
-    const contact = {
-      supplier_id: sup.id,
-      supplier_name: sup.name,
-      contact_person: orNull(sup.contact_person),
-      phone: orNull(sup.phone),
-      email: orNull(sup.email),
-      payment_terms_days: orNull(sup.payment_terms_days),
-    };
+    // only what the write knows: an edit of a supplier the kept list lacks keeps the rest of its summary
+    const contact: Rec = { supplier_id: sup.id };
+    if (typeof sup.name === "string") contact.supplier_name = sup.name;
+    for (const k of ["contact_person", "phone", "email", "payment_terms_days"]) if (k in sup) contact[k] = orNull(sup[k]);
+    if (typeof sup.is_active === "boolean") contact.is_active = sup.is_active;
     if (at >= 0) {
       const next = list.slice();
       next[at] = { ...list[at], ...contact };
@@ -421,7 +418,7 @@ const supplierEdit: Rule = (c, m) => {
     const cached = listItems(readCachedApiData(c.token, "/bills/suppliers"))?.find((s) => s.id === id) ?? { id };
     rec = { ...cached, updated_at: c.now };
     if (typeof c.body.name === "string") rec.name = c.body.name.trim();
-    for (const k of ["contact_person", "phone", "email", "payment_terms_days"]) if (k in c.body) rec[k] = c.body[k];
+    for (const k of ["contact_person", "phone", "email", "payment_terms_days", "is_active"]) if (k in c.body) rec[k] = c.body[k];
   }
   const r = rec;
   mutateCachedApiData(c.token, "/bills/suppliers", (data) => {

@@ -56,6 +56,8 @@ import { hiringRoutes } from "./hiring.js";
 import { onboardingRoutes } from "./onboarding.js";
 import { hrWorkspaceRoutes } from "./hr-workspace.js";
 import { rotaRoutes } from "./rota.js";
+import { supplierRoutes } from "./suppliers.js";
+import { billFileRoutes, billPageRoutes } from "./bill-page.js";
 
 export function allRoutes(secret: Buffer): Route[] {
   return [
@@ -80,7 +82,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...affiliateRoutes,
     ...reconciliationRoutes,
     ...installmentRoutes,
-    ...billRoutes,
+    ...billFileRoutes, ...billRoutes,
     ...balanceRoutes,
     ...reportRoutes,
     ...efrisRoutes,
@@ -103,5 +105,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...settingsRoutes,
     ...hrWorkspaceRoutes, ...hiringRoutes, ...onboardingRoutes,
     ...rotaRoutes,
+    ...supplierRoutes, ...billPageRoutes,
   ];
 }

@@ -1,0 +1,16 @@
+// The bill page's writes. Each needs the server's answer (the page reloads the
+// bill and says what happened), so none waits on this computer.
+import { apiWrite, type WriteAnswer } from "@ui/api";
+import { billPath } from "./bill-page-logic";
+
+const post = (id: string, tail: string, body: unknown): Promise<WriteAnswer<unknown>> =>
+  apiWrite<unknown>(`${billPath(id)}/${tail}`, { method: "POST", body, queue: false });
+
+export const approve = (id: string) => post(id, "approve", { note: null });
+export const reject = (id: string) => post(id, "reject", { note: "Rejected" });
+export const pay = (id: string, body: unknown) => post(id, "payments", body);
+export const cancel = (id: string, reason: string) => post(id, "void", { reason });
+export const bringBack = (id: string) => post(id, "restore", { reason: null });
+export const credit = (id: string, body: unknown) => post(id, "credit-notes", body);
+export const fileToLibrary = (id: string) => post(id, "document/to-library", {});
+export const fromLibrary = (id: string, documentId: string) => post(id, "document/from-library", { document_id: documentId });
