@@ -12,6 +12,7 @@ import { seedReconciliation } from "./seed-reconciliation.js";
 import { seedInstallments } from "./seed-installments.js";
 import { seedReports } from "./seed-reports.js";
 import { seedBills } from "./seed-bills.js";
+import { seedPurchaseOrders } from "./seed-purchase-orders.js";
 import { seedEfris } from "./seed-efris.js";
 import { seedTax } from "./seed-tax.js";
 import { emptyExportBook, seedExports } from "./seed-exports.js";
@@ -295,6 +296,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     employeeFiles: seedEmployeeFiles(SHOP_ID, CAFE_ID, now()),
     staffRecords: seedStaffRecords(SHOP_ID, CAFE_ID, now()),
     bills: seedBills(SHOP_ID, CAFE_ID, now()),
+    purchaseOrders: seedPurchaseOrders(SHOP_ID, CAFE_ID, now()),
     counters: {},
     now,
   };

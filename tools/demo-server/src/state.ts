@@ -304,6 +304,7 @@ export interface DemoState {
   employeeFiles: import("./seed-employee-file.js").EmployeeFileBook;
   staffRecords: import("./seed-staff-records.js").StaffRecordBook;
   bills: import("./seed-bills.js").BillBook;
+  purchaseOrders: import("./seed-purchase-orders.js").PurchaseOrderBook;
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

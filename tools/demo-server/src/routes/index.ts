@@ -43,6 +43,7 @@ import { staffRoutes } from "./staff.js";
 import { structureRoutes } from "./structure.js";
 import { peopleTodayRoutes } from "./people-today.js";
 import { staffAccessRoutes } from "./staff-access.js";
+import { purchaseOrderRoutes } from "./purchase-orders.js";
 
 export function allRoutes(secret: Buffer): Route[] {
   return [
@@ -82,5 +83,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...staffAccessRoutes,
     ...employeeFileRoutes, ...employeeLetterRoutes, ...employeeExitRoutes, ...employeeContractRoutes,
     ...staffRecordRoutes, ...benefitRoutes,
+    ...purchaseOrderRoutes,
   ];
 }
