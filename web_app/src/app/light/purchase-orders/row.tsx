@@ -44,7 +44,7 @@ export function OrderRow({ order: o, opened, waiting, busy, act }: {
     <button type="button" disabled={writes && writeOff} onClick={() => act(a)}>{label}</button>
   );
   return (
-    <li className={`vek-po-row vek-po-${o.status}`} {...contextMenuProps(rowMenu(o, opened, act, waiting), o.po_number)}>
+    <li aria-label={o.po_number} className={`vek-po-row vek-po-${o.status}`} {...contextMenuProps(rowMenu(o, opened, act, waiting), o.po_number)}>
       <div className="vek-po-head">
         <button type="button" className="vek-po-number" aria-expanded={opened} onClick={() => act("toggle")}>{o.po_number}</button>
         <span className="vek-po-supplier">{o.supplier_name || P.noSupplier}</span>
