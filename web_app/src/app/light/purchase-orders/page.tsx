@@ -194,10 +194,12 @@ export default function PurchaseOrdersPage() {
           <div><span>{P.tileDrafts}</span><strong>{s.drafts}</strong></div>
         </div>
       ) : null}
-      <ListToolbar>
-        <ListTabs tabs={TABS} value={tab} onChange={setTab} />
-        <SearchBox label={P.search} placeholder={P.search} value={search} onChange={setSearch} inputRef={searchRef} />
-      </ListToolbar>
+      <div className="vek-po-toolbar">
+        <ListToolbar>
+          <ListTabs tabs={TABS} value={tab} onChange={setTab} />
+          <SearchBox label={P.search} placeholder={P.search} value={search} onChange={setSearch} inputRef={searchRef} />
+        </ListToolbar>
+      </div>
       {list.data === null ? (
         list.isLoading ? <p className="vek-po-empty" role="status">{P.loading}</p> : null
       ) : shown.length === 0 ? (

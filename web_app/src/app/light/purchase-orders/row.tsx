@@ -49,7 +49,6 @@ export function OrderRow({ order: o, opened, waiting, busy, act }: {
         <button type="button" className="vek-po-number" aria-expanded={opened} onClick={() => act("toggle")}>{o.po_number}</button>
         <span className="vek-po-supplier">{o.supplier_name || P.noSupplier}</span>
         <span className="vek-po-status">{statusWord(o.status)}</span>
-        {waiting ? <span className="vek-po-waiting">{WAITS_TEXT}</span> : null}
         <span className="vek-po-when">{when}{receivedShareText(o)}</span>
         <strong className="vek-po-total">{formatMoneyMinor(o.total_minor, o.currency)}</strong>
         <span className="vek-po-actions">
@@ -60,6 +59,7 @@ export function OrderRow({ order: o, opened, waiting, busy, act }: {
           {button(ROW.orderAgain, "again", false)}
         </span>
       </div>
+      {waiting ? <span className="vek-po-waiting">{WAITS_TEXT}</span> : null}
       {opened ? (
         <div className="vek-po-details">
           <ul className="vek-po-lines">
