@@ -243,6 +243,61 @@ describe("bills and sending", () => {
   });
 });
 
+describe("steps, files and prints", () => {
+  it.each([
+    ["To send", "PO-0003", "Approve", "p3", { status: "approved" }, "PO-0003 approved."],
+    ["Received", "PO-0004", "Close", "p4", { status: "closed" }, "PO-0004 closed."],
+  ])("%s: %s %s sends its status and tells", async (tabName, n, label, id, body, told) => {
+    const t = await open();
+    tab(tabName);
+    if (label === "Close") fireEvent.click(within(row(n)).getByRole("button", { name: n }));
+    fireEvent.click(within(row(n)).getByRole("button", { name: label }));
+    await t.settle();
+    expect(writes(t, `/purchase-orders/${id}/status`)[0]?.body).toEqual(body);
+    expect(screen.getByRole("status").textContent).toContain(told);
+  });
+
+  it("bills what was received", async () => {
+    const t = await open();
+    t.page.server.handler = ((inner) => (req: SeenRequest) => (req.path === "/bills/from-purchase-order/p4" ? { status: 201, json: { id: "b9" } } : inner(req)))(t.page.server.handler);
+    tab("Received");
+    fireEvent.click(within(row("PO-0004")).getByRole("button", { name: "PO-0004" }));
+    fireEvent.click(within(row("PO-0004")).getByRole("button", { name: "Bill this order" }));
+    await t.settle();
+    expect(writes(t, "/bills/from-purchase-order/p4")[0]?.body).toEqual({});
+    expect(screen.getByRole("status").textContent).toContain("PO-0004 billed: what was received, at the order's prices.");
+  });
+
+  it("the row menu lists what the order offers, in order", async () => {
+    const { rowMenu } = await import("./row");
+    const labels = (o: PurchaseOrder) => rowMenu(o, false, () => {}, false).map((e) => (e.kind === "item" ? e.label : "—"));
+    expect(labels(po("x", 1, "partially_received"))).toEqual(["Receive goods", "Make the bill", "Share / print", "Order again", "Show details", "Copy order number", "—", "Cancel order…"]);
+    expect(labels(po("x", 1, "draft"))).toEqual(["Share / print", "Order again", "Show details", "Copy order number", "—", "Delete…", "Cancel order…"]);
+    expect(labels(po("x", 1, "approved"))).toEqual(["Mark sent", "Share / print", "Order again", "Show details", "Copy order number", "—", "Cancel order…"]);
+    expect(labels(po("x", 1, "received"))).toEqual(["Make the bill", "Close order", "Share / print", "Order again", "Show details", "Copy order number", "—"]);
+  });
+
+  it("exports the shown list and prints it in one window", async () => {
+    const files: string[] = [];
+    vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(function (this: HTMLAnchorElement) {
+      files.push(this.download);
+    });
+    const written: string[] = [];
+    const target = { document: { open() {}, write: (h: string) => written.push(h), close() {} }, addEventListener() {}, focus() {}, print() {} };
+    const opened = vi.spyOn(window, "open").mockReturnValue(target as unknown as Window);
+    const t = await open();
+    fireEvent.click(screen.getByRole("button", { name: "Export CSV" }));
+    expect(files).toEqual([`purchase-orders-${new Date().toISOString().slice(0, 10)}.csv`]);
+    fireEvent.click(screen.getByRole("button", { name: "Print list" }));
+    await t.settle();
+    expect(opened).toHaveBeenCalledTimes(1);
+    const html = written.at(-1) ?? "";
+    expect(html).toContain("Nakato General Store");
+    expect(html).toContain("Total on these");
+    expect(html).toContain("UGX 145,600");
+  });
+});
+
 it("offline, a step is kept on this computer, counts as done, and the row shows it waits", async () => {
   const t = await open();
   t.page.online.value = false;
