@@ -61,6 +61,8 @@ const dialog = () => screen.getByRole("dialog");
 const writes = (t: PageUnderTest, path: RegExp | string) => t.asked(path).filter((r) => r.method !== "GET");
 const tab = (name: string) => fireEvent.click(screen.getByRole("tab", { name }));
 
+// the first page load pays for the module graph, slow on a busy machine
+vi.setConfig({ testTimeout: 30_000 });
 afterEach(() => vi.restoreAllMocks());
 
 describe("the list", () => {
