@@ -93,6 +93,19 @@ test("purchase orders: a new order prints in one window with every text escaped"
     assert(html.includes("<title>PO-0007 — Mukwano Industries</title>"), "the order's title");
     equal((await app.get("/window/handles")).length, handles + 1, "one print window");
     await app.invoke("window:close", { label: "print" });
+    await app.waitFor(async () => (await app.get("/window/handles")).length === handles, 15000);
+
+    // the list shown prints the same way, once its business is known
+    await click(app, `${send}${button("Close")}`);
+    await click(app, button("Print list"));
+    await app.waitFor(async () => (await app.get("/window/handles")).length === handles + 1, 30000);
+    await app.waitFor(async () => {
+      const j = await app.invoke("get_print_job");
+      return j.ok && JSON.parse(j.text).html.includes("Total on these");
+    }, 30000);
+    const list = JSON.parse((await app.invoke("get_print_job")).text).html;
+    assert(list.includes("Nakato General Store") && list.includes("PO-0007") && list.includes("UGX 440,000"), "the printed list: business, orders, total");
+    await app.invoke("window:close", { label: "print" });
     await quit(app);
   } finally {
     await server.close();
