@@ -161,14 +161,14 @@ export default function PurchaseOrdersPage() {
         return setOpened(next);
       }
       case "delete":
-        return setConfirm({ title: `Delete ${po}?`, message: CONFIRM.deleteMessage, confirmLabel: CONFIRM.deleteLabel, tone: "danger", onConfirm: () => write(() => deleteOrder(o.id), NOTICES.deleted) });
+        return setConfirm({ title: CONFIRM.deleteTitle(po), message: CONFIRM.deleteMessage, confirmLabel: CONFIRM.deleteLabel, tone: "danger", onConfirm: () => write(() => deleteOrder(o.id), NOTICES.deleted) });
       case "cancel":
-        return setConfirm({ title: `Cancel ${po}?`, message: CONFIRM.cancelMessage, confirmLabel: CONFIRM.cancelLabel, tone: "danger", onConfirm: () => write(() => setStatus(o.id, { status: "cancelled" }), NOTICES.cancelled) });
+        return setConfirm({ title: CONFIRM.cancelTitle(po), message: CONFIRM.cancelMessage, confirmLabel: CONFIRM.cancelLabel, tone: "danger", onConfirm: () => write(() => setStatus(o.id, { status: "cancelled" }), NOTICES.cancelled) });
     }
   };
 
   const s = summaryOf(orders);
-  const subtitle = list.data === null ? P.headingBefore : `${s.awaiting} awaiting goods · ${formatMoneyMinor(s.onOrderMinor, currency)} on order`;
+  const subtitle = list.data === null ? P.headingBefore : P.heading(s.awaiting, formatMoneyMinor(s.onOrderMinor, currency));
   const [emptyTitle, emptyDetail] = emptyTexts(searching, tab);
 
   return (

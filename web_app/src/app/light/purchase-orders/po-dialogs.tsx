@@ -22,7 +22,7 @@ export function ReceiveDialog({ order, saving, error, onClose, onReceive }: {
   const [typed, setTyped] = useState<Record<string, string>>(() => Object.fromEntries(order.lines.map((l) => [l.id, quantityText(l.quantity)])));
   const plan = receivePlan(order.lines, typed);
   return (
-    <ModalDialog title={`Receive ${order.po_number}`} onClose={onClose}>
+    <ModalDialog title={RECEIVE.title(order.po_number)} onClose={onClose}>
       <form
         className="vek-po-dialog"
         onSubmit={(e) => {
@@ -36,7 +36,7 @@ export function ReceiveDialog({ order, saving, error, onClose, onReceive }: {
             <span>
               {l.description}{" "}
               <span className="vek-muted">
-                {quantityText(l.quantity)} ordered{l.quantity_received > 0 ? ` · ${quantityText(l.quantity_received)} already in` : ""}
+                {RECEIVE.ordered(quantityText(l.quantity), l.quantity_received > 0 ? quantityText(l.quantity_received) : null)}
               </span>
             </span>
             <input className="vek-num" inputMode="decimal" value={typed[l.id] ?? ""} onChange={(e) => setTyped({ ...typed, [l.id]: e.target.value })} />
@@ -63,7 +63,7 @@ export function LinkBillDialog({ order, bills, saving, error, onClose, onLink }:
 }) {
   const [chosen, setChosen] = useState("");
   return (
-    <ModalDialog title={`Link the bill for ${order.po_number}`} onClose={onClose}>
+    <ModalDialog title={LINK.title(order.po_number)} onClose={onClose}>
       <form
         className="vek-po-dialog"
         onSubmit={(e) => {
@@ -77,7 +77,7 @@ export function LinkBillDialog({ order, bills, saving, error, onClose, onLink }:
           <select value={chosen} onChange={(e) => setChosen(e.target.value)}>
             <option value="">{bills === null ? LINK.loading : LINK.choose}</option>
             {billChoices(bills ?? []).map((b) => (
-              <option key={b.id} value={b.id}>{`${b.bill_number} · ${b.supplier_name ?? ""} · ${formatMoneyMinor(b.total_minor, b.currency)}`}</option>
+              <option key={b.id} value={b.id}>{LINK.choice(b.bill_number, b.supplier_name ?? "", formatMoneyMinor(b.total_minor, b.currency))}</option>
             ))}
           </select>
         </label>
@@ -107,14 +107,14 @@ export function SendDialog({ order, supplier, businessName, country, error, onCl
   const name = supplier?.name ?? order.supplier_name;
   const email = supplier?.email?.trim() || "";
   return (
-    <ModalDialog title={`Send ${order.po_number}`} onClose={onClose} wide>
+    <ModalDialog title={SEND.title(order.po_number)} onClose={onClose} wide>
       <div className="vek-po-dialog">
-        <p>{name ? `To ${name}` : SEND.noSupplier}</p>
+        <p>{name ? SEND.to(name) : SEND.noSupplier}</p>
         <div className="vek-po-buttons vek-po-send">
           <button type="button" onClick={() => void openWhatsApp(async () => whatsappShareLink(whatsappNumberFor(supplier?.phone, country), whatsappText)).catch(() => {})}>
             {SEND.whatsapp}
           </button>
-          <button type="button" onClick={() => window.location.assign(mailtoLink(email, `Purchase order ${order.po_number}`, emailText))}>{SEND.email}</button>
+          <button type="button" onClick={() => window.location.assign(mailtoLink(email, SEND.subject(order.po_number), emailText))}>{SEND.email}</button>
           <button type="button" onClick={onPrint}>{SEND.print}</button>
           <button type="button" onClick={() => void copyText(emailText).then(() => setCopied(true), () => {})}>{copied ? SEND.copied : SEND.copy}</button>
         </div>

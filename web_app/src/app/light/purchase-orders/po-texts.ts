@@ -4,6 +4,7 @@ export const P = {
   title: "Purchases",
   menuTitle: "Purchase orders",
   headingBefore: "What you have ordered in.",
+  heading: (awaiting: number, value: string) => `${awaiting} awaiting goods · ${value} on order`,
   newOrder: "New order",
   orderLow: "Order what's low",
   exportCsv: "Export CSV",
@@ -43,6 +44,9 @@ export const ROW = {
   cancel: "Cancel order",
   hintBefore: "Receiving here records the quantities. To put them on the shelf and in your books, use",
   hintLink: "Products → Receive stock → From a purchase order",
+  deliverBy: (date: string) => `Deliver by ${date}`,
+  line: (description: string, quantity: string, price: string) => `${description} · ${quantity} at ${price}`,
+  arrived: (quantity: string) => `${quantity} in · `,
 } as const;
 
 export const MENU = {
@@ -60,6 +64,8 @@ export const MENU = {
 } as const;
 
 export const CONFIRM = {
+  deleteTitle: (po: string) => `Delete ${po}?`,
+  cancelTitle: (po: string) => `Cancel ${po}?`,
   deleteMessage: "A draft nobody has seen. Gone for good.",
   deleteLabel: "Delete order",
   cancelMessage: "The supplier should be told separately. Nothing in your books changes.",
@@ -87,6 +93,8 @@ export const FORM = {
 } as const;
 
 export const RECEIVE = {
+  title: (po: string) => `Receive ${po}`,
+  ordered: (quantity: string, received: string | null) => `${quantity} ordered${received ? ` · ${received} already in` : ""}`,
   intro: "How many of each arrived. It starts at everything ordered — change what came short.",
   all: "Receive everything",
   some: "Receive what came",
@@ -94,6 +102,8 @@ export const RECEIVE = {
 } as const;
 
 export const LINK = {
+  title: (po: string) => `Link the bill for ${po}`,
+  choice: (number: string, supplier: string, total: string) => `${number} · ${supplier} · ${total}`,
   intro: "Which supplier bill covers this order. Linking it closes the order.",
   bill: "Bill",
   loading: "Loading bills…",
@@ -104,6 +114,9 @@ export const LINK = {
 } as const;
 
 export const SEND = {
+  title: (po: string) => `Send ${po}`,
+  to: (supplier: string) => `To ${supplier}`,
+  subject: (po: string) => `Purchase order ${po}`,
   noSupplier: "This order has no supplier on it yet.",
   whatsapp: "WhatsApp",
   email: "Email",

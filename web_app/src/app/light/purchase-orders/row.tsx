@@ -39,7 +39,7 @@ export function OrderRow({ order: o, opened, waiting, busy, act }: {
 }) {
   const can = offers(o);
   const writeOff = busy || waiting;
-  const when = o.expected_delivery_at ? `Deliver by ${longDate(o.expected_delivery_at)}` : lineCountText(o.lines.length);
+  const when = o.expected_delivery_at ? ROW.deliverBy(longDate(o.expected_delivery_at)) : lineCountText(o.lines.length);
   const button = (label: string, a: RowAct, writes = true) => (
     <button type="button" disabled={writes && writeOff} onClick={() => act(a)}>{label}</button>
   );
@@ -66,10 +66,10 @@ export function OrderRow({ order: o, opened, waiting, busy, act }: {
             {o.lines.map((l) => (
               <li key={l.id}>
                 <span>
-                  {l.description} · {quantityText(l.quantity)} at {formatMoneyMinor(l.unit_price_minor, o.currency)}
+                  {ROW.line(l.description, quantityText(l.quantity), formatMoneyMinor(l.unit_price_minor, o.currency))}
                 </span>
                 <span>
-                  {l.quantity_received > 0 ? `${quantityText(l.quantity_received)} in · ` : ""}
+                  {l.quantity_received > 0 ? ROW.arrived(quantityText(l.quantity_received)) : ""}
                   {formatMoneyMinor(l.line_total_minor, o.currency)}
                 </span>
               </li>
