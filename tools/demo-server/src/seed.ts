@@ -16,6 +16,7 @@ import { seedFleetHistory } from "./seed-fleet.js";
 import { seedAssets } from "./seed-assets.js";
 import { emptySettingsBook } from "./seed-settings.js";
 import { seedBillPage } from "./seed-bill-page.js";
+import { seedPurchaseOrders } from "./seed-purchase-orders.js";
 import { seedEfris } from "./seed-efris.js";
 import { seedTax } from "./seed-tax.js";
 import { emptyExportBook, seedExports } from "./seed-exports.js";
@@ -311,6 +312,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     transfers: seedStockTransfers(SHOP_ID, now()),
     hiring: seedHiring(SHOP_ID, CAFE_ID, now()),
     billPage: seedBillPage(),
+    purchaseOrders: seedPurchaseOrders(SHOP_ID, CAFE_ID, now()),
     counters: {},
     now,
   };

@@ -317,6 +317,7 @@ export interface DemoState {
   transfers: import("./seed-stock-transfers.js").TransferBook;
   hiring: import("./seed-hiring.js").HiringBook;
   billPage: import("./seed-bill-page.js").BillPageBook;
+  purchaseOrders: import("./seed-purchase-orders.js").PurchaseOrderBook;
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

@@ -58,6 +58,7 @@ import { hrWorkspaceRoutes } from "./hr-workspace.js";
 import { rotaRoutes } from "./rota.js";
 import { supplierRoutes } from "./suppliers.js";
 import { billFileRoutes, billPageRoutes } from "./bill-page.js";
+import { purchaseOrderRoutes } from "./purchase-orders.js";
 
 export function allRoutes(secret: Buffer): Route[] {
   return [
@@ -106,5 +107,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...hrWorkspaceRoutes, ...hiringRoutes, ...onboardingRoutes,
     ...rotaRoutes,
     ...supplierRoutes, ...billPageRoutes,
+    ...purchaseOrderRoutes,
   ];
 }
