@@ -1,7 +1,6 @@
 // Installment arrangements: agreed totals paid off in pieces, by customers to
 // the business (income) and by the business to its suppliers (expense). Each
-// payment is booked as an ordinary entry into one of the money locations. The
-// suppliers live here too.
+// payment is booked as an ordinary entry into one of the money locations.
 
 export interface InstallmentPayment {
   // Also the id of the booked entry.
@@ -31,16 +30,8 @@ export interface Arrangement {
   payments: InstallmentPayment[];
 }
 
-export interface Supplier {
-  id: string;
-  business_id: string;
-  name: string;
-  phone: string | null;
-}
-
 export interface InstallmentBook {
   arrangements: Arrangement[];
-  suppliers: Supplier[];
 }
 
 const DAY = 86_400_000;
@@ -133,12 +124,5 @@ export function seedInstallments(shop: string, cafe: string, now: Date): Install
   ];
   return {
     arrangements: plans.map((p) => build(p, now)),
-    suppliers: [
-      { id: "sup-kla-001", business_id: shop, name: "Mukwano Industries", phone: "+256 414 200 300" },
-      { id: "sup-kla-002", business_id: shop, name: "Kakira Sugar Distributors", phone: null },
-      { id: "sup-kla-003", business_id: shop, name: "Crown Beverages", phone: "+256 312 555 010" },
-      { id: "sup-nbo-001", business_id: cafe, name: "Nairobi Coffee Mills", phone: "+254 20 444 1000" },
-      { id: "sup-nbo-002", business_id: cafe, name: "Brookside Dairy", phone: null },
-    ],
   };
 }

@@ -22,7 +22,7 @@ test("installments: seeded for both businesses, with statuses and reversed payme
     const cafe = (await call(s, "GET", "/installments", { token })).body as any[];
     assert.equal(cafe.length, 2);
     assert.ok(cafe.every((a) => a.currency === "KES"));
-    assert.ok((await call(s, "GET", "/bills/suppliers", { token })).body.some((x: any) => x.name === "Nairobi Coffee Mills"));
+    assert.ok((await call(s, "GET", "/bills/suppliers", { token })).body.some((x: any) => x.name === "Dormans Coffee"));
   }));
 
 test("installments: create, deposit booked into the account, edit, close, reopen, e-mail", () =>

@@ -1,6 +1,6 @@
 // Installment arrangements: list, one arrangement, create, payments (each
 // booked into a money location), edit terms, close and reopen, statements by
-// e-mail; with the pickers the form needs (suppliers, a new category).
+// e-mail. Suppliers for the form come from the bills book.
 import { randomUUID } from "node:crypto";
 
 import { ApiFail, bodyObject, intField, invalid, notFound, ok, textField, type Context, type Route } from "../http.js";
@@ -217,14 +217,6 @@ export const installmentRoutes: Route[] = [
       const to = (textField(bodyObject(ctx), "to_email") ?? "").trim();
       if (!/^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(to)) throw invalid([["body", "to_email"], "Enter a valid e-mail address."]);
       return ok({ sent_to: to });
-    },
-  },
-  {
-    method: "GET",
-    pattern: "/bills/suppliers",
-    handler: (ctx) => {
-      const b = activeBusiness(ctx);
-      return ok(book(ctx).suppliers.filter((s) => s.business_id === b.id).map(({ id, name, phone }) => ({ id, name, phone })));
     },
   },
 ];

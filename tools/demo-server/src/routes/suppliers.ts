@@ -37,6 +37,16 @@ function answerFor(record: SupplierRecord) {
   return rest;
 }
 
+// The active suppliers, as the pickers of other pages (installments, purchase orders) read them.
+function pickList(ctx: Context) {
+  const business = activeBusiness(ctx);
+  return ok(
+    ctx.state.bills.suppliers
+      .filter((s) => s.business_id === business.id && s.is_active)
+      .map(({ id, name, phone, contact_person, email, payment_terms_days }) => ({ id, name, phone, contact_person, email, payment_terms_days })),
+  );
+}
+
 function create(ctx: Context) {
   const business = activeBusiness(ctx);
   const body = bodyObject(ctx);
@@ -85,6 +95,7 @@ function update(ctx: Context) {
 }
 
 export const supplierRoutes: Route[] = [
+  { method: "GET", pattern: "/bills/suppliers", handler: pickList },
   { method: "POST", pattern: "/bills/suppliers", handler: create },
   { method: "PATCH", pattern: "/bills/suppliers/:id", handler: update },
 ];
