@@ -12,6 +12,7 @@ import { seedReconciliation } from "./seed-reconciliation.js";
 import { seedInstallments } from "./seed-installments.js";
 import { seedReports } from "./seed-reports.js";
 import { seedBills } from "./seed-bills.js";
+import { seedStock } from "./seed-stock.js";
 import { seedEfris } from "./seed-efris.js";
 import { seedTax } from "./seed-tax.js";
 import { emptyExportBook, seedExports } from "./seed-exports.js";
@@ -285,6 +286,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     efris: [],
     tax: seedTax(SHOP_ID, CAFE_ID, now()),
     exports: emptyExportBook(),
+    stock: { places: [], lots: [], moves: [], entries: [], images: [] },
     documents: seedDocuments(SHOP_ID, CAFE_ID, now()),
     external: seedExternal(SHOP_ID, now()),
     collaboration: seedCollaboration(owner.id, SHOP_ID, CAFE_ID, now(), opts.collaborationLoad ?? null),
@@ -302,5 +304,6 @@ export function seedState(opts: SeedOptions = {}): DemoState {
   tagSeededEntries(state.transactions);
   state.efris = seedEfris(state, SHOP_ID, CAFE_ID);
   state.exports = seedExports(state, SHOP_ID, CAFE_ID);
+  state.stock = seedStock(state, now());
   return state;
 }
