@@ -20,6 +20,7 @@ import {
   type Lot,
   type PurchaseOrder,
   type StockSource,
+  type SummaryFacts,
 } from "./stock-logic";
 
 const NOW = new Date(2026, 11, 17, 15, 0);
@@ -57,7 +58,7 @@ describe("the stock source", () => {
   });
 
   it("says what the books will get", () => {
-    const facts = { count: 10, unitCostMinor: 1400, currency: "UGX", accountLabel: "Cash drawer", poNumber: null, orderSupplier: null, linePriceMinor: null };
+    const facts: SummaryFacts = { count: 10, unitCostMinor: 1400, currency: "UGX", accountLabel: "Cash drawer", poNumber: null, orderSupplier: null, linePriceMinor: null };
     const cases: Array<[Partial<StockSource>, Partial<typeof facts>, string]> = [
       [{ kind: "opening" }, {}, "Adds 10 to stock. Nothing is recorded as money."],
       [{ kind: "purchase_order", poId: "po1" }, {}, "Choose the order and the line these came in on."],
