@@ -51,6 +51,7 @@ describe("the editor", () => {
       { id: "u3", name: "Sack", abbreviation: "sk", sort_order: 1, is_active: false },
     ];
     expect(unitChoices(units)).toEqual([{ value: "", label: "Just count them" }, { value: "bag", label: "Bag (bag)" }, { value: "cr", label: "Crate (cr)" }]);
+    expect(unitChoices(units, "1L bottle").at(-1)).toEqual({ value: "1L bottle", label: "1L bottle" });
   });
 
   it("refuses a photo that is not an image or is over 8 MiB, and puts a relative thumbnail behind the API base", () => {

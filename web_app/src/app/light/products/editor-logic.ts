@@ -62,6 +62,7 @@ export const EDITOR = {
   code: "Code",
   barcode: "Barcode",
   scan: "Scan the barcode with the camera",
+  scanShort: "Scan",
   serviceNoStock: "A service keeps no stock: it sells at the till and on invoices without a count, and nothing is ever “out of stock”.",
   keepCount: "Keep count of this",
   keepCountHint: "The till will stop a sale that would take it below zero.",
@@ -167,9 +168,12 @@ export interface UnitRecord {
 
 export const JUST_COUNT = "Just count them";
 
-export function unitChoices(units: readonly UnitRecord[]): Array<{ value: string; label: string }> {
+// `current`: the product's own counting unit, kept as a choice when the list lacks it.
+export function unitChoices(units: readonly UnitRecord[], current = ""): Array<{ value: string; label: string }> {
   const active = units.filter((u) => u.is_active !== false).sort((a, b) => (a.sort_order ?? 0) - (b.sort_order ?? 0) || a.name.localeCompare(b.name));
-  return [{ value: "", label: JUST_COUNT }, ...active.map((u) => ({ value: u.abbreviation, label: `${u.name} (${u.abbreviation})` }))];
+  const out = [{ value: "", label: JUST_COUNT }, ...active.map((u) => ({ value: u.abbreviation, label: `${u.name} (${u.abbreviation})` }))];
+  if (current.trim() && !out.some((o) => o.value === current)) out.push({ value: current, label: current });
+  return out;
 }
 
 export function marginLine(priceMinor: number, costMinor: number | null): string | null {

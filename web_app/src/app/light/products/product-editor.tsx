@@ -182,7 +182,7 @@ export function ProductEditor({ account, product, currency, inUse, thumb, onClos
             <label>
               {E.countedIn}
               <select value={values.unitLabel} onChange={(e) => set({ unitLabel: e.target.value })}>
-                {unitChoices(units).map((u) => <option key={u.value} value={u.value}>{u.label}</option>)}
+                {unitChoices(units, values.unitLabel).map((u) => <option key={u.value} value={u.value}>{u.label}</option>)}
               </select>
               {unitsData.data !== null && units.length === 0 ? (
                 <small>
@@ -227,7 +227,7 @@ export function ProductEditor({ account, product, currency, inUse, thumb, onClos
             {E.barcode}
             <span className="vek-row">
               <input value={values.barcode} onChange={(e) => set({ barcode: e.target.value })} />
-              <button type="button" className="vek-kit-button" title={E.scan} aria-label={E.scan} onClick={() => setScanning(true)}>📷</button>
+              <button type="button" className="vek-kit-button" title={E.scan} aria-label={E.scan} onClick={() => setScanning(true)}>{E.scanShort}</button>
             </span>
           </label>
         ) : null}
