@@ -50,7 +50,7 @@ async function element(app, xpath, timeout = 10000) {
 async function measure(count) {
   const { startDemoServer, SHOP_ID } = await import("../tools/demo-server/dist/src/index.js");
   // The shop's active catalogue, cut to `count` (generated products fill it up).
-  const server = await startDemoServer({ extraProducts: count });
+  const server = await startDemoServer({ seed: { extraProducts: count } });
   const shop = server.state.products.filter((p) => p.business_id === SHOP_ID && p.is_active).slice(0, count);
   server.state.products = [...server.state.products.filter((p) => p.business_id !== SHOP_ID), ...shop];
   const app = await appAgainst(server);
