@@ -117,7 +117,7 @@ export function productColumns(f: ColumnFacts): SheetColumn<ProductRow>[] {
     },
   ];
   if (f.showExpiry) {
-    cols.push({ key: "expiry", label: C.expiry, width: 150, hint: C.expiryHint, text: (r) => expiryText(r, f.summary, f.now) });
+    cols.push({ key: "expiry", label: C.expiry, width: 190, hint: C.expiryHint, text: (r) => expiryText(r, f.summary, f.now) });
   }
   if (f.branches.length >= 2 && !f.branch) {
     cols.push({ key: "where", label: C.where, width: 180, hint: C.whereHint, text: (r) => whereText(r, f.branches) });
