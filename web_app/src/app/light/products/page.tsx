@@ -76,8 +76,17 @@ export default function ProductsPage() {
   const business = (auth.session?.active_business ?? null) as { base_currency?: string } | null;
   const page = useBusinessData<unknown>(auth, auth.session ? PRODUCTS_PATH : null);
   const products = useMemo(() => listOf<ProductRow>(page.data), [page.data]);
-  const branchAnswer = useBusinessData<BranchesAnswer>(auth, stockBranchCount(products) > 1 ? "/branches" : null);
-  const lotsSummary = useBusinessData<{ products?: LotSummary[] }>(auth, products.some((p) => p.track_batches) ? "/products/batch-summary" : null);
+  // what the catalogue holds, worked out once per answer (not per keystroke)
+  const held = useMemo(
+    () => ({
+      branches: stockBranchCount(products),
+      lots: products.some((p) => p.track_batches),
+      ura: products.some((p) => !!(p.efris_commodity_code || p.efris_tax_category || p.efris_unit_of_measure)),
+    }),
+    [products],
+  );
+  const branchAnswer = useBusinessData<BranchesAnswer>(auth, held.branches > 1 ? "/branches" : null);
+  const lotsSummary = useBusinessData<{ products?: LotSummary[] }>(auth, held.lots ? "/products/batch-summary" : null);
   const waiting = useWaitingIds(token, productOfPath);
 
   const [search, setSearch] = useState("");
@@ -109,6 +118,7 @@ export default function ProductsPage() {
   }, [inView, filter, facts, category, sort, branch]);
   const rows = useMemo(() => searchRows(index, search), [index, search]);
   const filtered = filter !== "all" || category !== "" || search.trim() !== "";
+  const atCost = useMemo(() => stockAtCostText(rows, branch, currency), [rows, branch, currency]);
 
   const newProduct = useCallback(() => setEditing({ product: null }), []);
   const edit = useCallback((p: ProductRow) => setEditing({ product: p }), []);
@@ -165,6 +175,7 @@ export default function ProductsPage() {
     return result;
   };
 
+  const rowTone = useCallback((r: ProductRow) => (r.track_stock && quantityShown(r, branch) <= 0 ? OUT_TONE : null), [branch]);
   const thumb = useCallback((p: ProductRow) => thumbUrl(p.image_thumb_url, apiBase()), []);
   const columns = useMemo(
     () =>
@@ -174,13 +185,13 @@ export default function ProductsPage() {
         branches,
         categories,
         summary,
-        showExpiry: products.some((p) => p.track_batches),
-        showUra: products.some((p) => !!(p.efris_commodity_code || p.efris_tax_category || p.efris_unit_of_measure)),
+        showExpiry: held.lots,
+        showUra: held.ura,
         waits: (r) => waitsOnThisComputer(r.id, waiting),
         thumb,
         now,
       }),
-    [currency, branch, branches, categories, summary, products, waiting, thumb, now],
+    [currency, branch, branches, categories, summary, held, waiting, thumb, now],
   );
   const rowMenu = useCallback(
     (r: ProductRow) =>
@@ -293,14 +304,14 @@ export default function ProductsPage() {
         onOpenRow={edit}
         rowMenu={rowMenu}
         rowMenuTitle={nameOf}
-        rowTone={(r) => (r.track_stock && quantityShown(r, branch) <= 0 ? OUT_TONE : null)}
+        rowTone={rowTone}
         sort={sort}
         onSort={(key) => setSort((s) => nextSort(s, key))}
         emptyText={emptyText(filtered)}
         onNotice={setNotice}
       />
       <p className="vek-prod-footer">
-        {branch ? P.stockAtCostAt(branch.name) : P.stockAtCost} <strong>{stockAtCostText(rows, branch, currency)}</strong>
+        {branch ? P.stockAtCostAt(branch.name) : P.stockAtCost} <strong>{atCost}</strong>
       </p>
       {lots}
     </PageHeader>
