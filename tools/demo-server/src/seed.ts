@@ -17,6 +17,7 @@ import { seedAssets } from "./seed-assets.js";
 import { emptySettingsBook } from "./seed-settings.js";
 import { seedBillPage } from "./seed-bill-page.js";
 import { seedPurchaseOrders } from "./seed-purchase-orders.js";
+import { seedStock } from "./seed-stock.js";
 import { seedEfris } from "./seed-efris.js";
 import { seedTax } from "./seed-tax.js";
 import { emptyExportBook, seedExports } from "./seed-exports.js";
@@ -294,6 +295,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     efris: [],
     tax: seedTax(SHOP_ID, CAFE_ID, now()),
     exports: emptyExportBook(),
+    stock: { places: [], lots: [], moves: [], entries: [], images: [] },
     documents: seedDocuments(SHOP_ID, CAFE_ID, now()),
     external: seedExternal(SHOP_ID, now()),
     collaboration: seedCollaboration(owner.id, SHOP_ID, CAFE_ID, now(), opts.collaborationLoad ?? null),
@@ -320,5 +322,6 @@ export function seedState(opts: SeedOptions = {}): DemoState {
   tagSeededEntries(state.transactions);
   state.efris = seedEfris(state, SHOP_ID, CAFE_ID);
   state.exports = seedExports(state, SHOP_ID, CAFE_ID);
+  state.stock = seedStock(state, now());
   return state;
 }

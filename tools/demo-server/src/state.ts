@@ -52,6 +52,15 @@ export interface Product {
   // Stock in the product's quantity steps (thousandths for a 1000 scale).
   stock_qty: number;
   is_active: boolean;
+  // The products page's fields (seed-stock.ts fills them for the seed).
+  kind?: "goods" | "service";
+  cost_price_minor?: number | null;
+  reorder_at?: number;
+  track_batches?: boolean;
+  efris_commodity_code?: string | null;
+  efris_tax_category?: string | null;
+  efris_unit_of_measure?: string | null;
+  image_version?: number | null;
 }
 
 export interface Customer {
@@ -276,6 +285,7 @@ export interface DemoState {
   users: User[];
   businesses: Business[];
   products: Product[];
+  stock: import("./seed-stock.js").StockBook;
   customers: Customer[];
   customerContacts: import("./seed-customers.js").CustomerContact[];
   locations: MoneyLocation[];

@@ -75,7 +75,7 @@ export const businessRoutes: Route[] = [
       const business = activeBusiness(ctx);
       const locations = ctx.state.locations
         .filter((l) => l.business_id === business.id)
-        .map((l) => ({ id: l.id, type: l.type, label: l.label, currency: l.currency, balance_minor: l.balance_minor, branch_id: null }));
+        .map((l) => ({ id: l.id, type: l.type, label: l.label, currency: l.currency, balance_minor: l.balance_minor, branch_id: l.branch_id ?? null }));
       const total = locations.filter((l) => l.type !== "receivable").reduce((sum, l) => sum + l.balance_minor, 0);
       return ok({ currency: business.base_currency, total_minor: total, locations });
     },

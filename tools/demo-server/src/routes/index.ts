@@ -31,6 +31,8 @@ import { reconciliationRoutes } from "./reconciliation.js";
 import { posSaleRoutes } from "./pos-sales.js";
 import { posShiftRoutes } from "./pos-shifts.js";
 import { productWriteRoutes } from "./product-writes.js";
+import { productRoutes } from "./products.js";
+import { stockRoutes } from "./stock.js";
 import { scannerRoutes } from "./scanners.js";
 import { reportRoutes } from "./report-routes.js";
 import { exportRoutes } from "./exports.js";
@@ -73,6 +75,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...posPaymentRequestRoutes,
     ...assistantRoutes,
     ...productWriteRoutes,
+    ...stockRoutes, ...productRoutes,
     ...scannerRoutes,
     ...invoiceRoutes,
     ...receiptRoutes,

@@ -1,10 +1,11 @@
 // Catalog writes a till makes beside selling: a new product (a phone proposed
 // it) and a stock receipt (phones scanned it in).
-import { ApiFail, bodyObject, intField, invalid, notFound, ok, textField, type Route } from "../http.js";
+import { bodyObject, intField, invalid, isObject, notFound, ok, textField, type Route } from "../http.js";
 import type { Product } from "../state.js";
 import { nextNumber, nowText } from "../state.js";
 import { productRecord } from "./catalog.js";
 import { activeBusiness } from "./common.js";
+import { applyProductFields, readStockSource } from "./products.js";
 
 export interface StockReceipt {
   product_id: string;
@@ -26,31 +27,38 @@ export const productWriteRoutes: Route[] = [
       const body = bodyObject(ctx);
       const name = (textField(body, "name") ?? "").trim();
       if (name.length < 2) throw invalid([["body", "name"], "String should have at least 2 characters"]);
-      const price = intField(body, "price_minor", { min: 0 }) ?? 0;
-      const barcode = textField(body, "barcode", { optional: true });
-      if (barcode && ctx.state.products.some((p) => p.business_id === business.id && p.barcode === barcode)) {
-        throw new ApiFail(409, "A product with this barcode already exists.");
-      }
-      const trackStock = body.track_stock === true;
       const n = nextNumber(ctx.state, `product-${business.id}`);
       const product: Product = {
         id: `${business.id.slice(0, 3)}-new-${n}`,
         business_id: business.id,
-        name: name.slice(0, 200),
-        category_name: (textField(body, "category_label", { optional: true }) ?? "General") || "General",
-        price_minor: price,
-        currency: textField(body, "currency", { optional: true }) ?? business.base_currency,
+        name,
+        category_name: "General",
+        price_minor: 0,
+        currency: business.base_currency,
         sku: null,
-        barcode: barcode || null,
+        barcode: null,
         unit_label: null,
         unit: "each",
         unit_scale: 1,
-        track_stock: trackStock,
-        stock_qty: trackStock ? (intField(body, "stock_qty", { min: 0, optional: true }) ?? 0) : 0,
+        track_stock: false,
+        stock_qty: 0,
         is_active: true,
+        kind: "goods",
+        cost_price_minor: null,
+        reorder_at: 0,
+        track_batches: false,
       };
+      const fields = { ...body };
+      // An empty category falls back to "General", as the till's quick add sends none.
+      if (typeof fields.category_label !== "string" || fields.category_label.trim() === "") delete fields.category_label;
+      applyProductFields(ctx, business, product, fields);
+      if (product.track_stock) product.stock_qty = intField(body, "stock_qty", { min: 0, optional: true }) ?? 0;
+      if (product.track_stock && product.stock_qty > 0 && isObject(body.stock_source)) {
+        const source = readStockSource(ctx, business, body.stock_source);
+        ctx.state.stock.entries.push({ id: `stk-new-${product.id}`, business_id: business.id, product_id: product.id, kind: "intake", qty: product.stock_qty, at: nowText(ctx.state), detail: source });
+      }
       ctx.state.products.push(product);
-      return ok(productRecord(product), 201);
+      return ok(productRecord(product, ctx.state), 201);
     },
   },
   {
@@ -73,7 +81,7 @@ export const productWriteRoutes: Route[] = [
       let list = stockReceiptsOf.get(ctx.state);
       if (!list) stockReceiptsOf.set(ctx.state, (list = []));
       list.push({ product_id: product.id, money_location_id: locationId, qty, unit_cost_minor: cost, note, at: nowText(ctx.state) });
-      return ok(productRecord(product), 201);
+      return ok(productRecord(product, ctx.state), 201);
     },
   },
 ];
