@@ -19,6 +19,8 @@ import { seedDocuments } from "./seed-documents.js";
 import { seedExternal } from "./seed-external.js";
 import { seedCollaboration } from "./seed-collaboration.js";
 import { seedStaff } from "./seed-staff.js";
+import { emptyPayrollBook, seedPayroll } from "./seed-payroll.js";
+import { emptyRecycleBin, seedRecycleBin } from "./seed-recycle-bin.js";
 import { seedPeopleToday } from "./seed-people-today.js";
 import { seedEmployeeFiles } from "./seed-employee-file.js";
 import { seedStaffRecords } from "./seed-staff-records.js";
@@ -295,6 +297,8 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     employeeFiles: seedEmployeeFiles(SHOP_ID, CAFE_ID, now()),
     staffRecords: seedStaffRecords(SHOP_ID, CAFE_ID, now()),
     bills: seedBills(SHOP_ID, CAFE_ID, now()),
+    payroll: emptyPayrollBook(),
+    recycleBin: emptyRecycleBin(),
     counters: {},
     now,
   };
@@ -302,5 +306,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
   tagSeededEntries(state.transactions);
   state.efris = seedEfris(state, SHOP_ID, CAFE_ID);
   state.exports = seedExports(state, SHOP_ID, CAFE_ID);
+  state.payroll = seedPayroll(SHOP_ID, CAFE_ID, state.staff, state.employeeFiles, now());
+  state.recycleBin = seedRecycleBin(state, SHOP_ID, CAFE_ID);
   return state;
 }

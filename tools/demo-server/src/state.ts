@@ -304,6 +304,8 @@ export interface DemoState {
   employeeFiles: import("./seed-employee-file.js").EmployeeFileBook;
   staffRecords: import("./seed-staff-records.js").StaffRecordBook;
   bills: import("./seed-bills.js").BillBook;
+  payroll: import("./seed-payroll.js").PayrollBook;
+  recycleBin: import("./seed-recycle-bin.js").RecycleBin;
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

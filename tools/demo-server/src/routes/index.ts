@@ -43,6 +43,8 @@ import { staffRoutes } from "./staff.js";
 import { structureRoutes } from "./structure.js";
 import { peopleTodayRoutes } from "./people-today.js";
 import { staffAccessRoutes } from "./staff-access.js";
+import { payrollRoutes } from "./payroll.js";
+import { recycleBinRoutes } from "./recycle-bin.js";
 
 export function allRoutes(secret: Buffer): Route[] {
   return [
@@ -82,5 +84,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...staffAccessRoutes,
     ...employeeFileRoutes, ...employeeLetterRoutes, ...employeeExitRoutes, ...employeeContractRoutes,
     ...staffRecordRoutes, ...benefitRoutes,
+    ...payrollRoutes, ...recycleBinRoutes,
   ];
 }

@@ -1,0 +1,112 @@
+import assert from "node:assert/strict";
+import { test } from "node:test";
+
+import { CAFE_ID } from "../src/index.js";
+import { call, signIn, withServer } from "./helpers.js";
+
+const FIXED = () => new Date("2026-03-10T09:00:00Z");
+const MARCH = { period_start: "2026-03-01T00:00:00Z", period_end: "2026-03-31T23:59:59Z", scheduled_for: "2026-03-10T12:00:00", notes: null };
+
+test("the overview of each business: the staff sheet's active people, last month's paid run and the settings", () =>
+  withServer(async (s) => {
+    const token = await signIn(s);
+    const shop = (await call(s, "GET", "/payroll/overview", { token })).body;
+    // the leaver is still on the payroll until she has gone; the one who left is not
+    assert.equal(shop.employees.length, 7);
+    const sarah = shop.employees.find((e: any) => e.id === "emp-kla-001");
+    // 900,000 + 60,000 transport; 10% PAYE and 5% NSSF of gross
+    assert.equal(sarah.net_pay_minor, 960_000 - 96_000 - 48_000);
+    assert.equal(sarah.currency, "UGX");
+    assert.equal(shop.summary.currency, "UGX");
+    assert.equal(shop.summary.last_run_label, "February 2026 salaries");
+    assert.equal(shop.pay_runs.length, 1);
+    assert.equal(shop.pay_runs[0].status, "completed");
+    assert.equal(shop.pay_runs[0].paid_people_count, shop.pay_runs[0].total_people_count);
+    assert.equal(shop.settings.paye_rate_bps, 1000);
+
+    await call(s, "POST", "/businesses/active", { token, body: { business_id: CAFE_ID } });
+    const cafe = (await call(s, "GET", "/payroll/overview", { token })).body;
+    assert.equal(cafe.summary.currency, "KES");
+    assert.ok(cafe.employees.every((e: any) => e.currency === "KES"));
+  }, { seed: { now: FIXED } }));
+
+test("a run is made from the chosen people, waits for approval, is sent back with a reason, and bad input is refused", () =>
+  withServer(async (s) => {
+    const token = await signIn(s);
+    const refused = await call(s, "POST", "/payroll/runs", { token, key: "r0", body: { label: "March", employee_ids: [], ...MARCH } });
+    assert.equal(refused.status, 422);
+    assert.equal(refused.body.detail, "Choose at least one person.");
+    const short = await call(s, "POST", "/payroll/runs", { token, key: "r1", body: { label: "M", employee_ids: ["emp-kla-001"], ...MARCH } });
+    assert.equal(short.body.detail, "Give the run a name.");
+
+    const made = await call(s, "POST", "/payroll/runs", { token, key: "r2", body: { label: "March 2026 salaries", employee_ids: ["emp-kla-001", "emp-kla-002"], ...MARCH } });
+    assert.equal(made.status, 201);
+    assert.equal(made.body.status, "pending_approval");
+    assert.equal(made.body.total_people_count, 2);
+    const id = made.body.id;
+    const payNow = await call(s, "POST", `/payroll/runs/${id}/payouts/confirm`, { token, key: "p0", body: { payout_ids: [], money_location_id: "loc-kla-bank", note: null } });
+    assert.equal(payNow.status, 409);
+    assert.equal(payNow.body.detail, "Only an approved run can be paid.");
+
+    const sent = await call(s, "POST", `/payroll/runs/${id}/reject`, { token, key: "r3", body: { note: "Overtime is missing" } });
+    assert.equal(sent.body.status, "rejected");
+    assert.equal(sent.body.rejection_note, "Overtime is missing");
+    const again = await call(s, "POST", `/payroll/runs/${id}/approve`, { token, key: "r4", body: { note: null } });
+    assert.equal(again.status, 409);
+  }, { seed: { now: FIXED } }));
+
+test("paying a run: payouts by each file's way, a bank or mobile-money file, confirm with an account, and the rest recorded paid", () =>
+  withServer(async (s) => {
+    const token = await signIn(s);
+    const made = await call(s, "POST", "/payroll/runs", { token, key: "r1", body: { label: "March 2026 salaries", employee_ids: ["emp-kla-001", "emp-kla-002", "emp-kla-003"], ...MARCH } });
+    const id = made.body.id;
+    await call(s, "POST", `/payroll/runs/${id}/approve`, { token, key: "r2", body: { note: null } });
+    const prepared = (await call(s, "POST", `/payroll/runs/${id}/payouts/prepare`, { token, key: "r3", body: {} })).body;
+    assert.equal(prepared.can_pay, true);
+    const rails = Object.fromEntries(prepared.payouts.map((p: any) => [p.employee_name, p.rail]));
+    assert.deepEqual(rails, { "Sarah Nakato": "momo_file", "Moses Okello": "cash", "Ruth Namubiru": "momo_file" });
+    assert.deepEqual(prepared.to_pay.map((t: any) => [t.rail, t.count]), [["momo_file", 2], ["cash", 1]]);
+
+    const file = await call(s, "GET", `/payroll/runs/${id}/payouts/file?kind=momo`, { token });
+    assert.equal(file.status, 200);
+    assert.match(file.headers.get("content-disposition") ?? "", /filename="momo-payments-march-2026-salaries\.csv"/);
+    assert.equal(file.text.split("\n")[1], `Sarah Nakato,MTN 0772 410 201,${prepared.payouts[0].amount_minor},UGX,March 2026 salaries`);
+    const none = await call(s, "GET", `/payroll/runs/${id}/payouts/file?kind=bank`, { token });
+    assert.equal(none.body.detail, "Nobody in this run is paid that way.");
+
+    const momo = prepared.payouts.filter((p: any) => p.rail === "momo_file");
+    const before = s.state.locations.find((l) => l.id === "loc-kla-bank")!.balance_minor;
+    const confirmed = (await call(s, "POST", `/payroll/runs/${id}/payouts/confirm`, { token, key: "r4", body: { payout_ids: momo.map((p: any) => p.id), money_location_id: "loc-kla-bank", note: null } })).body;
+    assert.deepEqual(confirmed.payouts.map((p: any) => p.status), ["paid", "ready", "paid"]);
+    const sum = momo.reduce((t: number, p: any) => t + p.amount_minor, 0);
+    assert.equal(s.state.locations.find((l) => l.id === "loc-kla-bank")!.balance_minor, before - sum);
+    let run = (await call(s, "GET", "/payroll/overview", { token })).body.pay_runs.find((r: any) => r.id === id);
+    assert.equal(run.status, "partial");
+    assert.equal(run.paid_people_count, 2);
+
+    const failed = await call(s, "POST", `/payroll/payouts/${prepared.payouts[1].id}/fail`, { token, key: "r5", body: { reason: "no" } });
+    assert.equal(failed.body.detail, "Say what went wrong.");
+
+    const whole = await call(s, "POST", `/payroll/runs/${id}/pay`, { token, key: "r6", body: { money_location_id: "loc-kla-cash", note: null } });
+    assert.equal(whole.body.status, "completed");
+    run = (await call(s, "GET", "/payroll/overview", { token })).body.pay_runs.find((r: any) => r.id === id);
+    assert.equal(run.paid_people_count, 3);
+
+    const csv = await call(s, "GET", `/payroll/runs/${id}/payslip-export`, { token });
+    assert.equal(csv.text.split("\n")[0], "name,currency,gross_minor,allowances_minor,paye_minor,pension_minor,net_minor,employer_minor");
+    assert.equal(csv.text.trim().split("\n").length, 4);
+  }, { seed: { now: FIXED } }));
+
+test("a person with a bank method but no account lands on the manual rail", () =>
+  withServer(async (s) => {
+    const token = await signIn(s);
+    await call(s, "POST", "/businesses/active", { token, body: { business_id: CAFE_ID } });
+    const made = await call(s, "POST", "/payroll/runs", {
+      token, key: "c1",
+      body: { label: "March 2026 salaries", employee_ids: ["emp-nbo-002"], ...MARCH },
+    });
+    await call(s, "POST", `/payroll/runs/${made.body.id}/approve`, { token, key: "c2", body: { note: null } });
+    const prepared = (await call(s, "POST", `/payroll/runs/${made.body.id}/payouts/prepare`, { token, key: "c3", body: {} })).body;
+    assert.equal(prepared.payouts[0].rail, "manual");
+    assert.equal(prepared.currency, "KES");
+  }, { seed: { now: FIXED } }));
