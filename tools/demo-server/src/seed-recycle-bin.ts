@@ -63,7 +63,8 @@ export function binEntryFor(id: string, inv: Invoice, deletedAt: number, retenti
 }
 
 // Each business keeps deleted things 14 days and has one invoice deleted three
-// days ago; its number was taken, so new invoices count on after it.
+// days ago, numbered after the others (a new invoice may take the number
+// meanwhile; putting it back then gives it the next one).
 export function seedRecycleBin(state: DemoState, shop: string, cafe: string): RecycleBin {
   const now = state.now().getTime();
   const entries = [shop, cafe].map((business_id, n) => {
@@ -72,7 +73,6 @@ export function seedRecycleBin(state: DemoState, shop: string, cafe: string): Re
       .filter((i) => i.business_id === business_id)
       .reduce((m, i) => Math.max(m, Number(/(\d+)$/.exec(i.invoice_number)?.[1] ?? 0)), 0);
     const seq = highest + 1;
-    state.counters[`invoice-${business_id}`] = seq;
     const currency = n === 0 ? "UGX" : "KES";
     const inv: Invoice = {
       id: `inv-${prefix}-${String(seq).padStart(4, "0")}`,

@@ -33,9 +33,16 @@ test("the bin lists each business's deleted invoice, puts it back into the invoi
     const shown = (await call(s, "GET", "/recycle-bin?include_restored=true&page=1&per_page=30", { token })).body;
     assert.ok(shown.items[0].restored_at);
 
-    // a new invoice's number counts on after the one that was in the bin
+    // in the café a new invoice took the deleted one's number meanwhile: it comes back with the next one
     await call(s, "POST", "/businesses/active", { token, body: { business_id: CAFE_ID } });
-    assert.equal((await call(s, "GET", "/recycle-bin?page=1&per_page=30", { token })).body.items[0].entity_label.startsWith("Invoice INV-"), true);
+    const cafeEntry = (await call(s, "GET", "/recycle-bin?page=1&per_page=30", { token })).body.items[0];
+    const made = await call(s, "POST", "/invoices", {
+      token, key: "x3", body: { customer_name: "Wanjiru", currency: "KES", status: "draft", lines: [{ name: "Tea", qty: 1, unit_price_minor: 20_000 }] },
+    });
+    assert.equal(`Invoice ${made.body.invoice_number}`, cafeEntry.entity_label);
+    await call(s, "POST", `/recycle-bin/${cafeEntry.id}/restore`, { token, key: "x4" });
+    const numbers = (await call(s, "GET", "/invoices", { token })).body.map((i: any) => i.invoice_number);
+    assert.equal(new Set(numbers).size, numbers.length);
   }, { seed: { now: FIXED } }));
 
 test("deleting an invoice puts it in the bin; retention 0 skips the bin; bad days are refused with the page's text", () =>

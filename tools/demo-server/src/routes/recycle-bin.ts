@@ -71,8 +71,18 @@ function findEntry(ctx: Context): BinEntry {
 function restore(ctx: Context) {
   const e = findEntry(ctx);
   if (!e.invoice) throw refuse("That cannot be put back.", 409);
-  if (ctx.state.invoices.some((i) => i.id === e.invoice!.id)) throw refuse("That invoice is already in the books.", 409);
-  ctx.state.invoices.push(e.invoice);
+  const inv = e.invoice;
+  if (ctx.state.invoices.some((i) => i.id === inv.id)) throw refuse("That invoice is already in the books.", 409);
+  if (ctx.state.invoices.some((i) => i.business_id === inv.business_id && i.invoice_number === inv.invoice_number)) {
+    const counter = `invoice-${inv.business_id}`;
+    const highest = ctx.state.invoices
+      .filter((i) => i.business_id === inv.business_id)
+      .reduce((m, i) => Math.max(m, Number(/(\d+)$/.exec(i.invoice_number)?.[1] ?? 0)), 0);
+    const seq = Math.max(highest, ctx.state.counters[counter] ?? 0) + 1;
+    ctx.state.counters[counter] = seq;
+    inv.invoice_number = `INV-${String(seq).padStart(4, "0")}`;
+  }
+  ctx.state.invoices.push(inv);
   e.invoice = null;
   e.restored_at = ctx.state.now().toISOString();
   return noContent();
