@@ -59,7 +59,7 @@ test("payroll: a run made, approved and paid by the mobile-money file, the file 
     await type(app, `${momo}//label[starts-with(normalize-space(.), 'Bank or batch reference')]//input`, "MoMo batch 12");
     await click(app, `(${momo}${button("Confirm 2 paid")})[last()]`);
     await find(app, inDialog(`//p[normalize-space(.)='2 confirmed paid.']`), 15000);
-    await find(app, inDialog("//p[normalize-space(.)='Everybody in this run is paid.']"));
+    await find(app, inDialog("//li[normalize-space(.)='Everybody in this run is paid.']"));
     equal(run.status, "completed", "the run is paid");
     await click(app, inDialog(button("Close")));
     await gone(app, card, 15000);
@@ -79,7 +79,8 @@ test("recycle bin: a deleted invoice is put back and is in the invoices again", 
     const entry = must(server.state.recycleBin.entries.find((e) => e.business_id === SHOP && e.entity_type === "invoice"), "the shop's deleted invoice");
     const number = entry.entity_label.replace(/^Invoice /, "");
     // The old address moves to the settings page.
-    await go(app, "/light/recycle-bin");
+    // (the move can come before a wait for the old address would see it)
+    await app.exec(`history.pushState(null, "", "/light/recycle-bin"); window.dispatchEvent(new PopStateEvent("popstate"));`);
     await app.waitFor(async () => (await app.exec("return location.pathname")) === "/light/settings/recycle-bin", 10000);
 
     const item = `//section[@aria-label='Deleted items']//li[.//strong[normalize-space(.)=${q(entry.entity_label)}]]`;

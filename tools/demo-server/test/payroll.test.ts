@@ -110,3 +110,28 @@ test("a person with a bank method but no account lands on the manual rail", () =
     assert.equal(prepared.payouts[0].rail, "manual");
     assert.equal(prepared.currency, "KES");
   }, { seed: { now: FIXED } }));
+
+test("adding somebody puts them on the staff sheet and the payroll; the settings take basis points and refuse the rest", () =>
+  withServer(async (s) => {
+    const token = await signIn(s);
+    const body = { full_name: "Ann Kyomuhendo", role_title: "Shop assistant", phone: "0772 123 456", default_amount_minor: 15_000, currency: "UGX", payment_cadence: "weekly", expected_day_of_month: null, payment_method: "mobile_money", pay_basis: "daily" };
+    const short = await call(s, "POST", "/payroll/employees", { token, key: "a0", body: { ...body, full_name: "A" } });
+    assert.equal(short.body.detail, "Give their name.");
+    const made = await call(s, "POST", "/payroll/employees", { token, key: "a1", body });
+    assert.equal(made.status, 201);
+    assert.deepEqual([made.body.pay_basis, made.body.payment_cadence, made.body.expected_day_of_month, made.body.due_state], ["daily", "weekly", null, "planned"]);
+    const dir = (await call(s, "GET", "/hr/directory", { token })).body;
+    assert.ok(dir.employees.some((e: any) => e.employee_name === "Ann Kyomuhendo"));
+
+    const settings = { tax_regime: "flat", lst_mode: "flat", paye_rate_bps: 1250, pension_employee_rate_bps: 500, pension_employer_rate_bps: 1000, local_service_tax_minor: 0, unpaid_leave_daily_divisor: 26, require_owner_approval: false };
+    const saved = await call(s, "PATCH", "/payroll/settings", { token, key: "a2", body: settings });
+    assert.equal(saved.body.paye_rate_bps, 1250);
+    const over = await call(s, "PATCH", "/payroll/settings", { token, key: "a3", body: { ...settings, paye_rate_bps: 10_001 } });
+    assert.equal(over.status, 422);
+    const country = await call(s, "PATCH", "/payroll/settings", { token, key: "a4", body: { ...settings, tax_regime: "country" } });
+    assert.equal(country.body.detail, "There are no country rules for this business's currency yet.");
+    // without the owner's approval a new run is ready to pay at once
+    const run = await call(s, "POST", "/payroll/runs", { token, key: "a5", body: { label: "March", employee_ids: [made.body.id], ...MARCH } });
+    assert.equal(run.body.status, "approved");
+    assert.equal((await call(s, "GET", "/payroll/country-rules", { token })).body.supported, false);
+  }, { seed: { now: FIXED } }));

@@ -2,7 +2,7 @@
 // approval, payslips, and paying them out through files, cash or outside VEK.
 // The people and their pay are the staff sheet's; a run keeps its figures.
 import { ApiFail, bodyObject, notFound, ok, type Context, type Route } from "../http.js";
-import type { FileExtras } from "../seed-employee-file.js";
+import { fileExtras, type FileExtras } from "../seed-employee-file.js";
 import { payLine, type PayRun, type PayrollSettings, type Payout, type Rail } from "../seed-payroll.js";
 import type { Employee } from "../seed-staff.js";
 import { nextId, nowText, type Business } from "../state.js";
@@ -316,7 +316,80 @@ function payoutFile(ctx: Context) {
   return { status: 200, raw: { contentType: "text/csv; charset=utf-8", text: csv(rows), filename: `${kind}-payments-${slug}.csv` } };
 }
 
+const BASES = new Set(["salary", "daily", "hourly", "piece"]);
+const METHODS = new Set(["mobile_money", "bank", "cash", "other"]);
+const CADENCE = new Set(["monthly", "biweekly", "weekly"]);
+
+// Somebody new on the payroll: a staff record and their file's pay details.
+function addEmployee(ctx: Context) {
+  const b = activeBusiness(ctx);
+  const body = bodyObject(ctx);
+  const name = typeof body.full_name === "string" ? body.full_name.trim() : "";
+  if (name.length < 2) throw refuse("Give their name.");
+  const pay = body.default_amount_minor;
+  if (typeof pay !== "number" || !Number.isSafeInteger(pay) || pay <= 0) throw refuse("Give their pay.");
+  const basis = typeof body.pay_basis === "string" && BASES.has(body.pay_basis) ? body.pay_basis : null;
+  if (!basis) throw refuse("pay_basis must be salary, daily, hourly or piece.");
+  const cadence = typeof body.payment_cadence === "string" && CADENCE.has(body.payment_cadence) ? body.payment_cadence : null;
+  if (!cadence) throw refuse("payment_cadence must be monthly, biweekly or weekly.");
+  const method = typeof body.payment_method === "string" && METHODS.has(body.payment_method) ? body.payment_method : null;
+  if (!method) throw refuse("payment_method must be mobile_money, bank, cash or other.");
+  const day = cadence === "monthly" ? (typeof body.expected_day_of_month === "number" && body.expected_day_of_month >= 1 && body.expected_day_of_month <= 31 ? body.expected_day_of_month : 28) : null;
+  const phone = typeof body.phone === "string" && body.phone.trim() ? body.phone.trim() : null;
+  const role = typeof body.role_title === "string" && body.role_title.trim() ? body.role_title.trim() : null;
+  const e: Employee = {
+    id: nextId(ctx.state, "emp"), business_id: b.id, full_name: name, employee_code: null, job_role_id: null, role_title: role, department_id: null,
+    manager_employee_id: null, phone, email: null, national_id: null, nssf_number: null, tin: null, mobile_money_number: method === "mobile_money" ? phone : null,
+    hire_date: null, date_of_birth: null, default_amount_minor: pay, currency: b.base_currency, payment_cadence: cadence as Employee["payment_cadence"],
+    confirmation_status: "probation", probation_end_date: null, is_active: true, employment_status: "active",
+    branch_id: ctx.state.staff.branches.find((x) => x.business_id === b.id)?.id ?? null, last_paid_at: null,
+  };
+  ctx.state.staff.employees.push(e);
+  ctx.state.employeeFiles.extras.push(fileExtras({ id: e.id, business_id: b.id, expected_day_of_month: day, payment_method: method, pay_basis: basis as FileExtras["pay_basis"] }));
+  return ok(employeeAnswer(ctx, b, e), 201);
+}
+
+const REGIMES = new Set(["country", "uganda", "flat"]);
+const bps = (v: unknown, key: string) => {
+  if (typeof v !== "number" || !Number.isInteger(v) || v < 0 || v > 10_000) throw refuse(`${key} must be a whole number of basis points from 0 to 10000.`);
+  return v;
+};
+
+function patchSettings(ctx: Context) {
+  const b = activeBusiness(ctx);
+  const s = settingsOf(ctx, b);
+  const body = bodyObject(ctx);
+  if (typeof body.tax_regime !== "string" || !REGIMES.has(body.tax_regime)) throw refuse("tax_regime must be country, uganda or flat.");
+  if (body.tax_regime === "country") throw refuse("There are no country rules for this business's currency yet.");
+  if (body.tax_regime === "uganda" && b.base_currency !== "UGX") throw refuse("The Uganda bands are for UGX pay only.");
+  if (body.lst_mode !== "uganda" && body.lst_mode !== "flat") throw refuse("lst_mode must be uganda or flat.");
+  const lst = body.local_service_tax_minor;
+  if (typeof lst !== "number" || !Number.isSafeInteger(lst) || lst < 0) throw refuse("local_service_tax_minor must be a whole amount.");
+  const divisor = body.unpaid_leave_daily_divisor;
+  if (typeof divisor !== "number" || !Number.isInteger(divisor) || divisor < 1 || divisor > 31) throw refuse("unpaid_leave_daily_divisor must be from 1 to 31.");
+  Object.assign(s, {
+    tax_regime: body.tax_regime,
+    lst_mode: body.lst_mode,
+    paye_rate_bps: bps(body.paye_rate_bps, "paye_rate_bps"),
+    pension_employee_rate_bps: bps(body.pension_employee_rate_bps, "pension_employee_rate_bps"),
+    pension_employer_rate_bps: bps(body.pension_employer_rate_bps, "pension_employer_rate_bps"),
+    local_service_tax_minor: lst,
+    unpaid_leave_daily_divisor: divisor,
+    require_owner_approval: body.require_owner_approval === true,
+  });
+  const { business_id: _id, ...rest } = s;
+  return ok(rest);
+}
+
 export const payrollRoutes: Route[] = [
+  { method: "POST", pattern: "/payroll/employees", handler: addEmployee },
+  { method: "PATCH", pattern: "/payroll/settings", handler: patchSettings },
+  // The demo carries no country's statutory rules: every business uses its own rates.
+  {
+    method: "GET",
+    pattern: "/payroll/country-rules",
+    handler: (ctx) => ok({ supported: false, currency: activeBusiness(ctx).base_currency, country_name: null, summary: [], source: null, returns: [] }),
+  },
   { method: "GET", pattern: "/payroll/overview", handler: overview },
   { method: "POST", pattern: "/payroll/runs", handler: createRun },
   { method: "POST", pattern: "/payroll/runs/:id/approve", handler: (ctx) => decide(ctx, true) },

@@ -37,3 +37,5 @@ export async function payoutFile(id: string, kind: "bank" | "momo"): Promise<{ b
   if (!res.ok) throw new Error((await detailOf(res)) ?? "The file could not be made.");
   return { blob: await res.blob(), disposition: res.headers.get("content-disposition") };
 }
+export const addEmployee = (body: unknown) => apiWrite<{ id: string }>("/payroll/employees", { method: "POST", body });
+export const saveSettings = (body: unknown) => apiWrite("/payroll/settings", { method: "PATCH", body });

@@ -17,6 +17,7 @@ import { useWaitingIds } from "@web/lib/page-kit/waiting";
 import { errorText, isNoConnection, NEEDS_CONNECTION, runWrite } from "@web/lib/page-kit/write";
 import { accountsIn } from "./account-select";
 import * as api from "./api";
+import { AddPersonDialog } from "./add-person";
 import { CreateRunDialog } from "./create-run";
 import { PayDialog } from "./pay-dialog";
 import {
@@ -31,12 +32,16 @@ import {
   personDue,
   personLine,
   readOverview,
+  readRules,
+  SETTINGS,
+  showCountryNudge,
   sortPeople,
   type PayRun,
 } from "./payroll-logic";
 import { WHOLE } from "./paying-logic";
 import { RecordWholeDialog } from "./record-whole";
 import { RunsOnTheGo } from "./runs";
+import { SettingsPanel } from "./settings-panel";
 import "./payroll.css";
 
 // `open` (a run) is the only entry key; the page has none of its own.
@@ -51,6 +56,8 @@ export default function PayrollPage() {
   const overview = useMemo(() => readOverview(page.data), [page.data]);
   const base = (auth.session?.active_business as { base_currency?: string } | null | undefined)?.base_currency;
   const currency = pageCurrency(overview?.summary ?? null, base);
+  const rulesData = useBusinessData<unknown>(auth, auth.session ? "/payroll/country-rules" : null);
+  const rules = useMemo(() => readRules(rulesData.data), [rulesData.data]);
   const balances = useBalances(auth);
   const accounts = useMemo(() => accountsIn(balances.data, currency), [balances.data, currency]);
   const waiting = useWaitingIds(auth.token, runOfPath);
@@ -63,6 +70,8 @@ export default function PayrollPage() {
   const [whole, setWhole] = useState<PayRun | null>(null);
   const [openRun, setOpenRun] = useState<string | null>(null);
   const [showPaid, setShowPaid] = useState(false);
+  const [adding, setAdding] = useState(false);
+  const [settingsOpen, setSettingsOpen] = useState(false);
 
   useHandOff((query) => {
     const open = query.get("open");
@@ -73,11 +82,11 @@ export default function PayrollPage() {
   if (!auth.token) return null;
 
   // One write at a time; the overview is asked for again after each.
-  const write = async <T,>(send: () => Promise<WriteAnswer<T>>, done: string): Promise<boolean> => {
+  const write = async <T,>(send: () => Promise<WriteAnswer<T>>, done: string, failed: string = PAGE.failed): Promise<boolean> => {
     if (busy) return false;
     setBusy(true);
     setError(null);
-    const outcome = await runWrite(send, { failed: PAGE.failed });
+    const outcome = await runWrite(send, { failed });
     setBusy(false);
     if (outcome.kind === "failed") {
       setError(outcome.error);
@@ -108,7 +117,10 @@ export default function PayrollPage() {
     <PageHeader
       title={PAGE.title}
       subtitle={headingLine(s)}
-      actions={[{ label: PAGE.runPayroll, icon: "plus", primary: true, onClick: () => setCreating(true), disabled: !overview }]}
+      actions={[
+        { label: PAGE.runPayroll, icon: "plus", primary: true, onClick: () => setCreating(true), disabled: !overview },
+        { label: PAGE.settings, onClick: () => setSettingsOpen(!settingsOpen), disabled: !overview?.settings },
+      ]}
     >
       <PeopleTabStrip current="/light/payroll" />
       <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={page.data !== null} what={PAGE.loadWhat} />
@@ -123,6 +135,20 @@ export default function PayrollPage() {
             <Tile label={PAGE.tiles.approval} value={String(s!.pending_approval_run_count)} />
             <Tile label={PAGE.tiles.unpaid} value={String(s!.unpaid_run_count)} />
           </div>
+          {showCountryNudge(rules, overview.settings, currency, settingsOpen) ? (
+            <button type="button" className="vek-pr-nudge" onClick={() => setSettingsOpen(true)}>
+              {SETTINGS.nudge(rules?.country_name ?? "")}
+            </button>
+          ) : null}
+          {settingsOpen && overview.settings ? (
+            <SettingsPanel
+              settings={overview.settings}
+              rules={rules}
+              currency={currency}
+              onSave={(body) => write(() => api.saveSettings(body), SETTINGS.saved, SETTINGS.failed)}
+              onClose={() => setSettingsOpen(false)}
+            />
+          ) : null}
           <RunsOnTheGo
             runs={going}
             busy={busy}
@@ -147,11 +173,21 @@ export default function PayrollPage() {
             }}
           />
           <section className="vek-pr-section" aria-label={PAGE.onPayroll}>
-            <h2>{PAGE.onPayroll}</h2>
+            <div className="vek-pr-section-head">
+              <h2>{PAGE.onPayroll}</h2>
+              {employees.length > 0 ? (
+                <button type="button" onClick={() => setAdding(true)}>
+                  {PAGE.addSomebody}
+                </button>
+              ) : null}
+            </div>
             {employees.length === 0 ? (
               <div className="vek-pr-empty">
                 <strong>{PAGE.emptyTitle}</strong>
                 <p>{PAGE.emptyDetail}</p>
+                <button type="button" className="vek-primary" onClick={() => setAdding(true)}>
+                  {PAGE.addSomebody}
+                </button>
               </div>
             ) : (
               <ul className="vek-pr-people">
@@ -193,6 +229,7 @@ export default function PayrollPage() {
           </p>
         </>
       )}
+      {adding ? <AddPersonDialog currency={currency} onAdd={(body) => write(() => api.addEmployee(body), PAGE.notices.added)} onClose={() => setAdding(false)} /> : null}
       {creating && overview ? (
         <CreateRunDialog
           employees={overview.employees}

@@ -1,7 +1,7 @@
 // The payroll page's rules: the overview's shape, due states and run words,
 // the month a run pays for, rates typed as percentages, the payslip of one
 // line, the to-pay sections of paying a run, and the files' names.
-import { formatMoneyMinor, readAmountMinor } from "@web/lib/page-helpers";
+import { amountInputText, formatMoneyMinor, readAmountMinor } from "@web/lib/page-helpers";
 import { safeFileName } from "@web/lib/page-kit/safe-file-name";
 
 export interface PayrollSummary {
@@ -340,6 +340,8 @@ export function personDue(p: Pick<PayrollPerson, "due_state" | "last_paid_at">, 
 export const PAGE = {
   title: "Pay staff",
   runPayroll: "Run payroll",
+  settings: "Settings",
+  addSomebody: "Add somebody",
   tiles: { month: "This month", owed: "Owed now", approval: "Waiting approval", unpaid: "Not paid yet" },
   onTheGo: "Runs on the go",
   onPayroll: "On the payroll",
@@ -368,5 +370,144 @@ export const PAGE = {
     approved: (label: string) => `${label} approved.`,
     sentBack: (label: string) => `${label} sent back.`,
     created: "Payroll run created.",
+    added: "Added to the payroll.",
   },
+};
+
+// ---- adding somebody ----
+
+export const BASES: ReadonlyArray<readonly [string, string]> = [
+  ["salary", "Salary"],
+  ["daily", "By the day"],
+  ["hourly", "By the hour"],
+  ["piece", "By the piece"],
+];
+export const PAID_BY: ReadonlyArray<readonly [string, string]> = [
+  ["mobile_money", "Mobile money"],
+  ["bank", "Bank"],
+  ["cash", "Cash"],
+  ["other", "Something else"],
+];
+
+export function payFieldLabel(basis: string, code: string): string {
+  const per = PER[basis];
+  return per ? `Rate (${code}) ${per}` : `Pay (${code})`;
+}
+
+export interface NewPerson {
+  name: string;
+  role: string;
+  phone: string;
+  basis: string;
+  pay: string;
+  cadence: string;
+  day: string;
+  method: string;
+}
+
+export function newPersonBody(p: NewPerson, currency: string) {
+  const day = /^\d{1,2}$/.test(p.day.trim()) ? Number(p.day.trim()) : 28;
+  return {
+    full_name: p.name.trim(),
+    role_title: p.role.trim(),
+    phone: p.phone.trim() || null,
+    default_amount_minor: typedMinor(p.pay, currency),
+    currency,
+    payment_cadence: p.cadence,
+    expected_day_of_month: p.cadence === "monthly" ? day : null,
+    payment_method: p.method,
+    pay_basis: p.basis,
+  };
+}
+
+export const canAddPerson = (p: NewPerson, currency: string) => p.name.trim().length >= 2 && typedMinor(p.pay, currency) > 0;
+
+// ---- the settings panel ----
+
+export interface CountryRules {
+  supported: boolean;
+  currency: string | null;
+  country_name: string | null;
+  summary: string[];
+  source: string | null;
+}
+
+export function readRules(raw: unknown): CountryRules | null {
+  if (!raw || typeof raw !== "object") return null;
+  const r = raw as Record<string, unknown>;
+  return { supported: r.supported === true, currency: text(r.currency), country_name: text(r.country_name), summary: list<string>(r.summary), source: text(r.source) };
+}
+
+// The rules apply to pay in their own currency only.
+export const rulesFit = (rules: CountryRules | null, currency: string) => !!rules?.supported && rules.currency === currency && !!rules.country_name;
+
+export function showCountryNudge(rules: CountryRules | null, settings: PayrollSettings | null, currency: string, open: boolean): boolean {
+  return rulesFit(rules, currency) && settings?.tax_regime === "flat" && !open;
+}
+
+export interface SettingsForm {
+  regime: string;
+  lst: string;
+  paye: string;
+  pensionEmployee: string;
+  pensionEmployer: string;
+  lstAmount: string;
+  divisor: string;
+  approval: boolean;
+}
+
+export function settingsForm(s: PayrollSettings, currency: string): SettingsForm {
+  return {
+    regime: s.tax_regime,
+    lst: s.lst_mode,
+    paye: bpsText(s.paye_rate_bps),
+    pensionEmployee: bpsText(s.pension_employee_rate_bps),
+    pensionEmployer: bpsText(s.pension_employer_rate_bps),
+    lstAmount: amountInputText(s.local_service_tax_minor, currency),
+    divisor: String(s.unpaid_leave_daily_divisor),
+    approval: s.require_owner_approval,
+  };
+}
+
+export function settingsBody(f: SettingsForm, currency: string): PayrollSettings {
+  return {
+    tax_regime: f.regime,
+    lst_mode: f.lst,
+    paye_rate_bps: bpsFromText(f.paye),
+    pension_employee_rate_bps: bpsFromText(f.pensionEmployee),
+    pension_employer_rate_bps: bpsFromText(f.pensionEmployer),
+    local_service_tax_minor: typedMinor(f.lstAmount, currency),
+    unpaid_leave_daily_divisor: divisorFromText(f.divisor),
+    require_owner_approval: f.approval,
+  };
+}
+
+export const SETTINGS = {
+  title: "How pay is worked out",
+  detail: "Tax, NSSF and the other deductions every run takes.",
+  nudge: (country: string) => `Switch on ${country}'s PAYE, social security and levies so every payslip is right.`,
+  applyRules: (country: string) => `Use ${country}'s rules`,
+  rulesTitle: (country: string) => `${country}'s rules, worked out for every payslip`,
+  rulesSource: (source: string, currency: string) =>
+    `From the ${source}, as VEK last checked it, for pay in ${currency}. Your registered country decides which rules — never another's. Check them against current law; anyone paid in another currency uses the flat rates.`,
+  paye: "PAYE",
+  countryOption: (country: string) => `${country}'s rules`,
+  ugandaOption: "Uganda bands (URA), older setting",
+  flatOption: "One percentage of gross",
+  countryText: "Tax, social security and levies all come from the rules above.",
+  ugandaText: "Nil to 235,000 a month, then 10%, 20% and 30%, and a further 10% above 10 million. UGX pay only.",
+  flatRate: "PAYE, % of gross",
+  pensionEmployee: (uganda: boolean) => (uganda ? "NSSF from the employee, %" : "Pension from the employee, %"),
+  pensionEmployer: (uganda: boolean) => (uganda ? "NSSF from you, %" : "Pension from you, %"),
+  lst: "Local Service Tax",
+  lstBands: "Uganda bands, July to October",
+  lstFixed: "A fixed amount every run",
+  lstAmount: (code: string) => `LST each run (${code})`,
+  lstBandsText: "The year's LST for each person's pay band, in four equal parts from July to October.",
+  divisor: "A day's pay is the month ÷",
+  approval: "The owner approves each run before anyone is paid",
+  save: "Save settings",
+  close: "Close",
+  saved: "Payroll settings saved. New runs use them; runs already made keep their figures.",
+  failed: "Could not save the settings.",
 };
