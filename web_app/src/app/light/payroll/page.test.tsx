@@ -27,10 +27,11 @@ const run = (id: string, label: string, status: string, over: Record<string, unk
 let overview: Record<string, unknown>;
 let failOverview = false;
 let payouts: PayoutState;
+let rules: Record<string, unknown> = { supported: false };
 
 const OVERVIEW = () => ({
   summary: { currency: "UGX", active_employee_count: 3, overdue_employee_count: 1, pending_approval_run_count: 1, unpaid_run_count: 2, payroll_this_month_minor: 1_200_000, last_run_label: "February 2026 salaries" },
-  settings: { require_owner_approval: true },
+  settings: { tax_regime: "flat", lst_mode: "flat", paye_rate_bps: 1000, pension_employee_rate_bps: 500, pension_employer_rate_bps: 1000, local_service_tax_minor: 0, unpaid_leave_daily_divisor: 30, require_owner_approval: true },
   employees: [person("e1", "Zed Kato", "paid_current"), person("e2", "Ruth Namubiru", "overdue"), person("e3", "Moses Okello", "upcoming", { pay_basis: "daily", default_amount_minor: 15_000 })],
   pay_runs: [
     run("r1", "March 2026 salaries", "pending_approval"),
@@ -66,6 +67,9 @@ function serve(req: SeenRequest) {
   }
   if (path === "/payroll/payouts/p3/fail") return { status: 200, json: { ...payouts, payouts: payouts.payouts.map((p) => (p.id === "p3" ? { ...p, status: "failed", failure_reason: "No number" } : p)) } };
   if (path === "/payroll/runs/r2/pay") return { status: 200, json: {} };
+  if (path === "/payroll/employees" && method === "POST") return { status: 201, json: { id: "e9" } };
+  if (path === "/payroll/settings" && method === "PATCH") return { status: 200, json: req.body };
+  if (path === "/payroll/country-rules") return { status: 200, json: rules };
   return undefined;
 }
 
@@ -73,6 +77,7 @@ async function open(path = "/light/payroll", o = OVERVIEW()): Promise<PageUnderT
   overview = o;
   failOverview = false;
   payouts = PAYOUTS();
+  rules = { supported: false };
   return renderPage(() => import("./page"), { path, serve });
 }
 
@@ -318,4 +323,77 @@ it("the entry key open shows that run and leaves the address bare", async () => 
   await open("/light/payroll?open=r2");
   expect(screen.getByRole("button", { name: "Casuals March" }).getAttribute("aria-expanded")).toBe("true");
   expect(window.location.search).toBe("");
+});
+
+describe("people and settings", () => {
+  it("adds somebody paid by the day with the body the Part names", async () => {
+    const t = await open();
+    fireEvent.click(button("Add somebody"));
+    const d = dialog();
+    const add = within(d).getByRole("button", { name: "Add them" }) as HTMLButtonElement;
+    fireEvent.change(within(d).getByLabelText("Their name"), { target: { value: "Ann Kyomuhendo" } });
+    fireEvent.change(within(d).getByLabelText("Paid"), { target: { value: "daily" } });
+    expect(add.disabled).toBe(true);
+    fireEvent.change(within(d).getByLabelText("Rate (UGX) a day"), { target: { value: "15,000" } });
+    fireEvent.change(within(d).getByLabelText("Pay day"), { target: { value: "3x1" } });
+    fireEvent.change(within(d).getByLabelText("Paid by"), { target: { value: "cash" } });
+    await act(async () => void fireEvent.click(add));
+    await t.settle();
+    expect(posts(t, "/payroll/employees")[0]?.body).toEqual({
+      full_name: "Ann Kyomuhendo", role_title: "", phone: null, default_amount_minor: 15_000, currency: "UGX", payment_cadence: "monthly",
+      expected_day_of_month: 31, payment_method: "cash", pay_basis: "daily",
+    });
+    expect(screen.getByText("Added to the payroll.")).toBeTruthy();
+  });
+
+  it("the empty payroll offers Add somebody", async () => {
+    await open("/light/payroll", { ...OVERVIEW(), employees: [], pay_runs: [] });
+    fireEvent.click(button("Add somebody"));
+    expect(within(dialog()).getByText("Add somebody to the payroll")).toBeTruthy();
+  });
+
+  it("saves rates typed as percentages as basis points, clamped, with the divisor and the approval switch", async () => {
+    const t = await open();
+    fireEvent.click(button("Settings"));
+    const panel = screen.getByRole("region", { name: "How pay is worked out" });
+    expect(within(panel).queryByLabelText("Uganda bands (URA), older setting")).toBeNull();
+    fireEvent.change(within(panel).getByLabelText("PAYE, % of gross"), { target: { value: "12.5%" } });
+    fireEvent.change(within(panel).getByLabelText("Pension from the employee, %"), { target: { value: "150" } });
+    fireEvent.change(within(panel).getByLabelText("Pension from you, %"), { target: { value: "abc" } });
+    fireEvent.change(within(panel).getByLabelText("LST each run (UGX)"), { target: { value: "5,000" } });
+    fireEvent.change(within(panel).getByLabelText("A day's pay is the month ÷"), { target: { value: "x" } });
+    fireEvent.click(within(panel).getByLabelText("The owner approves each run before anyone is paid"));
+    await act(async () => void fireEvent.click(within(panel).getByRole("button", { name: "Save settings" })));
+    await t.settle();
+    expect(posts(t, "/payroll/settings")[0]?.body).toEqual({
+      tax_regime: "flat", lst_mode: "flat", paye_rate_bps: 1250, pension_employee_rate_bps: 10_000, pension_employer_rate_bps: 0,
+      local_service_tax_minor: 5_000, unpaid_leave_daily_divisor: 30, require_owner_approval: false,
+    });
+    expect(screen.getByText("Payroll settings saved. New runs use them; runs already made keep their figures.")).toBeTruthy();
+  });
+
+  it("offers the Uganda bands only while they are the saved regime, worded with NSSF", async () => {
+    const o = OVERVIEW();
+    await open("/light/payroll", { ...o, settings: { ...(o.settings as object), tax_regime: "uganda" } });
+    fireEvent.click(button("Settings"));
+    const panel = screen.getByRole("region", { name: "How pay is worked out" });
+    expect((within(panel).getByLabelText("Uganda bands (URA), older setting") as HTMLInputElement).checked).toBe(true);
+    expect(within(panel).getByLabelText("NSSF from the employee, %")).toBeTruthy();
+    fireEvent.click(within(panel).getByLabelText("One percentage of gross"));
+    expect(within(panel).getByLabelText("Pension from you, %")).toBeTruthy();
+  });
+
+  it("with supported rules for the page currency and a flat regime, the nudge opens the settings", async () => {
+    overview = OVERVIEW();
+    failOverview = false;
+    payouts = PAYOUTS();
+    rules = { supported: true, currency: "UGX", country_name: "Uganda", summary: ["PAYE by URA bands"], source: "URA", returns: [] };
+    await renderPage(() => import("./page"), { path: "/light/payroll", serve });
+    fireEvent.click(button("Switch on Uganda's PAYE, social security and levies so every payslip is right."));
+    const panel = screen.getByRole("region", { name: "How pay is worked out" });
+    fireEvent.click(within(panel).getByRole("button", { name: "Use Uganda's rules" }));
+    expect(within(panel).getByText("Uganda's rules, worked out for every payslip")).toBeTruthy();
+    expect(within(panel).getByText("PAYE by URA bands")).toBeTruthy();
+    expect(screen.queryByRole("button", { name: /^Switch on Uganda/ })).toBeNull();
+  });
 });
