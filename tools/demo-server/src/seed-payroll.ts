@@ -82,9 +82,25 @@ export interface PayRun {
   paid_outside: Array<{ line_id: string; paid_at: string }>;
 }
 
+export interface Recovery {
+  id: string;
+  business_id: string;
+  employee_id: string;
+  recovery_type: "advance" | "loan";
+  label: string;
+  status: "active" | "paused" | "completed";
+  principal_amount_minor: number;
+  balance_amount_minor: number;
+  installment_amount_minor: number;
+  next_deduction_on: string;
+  note: string | null;
+}
+
 export interface PayrollBook {
   settings: PayrollSettings[];
   runs: PayRun[];
+  // advances and loans paid back out of each run
+  recoveries: Recovery[];
 }
 
 const flat = (business_id: string, paye: number, pensionEmployee: number, pensionEmployer: number): PayrollSettings => ({
@@ -163,7 +179,13 @@ export function seedPayroll(shop: string, cafe: string, staff: StaffBook, files:
       paid_outside: lines.map((l) => ({ line_id: l.id, paid_at: paidAt })),
     };
   });
-  return { settings, runs };
+  // Moses's loan from his file, half paid back.
+  const recoveries: Recovery[] = [{
+    id: "rec-kla-001", business_id: shop, employee_id: "emp-kla-002", recovery_type: "loan", label: "Staff loan", status: "active",
+    principal_amount_minor: 100_000, balance_amount_minor: 50_000, installment_amount_minor: 25_000,
+    next_deduction_on: new Date(Date.UTC(y, m + 1, 28, 9)).toISOString(), note: null,
+  }];
+  return { settings, runs, recoveries };
 }
 
-export const emptyPayrollBook = (): PayrollBook => ({ settings: [], runs: [] });
+export const emptyPayrollBook = (): PayrollBook => ({ settings: [], runs: [], recoveries: [] });

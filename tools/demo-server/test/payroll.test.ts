@@ -135,3 +135,21 @@ test("adding somebody puts them on the staff sheet and the payroll; the settings
     assert.equal(run.body.status, "approved");
     assert.equal((await call(s, "GET", "/payroll/country-rules", { token })).body.supported, false);
   }, { seed: { now: FIXED } }));
+
+test("advances and loans: recorded for somebody on the payroll, paused, resumed and closed", () =>
+  withServer(async (s) => {
+    const token = await signIn(s);
+    const seeded = (await call(s, "GET", "/payroll/overview", { token })).body.recoveries;
+    assert.deepEqual(seeded.map((r: any) => [r.employee_name, r.label, r.balance_amount_minor, r.status]), [["Moses Okello", "Staff loan", 50_000, "active"]]);
+    const body = { employee_id: "emp-kla-003", recovery_type: "advance", label: "Salary advance", principal_amount_minor: 100_000, installment_amount_minor: 30_000, next_deduction_on: "2026-03-10T09:00:00Z", note: null };
+    const zero = await call(s, "POST", "/payroll/recoveries", { token, key: "v0", body: { ...body, installment_amount_minor: 0 } });
+    assert.equal(zero.body.detail, "installment_amount_minor must be above 0.");
+    const made = await call(s, "POST", "/payroll/recoveries", { token, key: "v1", body });
+    assert.equal(made.status, 201);
+    for (const status of ["paused", "active", "completed"]) {
+      assert.equal((await call(s, "PATCH", `/payroll/recoveries/${made.body.id}`, { token, key: `v-${status}`, body: { status } })).body.status, status);
+    }
+    assert.equal((await call(s, "PATCH", `/payroll/recoveries/${made.body.id}`, { token, key: "v9", body: { status: "active" } })).status, 409);
+    await call(s, "POST", "/businesses/active", { token, body: { business_id: CAFE_ID } });
+    assert.deepEqual((await call(s, "GET", "/payroll/overview", { token })).body.recoveries, []);
+  }, { seed: { now: FIXED } }));

@@ -108,7 +108,9 @@ function overview(ctx: Context) {
     settings,
     employees,
     pay_runs: runs.map(runAnswer),
-    recoveries: [],
+    recoveries: ctx.state.payroll.recoveries
+      .filter((r) => r.business_id === b.id)
+      .map(({ business_id: _b, ...r }) => ({ ...r, employee_name: ctx.state.staff.employees.find((e) => e.id === r.employee_id)?.full_name ?? "" })),
   });
 }
 
@@ -381,7 +383,45 @@ function patchSettings(ctx: Context) {
   return ok(rest);
 }
 
+function addRecovery(ctx: Context) {
+  const b = activeBusiness(ctx);
+  const body = bodyObject(ctx);
+  const e = peopleOf(ctx, b).find((p) => p.id === body.employee_id && p.is_active);
+  if (!e) throw refuse("Choose somebody on the payroll.");
+  if (body.recovery_type !== "advance" && body.recovery_type !== "loan") throw refuse("recovery_type must be advance or loan.");
+  const label = typeof body.label === "string" ? body.label.trim() : "";
+  if (label.length < 2) throw refuse("Give it a name.");
+  const amount = (key: string) => {
+    const v = body[key];
+    if (typeof v !== "number" || !Number.isSafeInteger(v) || v <= 0) throw refuse(`${key} must be above 0.`);
+    return v;
+  };
+  const principal = amount("principal_amount_minor");
+  const each = amount("installment_amount_minor");
+  if (typeof body.next_deduction_on !== "string" || !ISO_DAY.test(body.next_deduction_on)) throw refuse("next_deduction_on must be a date and time.");
+  const r = {
+    id: nextId(ctx.state, "rec"), business_id: b.id, employee_id: e.id, recovery_type: body.recovery_type as "advance" | "loan", label, status: "active" as const,
+    principal_amount_minor: principal, balance_amount_minor: principal, installment_amount_minor: Math.min(each, principal),
+    next_deduction_on: body.next_deduction_on, note: typeof body.note === "string" ? body.note : null,
+  };
+  ctx.state.payroll.recoveries.push(r);
+  return ok({ ...r, employee_name: e.full_name }, 201);
+}
+
+function patchRecovery(ctx: Context) {
+  const b = activeBusiness(ctx);
+  const r = ctx.state.payroll.recoveries.find((x) => x.business_id === b.id && x.id === ctx.params.id);
+  if (!r) throw notFound("Recovery");
+  const status = bodyObject(ctx).status;
+  if (status !== "active" && status !== "paused" && status !== "completed") throw refuse("status must be active, paused or completed.");
+  if (r.status === "completed") throw refuse("That is already closed.", 409);
+  r.status = status;
+  return ok(r);
+}
+
 export const payrollRoutes: Route[] = [
+  { method: "POST", pattern: "/payroll/recoveries", handler: addRecovery },
+  { method: "PATCH", pattern: "/payroll/recoveries/:id", handler: patchRecovery },
   { method: "POST", pattern: "/payroll/employees", handler: addEmployee },
   { method: "PATCH", pattern: "/payroll/settings", handler: patchSettings },
   // The demo carries no country's statutory rules: every business uses its own rates.

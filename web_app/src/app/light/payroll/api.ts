@@ -39,3 +39,5 @@ export async function payoutFile(id: string, kind: "bank" | "momo"): Promise<{ b
 }
 export const addEmployee = (body: unknown) => apiWrite<{ id: string }>("/payroll/employees", { method: "POST", body });
 export const saveSettings = (body: unknown) => apiWrite("/payroll/settings", { method: "PATCH", body });
+export const addRecovery = (body: unknown) => apiWrite("/payroll/recoveries", { method: "POST", body });
+export const setRecovery = (id: string, status: string) => apiWrite(`/payroll/recoveries/${encodeURIComponent(id)}`, { method: "PATCH", body: { status } });

@@ -38,7 +38,11 @@ const OVERVIEW = () => ({
     run("r2", "Casuals March", "partial", { total_people_count: 10, paid_people_count: 4 }),
     run("r0", "February 2026 salaries", "completed", { paid_people_count: 2, completed_at: "2026-02-28T12:00:00Z" }),
   ],
-  recoveries: [],
+  recoveries: [
+    { id: "v1", employee_id: "e3", employee_name: "Moses Okello", label: "Staff loan", status: "active", balance_amount_minor: 50_000, principal_amount_minor: 100_000, installment_amount_minor: 25_000 },
+    { id: "v2", employee_id: "e2", employee_name: "Ruth Namubiru", label: "Salary advance", status: "paused", balance_amount_minor: 10_000, principal_amount_minor: 30_000, installment_amount_minor: 10_000 },
+    { id: "v3", employee_id: "e2", employee_name: "Ruth Namubiru", label: "Old loan", status: "completed", balance_amount_minor: 0, principal_amount_minor: 30_000, installment_amount_minor: 10_000 },
+  ],
 });
 
 const PAYOUTS = (): PayoutState => ({
@@ -70,6 +74,8 @@ function serve(req: SeenRequest) {
   if (path === "/payroll/employees" && method === "POST") return { status: 201, json: { id: "e9" } };
   if (path === "/payroll/settings" && method === "PATCH") return { status: 200, json: req.body };
   if (path === "/payroll/country-rules") return { status: 200, json: rules };
+  if (path === "/payroll/recoveries" && method === "POST") return { status: 201, json: { id: "v9" } };
+  if (/^\/payroll\/recoveries\/v\d$/.test(path) && method === "PATCH") return { status: 200, json: {} };
   return undefined;
 }
 
@@ -374,7 +380,7 @@ describe("people and settings", () => {
 
   it("offers the Uganda bands only while they are the saved regime, worded with NSSF", async () => {
     const o = OVERVIEW();
-    await open("/light/payroll", { ...o, settings: { ...(o.settings as object), tax_regime: "uganda" } });
+    await open("/light/payroll", { ...o, settings: { ...o.settings, tax_regime: "uganda" } });
     fireEvent.click(button("Settings"));
     const panel = screen.getByRole("region", { name: "How pay is worked out" });
     expect((within(panel).getByLabelText("Uganda bands (URA), older setting") as HTMLInputElement).checked).toBe(true);
@@ -395,5 +401,52 @@ describe("people and settings", () => {
     expect(within(panel).getByText("Uganda's rules, worked out for every payslip")).toBeTruthy();
     expect(within(panel).getByText("PAYE by URA bands")).toBeTruthy();
     expect(screen.queryByRole("button", { name: /^Switch on Uganda/ })).toBeNull();
+  });
+});
+
+describe("advances and loans", () => {
+  it("records an advance with the runs it takes, and the notice with the instalment", async () => {
+    const t = await open();
+    const ruth = within(screen.getByRole("region", { name: "On the payroll" })).getAllByRole("listitem")[0]!;
+    fireEvent.click(within(ruth).getByRole("button", { name: "Advance or loan" }));
+    const panel = within(ruth).getByRole("group", { name: "Advance or loan" });
+    fireEvent.change(within(panel).getByLabelText("Kind"), { target: { value: "loan" } });
+    expect((within(panel).getByLabelText("Call it") as HTMLInputElement).value).toBe("Staff loan");
+    fireEvent.change(within(panel).getByLabelText("Kind"), { target: { value: "advance" } });
+    fireEvent.change(within(panel).getByLabelText("Amount given (UGX)"), { target: { value: "100,000" } });
+    const record = within(panel).getByRole("button", { name: "Record it" }) as HTMLButtonElement;
+    expect(record.disabled).toBe(true);
+    fireEvent.change(within(panel).getByLabelText("Taken each run (UGX)"), { target: { value: "30000" } });
+    expect(within(panel).getByText("Paid back over 4 runs.")).toBeTruthy();
+    fireEvent.change(within(panel).getByLabelText("First deduction"), { target: { value: "2026-03-28" } });
+    await act(async () => void fireEvent.click(record));
+    await t.settle();
+    expect(posts(t, "/payroll/recoveries")[0]?.body).toEqual({
+      employee_id: "e2", recovery_type: "advance", label: "Salary advance", principal_amount_minor: 100_000, installment_amount_minor: 30_000,
+      next_deduction_on: "2026-03-28T09:00:00Z", note: null,
+    });
+    expect(screen.getByText("Salary advance recorded for Ruth Namubiru. Each run takes UGX 30,000 until it is paid back.")).toBeTruthy();
+  });
+
+  it("lists active and paused ones with plain amounts, and pauses, resumes and closes them", async () => {
+    const t = await open();
+    const section = screen.getByRole("region", { name: "Advances and loans being paid back" });
+    const items = within(section).getAllByRole("listitem");
+    expect(items.map((li) => li.querySelector("strong")?.textContent)).toEqual(["Moses Okello · Staff loan", "Ruth Namubiru · Salary advance · paused"]);
+    expect(within(items[0]!).getByText("50,000 of 100,000 left · 25,000 a run")).toBeTruthy();
+    await act(async () => void fireEvent.click(within(items[0]!).getByRole("button", { name: "Pause" })));
+    await t.settle();
+    expect(screen.getByText("Staff loan paused.")).toBeTruthy();
+    await act(async () => void fireEvent.click(within(items[1]!).getByRole("button", { name: "Resume" })));
+    await t.settle();
+    expect(screen.getByText("Salary advance resumed.")).toBeTruthy();
+    await act(async () => void fireEvent.click(within(items[0]!).getByRole("button", { name: "Close" })));
+    await t.settle();
+    expect(screen.getByText("Staff loan for Moses Okello closed.")).toBeTruthy();
+    expect(posts(t, /^\/payroll\/recoveries\//).map((r) => [r.path, r.body])).toEqual([
+      ["/payroll/recoveries/v1", { status: "paused" }],
+      ["/payroll/recoveries/v2", { status: "active" }],
+      ["/payroll/recoveries/v1", { status: "completed" }],
+    ]);
   });
 });

@@ -33,6 +33,7 @@ import {
   personLine,
   readOverview,
   readRules,
+  RECOVERY,
   SETTINGS,
   showCountryNudge,
   sortPeople,
@@ -40,6 +41,7 @@ import {
 } from "./payroll-logic";
 import { WHOLE } from "./paying-logic";
 import { RecordWholeDialog } from "./record-whole";
+import { AdvancePanel, RecoveryList } from "./recoveries";
 import { RunsOnTheGo } from "./runs";
 import { SettingsPanel } from "./settings-panel";
 import "./payroll.css";
@@ -71,6 +73,8 @@ export default function PayrollPage() {
   const [openRun, setOpenRun] = useState<string | null>(null);
   const [showPaid, setShowPaid] = useState(false);
   const [adding, setAdding] = useState(false);
+  // one panel of one person at a time
+  const [panelOf, setPanelOf] = useState<string | null>(null);
   const [settingsOpen, setSettingsOpen] = useState(false);
 
   useHandOff((query) => {
@@ -199,12 +203,34 @@ export default function PayrollPage() {
                     </div>
                     <span className="vek-num">{personAmount(p)}</span>
                     <span className="vek-pr-due">{personDue(p, (t) => relativeTimeText(t))}</span>
-                    {p.is_active ? <PageLink href={`/light/people/${encodeURIComponent(p.id)}`}>{PAGE.theirFile}</PageLink> : <span />}
+                    {p.is_active ? (
+                      <span className="vek-pr-row-actions">
+                        <button type="button" aria-expanded={panelOf === p.id} onClick={() => setPanelOf(panelOf === p.id ? null : p.id)}>
+                          {RECOVERY.button}
+                        </button>
+                        <PageLink href={`/light/people/${encodeURIComponent(p.id)}`}>{PAGE.theirFile}</PageLink>
+                      </span>
+                    ) : (
+                      <span />
+                    )}
+                    {panelOf === p.id ? (
+                      <AdvancePanel
+                        person={p}
+                        currency={currency}
+                        onRecord={(body, done) => write(() => api.addRecovery(body), done).then((ok) => (ok && setPanelOf(null), ok))}
+                      />
+                    ) : null}
                   </li>
                 ))}
               </ul>
             )}
           </section>
+          <RecoveryList
+            list={overview.recoveries}
+            currency={currency}
+            busy={busy}
+            onStatus={(r, status, done) => void write(() => api.setRecovery(r.id, status), done)}
+          />
           <section className="vek-pr-section">
             <button type="button" className="vek-pr-link" aria-expanded={showPaid} onClick={() => setShowPaid(!showPaid)}>
               {showPaid ? PAGE.hidePaid : PAGE.showPaid}

@@ -1,7 +1,7 @@
 // The payroll page's rules: the overview's shape, due states and run words,
 // the month a run pays for, rates typed as percentages, the payslip of one
 // line, the to-pay sections of paying a run, and the files' names.
-import { amountInputText, formatMoneyMinor, readAmountMinor } from "@web/lib/page-helpers";
+import { amountInputText, amountText, formatMoneyMinor, readAmountMinor } from "@web/lib/page-helpers";
 import { safeFileName } from "@web/lib/page-kit/safe-file-name";
 
 export interface PayrollSummary {
@@ -86,6 +86,7 @@ export interface PayrollOverview {
   settings: PayrollSettings | null;
   employees: PayrollPerson[];
   pay_runs: PayRun[];
+  recoveries: Recovery[];
 }
 
 export const OVERVIEW_PATH = "/payroll/overview";
@@ -111,6 +112,7 @@ export function readOverview(raw: unknown): PayrollOverview | null {
     settings: (o.settings as PayrollSettings | undefined) ?? null,
     employees: list<PayrollPerson>(o.employees),
     pay_runs: list<PayRun>(o.pay_runs).map((r) => ({ ...r, lines: list<PayLine>(r.lines) })),
+    recoveries: list<Recovery>(o.recoveries),
   };
 }
 
@@ -510,4 +512,68 @@ export const SETTINGS = {
   close: "Close",
   saved: "Payroll settings saved. New runs use them; runs already made keep their figures.",
   failed: "Could not save the settings.",
+};
+
+// ---- advances and loans ----
+
+export interface Recovery {
+  id: string;
+  employee_id: string;
+  employee_name: string;
+  label: string;
+  status: string;
+  balance_amount_minor: number;
+  principal_amount_minor: number;
+  installment_amount_minor: number;
+}
+
+export const KINDS: ReadonlyArray<{ value: "advance" | "loan"; word: string; name: string }> = [
+  { value: "advance", word: "Salary advance", name: "Salary advance" },
+  { value: "loan", word: "Loan", name: "Staff loan" },
+];
+
+export function paybackText(amountMinor: number, instalmentMinor: number): string | null {
+  const n = paybackRuns(amountMinor, instalmentMinor);
+  return n === null ? null : `Paid back over ${n} ${n === 1 ? "run" : "runs"}.`;
+}
+
+export function recoveryBody(employeeId: string, kind: "advance" | "loan", label: string, principal: number, instalment: number, firstDay: string) {
+  return {
+    employee_id: employeeId,
+    recovery_type: kind,
+    label: label.trim(),
+    principal_amount_minor: principal,
+    installment_amount_minor: instalment,
+    next_deduction_on: `${firstDay}T09:00:00Z`,
+    note: null,
+  };
+}
+
+export const canRecord = (label: string, principal: number, instalment: number) => label.trim().length >= 2 && principal > 0 && instalment > 0;
+
+export const beingPaidBack = (list: readonly Recovery[]) => list.filter((r) => r.status === "active" || r.status === "paused");
+
+export const recoveryTitle = (r: Recovery) => `${r.employee_name} · ${r.label}${r.status === "paused" ? " · paused" : ""}`;
+
+export function recoveryLine(r: Recovery, currency: string): string {
+  const a = (m: number) => amountText(m, currency);
+  return `${a(r.balance_amount_minor)} of ${a(r.principal_amount_minor)} left · ${a(r.installment_amount_minor)} a run`;
+}
+
+export const RECOVERY = {
+  section: "Advances and loans being paid back",
+  button: "Advance or loan",
+  kind: "Kind",
+  given: (code: string) => `Amount given (${code})`,
+  each: (code: string) => `Taken each run (${code})`,
+  callIt: "Call it",
+  first: "First deduction",
+  record: "Record it",
+  pause: "Pause",
+  resume: "Resume",
+  close: "Close",
+  recorded: (kind: string, name: string, each: string) => `${kind} recorded for ${name}. Each run takes ${each} until it is paid back.`,
+  paused: (label: string) => `${label} paused.`,
+  resumed: (label: string) => `${label} resumed.`,
+  closed: (label: string, name: string) => `${label} for ${name} closed.`,
 };

@@ -11,6 +11,7 @@ import {
   paybackRuns,
   payoutFileName,
   payslipFileName,
+  paybackText,
   payslipRows,
   periodOf,
   perPayMinor,
@@ -78,6 +79,11 @@ describe("advances and loans paid back", () => {
     [100_000, 0, null],
     [0, 10_000, null],
   ])("%i at %i a run takes %j runs", (amount, each, runs) => expect(paybackRuns(amount, each)).toBe(runs));
+  it.each([
+    [100_000, 30_000, "Paid back over 4 runs."],
+    [30_000, 30_000, "Paid back over 1 run."],
+    [30_000, 0, null],
+  ])("%i at %i a run reads %j", (amount, each, text) => expect(paybackText(amount, each)).toBe(text));
   it("amount fields drop spaces and commas before reading", () => {
     expect(typedMinor("100,000", "UGX")).toBe(100_000);
     expect(typedMinor("1 250.50", "KES")).toBe(125_050);
