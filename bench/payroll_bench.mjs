@@ -2,7 +2,7 @@
 // WebKitWebDriver against the demo server: a pay run of 2,000 staff beside a
 // run of 20 in the same run of the bench.
 // - "run": the click that opens the run to the end of the first frame with its
-//   totals line and every line's gross and take home;
+//   totals line and the first screenful of lines (gross and take home);
 // - "payslip": the click on a line to the frame with its payslip rows;
 // - "export": the click on "Payslips" to the payslip CSV handed to the desktop
 //   (the file is built by the server; the page fetches and files it).
@@ -68,10 +68,10 @@ async function measure(count) {
          setTimeout(() => {
            const t0 = performance.now();
            ${runButton}.click();
-           pb.time("run", t0, () => document.querySelectorAll(".vek-pr-lines > li").length === ${people.length} && !!document.querySelector(".vek-pr-run-detail p"))
+           pb.time("run", t0, () => document.querySelectorAll(".vek-pr-lines li").length > 0 && !!document.querySelector(".vek-pr-run-detail p"))
              .then(() => {
                const t1 = performance.now();
-               document.querySelector(".vek-pr-lines > li:last-child button").click();
+               document.querySelector(".vek-pr-lines li:last-child button").click();
                return pb.time("payslip", t1, () => !!document.querySelector(".vek-pr-slip"));
              })
              .then(() => {

@@ -2,6 +2,7 @@
 // line's payslip.
 import { useState } from "react";
 import { formatMoneyMinor } from "@web/lib/page-helpers";
+import { WindowedList } from "@web/lib/page-kit/windowed-list";
 import { WAITS_TEXT } from "@web/lib/page-kit/write";
 import { canPay, PAGE, payButtonText, payslipRows, runLine, runTotalsLine, type PayLine, type PayRun } from "./payroll-logic";
 
@@ -67,23 +68,30 @@ export function RunsOnTheGo({ runs, busy, waiting, actions, open, setOpen }: {
   );
 }
 
+// Thousands of lines draw a screenful at a time; the opened line's payslip
+// shows under the list.
 function RunDetail({ run }: { run: PayRun }) {
   const [line, setLine] = useState<string | null>(null);
+  const opened = run.lines.find((l) => l.id === line) ?? null;
   return (
     <div className="vek-pr-run-detail">
       <p>{runTotalsLine(run)}</p>
-      <ul className="vek-pr-lines">
-        {run.lines.map((l) => (
-          <li key={l.id}>
-            <button type="button" className="vek-pr-line" aria-expanded={line === l.id} onClick={() => setLine(line === l.id ? null : l.id)}>
-              <span>{l.employee_name}</span>
-              <span className="vek-muted">{PAGE.gross(formatMoneyMinor(l.gross_amount_minor, l.currency))}</span>
-              <span className="vek-num">{formatMoneyMinor(l.net_amount_minor, l.currency)}</span>
-            </button>
-            {line === l.id ? <Payslip line={l} /> : null}
-          </li>
-        ))}
-      </ul>
+      <WindowedList
+        items={run.lines}
+        rowHeight={34}
+        height={340}
+        label={`Lines of ${run.label}`}
+        className="vek-pr-lines"
+        keyOf={(l) => l.id}
+        renderRow={(l) => (
+          <button type="button" className="vek-pr-line" aria-expanded={line === l.id} onClick={() => setLine(line === l.id ? null : l.id)}>
+            <span>{l.employee_name}</span>
+            <span className="vek-muted">{PAGE.gross(formatMoneyMinor(l.gross_amount_minor, l.currency))}</span>
+            <span className="vek-num">{formatMoneyMinor(l.net_amount_minor, l.currency)}</span>
+          </button>
+        )}
+      />
+      {opened ? <Payslip line={opened} /> : null}
     </div>
   );
 }
