@@ -59,32 +59,21 @@ async function measure(count) {
     if (!(await app.exec(PAGE))) throw new Error("page timers not installed");
 
     const runButton = `[...document.querySelectorAll("section[aria-label='Runs on the go'] button[aria-expanded]")].find((b) => b.textContent === "Bench ${count}")`;
-    for (let i = 0; i < TIMES; i++) {
-      const r = await app.execAsync(
-        `const done = arguments[arguments.length - 1];
-         const pb = window.__pb;
-         const b = ${runButton};
-         if (b.getAttribute("aria-expanded") === "true") b.click();
-         setTimeout(() => {
-           const t0 = performance.now();
-           ${runButton}.click();
-           pb.time("run", t0, () => document.querySelectorAll(".vek-pr-lines li").length > 0 && !!document.querySelector(".vek-pr-run-detail p"))
-             .then(() => {
-               const t1 = performance.now();
-               document.querySelector(".vek-pr-lines li:last-child button").click();
-               return pb.time("payslip", t1, () => !!document.querySelector(".vek-pr-slip"));
-             })
-             .then(() => {
-               const before = pb.saved;
-               const t2 = performance.now();
-               const li = ${runButton}.closest("li");
-               [...li.querySelectorAll("button")].find((x) => x.textContent === "Payslips").click();
-               return pb.time("export", t2, () => pb.saved > before);
-             })
-             .then(() => done(true), (e) => done(String(e)));
-         }, 300);`,
-      );
+    // Each step in its own call: a loaded machine can take longer than one script may run.
+    const step = async (script) => {
+      const r = await app.execAsync(`const done = arguments[arguments.length - 1]; const pb = window.__pb; ${script}.then(() => done(true), (e) => done(String(e)));`);
       if (r !== true) throw new Error(`run ${count}: ${r}`);
+    };
+    for (let i = 0; i < TIMES; i++) {
+      await app.exec(`const b = ${runButton}; if (b.getAttribute("aria-expanded") === "true") b.click();`);
+      await sleep(300);
+      await step(`(() => { const t0 = performance.now(); ${runButton}.click();
+        return pb.time("run", t0, () => document.querySelectorAll(".vek-pr-lines li").length > 0 && !!document.querySelector(".vek-pr-run-detail p")); })()`);
+      await step(`(() => { const t1 = performance.now(); document.querySelector(".vek-pr-lines li:last-child button").click();
+        return pb.time("payslip", t1, () => !!document.querySelector(".vek-pr-slip")); })()`);
+      await step(`(() => { const before = pb.saved; const t2 = performance.now();
+        [...${runButton}.closest("li").querySelectorAll("button")].find((x) => x.textContent === "Payslips").click();
+        return pb.time("export", t2, () => pb.saved > before); })()`);
     }
     const out = await app.exec("return window.__pb.out");
     await quit(app);

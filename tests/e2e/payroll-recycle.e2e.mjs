@@ -11,7 +11,6 @@ import { appAgainst, button, click, filesUnder, find, go, gone, q, signInAndPick
 const SHOP = "biz-kampala-duka";
 const inDialog = (/** @type {string} */ xpath) => `//*[@role='dialog']${xpath}`;
 const fieldIn = (/** @type {string} */ label) => inDialog(`//label[starts-with(normalize-space(.), ${q(label)})]//input`);
-const status = (/** @type {string} */ t) => `//*[@role='status' or contains(@class,'vek-pr-notice') or contains(@class,'notice')][normalize-space(.)=${q(t)}]`;
 
 test("payroll: a run made, approved and paid by the mobile-money file, the file filed under a safe name", async () => {
   const server = await startDemoServer();
@@ -31,7 +30,8 @@ test("payroll: a run made, approved and paid by the mobile-money file, the file 
     for (const name of ["Sarah Nakato", "Ruth Namubiru"]) await click(app, inDialog(`//label[span[normalize-space(.)=${q(name)}]]//input`));
     await find(app, inDialog("//p[starts-with(normalize-space(.), 'Before tax: 2 people · ')]"));
     await click(app, inDialog(button("Create the run")));
-    await find(app, status("Payroll run created."), 15000);
+    // (notices go after a few seconds; the run itself is what stays)
+    await find(app, `//section[@aria-label='Runs on the go']//strong[normalize-space(.)=${q(label)}]`, 15000);
 
     const run = must(server.state.payroll.runs.find((r) => r.business_id === SHOP && r.label === label), "the new run");
     equal(run.status, "pending_approval", "the run waits for the owner");
@@ -40,7 +40,6 @@ test("payroll: a run made, approved and paid by the mobile-money file, the file 
 
     const card = `//section[@aria-label='Runs on the go']//li[.//strong[normalize-space(.)=${q(label)}]]`;
     await click(app, `${card}${button("Approve")}`, 15000);
-    await find(app, status(`${label} approved.`), 15000);
     await click(app, `${card}${button("Pay it")}`, 15000);
 
     const momo = inDialog("//section[@aria-label='Mobile money (file)']");
