@@ -3,10 +3,13 @@
 // file, placing an account and re-checking, importing, undoing, the failures
 // and the offline refusal that never shows a deferred import as done.
 import { act, fireEvent, screen, within } from "@testing-library/react";
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import type { SeenRequest } from "@ui/api/test-support";
 import { renderPage, type PageUnderTest } from "@web/lib/page-kit/test-support";
 import type { MappingRow, Preview } from "./migration-logic";
+
+// The first test loads the page's modules afresh; a loaded machine takes a while.
+vi.setConfig({ testTimeout: 20_000 });
 
 const FILE = '"Account","Debit","Credit"\n"Stanbic Bank",1500000,\n"Accounts Receivable (A/R)",250000,\n"Sales",,1750000\n"TOTAL",1750000,1750000\n';
 

@@ -8,6 +8,9 @@ import type { SeenRequest } from "@ui/api/test-support";
 import { renderPage, type PageUnderTest } from "@web/lib/page-kit/test-support";
 import type { PayoutState } from "./paying-logic";
 
+// The first test loads the page's modules afresh; a loaded machine takes a while.
+vi.setConfig({ testTimeout: 20_000 });
+
 const person = (id: string, full_name: string, due_state: string, over: Record<string, unknown> = {}) => ({
   id, full_name, role_title: "Cashier", currency: "UGX", pay_basis: "salary", default_amount_minor: 500_000, net_pay_minor: 425_000,
   payment_cadence: "monthly", expected_day_of_month: 28, due_state, last_paid_at: null, is_active: true, ...over,

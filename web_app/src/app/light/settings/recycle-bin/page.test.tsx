@@ -3,10 +3,13 @@
 // the entries and their states, filters and paging, putting back and deleting
 // for good, a failed list, the owner-only rule and the old address.
 import { act, fireEvent, screen, within } from "@testing-library/react";
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import type { SeenRequest } from "@ui/api/test-support";
 import { renderPage, type PageUnderTest } from "@web/lib/page-kit/test-support";
 import type { BinEntry } from "./bin-logic";
+
+// The first test loads the page's modules afresh; a loaded machine takes a while.
+vi.setConfig({ testTimeout: 20_000 });
 
 const NOW = Date.now();
 const at = (h: number) => new Date(NOW + h * 3_600_000).toISOString();
