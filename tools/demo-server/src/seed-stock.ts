@@ -63,12 +63,6 @@ const DAY = 86_400_000;
 const dateIn = (now: Date, days: number) => new Date(now.getTime() + days * DAY).toISOString().slice(0, 10);
 const atAgo = (now: Date, days: number) => new Date(now.getTime() - days * DAY).toISOString();
 
-// Branches of the demo's money locations (the staff book's branches).
-const BRANCH_OF_BUSINESS: Record<string, string> = {
-  "biz-kampala-duka": "brn-kla-main",
-  "biz-nairobi-cafe": "brn-nbo-main",
-};
-
 // The cost, reorder level, kind and URA code the seed's catalogue rows lack.
 function fillProduct(p: Product): void {
   const service = p.category_name === "Services" || (p.track_stock === false && p.category_name === "Airtime");
@@ -95,7 +89,8 @@ function lot(p: Product, n: number, batch: string | null, expiry: string | null,
 }
 
 export function seedStock(state: DemoState, now: Date): StockBook {
-  for (const l of state.locations) l.branch_id = BRANCH_OF_BUSINESS[l.business_id] ?? null;
+  // The tills belong to their branches (seed-staff); a place kept by no branch stands for the main one.
+  for (const l of state.locations) if (l.branch_id === undefined) l.branch_id = null;
   for (const p of state.products) fillProduct(p);
   const book: StockBook = { places: [], lots: [], moves: [], entries: [], images: [] };
   const byId = (id: string) => state.products.find((p) => p.id === id);

@@ -26,6 +26,8 @@ import { seedExternal } from "./seed-external.js";
 import { seedCollaboration } from "./seed-collaboration.js";
 import { attachSeedTills, seedStaff } from "./seed-staff.js";
 import { seedHiring } from "./seed-hiring.js";
+import { emptyPayrollBook, seedPayroll } from "./seed-payroll.js";
+import { emptyRecycleBin, seedRecycleBin } from "./seed-recycle-bin.js";
 import { seedPeopleToday } from "./seed-people-today.js";
 import { seedEmployeeFiles } from "./seed-employee-file.js";
 import { seedStaffRecords } from "./seed-staff-records.js";
@@ -315,6 +317,8 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     hiring: seedHiring(SHOP_ID, CAFE_ID, now()),
     billPage: seedBillPage(),
     purchaseOrders: seedPurchaseOrders(SHOP_ID, CAFE_ID, now()),
+    payroll: emptyPayrollBook(),
+    recycleBin: emptyRecycleBin(),
     counters: {},
     now,
   };
@@ -323,5 +327,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
   state.efris = seedEfris(state, SHOP_ID, CAFE_ID);
   state.exports = seedExports(state, SHOP_ID, CAFE_ID);
   state.stock = seedStock(state, now());
+  state.payroll = seedPayroll(SHOP_ID, CAFE_ID, state.staff, state.employeeFiles, now());
+  state.recycleBin = seedRecycleBin(state, SHOP_ID, CAFE_ID);
   return state;
 }

@@ -328,6 +328,8 @@ export interface DemoState {
   hiring: import("./seed-hiring.js").HiringBook;
   billPage: import("./seed-bill-page.js").BillPageBook;
   purchaseOrders: import("./seed-purchase-orders.js").PurchaseOrderBook;
+  payroll: import("./seed-payroll.js").PayrollBook;
+  recycleBin: import("./seed-recycle-bin.js").RecycleBin;
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

@@ -16,7 +16,7 @@ test("both businesses list products with kind, cost, reorder level, lots flag an
     assert.equal(eggs.stock_qty, 9);
     assert.deepEqual(
       eggs.location_stocks.map((l: any) => [l.money_location_id, l.branch_id, l.qty]),
-      [["loc-kla-cash", "brn-kla-main", 5], ["loc-kla-bank", "brn-kla-main", 4]],
+      [["loc-kla-cash", "brn-kla-main", 5], ["loc-kla-bank", null, 4]],
     );
     assert.equal((await productOf(s, token, "kla-010")).track_batches, true);
     assert.equal((await productOf(s, token, "kla-038")).kind, "service");

@@ -61,6 +61,8 @@ import { rotaRoutes } from "./rota.js";
 import { supplierRoutes } from "./suppliers.js";
 import { billFileRoutes, billPageRoutes } from "./bill-page.js";
 import { purchaseOrderRoutes } from "./purchase-orders.js";
+import { payrollRoutes } from "./payroll.js";
+import { recycleBinRoutes } from "./recycle-bin.js";
 
 export function allRoutes(secret: Buffer): Route[] {
   return [
@@ -111,5 +113,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...rotaRoutes,
     ...supplierRoutes, ...billPageRoutes,
     ...purchaseOrderRoutes,
+    ...payrollRoutes, ...recycleBinRoutes,
   ];
 }

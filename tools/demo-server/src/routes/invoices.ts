@@ -6,6 +6,7 @@ import { ApiFail, bodyObject, intField, invalid, isObject, noContent, notFound, 
 import { locationOf, nextNumber, nowText, type Business, type Invoice, type InvoiceLineRecord } from "../state.js";
 import { activeBusiness } from "./common.js";
 import { weeklySummaryLink } from "./exports.js";
+import { binInvoice } from "./recycle-bin.js";
 
 function total(inv: Invoice): number {
   return inv.lines.reduce((s, l) => s + l.line_total_minor, 0);
@@ -202,6 +203,7 @@ function voidOne(inv: Invoice, reason: string | null): void {
 function deleteOne(ctx: Context, inv: Invoice): void {
   if (inv.payments.length > 0) throw new ApiFail(409, "An invoice with payments cannot be deleted — void it instead");
   ctx.state.invoices = ctx.state.invoices.filter((i) => i !== inv);
+  binInvoice(ctx.state, inv, ctx.user?.display_name ?? null);
 }
 
 export const invoiceRoutes: Route[] = [
