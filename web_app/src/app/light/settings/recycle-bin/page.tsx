@@ -8,7 +8,7 @@ import { LoadError } from "@ui/shared/widgets";
 import { PageHeader } from "@web/lib/page-frame/frame";
 import { useBusinessData } from "@web/lib/page-kit/data";
 import { usePageRole } from "@web/lib/page-kit/role";
-import { SaveBar, SettingsCard, SettingsHeader, SettingsMessage } from "@web/lib/page-kit/settings-frame";
+import { SaveBar, SettingsCard, SettingsHeader, StatusLine } from "../settings-widgets";
 import { runWrite } from "@web/lib/page-kit/write";
 import {
   BIN,
@@ -134,7 +134,7 @@ export default function RecycleBinPage() {
   return (
     <PageHeader>
       <SettingsHeader title={BIN.title} detail={BIN.detail} />
-      <SettingsMessage error={error} notice={notice} />
+      <StatusLine error={error} notice={notice} />
       <SettingsCard title={BIN.keepTitle} detail={BIN.keepDetail}>
         <div role="group" aria-label={BIN.keepGroup} className="vek-bin-choices">
           {RETENTION_CHOICES.map((c) => (
@@ -157,7 +157,7 @@ export default function RecycleBinPage() {
         </label>
       </SettingsCard>
       <SaveBar
-        changed={changed}
+        dirty={changed}
         saving={saving}
         label={BIN.savePolicy}
         onUndo={() => {
