@@ -15,6 +15,7 @@ import { seedBills } from "./seed-bills.js";
 import { seedFleetHistory } from "./seed-fleet.js";
 import { seedAssets } from "./seed-assets.js";
 import { emptySettingsBook } from "./seed-settings.js";
+import { seedBusinessProfiles } from "./seed-business-profile.js";
 import { seedEfris } from "./seed-efris.js";
 import { seedTax } from "./seed-tax.js";
 import { emptyExportBook, seedExports } from "./seed-exports.js";
@@ -301,6 +302,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     fleetHistory: seedFleetHistory(SHOP_ID, CAFE_ID, now()),
     assets: seedAssets(SHOP_ID, CAFE_ID, now()),
     settings: emptySettingsBook(),
+    businessProfiles: seedBusinessProfiles(SHOP_ID, CAFE_ID),
     counters: {},
     now,
   };

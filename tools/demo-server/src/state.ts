@@ -310,6 +310,7 @@ export interface DemoState {
   fleetHistory: import("./seed-fleet.js").FleetHistory;
   assets: import("./seed-assets.js").AssetRecord[];
   settings: import("./seed-settings.js").SettingsBook;
+  businessProfiles: import("./seed-business-profile.js").BusinessProfileBook;
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

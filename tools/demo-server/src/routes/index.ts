@@ -47,6 +47,7 @@ import { fleetRoutes } from "./fleet.js";
 import { assetRoutes } from "./assets.js";
 import { locationRoutes } from "./locations.js";
 import { settingsRoutes } from "./settings.js";
+import { businessSettingsRoutes } from "./business-settings.js";
 
 export function allRoutes(secret: Buffer): Route[] {
   return [
@@ -90,5 +91,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...assetRoutes,
     ...locationRoutes,
     ...settingsRoutes,
+    ...businessSettingsRoutes,
   ];
 }
