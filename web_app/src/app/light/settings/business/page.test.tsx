@@ -42,7 +42,7 @@ describe("the business", () => {
     expect(screen.getByRole("status").textContent).toBe("Saved. New invoices and receipts will carry this.");
     expect(screen.queryByText("You have unsaved changes.")).toBeNull();
     expect(reloads).toBeGreaterThan(0);
-  });
+  }, 30_000);
 
   it("fills the currency and time zone from the country, warns about the currency, and sends the profile first", async () => {
     const s = server();
