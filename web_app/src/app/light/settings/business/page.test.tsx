@@ -70,6 +70,16 @@ describe("the business", () => {
     expect(screen.getByText("You have unsaved changes.")).toBeTruthy();
   });
 
+  it("refuses to save offline with the connection text, the changes kept", async () => {
+    const s = server(() => "network-error");
+    const p = await open(s);
+    fireEvent.change(within(card("How people reach you")).getByLabelText("WhatsApp number"), { target: { value: "+256 772 000 111" } });
+    save();
+    await p.settle();
+    expect(screen.getByRole("alert").textContent).toBe("You are offline. This needs a connection — try again when you are back online.");
+    expect((within(card("How people reach you")).getByLabelText("WhatsApp number") as HTMLInputElement).value).toBe("+256 772 000 111");
+  });
+
   it("asks for the VAT number only when registered", async () => {
     const s = server();
     const p = await open(s);

@@ -127,7 +127,7 @@ export default function SidebarSettingsPage() {
         {hidden.length === 0 ? (
           <p className="vek-muted">{T.nothingHidden}</p>
         ) : (
-          <div className="vek-set-actions">
+          <div className="vek-set-actions vek-side-hidden">
             {hidden.map((p) => (
               <button key={p.href} type="button" onClick={() => change(showPage(kept, p.href))}>
                 {putBack(p.label)}
