@@ -18,6 +18,7 @@ import { emptySettingsBook } from "./seed-settings.js";
 import { seedBillPage } from "./seed-bill-page.js";
 import { seedPurchaseOrders } from "./seed-purchase-orders.js";
 import { seedStock } from "./seed-stock.js";
+import { seedBusinessProfiles } from "./seed-business-profile.js";
 import { seedEfris } from "./seed-efris.js";
 import { seedTax } from "./seed-tax.js";
 import { emptyExportBook, seedExports } from "./seed-exports.js";
@@ -319,6 +320,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     purchaseOrders: seedPurchaseOrders(SHOP_ID, CAFE_ID, now()),
     payroll: emptyPayrollBook(),
     recycleBin: emptyRecycleBin(),
+    businessProfiles: seedBusinessProfiles(SHOP_ID, CAFE_ID),
     counters: {},
     now,
   };

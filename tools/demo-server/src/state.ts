@@ -330,6 +330,7 @@ export interface DemoState {
   purchaseOrders: import("./seed-purchase-orders.js").PurchaseOrderBook;
   payroll: import("./seed-payroll.js").PayrollBook;
   recycleBin: import("./seed-recycle-bin.js").RecycleBin;
+  businessProfiles: import("./seed-business-profile.js").BusinessProfileBook;
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

@@ -46,3 +46,49 @@ test("notification choices and how they arrive, and a category placed, renamed a
     const cleared = await call(s, "PATCH", "/businesses/current/categories/operating_expense", { token, body: { account_group: "" } });
     assert.deepEqual([cleared.body.account_group, cleared.body.name], [null, "Running costs"]);
   }));
+
+test("the business's details change apart, its logo must be an image, and only the owner changes them", () =>
+  withServer(async (s) => {
+    const token = await signIn(s);
+    const before = (await call(s, "GET", "/businesses/current", { token })).body;
+    assert.deepEqual([before.phone, before.tin, before.business_type], ["+256 414 123 456", "1000234567", s.state.businesses[0]!.business_type]);
+
+    const contact = await call(s, "PATCH", "/businesses/current/contact", { token, body: { phone: "+256 700 000 111", legal_name: "", vat_registered: true, vat_number: "VAT-9" } });
+    assert.deepEqual([contact.body.phone, contact.body.legal_name, contact.body.vat_number], ["+256 700 000 111", null, "VAT-9"]);
+    const after = (await call(s, "GET", "/businesses/current", { token })).body;
+    assert.deepEqual([after.phone, after.tin, after.name], ["+256 700 000 111", "1000234567", before.name]);
+
+    assert.equal((await call(s, "PATCH", "/businesses/current/profile", { token, body: { name: "  " } })).status, 422);
+    assert.equal((await call(s, "PATCH", "/businesses/current/profile", { token, body: { base_currency: "US" } })).status, 422);
+    const profile = await call(s, "PATCH", "/businesses/current/profile", { token, body: { name: " Duka Two ", country_code: "ke", base_currency: "kes", timezone: "Africa/Nairobi" } });
+    assert.deepEqual([profile.body.name, profile.body.country_code, profile.body.base_currency], ["Duka Two", "KE", "KES"]);
+    assert.equal((await call(s, "GET", "/auth/me", { token })).body.active_business.timezone, "Africa/Nairobi");
+
+    const png = Buffer.from("89504e470d0a1a0a0000000d49484452", "hex");
+    const form = (bytes: Buffer, name: string, type: string) => {
+      const f = new FormData();
+      f.append("file", new Blob([bytes], { type }), name);
+      return f;
+    };
+    const up = (f: FormData) => fetch(`${s.url}/businesses/current/branding/logo`, { method: "POST", headers: { authorization: `Bearer ${token}` }, body: f });
+    const fake = await up(form(Buffer.from("<svg/>"), "logo.png", "image/png"));
+    assert.equal(fake.status, 422);
+    const good = await up(form(png, "logo.png", "image/png"));
+    assert.equal(good.status, 200);
+    assert.equal(((await good.json()) as { logo_url: string }).logo_url, `data:image/png;base64,${png.toString("base64")}`);
+
+    for (const u of s.state.users) u.memberships[s.state.businesses[0]!.id] = "cashier";
+    assert.equal((await call(s, "PATCH", "/businesses/current/contact", { token, body: { phone: "1" } })).status, 403);
+    assert.equal((await up(form(png, "logo.png", "image/png"))).status, 403);
+  }));
+
+test("a person's sidebar is saved, carried by the account, and put back to everything", () =>
+  withServer(async (s) => {
+    const token = await signIn(s);
+    assert.equal((await call(s, "GET", "/auth/me", { token })).body.light_nav, null);
+    assert.equal((await call(s, "PUT", "/me/nav-preferences", { token, body: { light: ["/till"] } })).status, 422);
+    await call(s, "PUT", "/me/nav-preferences", { token, body: { light: ["/light", "/light/sell", "/light"] } });
+    assert.deepEqual((await call(s, "GET", "/auth/me", { token })).body.light_nav, ["/light", "/light/sell"]);
+    assert.equal((await call(s, "DELETE", "/me/nav-preferences", { token })).status, 204);
+    assert.equal((await call(s, "GET", "/auth/me", { token })).body.light_nav, null);
+  }));

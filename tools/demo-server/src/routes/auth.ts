@@ -3,6 +3,7 @@ import { ApiFail, bodyObject, invalid, ok, type Route } from "../http.js";
 import { businessOf } from "../state.js";
 import { issueToken } from "../tokens.js";
 import { activeBusinessRecord, signedIn, userRecord } from "./common.js";
+import { savedLightNav } from "./business-settings.js";
 
 export function authRoutes(secret: Buffer): Route[] {
   return [
@@ -31,6 +32,7 @@ export function authRoutes(secret: Buffer): Route[] {
         return ok({
           user: userRecord(user),
           active_business: business ? activeBusinessRecord(business, user.memberships[business.id] ?? "member") : null,
+          light_nav: savedLightNav(ctx.state, user.id),
         });
       },
     },

@@ -2,18 +2,7 @@
 import { ApiFail, bodyObject, invalid, ok, type Route } from "../http.js";
 import { businessOf } from "../state.js";
 import { activeBusiness, activeBusinessRecord, signedIn } from "./common.js";
-
-// How the demo businesses are reached, as their printed invoices show it.
-const BUSINESS_CONTACTS: Record<string, { phone?: string; email?: string; website?: string; tin?: string }> = {
-  "biz-kampala-duka": { phone: "+256 414 123 456", email: "hello@nakato.demo.vek.test", tin: "1000234567" },
-  "biz-nairobi-cafe": { phone: "+254 20 765 4321", email: "orders@kahawa.demo.vek.test", website: "https://kahawa.demo.vek.test" },
-};
-
-// Each business's logo: a small square of its own colour, inline so printing needs no network.
-export const BUSINESS_LOGOS: Record<string, string> = {
-  "biz-kampala-duka": "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAgAAAAICAIAAABLbSncAAAAEUlEQVR4nGOQzk3BihiGlgQA+9I7AYG9BZAAAAAASUVORK5CYII=",
-  "biz-nairobi-cafe": "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAgAAAAICAIAAABLbSncAAAAEUlEQVR4nGM4MNEeK2IYWhIAM1FkAUN/suoAAAAASUVORK5CYII=",
-};
+import { businessProfile } from "./business-settings.js";
 
 export const businessRoutes: Route[] = [
   {
@@ -54,14 +43,16 @@ export const businessRoutes: Route[] = [
     pattern: "/businesses/current",
     handler: (ctx) => {
       const b = activeBusiness(ctx);
-      const contact = BUSINESS_CONTACTS[b.id] ?? {};
+      const profile = businessProfile(ctx.state, b.id);
       return ok({
         id: b.id,
         name: b.name,
+        business_type: b.business_type,
         country_code: b.country_code,
         base_currency: b.base_currency,
-        ...contact,
-        branding: { logo_url: BUSINESS_LOGOS[b.id] ?? null, email: contact.email ?? null, website: contact.website ?? null },
+        timezone: b.timezone,
+        ...profile,
+        branding: { logo_url: profile.logo_url, email: profile.email, website: profile.website },
         money_locations: ctx.state.locations
           .filter((l) => l.business_id === b.id && l.type !== "receivable" && l.is_active !== false)
           .map((l) => ({ id: l.id, label: l.label, currency: l.currency, balance_minor: l.balance_minor })),

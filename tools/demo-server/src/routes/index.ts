@@ -63,6 +63,7 @@ import { billFileRoutes, billPageRoutes } from "./bill-page.js";
 import { purchaseOrderRoutes } from "./purchase-orders.js";
 import { payrollRoutes } from "./payroll.js";
 import { recycleBinRoutes } from "./recycle-bin.js";
+import { businessSettingsRoutes } from "./business-settings.js";
 
 export function allRoutes(secret: Buffer): Route[] {
   return [
@@ -114,5 +115,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...supplierRoutes, ...billPageRoutes,
     ...purchaseOrderRoutes,
     ...payrollRoutes, ...recycleBinRoutes,
+    ...businessSettingsRoutes,
   ];
 }

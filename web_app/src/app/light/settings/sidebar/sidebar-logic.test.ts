@@ -1,0 +1,33 @@
+import { describe, expect, it } from "vitest";
+import { essentials, hidePage, moveBefore, offeredPages, savedLine, showPage, startingList } from "./sidebar-logic";
+
+describe("sidebar pages", () => {
+  it("offers the country's pages only", () => {
+    expect(offeredPages("UG").some((p) => p.href === "/light/efris")).toBe(true);
+    expect(offeredPages("KE").some((p) => p.href === "/light/efris")).toBe(false);
+    expect(offeredPages(null)[0]).toEqual({ href: "/light", label: "Home", group: "Every day" });
+  });
+
+  it("starts from the saved pages still offered, else every page", () => {
+    const ke = offeredPages("KE");
+    expect(startingList(["/light/efris", "/light/sell", "/light", "/light/sell"], ke)).toEqual(["/light/sell", "/light"]);
+    expect(startingList(null, ke)).toEqual(ke.map((p) => p.href));
+    expect(essentials(ke)).toEqual(["/light", "/light/sell", "/light/money", "/light/invoices", "/light/products", "/light/customers", "/light/reports", "/light/settings"]);
+  });
+
+  it.each([
+    ["before an earlier page", ["/light", "/a", "/b", "/c"], "/c", "/a", ["/light", "/c", "/a", "/b"]],
+    ["before a later page", ["/light", "/a", "/b", "/c"], "/a", "/c", ["/light", "/b", "/a", "/c"]],
+    ["before itself", ["/light", "/a"], "/a", "/a", ["/light", "/a"]],
+    ["an always-shown page", ["/light", "/a"], "/light", "/a", ["/light", "/a"]],
+  ])("moves %s", (_what, list, href, before, out) => {
+    expect(moveBefore(list, href, before)).toEqual(out);
+  });
+
+  it("never hides an always-shown page, and puts a page back at the end", () => {
+    expect(hidePage(["/light", "/a"], "/light")).toEqual(["/light", "/a"]);
+    expect(hidePage(["/light", "/a"], "/a")).toEqual(["/light"]);
+    expect(showPage(["/light"], "/a")).toEqual(["/light", "/a"]);
+    expect([savedLine(1), savedLine(8)]).toEqual(["Your sidebar has 1 page.", "Your sidebar has 8 pages."]);
+  });
+});
