@@ -92,6 +92,12 @@ test("bills: paying with withholding, schedules, payment runs, approvals", () =>
     assert.deepEqual([paid.body.bill.balance_due_minor, paid.body.bill.status], [0, "paid"]);
     assert.equal(cash(), start - 1_120);
 
+    // with the box unticked the supplier gets the whole amount
+    const whole = (await call(s, "POST", "/bills", { token, key: "w2", body: bill({ wht_rate_pct: 6, supplier_reference: "W-2", lines: [line({ unit_price_minor: 1_180 })] }) })).body;
+    const unheld = await call(s, "POST", `/bills/${whole.id}/payments`, { token, key: "p3", body: { money_location_id: "loc-kla-cash", amount_minor: 1_180, occurred_at: null, note: null, withhold: false } });
+    assert.deepEqual([unheld.status, unheld.body.payment.withholding_minor, unheld.body.bill.status], [201, 0, "paid"]);
+    assert.equal(cash(), start - 1_120 - 1_180);
+
     const ws = (await call(s, "GET", "/bills/workspace", { token })).body;
     const bidco = ws.bills.find((b: any) => b.id === "bil-kla-002");
     const sched = await call(s, "POST", `/bills/${bidco.id}/payment-schedules`, { token, key: "s1", body: { money_location_id: "loc-kla-bank", amount_minor: 10_000, scheduled_for: "2026-12-20T09:00:00Z", note: null } });

@@ -307,8 +307,9 @@ function account(ctx: Context, business: Business, bill: BillRecord, body: Recor
 }
 
 // Records a payment of `amount`: the supplier gets it less what is withheld for URA.
-function pay(ctx: Context, business: Business, bill: BillRecord, amount: number, locationId: string | null, occurredAt: string, note: string | null) {
-  const withheld = withheldOf(bill, amount);
+// `withhold` false pays the supplier the whole amount, nothing kept back.
+function pay(ctx: Context, business: Business, bill: BillRecord, amount: number, locationId: string | null, occurredAt: string, note: string | null, withhold = true) {
+  const withheld = withhold ? withheldOf(bill, amount) : 0;
   const payment = { id: `bpy-${randomUUID()}`, occurred_at: occurredAt, amount_minor: amount, withholding_minor: withheld, note, money_location_id: locationId };
   bill.payments.push(payment);
   bill.amount_paid_minor += amount - withheld;
@@ -329,7 +330,7 @@ function payBill(ctx: Context) {
   if (amount <= 0) throw invalid([["body", "amount_minor"], "The amount must be more than 0."]);
   if (refused) throw new ApiFail(409, refused);
   const loc = account(ctx, business, bill, body);
-  const payment = pay(ctx, business, bill, amount, loc.id, dayTime(body, "occurred_at", nowText(ctx.state))!, optionalNote(body, "note"));
+  const payment = pay(ctx, business, bill, amount, loc.id, dayTime(body, "occurred_at", nowText(ctx.state))!, optionalNote(body, "note"), body.withhold !== false);
   return ok({ payment, bill: billView(bill, ctx) }, 201);
 }
 
