@@ -37,7 +37,7 @@ function serve(over: { workspace?: (req: SeenRequest) => unknown; dashboard?: un
     if (p === "/budgets/vs-actual") {
       const month = `${query.get("year")}-${query.get("month")}`;
       const mine = budgets.filter((b) => b.month === month);
-      const lines = mine.map((b) => ({ category_code: b.category_code, category_label: b.category_code, direction: b.direction, budget_minor: b.budget_minor, actual_minor: 0, variance_minor: -b.budget_minor, variance_pct: -100, status: "under" }));
+      const lines = mine.map((b) => ({ category_code: b.category_code, category_label: b.category_code, direction: b.direction, budget_minor: b.budget_minor, actual_minor: 0, variance_minor: -b.budget_minor, variance_pct: -100 as number | null, status: "under" }));
       if (!mine.some((b) => b.category_code === "rent")) lines.push({ category_code: "rent", category_label: "Rent", direction: "expense", budget_minor: 0, actual_minor: 650_000, variance_minor: 650_000, variance_pct: null, status: "no_budget" });
       const sum = (d: string, f: "budget_minor" | "actual_minor") => lines.filter((l) => l.direction === d).reduce((n, l) => n + l[f], 0);
       return { status: 200, json: { lines, summary: { total_income_actual: sum("income", "actual_minor"), total_income_budget: sum("income", "budget_minor"), total_expense_actual: sum("expense", "actual_minor"), total_expense_budget: sum("expense", "budget_minor"), net_actual: 0, net_budget: 0 } } };
