@@ -19,9 +19,9 @@ async function ownerOnShop(/** @type {any} */ server) {
   }).then((r) => r.json());
   const headers = { Authorization: `Bearer ${login.access_token}`, "Content-Type": "application/json" };
   await fetch(`${server.url}/businesses/active`, { method: "POST", headers, body: JSON.stringify({ business_id: "biz-kampala-duka" }) });
-  /** @param {string} method @param {string} path @param {unknown} body */
+  /** @param {string} method @param {string} path @param {unknown} [body] */
   return async (method, path, body) => {
-    const r = await fetch(`${server.url}${path}`, { method, headers, body: JSON.stringify(body) });
+    const r = await fetch(`${server.url}${path}`, { method, headers, body: body === undefined ? undefined : JSON.stringify(body) });
     assert(r.ok, `${method} ${path}: ${r.status}`);
     return r.json();
   };
@@ -33,6 +33,8 @@ const valueOf = async (app, xpath) => app.exec("return arguments[0].value", [{ [
 test("reports page: the products sold over 7 days, and a budget copied from last month", async () => {
   const server = await startDemoServer();
   try {
+    const app = await appAgainst(server);
+    await signInAndPick(app, server);
     const send = await ownerOnShop(server);
     // 2.5 kg of loose sugar and two of the shop's goods sold at the till today
     await send("POST", "/pos/sales", { lines: [{ product_id: "kla-001", qty: 2500 }, { product_id: "kla-016", qty: 2 }], money_location_id: "loc-kla-cash" });
@@ -40,13 +42,13 @@ test("reports page: the products sold over 7 days, and a budget copied from last
     const last = now.getMonth() === 0 ? { year: now.getFullYear() - 1, month: 12 } : { year: now.getFullYear(), month: now.getMonth() };
     await send("PUT", `/budgets?year=${last.year}&month=${last.month}`, { category_code: "rent", direction: "expense", budget_minor: 550_000 });
     await send("PUT", `/budgets?year=${last.year}&month=${last.month}`, { category_code: "utilities", direction: "expense", budget_minor: 90_000 });
-
-    const app = await appAgainst(server);
-    await signInAndPick(app, server);
     await go(app, "/light/reports");
     await find(app, shows("Last 30 days · against prior period"), 15000);
     // the week and the streak, from the same register
-    await find(app, "//section[@aria-label='This week']//*[normalize-space(.)='Today is in the books.']", 15000);
+    const dash = await send("GET", "/dashboard-light");
+    const week = "//section[@aria-label='This week']";
+    await find(app, `${week}//strong[normalize-space(.)=${q(`${dash.streak.current} days in a row`)}]`, 15000);
+    await find(app, `${week}//small[normalize-space(.)='Today']`);
 
     await click(app, button("7 days"));
     await find(app, shows("Last 7 days · against prior period"), 15000);
