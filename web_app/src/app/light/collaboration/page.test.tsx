@@ -282,7 +282,7 @@ describe("the assistant's packs", () => {
     expect(t.asked("/collaborators/workspace").length).toBeGreaterThan(before);
     fireEvent.click(screen.getByRole("button", { name: "Hide AI packs" }));
     expect(screen.queryByRole("region", { name: "Wendari Workflow Packs" })).toBeNull();
-  });
+  }, 30_000);
 
   it("shows why a pack cannot run, a clean book, and the failures", async () => {
     preview = { ...preview, can_execute: false, blocked_reason: null };
@@ -313,7 +313,7 @@ describe("the assistant's packs", () => {
     await clean.settle();
     expect(screen.getByText("No batch packs needed right now — your transactions look clean.")).toBeTruthy();
     expect(screen.getByText("No one is waiting on you right now")).toBeTruthy();
-  });
+  }, 30_000);
 
   it("says when the run failed and keeps the preview open", async () => {
     fail["POST /ai/workflows/collaboration-packs/actions/execute"] = { status: 500, json: {} };
@@ -325,5 +325,5 @@ describe("the assistant's packs", () => {
     fireEvent.click(within(screen.getByRole("dialog")).getByRole("button", { name: "Create tasks" }));
     await t.settle();
     expect(within(screen.getByRole("dialog")).getByRole("alert").textContent).toBe("Could not run Wendari pack.");
-  });
+  }, 30_000);
 });

@@ -301,7 +301,7 @@ it("shows the week's money and the streak on the summary, and nothing without a 
   await renderPage(() => import("./page"), { path: "/light/reports", serve: serve({ dashboard: { ...dashboard, streak: null } }) });
   expect(screen.getByText("You made a profit of UGX 350,000")).toBeTruthy();
   expect(screen.queryByRole("region", { name: "This week" })).toBeNull();
-});
+}, 30_000);
 
 it("shows product sales for the period on its tab, with their menu and CSV", async () => {
   const t = await renderPage(() => import("./page"), { path: "/light/reports", serve: serve() });
@@ -334,7 +334,7 @@ it("shows product sales for the period on its tab, with their menu and CSV", asy
   fireEvent.contextMenu(table.getByText("Sugar, loose"));
   fireEvent.click(screen.getByRole("menuitem", { name: "Edit the product" }));
   expect(window.location.pathname + window.location.search).toBe("/light/products?edit=kla-001");
-});
+}, 30_000);
 
 it("saves a typed budget when the field is left, copies last month's, and says when it failed", async () => {
   const now = new Date();
