@@ -40,6 +40,7 @@ import { documentRoutes } from "./documents.js";
 import { externalThreadRoutes } from "./external-threads.js";
 import { practiceDocumentRoutes } from "./practice-documents.js";
 import { collaborationRoutes } from "./collaboration.js";
+import { collabPackRoutes } from "./collab-packs.js";
 import { practiceRoutes } from "./practice.js";
 import { approvalThreadRoutes } from "./approval-threads.js";
 import { staffRoutes } from "./staff.js";
@@ -98,6 +99,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...documentRoutes,
     ...externalThreadRoutes, ...practiceDocumentRoutes,
     ...collaborationRoutes, ...practiceRoutes, ...approvalThreadRoutes,
+    ...collabPackRoutes,
     ...collabSettingsRoutes,
     ...notificationRoutes,
     ...staffRoutes,
