@@ -148,7 +148,8 @@ function payslipLinks(ctx: Context) {
     const phone = phoneDigits(business, e?.phone ?? null);
     const url = `https://payslips.demo.vek.test/p/${run.id}-${l.id}`;
     const text = `Hello ${l.employee_name}, your payslip for ${run.label} from ${business.name}: ${url}`;
-    return { line_id: l.id, employee_name: l.employee_name, phone, whatsapp_url: phone ? `https://wa.me/${phone}?text=${encodeURIComponent(text)}` : null, url };
+    // without a number WhatsApp asks which chat
+    return { line_id: l.id, employee_name: l.employee_name, phone, whatsapp_url: `https://wa.me/${phone ?? ""}?text=${encodeURIComponent(text)}`, url };
   });
   return ok({ links });
 }
