@@ -146,7 +146,8 @@ export function startValues(w: Wallet): Record<string, string> {
 export function walletBody(w: Wallet, environment: "sandbox" | "live", typed: Record<string, string>, account: string, enabled?: boolean) {
   const values: Record<string, string> = {};
   for (const f of w.fields) {
-    const v = (typed[f.key] ?? "").trim();
+    // a field not typed in keeps its saved text (never a secret's)
+    const v = (typed[f.key] ?? (f.secret ? "" : (f.value ?? ""))).trim();
     if (f.secret ? v !== "" : v !== "" || f.value !== null) values[f.key] = v;
   }
   return { environment, values, money_location_id: account || null, ...(enabled === undefined ? {} : { enabled }) };
