@@ -122,7 +122,7 @@ test("pay grades count their people and show who is paid outside the band; bad g
     assert.deepEqual((await call(s, "GET", "/payroll/grades", { token })).body.grades.map((x: any) => x.currency), ["KES"]);
   }, { seed: { now: FIXED } }));
 
-test("payout wallets: secrets kept as set and never answered, a check before switching on, live ones paying; owners only", () =>
+test("payout wallets: secrets kept as set and never answered, a check before switching on, a live one paying its network's numbers; owners only", () =>
   withServer(async (s) => {
     const token = await signIn(s);
     const first = (await call(s, "GET", "/payroll/payout-providers", { token })).body;
@@ -142,7 +142,18 @@ test("payout wallets: secrets kept as set and never answered, a check before swi
     assert.deepEqual([enabled.enabled, enabled.connected, enabled.fields[1].is_set], [true, true, true]);
     const run = (await call(s, "POST", "/payroll/runs", { token, key: "r1", body: { label: "March", employee_ids: ["emp-kla-001"], ...RUN } })).body;
     await call(s, "POST", `/payroll/runs/${run.id}/approve`, { token, key: "r2", body: { note: null } });
-    assert.deepEqual((await call(s, "POST", `/payroll/runs/${run.id}/payouts/prepare`, { token, key: "r3", body: {} })).body.live_providers, ["mtn_momo"]);
+    const prepared = (await call(s, "POST", `/payroll/runs/${run.id}/payouts/prepare`, { token, key: "r3", body: {} })).body;
+    assert.deepEqual(prepared.live_providers, ["mtn_momo"]);
+    // Sarah's MTN number goes from the wallet; the money leaves it once it arrived
+    assert.deepEqual(prepared.payouts.map((p: any) => [p.employee_name, p.rail, p.status]), [["Sarah Nakato", "mtn_momo", "ready"]]);
+    const sent = (await call(s, "POST", `/payroll/runs/${run.id}/payouts/send`, { token, key: "r4", body: {} })).body;
+    assert.equal(sent.payouts[0].status, "sent");
+    const wallet = () => s.state.locations.find((l) => l.id === "loc-kla-momo")!.balance_minor;
+    const before = wallet();
+    const arrived = (await call(s, "POST", `/payroll/runs/${run.id}/payouts/refresh`, { token, key: "r5", body: {} })).body;
+    assert.equal(arrived.payouts[0].status, "paid");
+    assert.equal(wallet(), before - arrived.payouts[0].amount_minor);
+    assert.equal((await call(s, "POST", `/payroll/runs/${run.id}/payouts/send`, { token, key: "r6", body: {} })).status, 409);
 
     s.state.users[0]!.memberships[SHOP_ID] = "accountant";
     const refused = await call(s, "GET", "/payroll/payout-providers", { token });

@@ -71,3 +71,16 @@ export function recover(state: DemoState, takes: ReadonlyArray<{ recovery_id: st
 export function liveProviders(state: DemoState, businessId: string): string[] {
   return payrollExtras(state).providers.filter((p) => p.business_id === businessId && p.enabled && p.connected).map((p) => p.provider);
 }
+
+// The network of a mobile-money number, by its prefix (Uganda and Kenya).
+const NETWORK_PREFIXES: ReadonlyArray<readonly [RegExp, string]> = [
+  [/^(?:256|0)(?:77|78|76|39)/, "mtn_momo"],
+  [/^(?:256|0)(?:70|75|74|20)/, "airtel_money"],
+  [/^(?:254|0)(?:73|78|10)/, "airtel_money"],
+];
+
+export function walletFor(number: string | null, live: readonly string[]): "mtn_momo" | "airtel_money" | null {
+  const digits = (number ?? "").replace(/\D/g, "");
+  const network = NETWORK_PREFIXES.find(([re]) => re.test(digits))?.[1];
+  return network && live.includes(network) ? (network as "mtn_momo" | "airtel_money") : null;
+}

@@ -8,7 +8,7 @@ import type { Employee } from "../seed-staff.js";
 import { nextId, nowText, type Business } from "../state.js";
 import { activeBusiness } from "./common.js";
 import { STATUTORY_RETURNS } from "../seed-payroll-extras.js";
-import { lineExtras, liveProviders, payrollExtras, recover } from "./payroll-lines.js";
+import { lineExtras, liveProviders, payrollExtras, recover, walletFor } from "./payroll-lines.js";
 
 const DAY = 86_400_000;
 const refuse = (message: string, status = 422) => new ApiFail(status, message);
@@ -210,7 +210,11 @@ function payoutsOf(ctx: Context, run: PayRun): Payout[] {
     .filter((l) => !outside.has(l.id))
     .map((l) => {
       const e = people.find((p) => p.id === l.employee_id);
-      const where = e ? railOf(extrasOf(ctx, e.id), e) : { rail: "manual" as const, destination: null, bank_name: null };
+      const live = liveProviders(ctx.state, run.business_id);
+      const found = e ? railOf(extrasOf(ctx, e.id), e) : { rail: "manual" as const, destination: null, bank_name: null };
+      // numbers on a connected wallet's network are sent from that wallet
+      const wallet = found.rail === "momo_file" ? walletFor(found.destination, live) : null;
+      const where = wallet ? { ...found, rail: wallet } : found;
       return {
         id: nextId(ctx.state, "po"), line_id: l.id, employee_id: l.employee_id, employee_name: l.employee_name, ...where,
         status: "ready", failure_reason: null, amount_minor: l.net_amount_minor, currency: l.currency, paid_at: null,
@@ -276,6 +280,34 @@ function confirm(ctx: Context) {
   moneyOut(ctx, business, body.money_location_id, chosen.reduce((t, p) => t + p.amount_minor, 0));
   const at = nowText(ctx.state);
   for (const p of chosen) Object.assign(p, { status: "paid", paid_at: at, failure_reason: null });
+  settle(ctx, run);
+  return ok(payoutState(ctx, run));
+}
+
+// Wallet payouts: sent from the wallet, then found arrived by the check; the
+// money leaves the wallet's account in the books as each arrives.
+function sendWallet(ctx: Context) {
+  const { run } = findRun(ctx);
+  payable(run);
+  const ready = payoutsOf(ctx, run).filter((p) => (p.rail === "mtn_momo" || p.rail === "airtel_money") && p.status === "ready");
+  if (ready.length === 0) throw refuse("Nobody is waiting to be sent by mobile money.", 409);
+  const live = liveProviders(ctx.state, run.business_id);
+  for (const p of ready) {
+    if (!live.includes(p.rail)) throw refuse("Switch the wallet on under Settings → Paying out first.", 409);
+    p.status = "sent";
+  }
+  return ok(payoutState(ctx, run));
+}
+
+function refreshWallet(ctx: Context) {
+  const { business, run } = findRun(ctx);
+  const sent = payoutsOf(ctx, run).filter((p) => p.status === "sent");
+  const at = nowText(ctx.state);
+  for (const p of sent) {
+    const setup = payrollExtras(ctx.state).providers.find((x) => x.business_id === business.id && x.provider === p.rail);
+    moneyOut(ctx, business, setup?.money_location_id, p.amount_minor);
+    Object.assign(p, { status: "paid", paid_at: at });
+  }
   settle(ctx, run);
   return ok(payoutState(ctx, run));
 }
@@ -469,6 +501,8 @@ export const payrollRoutes: Route[] = [
     handler: (ctx) => ok(payoutState(ctx, findRun(ctx).run)),
   },
   { method: "POST", pattern: "/payroll/runs/:id/payouts/confirm", handler: confirm },
+  { method: "POST", pattern: "/payroll/runs/:id/payouts/send", handler: sendWallet },
+  { method: "POST", pattern: "/payroll/runs/:id/payouts/refresh", handler: refreshWallet },
   { method: "GET", pattern: "/payroll/runs/:id/payouts/file", handler: payoutFile },
   { method: "POST", pattern: "/payroll/runs/:id/pay", handler: payWhole },
   {
