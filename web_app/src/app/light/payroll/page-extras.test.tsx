@@ -196,6 +196,22 @@ describe("a person's extras and one-offs", () => {
     expect(screen.getByText("Taken off.")).toBeTruthy();
   });
 
+  it("offline, a one-off added waits on this computer in the waiting list", async () => {
+    const t = await open();
+    const api = await import("@ui/api");
+    t.page.online.value = false;
+    const ruth = personRow("Ruth Namubiru");
+    fireEvent.click(within(ruth).getByRole("button", { name: "One-off" }));
+    const panel = within(ruth).getByRole("group", { name: "One-off for Ruth Namubiru" });
+    typeIn(within(panel).getByPlaceholderText("What it is — e.g. Arrears for October"), "Refund of uniform");
+    typeIn(within(panel).getByPlaceholderText("UGX"), "15000");
+    await click(t, within(panel).getByRole("button", { name: "Add it" }));
+    expect(api.readOfflineSyncQueue().map((i) => i.path)).toEqual(["/payroll/adjustments"]);
+    const row = within(region("Waiting for the next run")).getByText("Ruth Namubiru · Refund of uniform").closest("li")!;
+    expect(within(row).getByText("+UGX 15,000")).toBeTruthy();
+    expect(within(row).getByText("Waiting on this computer")).toBeTruthy();
+  });
+
   it("offline, taking one off waits on this computer and the row says so", async () => {
     const t = await open();
     const api = await import("@ui/api");

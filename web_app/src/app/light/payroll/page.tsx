@@ -26,6 +26,7 @@ import { PayGrades, PayoutWallets } from "./grades-wallets";
 import { PayDialog } from "./pay-dialog";
 import { PayslipLinksDialog } from "./payslip-links";
 import { PeopleList } from "./people-list";
+import { useQueuedOneOffs } from "./waiting-one-offs";
 import {
   doneRunLine,
   headingLine,
@@ -69,7 +70,7 @@ export default function PayrollPage() {
   // asked again after each one-off added
   const [adjustmentsAsk, setAdjustmentsAsk] = useState(0);
   const adjustmentsData = useBusinessData<unknown>(auth, auth.session ? `/payroll/adjustments?v=${adjustmentsAsk}` : null);
-  const adjustments = useMemo(() => readAdjustments(adjustmentsData.data), [adjustmentsData.data]);
+  const queuedOneOffs = useQueuedOneOffs(auth.token);
   const advancesData = useBusinessData<unknown>(auth, auth.session ? "/payroll/advances" : null);
   const advances = useMemo(() => readAdvances(advancesData.data), [advancesData.data]);
   const balances = useBalances(auth);
@@ -137,6 +138,8 @@ export default function PayrollPage() {
   const done = runs.filter((r) => !onTheGo(r));
   const employees = sortPeople(overview?.employees ?? []);
   const approval = overview?.settings?.require_owner_approval ?? false;
+  const nameOf = (id: string) => overview?.employees.find((e) => e.id === id)?.full_name ?? "";
+  const adjustments = [...readAdjustments(adjustmentsData.data), ...queuedOneOffs.map((a) => ({ ...a, employee_name: nameOf(a.employee_id) }))];
 
   return (
     <PageHeader
