@@ -143,8 +143,9 @@ function phoneDigits(b: Business, phone: string | null): string | null {
 
 function payslipLinks(ctx: Context) {
   const { business, run } = runOf(ctx);
+  const staff = new Map(ctx.state.staff.employees.map((e) => [e.id, e]));
   const links = run.lines.map((l) => {
-    const e = ctx.state.staff.employees.find((p) => p.id === l.employee_id);
+    const e = staff.get(l.employee_id);
     const phone = phoneDigits(business, e?.phone ?? null);
     const url = `https://payslips.demo.vek.test/p/${run.id}-${l.id}`;
     const text = `Hello ${l.employee_name}, your payslip for ${run.label} from ${business.name}: ${url}`;
@@ -166,7 +167,8 @@ function statutoryFile(ctx: Context) {
   const { business, run } = runOf(ctx);
   const key = ctx.params.key;
   if (!(STATUTORY_RETURNS[business.country_code] ?? []).some((r) => r.key === key)) throw refuse("There is no such return for this business's country.", 404);
-  const staff = (id: string) => ctx.state.staff.employees.find((e) => e.id === id);
+  const people = new Map(ctx.state.staff.employees.map((e) => [e.id, e]));
+  const staff = (id: string) => people.get(id);
   const period = run.period_start.slice(0, 7);
   const rows: Array<Array<string | number>> =
     key === "paye"
@@ -206,7 +208,8 @@ function variance(ctx: Context) {
   const sentences: string[] = [];
   const diff = run.lines.length - prev.lines.length;
   if (diff !== 0) sentences.push(`${Math.abs(diff)} ${Math.abs(diff) === 1 ? "person" : "people"} ${diff > 0 ? "more" : "fewer"} than ${prev.label}.`);
-  const before = (id: string) => prev.lines.find((l) => l.employee_id === id);
+  const prevLines = new Map(prev.lines.map((l) => [l.employee_id, l]));
+  const before = (id: string) => prevLines.get(id);
   const movers = run.lines
     .map((l) => ({ line: l, was: before(l.employee_id) }))
     .filter(({ line, was }) => !was || was.net_amount_minor !== line.net_amount_minor)
@@ -217,7 +220,8 @@ function variance(ctx: Context) {
     })
     .sort((a, b) => Math.abs(b.now_minor - b.before_minor) - Math.abs(a.now_minor - a.before_minor))
     .slice(0, 5);
-  const left = prev.lines.filter((l) => !run.lines.some((x) => x.employee_id === l.employee_id)).map((l) => l.employee_name);
+  const now = new Set(run.lines.map((l) => l.employee_id));
+  const left = prev.lines.filter((l) => !now.has(l.employee_id)).map((l) => l.employee_name);
   if (left.length > 0) sentences.push(`Not in this run: ${left.join(", ")}.`);
   if (sentences.length === 0 && movers.length === 0) sentences.push(`Everybody's pay is the same as ${prev.label}.`);
   return ok({ sentences, cost_minor: cost, previous_cost_minor: runCost(prev), movers });
@@ -225,10 +229,11 @@ function variance(ctx: Context) {
 
 function costing(ctx: Context) {
   const { run } = runOf(ctx);
+  const staff = new Map(ctx.state.staff.employees.map((e) => [e.id, e]));
   const group = (keyOf: (e: Employee | undefined) => string) => {
     const rows = new Map<string, { name: string; people: number; gross_minor: number; employer_minor: number; cost_minor: number }>();
     for (const l of run.lines) {
-      const name = keyOf(ctx.state.staff.employees.find((e) => e.id === l.employee_id));
+      const name = keyOf(staff.get(l.employee_id));
       const row = rows.get(name) ?? { name, people: 0, gross_minor: 0, employer_minor: 0, cost_minor: 0 };
       row.people += 1;
       row.gross_minor += l.gross_amount_minor;
