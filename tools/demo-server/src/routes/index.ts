@@ -63,6 +63,7 @@ import { supplierRoutes } from "./suppliers.js";
 import { billFileRoutes, billPageRoutes } from "./bill-page.js";
 import { purchaseOrderRoutes } from "./purchase-orders.js";
 import { payrollRoutes } from "./payroll.js";
+import { payrollExtrasRoutes } from "./payroll-extras.js";
 import { recycleBinRoutes } from "./recycle-bin.js";
 import { businessSettingsRoutes } from "./business-settings.js";
 
@@ -117,6 +118,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...supplierRoutes, ...billPageRoutes,
     ...purchaseOrderRoutes,
     ...payrollRoutes, ...recycleBinRoutes,
+    ...payrollExtrasRoutes,
     ...businessSettingsRoutes,
   ];
 }
