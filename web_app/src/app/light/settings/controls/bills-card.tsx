@@ -4,7 +4,7 @@ import { useState } from "react";
 import { apiWrite } from "@ui/api";
 import { LoadError } from "@ui/shared/widgets";
 import { usePageData } from "@web/lib/page-frame/page-data";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runRefusable } from "@web/lib/page-kit/refusal";
 import { SettingsCard, StatusLine, useStatusLine } from "../settings-widgets";
 import { BILL_SETTINGS_PATH, readSecondApproval, secondApprovalNotice, secondApprovalText, TEXTS as T } from "./controls-logic";
 
@@ -25,7 +25,7 @@ export function BillsCard({ token, scope, currency, owner }: Props) {
   const save = async () => {
     const minor = readSecondApproval(shown, currency);
     setSaving(true);
-    const out = await runWrite(() => apiWrite(BILL_SETTINGS_PATH, { method: "PUT", body: { second_approval_threshold_minor: minor }, queue: false }), { failed: T.billsFailed });
+    const out = await runRefusable(() => apiWrite(BILL_SETTINGS_PATH, { method: "PUT", body: { second_approval_threshold_minor: minor }, queue: false }), T.billsFailed);
     setSaving(false);
     if (out.kind === "failed") return line.fail(out.error);
     line.tell(secondApprovalNotice(minor, currency));

@@ -9,7 +9,7 @@ import { PageHeader } from "@web/lib/page-frame/frame";
 import { usePageData } from "@web/lib/page-frame/page-data";
 import { businessId, listOf } from "@web/lib/page-kit/data";
 import { usePageRole } from "@web/lib/page-kit/role";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runRefusable } from "@web/lib/page-kit/refusal";
 import { OwnerNote, SAVE_FAILED, SaveBar, SettingsHeader, StatusLine, useStatusLine } from "../settings-widgets";
 import { ApprovalsCard } from "./approvals-card";
 import { AssistantCard } from "./assistant-card";
@@ -72,12 +72,12 @@ export default function ControlsPage() {
   // Each part is sent only when it changed; the answers are the rules from now on, so nothing waits on this computer.
   const save = async () => {
     setSaving(true);
-    const first = policyChanged ? await runWrite(() => apiWrite(POLICY_PATH, { method: "PATCH", body: policyBody(p, currency), queue: false }), { failed: SAVE_FAILED }) : null;
+    const first = policyChanged ? await runRefusable(() => apiWrite(POLICY_PATH, { method: "PATCH", body: policyBody(p, currency), queue: false }), SAVE_FAILED) : null;
     if (first?.kind === "failed") {
       setSaving(false);
       return line.fail(first.error);
     }
-    const second = aiChanged && a ? await runWrite(() => apiWrite(AI_PATH, { method: "PATCH", body: aiBody(a), queue: false }), { failed: SAVE_FAILED }) : null;
+    const second = aiChanged && a ? await runRefusable(() => apiWrite(AI_PATH, { method: "PATCH", body: aiBody(a), queue: false }), SAVE_FAILED) : null;
     setSaving(false);
     const kept: Saved = { scope, policy: first ? p : saved.policy, ai: saved.ai };
     if (second?.kind === "failed") {

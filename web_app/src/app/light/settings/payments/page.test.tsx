@@ -77,7 +77,7 @@ describe("getting paid", () => {
     expect(s.sent[0]!.body).toMatchObject({ enabled: false, rail_type: "mobile_money", phone_number: "+256 772 000 111" });
   });
 
-  it("shows the server's refusal and refuses offline, keeping the changes", async () => {
+  it("shows the server's refusal, its own text for a fault, and refuses offline, keeping the changes", async () => {
     let reply: Reply = { status: 422, json: { detail: "The checkout link must start with https:// or http://." } };
     const s = server({ ...RAIL, rail_type: "hosted_checkout", provider_code: "manual_link" }, () => reply);
     const p = await open(s);
@@ -85,6 +85,10 @@ describe("getting paid", () => {
     save();
     await p.settle();
     expect(screen.getByRole("alert").textContent).toBe("The checkout link must start with https:// or http://.");
+    reply = { status: 500, json: {} };
+    save();
+    await p.settle();
+    expect(screen.getByRole("alert").textContent).toBe("That did not save.");
     reply = "network-error";
     save();
     await p.settle();

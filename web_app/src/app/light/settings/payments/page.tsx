@@ -9,7 +9,7 @@ import { PageHeader } from "@web/lib/page-frame/frame";
 import { usePageData } from "@web/lib/page-frame/page-data";
 import { businessId } from "@web/lib/page-kit/data";
 import { usePageRole } from "@web/lib/page-kit/role";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runRefusable } from "@web/lib/page-kit/refusal";
 import { OwnerNote, SAVE_FAILED, SaveBar, SettingsCard, SettingsHeader, SettingsRow, SettingsSwitch, StatusLine, useStatusLine } from "../settings-widgets";
 import { BUSINESS_PATH, chooseType, formOf, providersOf, RAIL_PATH, RAIL_TYPES, railBody, sameForm, TEXTS as T, type PaymentsBusiness, type RailForm } from "./payments-logic";
 import "./payments.css";
@@ -58,7 +58,7 @@ export default function PaymentsSettingsPage() {
   // Customers see the answer straight away, so the save never waits on this computer.
   const save = async () => {
     setSaving(true);
-    const out = await runWrite(() => apiWrite(RAIL_PATH, { method: "PATCH", body: railBody(f), queue: false }), { failed: SAVE_FAILED });
+    const out = await runRefusable(() => apiWrite(RAIL_PATH, { method: "PATCH", body: railBody(f), queue: false }), SAVE_FAILED);
     setSaving(false);
     if (out.kind === "failed") return line.fail(out.error);
     line.tell(T.saved);

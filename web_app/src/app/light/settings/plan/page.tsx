@@ -9,7 +9,7 @@ import { PageHeader } from "@web/lib/page-frame/frame";
 import { usePageData } from "@web/lib/page-frame/page-data";
 import { businessId, listOf } from "@web/lib/page-kit/data";
 import { usePageRole } from "@web/lib/page-kit/role";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runRefusable } from "@web/lib/page-kit/refusal";
 import { OwnerNote, SAVE_FAILED, SettingsCard, SettingsHeader, SettingsSwitch, StatusLine, useStatusLine } from "../settings-widgets";
 import {
   addonName, addonPrice, BUSINESS_PATH, dueLine, MODULES_PATH, nextModules, partIsOn, partNotice, PARTS, PAYMENTS_PATH, paymentAmount, paymentLine,
@@ -50,7 +50,7 @@ export default function PlanPage() {
   const toggle = async (key: (typeof PARTS)[number]["key"], on: boolean) => {
     const next = nextModules(modules, key, on);
     setBusy(true);
-    const out = await runWrite(() => apiWrite<{ modules?: string[] }>(MODULES_PATH, { method: "PATCH", body: { modules: next }, queue: false }), { failed: SAVE_FAILED });
+    const out = await runRefusable(() => apiWrite<{ modules?: string[] }>(MODULES_PATH, { method: "PATCH", body: { modules: next }, queue: false }), SAVE_FAILED);
     setBusy(false);
     if (out.kind === "failed") return line.fail(out.error);
     setChanged({ scope, modules: Array.isArray(out.data?.modules) ? out.data.modules : next });
