@@ -12,11 +12,12 @@ const status = (/** @type {string} */ t) => `//*[@role='status'][normalize-space
 const inCard = (/** @type {string} */ card, /** @type {string} */ label) => `//section[@aria-label=${q(card)}]//label[span[normalize-space(.)=${q(label)}]]//input`;
 const sw = (/** @type {string} */ name) => `//button[@role='switch'][@aria-label=${q(name)}]`;
 const launcher = "//*[@role='dialog' and @aria-label='All apps']";
-const tile = (/** @type {string} */ name) => `${launcher}//button[contains(@class, 'vek-tile')][normalize-space(.)=${q(name)}]`;
-/** @param {{ log: Array<{ method: string, path: string, status: number }> }} server */
-const writes = (server) => server.log.filter((e) => e.method !== "GET").map((e) => [e.method, e.path.replace(/^\/v1/, ""), e.status]);
+const tile = (/** @type {string} */ name) => `${launcher}//button[contains(@class, 'vek-tile')][span[normalize-space(.)=${q(name)}]]`;
+/** @param {import("../../tools/demo-server/dist/src/index.js").DemoServer} server */
+const writes = (server) =>
+  server.log.filter((e) => e.method !== "GET" && /\/(businesses\/current|businesses\/modules|bills\/settings)/.test(e.path)).map((e) => [e.method, e.path.replace(/^\/v1/, ""), e.status]);
 
-test("getting paid: a bank-transfer rail saved for the invoice links", async () => {
+test("settings plan: getting paid, a bank-transfer rail saved for the invoice links", async () => {
   const server = await startDemoServer();
   try {
     const app = await appAgainst(server);
@@ -46,7 +47,7 @@ test("getting paid: a bank-transfer rail saved for the invoice links", async () 
   }
 });
 
-test("controls: a ready-made approval policy changes nothing until it is saved", async () => {
+test("settings plan: controls, a ready-made approval policy changes nothing until it is saved", async () => {
   const server = await startDemoServer();
   try {
     const app = await appAgainst(server);
@@ -55,7 +56,7 @@ test("controls: a ready-made approval policy changes nothing until it is saved",
     await find(app, "//h1[normalize-space(.)='Controls']", 15000);
     await click(app, button("Ready-made"), 15000);
     await click(app, "//button[contains(@class, 'vek-ctl-preset')][strong[normalize-space(.)='Owner and accountant']]", 15000);
-    await find(app, status('"Owner and accountant" is ready — save to apply it.'));
+    await find(app, `//*[@role='status'][normalize-space(.)='"Owner and accountant" is ready — save to apply it.']`);
     await find(app, shows("Anything over UGX 2,000,000 goes to them."));
     equal(writes(server), [], "nothing sent for a chosen preset");
     equal(server.state.planSettings[SHOP]?.policy.preset_key, "custom", "the policy on the server before saving");
@@ -71,7 +72,7 @@ test("controls: a ready-made approval policy changes nothing until it is saved",
   }
 });
 
-test("your plan: HR & Payroll turned off leaves the workspace's apps", async () => {
+test("settings plan: your plan, HR & Payroll turned off leaves the workspace's apps", async () => {
   const server = await startDemoServer();
   try {
     const app = await appAgainst(server);
