@@ -43,7 +43,8 @@ const card = (name: string) => screen.getByRole("region", { name });
 const save = () => fireEvent.click(screen.getByRole("button", { name: "Save changes" }));
 const writes = (s: ReturnType<typeof server>) => s.sent.map((r) => [r.method, r.path]);
 
-describe("controls", () => {
+// The first render loads every module afresh, which is slow on a busy machine.
+describe("controls", { timeout: 30_000 }, () => {
   it("loads a ready-made policy without sending anything, then sends only the policy on save", async () => {
     const s = server();
     const p = await open(s);

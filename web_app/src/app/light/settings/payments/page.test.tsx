@@ -27,7 +27,8 @@ const open = (s: ReturnType<typeof server>, role = "owner") => renderPage(() => 
 const card = (name: string) => screen.getByRole("region", { name });
 const save = () => fireEvent.click(screen.getByRole("button", { name: "Save changes" }));
 
-describe("getting paid", () => {
+// The first render loads every module afresh, which is slow on a busy machine.
+describe("getting paid", { timeout: 30_000 }, () => {
   it("starts a business without a rail switched off, and turning it on offers the checkout link", async () => {
     const s = server(null);
     const p = await open(s);

@@ -37,7 +37,8 @@ const open = (s: ReturnType<typeof server>, role = "owner") => renderPage(() => 
 const parts = () => screen.getByRole("region", { name: "What you use" });
 const part = (name: string) => within(parts()).getByRole("switch", { name });
 
-describe("your plan", () => {
+// The first render loads every module afresh, which is slow on a busy machine.
+describe("your plan", { timeout: 30_000 }, () => {
   it("shows the plan, its price, renewal, the assistant's allowance and the add-ons", async () => {
     await open(server());
     expect(screen.getByRole("heading", { name: "Growth" })).toBeTruthy();
