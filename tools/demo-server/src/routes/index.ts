@@ -66,10 +66,13 @@ import { payrollRoutes } from "./payroll.js";
 import { payrollExtrasRoutes } from "./payroll-extras.js";
 import { recycleBinRoutes } from "./recycle-bin.js";
 import { businessSettingsRoutes } from "./business-settings.js";
+import { planSettingsRoutes } from "./plan-settings.js";
 
 export function allRoutes(secret: Buffer): Route[] {
   return [
     ...authRoutes(secret),
+    // before the bills' "/bills/:id", which would take "/bills/settings"
+    ...planSettingsRoutes,
     ...productCategoryRoutes, ...productUnitRoutes, ...branchRoutes, ...stockTransferRoutes,
     ...businessRoutes,
     ...creditRoutes,
