@@ -331,6 +331,7 @@ export interface DemoState {
   payroll: import("./seed-payroll.js").PayrollBook;
   recycleBin: import("./seed-recycle-bin.js").RecycleBin;
   businessProfiles: import("./seed-business-profile.js").BusinessProfileBook;
+  tillSettings: import("./seed-till-settings.js").TillSettingsBook;
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

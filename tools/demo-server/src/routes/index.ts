@@ -64,6 +64,7 @@ import { purchaseOrderRoutes } from "./purchase-orders.js";
 import { payrollRoutes } from "./payroll.js";
 import { recycleBinRoutes } from "./recycle-bin.js";
 import { businessSettingsRoutes } from "./business-settings.js";
+import { tillSettingRoutes } from "./till-settings.js";
 
 export function allRoutes(secret: Buffer): Route[] {
   return [
@@ -116,5 +117,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...purchaseOrderRoutes,
     ...payrollRoutes, ...recycleBinRoutes,
     ...businessSettingsRoutes,
+    ...tillSettingRoutes,
   ];
 }
