@@ -7,7 +7,7 @@ import { readFileSync } from "node:fs";
 import { join } from "node:path";
 
 import { assert, equal, home, must, quit, test } from "./support.mjs";
-import { ELEMENT, ENTER, appAgainst, button, call, click, filesUnder, find, go, labelled, q, signInAndPick, startDemoServer, type } from "./screen.mjs";
+import { CONTROL, ELEMENT, ENTER, SHOP_NAME, appAgainst, button, call, click, field, filesUnder, find, go, keys, labelled, q, signInAndPick, startDemoServer, switcher, type } from "./screen.mjs";
 
 const status = (/** @type {string} */ t) => `//*[@role='status'][normalize-space(.)=${q(t)}]`;
 const inCard = (/** @type {string} */ card) => `//section[@aria-label=${q(card)}]`;
@@ -17,19 +17,23 @@ const SHOP = "biz-kampala-duka";
 test("settings till: a new cash rounding and receipt footer reach the next till receipt", async () => {
   const server = await startDemoServer();
   try {
-    // The back office: rounding to the nearest 500, and the till template's closing line.
+    // The back office: rounding to the nearest 1,000, and the till template's closing line.
     const office = await appAgainst(server);
     await signInAndPick(office, server);
     await go(office, "/light/settings/till");
     await find(office, "//h1[normalize-space(.)='Till & counter']", 15000);
     await find(office, `${inCard("Cash rounding")}//button[@aria-pressed='true'][normalize-space(.)='Nearest 50']`, 15000);
-    await click(office, `${inCard("Cash rounding")}${button("Nearest 500")}`);
-    await find(office, status("Cash totals now round to the nearest UGX 500."), 15000);
-    equal(must(server.state.businesses.find((b) => b.id === SHOP), "the shop").cash_rounding_minor, 500, "the shop's rounding on the server");
+    await click(office, `${inCard("Cash rounding")}${button("Nearest 1,000")}`);
+    await find(office, status("Cash totals now round to the nearest UGX 1,000."), 15000);
+    equal(must(server.state.businesses.find((b) => b.id === SHOP), "the shop").cash_rounding_minor, 1000, "the shop's rounding on the server");
 
     await go(office, "/light/settings/receipts");
     await find(office, "//button[@aria-pressed='true'][.//strong[normalize-space(.)='Classic']]", 15000);
-    await type(office, "//label[span[normalize-space(.)='At the bottom']]//textarea", FOOTER, { clear: true });
+    // The page's own text is replaced as a person does it: all of it selected, then typed over.
+    const footer = "//label[span[normalize-space(.)='At the bottom']]//textarea";
+    await click(office, footer);
+    await keys(office, ["a"], [CONTROL]);
+    await type(office, footer, FOOTER);
     await click(office, button("Save"));
     await find(office, status("Saved. New receipts use it; old ones re-render in it too, since it only changes how they look."), 15000);
     const classic = must(server.state.tillSettings.templates.find((t) => t.business_id === SHOP && t.is_till_default), "the till template");
@@ -39,17 +43,23 @@ test("settings till: a new cash rounding and receipt footer reach the next till 
     // The counter: a till signing in picks the rounding up with its first sync.
     const h = home();
     const till = await appAgainst(server, { home: h });
-    await signInAndPick(till, server);
-    await till.waitFor(async () => (await call(till, "cash_rounding")) === 500, 30000, "the till's rounding step");
+    // The server remembers the shop as the owner's business, so this sign-in lands in it.
+    await find(till, "//h1[normalize-space(.)='Welcome back']", 15000);
+    await type(till, field("Email"), server.credentials.email);
+    await type(till, field("Password"), server.credentials.password);
+    await click(till, button("Sign in"));
+    await find(till, switcher(SHOP_NAME), 15000);
+    await till.waitFor(async () => (await call(till, "cash_rounding")) === 1000, 30000, "the till's rounding step");
     const products = await call(till, "products");
     const item = must(
-      products.find((/** @type {any} */ p) => p.barcode && p.unit === "each" && p.price_minor % 500 !== 0 && p.price_minor < 20000),
-      "a product whose price is not a multiple of 500",
+      products.find((/** @type {any} */ p) => p.barcode && p.unit === "each" && p.price_minor % 1000 !== 0 && p.price_minor < 20000),
+      "a product whose price is not a multiple of 1,000",
     );
-    const rounding = Math.round(item.price_minor / 500) * 500 - item.price_minor;
+    const rounding = Math.floor((item.price_minor + 500) / 1000) * 1000 - item.price_minor;
     const paid = item.price_minor + rounding;
 
     await go(till, "/till");
+    await find(till, labelled("Search or scan"), 20000);
     await type(till, labelled("Search or scan"), item.barcode + ENTER, {});
     await till.waitFor(async () => (await till.exec(`return document.querySelectorAll(".till-line").length`)) === 1, 5000, "the line");
     await type(till, labelled("Search or scan"), ENTER);
@@ -64,8 +74,9 @@ test("settings till: a new cash rounding and receipt footer reach the next till 
     // The receipt filed on this computer carries the rounding and the rounded total.
     const filed = await till.waitFor(() => filesUnder(join(h, "Documents")).find((f) => f.endsWith(".html") && readFileSync(f, "utf8").includes(item.name)) ?? null, 15000, "the filed receipt");
     const page = readFileSync(filed, "utf8");
-    assert(page.includes("Cash rounding") && page.includes(Math.abs(rounding).toLocaleString("en-US")), `rounding on the filed receipt ${filed}`);
-    assert(page.includes("Paid in cash") && page.includes(`UGX ${paid.toLocaleString("en-US")}`), `paid in cash on the filed receipt ${filed}`);
+    const row = (/** @type {string} */ label, /** @type {string} */ value) => new RegExp(`<td>${label}</td><td class="num">${value}</td>`).test(page);
+    assert(row("Cash rounding", `${rounding > 0 ? "\\+" : "[-−]"}${Math.abs(rounding).toLocaleString("en-US")}`), `rounding on the filed receipt ${filed}`);
+    assert(row("Paid in cash", paid.toLocaleString("en-US")), `paid in cash on the filed receipt ${filed}`);
 
     // Once synced, the business's copy of the receipt is drawn in the till template with the new footer.
     await call(till, "sync_now");
