@@ -86,6 +86,14 @@ test("settings till: a new cash rounding and receipt footer reach the next till 
     const frame = await find(till, "//iframe[@title='Receipt preview']", 15000);
     await till.waitFor(async () => String(await till.exec("return arguments[0].getAttribute('srcdoc')", [{ [ELEMENT]: frame }])).includes(FOOTER), 10000, "the footer on the receipt");
     equal(await till.exec("return arguments[0].getAttribute('sandbox')", [{ [ELEMENT]: frame }]), "", "the receipt frame is sandboxed");
+    // The frame draws it (the window lets a frame show its own about:srcdoc document).
+    await till.post("/frame", { id: { [ELEMENT]: frame } });
+    const drawn = await till.waitFor(async () => {
+      const t = String(await till.exec("return document.body ? document.body.innerText : ''"));
+      return t.includes(FOOTER) ? t : null;
+    }, 10000, "the footer drawn in the frame");
+    await till.post("/frame/parent", {});
+    assert(drawn.includes(`Total UGX ${item.price_minor.toLocaleString("en-US")}`), `the receipt drawn: ${drawn}`);
     await quit(till);
   } finally {
     await server.close();
