@@ -87,12 +87,19 @@ test("settings till: a new cash rounding and receipt footer reach the next till 
     await till.waitFor(async () => String(await till.exec("return arguments[0].getAttribute('srcdoc')", [{ [ELEMENT]: frame }])).includes(FOOTER), 10000, "the footer on the receipt");
     equal(await till.exec("return arguments[0].getAttribute('sandbox')", [{ [ELEMENT]: frame }]), "", "the receipt frame is sandboxed");
     // The frame draws it (the window lets a frame show its own about:srcdoc document).
-    await till.post("/frame", { id: { [ELEMENT]: frame } });
+    // The frame is found afresh each try: the panel may draw it again while it loads.
     const drawn = await till.waitFor(async () => {
-      const t = String(await till.exec("return document.body ? document.body.innerText : ''"));
-      return t.includes(FOOTER) ? t : null;
+      const now = await find(till, "//iframe[@title='Receipt preview']");
+      try {
+        await till.post("/frame", { id: { [ELEMENT]: now } });
+        const t = String(await till.exec("return document.body ? document.body.innerText : ''"));
+        return t.includes(FOOTER) ? t : null;
+      } catch {
+        return null;
+      } finally {
+        await till.post("/frame/parent", {}).catch(() => {});
+      }
     }, 10000, "the footer drawn in the frame");
-    await till.post("/frame/parent", {});
     assert(drawn.includes(`Total UGX ${item.price_minor.toLocaleString("en-US")}`), `the receipt drawn: ${drawn}`);
     await quit(till);
   } finally {
