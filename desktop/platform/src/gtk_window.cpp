@@ -136,8 +136,9 @@ gboolean GtkAppWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* de
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   std::string_view u = uri ? uri : "";
-  // The windows show the application's own pages only; blob: addresses the pages make are theirs.
-  bool own = w->app_.is_app_page(u) || u == "about:blank" ||
+  // The windows show the application's own pages only; blob: addresses the pages make are theirs, and
+  // so is about:srcdoc, the document of a frame drawn from the page's own (sandboxed) HTML.
+  bool own = w->app_.is_app_page(u) || u == "about:blank" || u == "about:srcdoc" ||
              (u.starts_with("blob:") && w->app_.is_app_page(u.substr(5)));
   if (!own) {
     spdlog::warn("window {}: refused to leave the application for {}", w->label_, u);

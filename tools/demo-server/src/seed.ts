@@ -15,6 +15,7 @@ import { seedBills } from "./seed-bills.js";
 import { seedFleetHistory } from "./seed-fleet.js";
 import { seedAssets } from "./seed-assets.js";
 import { emptySettingsBook } from "./seed-settings.js";
+import { seedTillSettings } from "./seed-till-settings.js";
 import { seedBillPage } from "./seed-bill-page.js";
 import { seedPurchaseOrders } from "./seed-purchase-orders.js";
 import { seedStock } from "./seed-stock.js";
@@ -323,6 +324,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     recycleBin: emptyRecycleBin(),
     businessProfiles: seedBusinessProfiles(SHOP_ID, CAFE_ID),
     planSettings: seedPlanSettings(SHOP_ID, CAFE_ID, now()),
+    tillSettings: seedTillSettings(SHOP_ID, CAFE_ID),
     counters: {},
     now,
   };

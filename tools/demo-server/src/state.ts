@@ -332,6 +332,7 @@ export interface DemoState {
   recycleBin: import("./seed-recycle-bin.js").RecycleBin;
   businessProfiles: import("./seed-business-profile.js").BusinessProfileBook;
   planSettings: import("./seed-plan-settings.js").PlanSettingsBook;
+  tillSettings: import("./seed-till-settings.js").TillSettingsBook;
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

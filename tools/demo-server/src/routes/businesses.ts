@@ -57,7 +57,7 @@ export const businessRoutes: Route[] = [
         branding: { logo_url: profile.logo_url, email: profile.email, website: profile.website },
         money_locations: ctx.state.locations
           .filter((l) => l.business_id === b.id && l.type !== "receivable" && l.is_active !== false)
-          .map((l) => ({ id: l.id, label: l.label, currency: l.currency, balance_minor: l.balance_minor })),
+          .map((l) => ({ id: l.id, type: l.type, label: l.label, currency: l.currency, balance_minor: l.balance_minor })),
       });
     },
   },

@@ -67,6 +67,7 @@ import { payrollExtrasRoutes } from "./payroll-extras.js";
 import { recycleBinRoutes } from "./recycle-bin.js";
 import { businessSettingsRoutes } from "./business-settings.js";
 import { planSettingsRoutes } from "./plan-settings.js";
+import { tillSettingRoutes } from "./till-settings.js";
 
 export function allRoutes(secret: Buffer): Route[] {
   return [
@@ -123,5 +124,6 @@ export function allRoutes(secret: Buffer): Route[] {
     ...payrollRoutes, ...recycleBinRoutes,
     ...payrollExtrasRoutes,
     ...businessSettingsRoutes,
+    ...tillSettingRoutes,
   ];
 }

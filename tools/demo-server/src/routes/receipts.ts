@@ -6,11 +6,8 @@ import { randomUUID } from "node:crypto";
 import { ApiFail, bodyObject, invalid, isObject, notFound, ok, noContent, type Context, type Route } from "../http.js";
 import { locationOf, nextNumber, nowText, type Business, type DemoState, type IssuedReceipt } from "../state.js";
 import { activeBusiness, formatMinor, signedIn } from "./common.js";
+import { receiptPage, receiptTemplateRoutes, templateFor, templatesOf, viewOf } from "./receipt-templates.js";
 
-const TEMPLATES = [
-  { id: "tpl-classic", name: "Classic" },
-  { id: "tpl-compact", name: "Compact" },
-];
 
 function receiptNumber(state: DemoState, business: Business): string {
   return `${business.receipt_prefix}-R${String(nextNumber(state, `receipt-${business.id}`)).padStart(5, "0")}`;
@@ -128,17 +125,17 @@ function findReceipt(ctx: Context, business: Business): IssuedReceipt {
   return r;
 }
 
-const esc = (t: unknown) => String(t ?? "").replace(/[&<>"']/g, (c) => `&#${c.charCodeAt(0)};`);
 
+// The receipt drawn in its template (or the one asked for).
 function html(state: DemoState, r: IssuedReceipt, business: Business, templateId: string): string {
-  const compact = templateId === "tpl-compact";
-  const rows = r.lines
-    .map((l) => `<tr><td>${esc(l.qty)} × ${esc(l.name)}</td><td style="text-align:right">${l.unit_price_minor === null ? "" : esc(formatMinor(l.unit_price_minor * l.qty, r.currency))}</td></tr>`)
-    .join("");
-  return `<!doctype html><html><head><meta charset="utf-8"><title>Receipt ${esc(r.number)}</title><style>body{font:${compact ? 11 : 13}px sans-serif;max-width:${compact ? 260 : 360}px;margin:12px auto}</style></head><body>` +
-    `<h1 style="font-size:16px">${esc(business.name)}</h1><p>Receipt ${esc(r.number)}${r.status !== "issued" ? ` — ${esc(r.status.toUpperCase())}` : ""}</p>` +
-    `<p>${esc(r.customer_name ?? "Walk-in")}</p><table style="width:100%">${rows}</table><p><b>Total ${esc(formatMinor(r.total_minor, r.currency))}</b></p>` +
-    `${r.notes ? `<p>${esc(r.notes)}</p>` : ""}<p>${esc(locationOf(state, business.id, r.money_location_id)?.label ?? "")}</p></body></html>`;
+  const t = templateFor(state, business.id, templateId, r.kind)!;
+  return receiptPage(state, business, t, viewOf(state, r, business));
+}
+
+// The receipt a template preview is drawn on.
+function latestReceipt(state: DemoState, business: Business): IssuedReceipt | undefined {
+  syncReceipts(state, business);
+  return state.receipts.filter((r) => r.business_id === business.id).reduce<IssuedReceipt | undefined>((a, r) => (!a || r.issued_at > a.issued_at ? r : a), undefined);
 }
 
 // A one-page PDF with the receipt's number and total, enough for a viewer to open.
@@ -269,7 +266,7 @@ export const receiptRoutes: Route[] = [
     },
   },
   { method: "POST", pattern: "/issued-receipts", handler: issue },
-  { method: "GET", pattern: "/issued-receipts/templates", handler: () => ok({ templates: TEMPLATES }) },
+  ...receiptTemplateRoutes(latestReceipt),
   {
     method: "GET",
     pattern: "/issued-receipts/sources",
@@ -296,8 +293,9 @@ export const receiptRoutes: Route[] = [
     handler: (ctx) => {
       const b = activeBusiness(ctx);
       const r = findReceipt(ctx, b);
-      const t = ctx.query.get("template_id") ?? r.template_id;
-      if (!TEMPLATES.some((x) => x.id === t)) throw notFound("Template");
+      const asked = ctx.query.get("template_id");
+      if (asked !== null && !templatesOf(ctx.state, b.id).some((x) => x.id === asked)) throw notFound("Template");
+      const t = asked ?? r.template_id;
       return ok({ html: html(ctx.state, r, b, t), share_url: r.share_token ? `https://receipts.demo.vek.test/r/${r.share_token}` : null, template_id: t });
     },
   },
@@ -345,7 +343,7 @@ export const receiptRoutes: Route[] = [
       const r = findReceipt(ctx, b);
       const body = bodyObject(ctx);
       if (typeof body.template_id === "string") {
-        if (!TEMPLATES.some((t) => t.id === body.template_id)) throw invalid([["body", "template_id"], "Unknown template"]);
+        if (!templatesOf(ctx.state, b.id).some((t) => t.id === body.template_id)) throw invalid([["body", "template_id"], "Unknown template"]);
         r.template_id = body.template_id;
       }
       for (const k of ["customer_name", "customer_phone", "customer_email"] as const) {
