@@ -189,6 +189,12 @@ export function PostDialog({ start, title, types, busy, error, onClose, onSave, 
           <small className="vek-muted">{TEXT.ordersHint}</small>
         </label>
         <h3 className="vek-site-subhead">{TEXT.shiftsHead}</h3>
+        <div className="vek-site-shift-head" aria-hidden="true">
+          <span>{TEXT.shift}</span>
+          <span className="vek-site-time">{TEXT.from}</span>
+          <span className="vek-site-time">{TEXT.to}</span>
+          <span className="vek-site-people">{TEXT.people}</span>
+        </div>
         <ol className="vek-site-shifts">
           {f.shifts.map((r, i) => (
             <ShiftFields key={r.key} r={r} n={i + 1} onChange={(p) => setRow(r.key, p)} onRemove={() => set({ shifts: f.shifts.filter((x) => x.key !== r.key) })} />
