@@ -11,7 +11,7 @@ export default defineConfig({
   // and packages.
   resolve: {
     alias: { "@ui": here("src"), "@web": here("../../web_app/src") },
-    dedupe: ["react", "react-dom", "qrcode", "@testing-library/react", "vitest"],
+    dedupe: ["react", "react-dom", "qrcode", "leaflet", "@testing-library/react", "vitest"],
   },
   build: {
     outDir: "../dist",

@@ -1,10 +1,4 @@
-// The sites staff records can name, and the benefit plans with who is on them.
-
-export interface SiteRecord {
-  id: string;
-  business_id: string;
-  name: string;
-}
+// The benefit plans, with who is on them.
 
 export interface BenefitPlan {
   id: string;
@@ -29,7 +23,6 @@ export interface BenefitEnrollment {
 }
 
 export interface StaffRecordBook {
-  sites: SiteRecord[];
   plans: BenefitPlan[];
   enrollments: BenefitEnrollment[];
 }
@@ -37,11 +30,6 @@ export interface StaffRecordBook {
 export function seedStaffRecords(shop: string, cafe: string, now: Date): StaffRecordBook {
   const started = new Date(now.getTime() - 120 * 86_400_000).toISOString();
   return {
-    sites: [
-      { id: "site-kla-001", business_id: shop, name: "Main shop, Kampala Road" },
-      { id: "site-kla-002", business_id: shop, name: "Nakasero warehouse" },
-      { id: "site-nbo-001", business_id: cafe, name: "Westlands café" },
-    ],
     plans: [
       {
         id: "plan-kla-001", business_id: shop, name: "Medical cover", benefit_type: "health", provider_name: "Jubilee Health", is_active: true, currency: "UGX",

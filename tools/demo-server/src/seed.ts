@@ -37,6 +37,7 @@ import { seedStaffRecords } from "./seed-staff-records.js";
 import { seedProductSetup } from "./seed-product-setup.js";
 import { seedStockTransfers } from "./seed-stock-transfers.js";
 import { seedRota } from "./seed-rota.js";
+import { seedSites } from "./seed-sites.js";
 import { moneyLocationsExtra, seedCategories, seedTransactions } from "./seed-money.js";
 import { newShift, type Business, type Customer, type DemoState, type MoneyLocation, type Product, type User } from "./state.js";
 
@@ -311,6 +312,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     org: seedOrg(SHOP_ID, CAFE_ID, now()),
     employeeFiles: seedEmployeeFiles(SHOP_ID, CAFE_ID, now()),
     staffRecords: seedStaffRecords(SHOP_ID, CAFE_ID, now()),
+    sites: seedSites(SHOP_ID, CAFE_ID, now()),
     bills: seedBills(SHOP_ID, CAFE_ID, now()),
     fleetHistory: seedFleetHistory(SHOP_ID, CAFE_ID, now()),
     assets: seedAssets(SHOP_ID, CAFE_ID, now()),

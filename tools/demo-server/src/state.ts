@@ -319,6 +319,7 @@ export interface DemoState {
   org: import("./seed-org.js").OrgBook;
   employeeFiles: import("./seed-employee-file.js").EmployeeFileBook;
   staffRecords: import("./seed-staff-records.js").StaffRecordBook;
+  sites: import("./seed-sites.js").SiteBook;
   bills: import("./seed-bills.js").BillBook;
   fleetHistory: import("./seed-fleet.js").FleetHistory;
   assets: import("./seed-assets.js").AssetRecord[];

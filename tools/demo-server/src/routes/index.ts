@@ -59,6 +59,7 @@ import { hiringRoutes } from "./hiring.js";
 import { onboardingRoutes } from "./onboarding.js";
 import { hrWorkspaceRoutes } from "./hr-workspace.js";
 import { rotaRoutes } from "./rota.js";
+import { siteRoutes } from "./sites.js";
 import { supplierRoutes } from "./suppliers.js";
 import { billFileRoutes, billPageRoutes } from "./bill-page.js";
 import { purchaseOrderRoutes } from "./purchase-orders.js";
@@ -119,6 +120,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...settingsRoutes,
     ...hrWorkspaceRoutes, ...hiringRoutes, ...onboardingRoutes,
     ...rotaRoutes,
+    ...siteRoutes,
     ...supplierRoutes, ...billPageRoutes,
     ...purchaseOrderRoutes,
     ...payrollRoutes, ...recycleBinRoutes,

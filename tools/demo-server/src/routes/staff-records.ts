@@ -1,6 +1,6 @@
 // The people pages that keep one kind of record across all staff: every
-// licence with its expiry summary, the conduct records, the sites they name
-// and the business's own letter templates.
+// licence with its expiry summary, the conduct records (naming the sites of
+// the sites module) and the business's own letter templates.
 import { ApiFail, bodyObject, invalid, noContent, notFound, ok, textField, type Context, type Route } from "../http.js";
 import { nextId } from "../state.js";
 import { BUILT_IN_TEMPLATES, type TemplateRecord } from "../seed-employee-file.js";
@@ -61,21 +61,13 @@ export const staffRecordRoutes: Route[] = [
           ...c,
           kind_label: CASE_KINDS[c.kind] ?? c.kind,
           employee_name: nameOf(ctx.state, c.employee_id),
-          site_name: ctx.state.staffRecords.sites.find((s) => s.id === c.site_id)?.name ?? null,
+          site_name: ctx.state.sites.sites.find((s) => s.id === c.site_id)?.name ?? null,
         }));
       return ok({
         open_count: mine.filter((c) => c.status === "open").length,
         kinds: Object.entries(CASE_KINDS).map(([value, label]) => ({ value, label })),
         cases,
       });
-    },
-  },
-  {
-    method: "GET",
-    pattern: "/hr/sites",
-    handler: (ctx) => {
-      const business = activeBusiness(ctx);
-      return ok({ sites: ctx.state.staffRecords.sites.filter((s) => s.business_id === business.id).map(({ id, name }) => ({ id, name })) });
     },
   },
   {
