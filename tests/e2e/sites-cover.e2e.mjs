@@ -4,8 +4,8 @@
 // the empty night shift covered by putting somebody on it.
 //
 // The site form draws the map, which asks the tile service of the build for
-// tiles; build with VITE_VEK_MAP_TILES_URL pointing at this machine (for
-// example https://127.0.0.1:9/{z}/{x}/{y}.png) so nothing leaves it.
+// tiles: scripts/test builds with VITE_VEK_MAP_TILES_URL pointing at this
+// machine, so nothing leaves it; do the same for a build of your own.
 import { equal, must, quit, test } from "./support.mjs";
 import { appAgainst, button, click, find, go, q, signInAndPick, startDemoServer } from "./screen.mjs";
 
