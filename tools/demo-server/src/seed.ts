@@ -35,6 +35,7 @@ import { seedStaffRecords } from "./seed-staff-records.js";
 import { seedProductSetup } from "./seed-product-setup.js";
 import { seedStockTransfers } from "./seed-stock-transfers.js";
 import { seedRota } from "./seed-rota.js";
+import { seedLeave } from "./seed-leave.js";
 import { moneyLocationsExtra, seedCategories, seedTransactions } from "./seed-money.js";
 import { newShift, type Business, type Customer, type DemoState, type MoneyLocation, type Product, type User } from "./state.js";
 
@@ -305,6 +306,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     collab: seedCollabBooks(SHOP_ID, CAFE_ID, now()),
     staff: seedStaff(SHOP_ID, CAFE_ID, now(), opts.extraStaff ?? 0),
     peopleToday: seedPeopleToday(SHOP_ID, CAFE_ID, now()),
+    leave: seedLeave(SHOP_ID, CAFE_ID, now()),
     rota: seedRota(SHOP_ID, CAFE_ID, now(), opts.extraStaff ?? 0),
     org: seedOrg(SHOP_ID, CAFE_ID, now()),
     employeeFiles: seedEmployeeFiles(SHOP_ID, CAFE_ID, now()),

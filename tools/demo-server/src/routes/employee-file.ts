@@ -110,7 +110,10 @@ export function leaveDays(start: string, end: string): number {
 
 function leaveOf(state: DemoState, p: FilePerson) {
   const year = today(state).slice(0, 4);
-  const requests = state.employeeFiles.leave.filter((l) => l.employee_id === p.id).sort((a, b) => b.start_on.localeCompare(a.start_on));
+  const requests = state.leave.requests
+    .filter((l) => l.business_id === p.business_id && l.employee_id === p.id)
+    .sort((a, b) => b.start_on.localeCompare(a.start_on))
+    .map((l) => ({ ...l, start_on: `${l.start_on}T00:00:00Z`, end_on: `${l.end_on}T00:00:00Z` }));
   const taken = (type: string) => requests.filter((r) => r.leave_type === type && r.status === "approved" && r.start_on.startsWith(year)).reduce((n, r) => n + r.days_requested, 0);
   return {
     year: Number(year),
@@ -319,11 +322,12 @@ export const employeeFileRoutes: Route[] = [
       if (end_on < start_on) throw invalid([["body", "end_on"], "The leave ends before it starts."]);
       const given = intField(body, "days_requested", { optional: true, min: 1 });
       const rec = {
-        id: nextId(ctx.state, "lv"), business_id: business.id, employee_id: person.id, leave_type: type, start_on, end_on,
-        days_requested: given ?? leaveDays(start_on, end_on), status: "approved", reason: trimmedOrNull(body, "reason"),
+        id: `lv-new-${nextId(ctx.state, "lv")}`, business_id: business.id, employee_id: person.id, leave_type: type, start_on: start_on.slice(0, 10), end_on: end_on.slice(0, 10),
+        days_requested: given ?? leaveDays(start_on, end_on), status: "approved", reason: trimmedOrNull(body, "reason"), response_note: null, created_at: nowText(ctx.state), decided_at: null,
       };
-      ctx.state.employeeFiles.leave.push(rec);
-      return ok(rec, 201);
+      ctx.state.leave.requests.push(rec);
+      const { response_note: _note, created_at: _made, decided_at: _decided, ...answer } = rec;
+      return ok({ ...answer, start_on, end_on }, 201);
     },
   },
   {
