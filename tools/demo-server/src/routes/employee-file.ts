@@ -5,6 +5,7 @@ import { nextId, nowText, type Business, type DemoState } from "../state.js";
 import { fileExtras, LEAVE_POLICIES, type CredentialRecord, type FileExtras, type FilePerson } from "../seed-employee-file.js";
 import type { Employee } from "../seed-staff.js";
 import { activeBusiness } from "./common.js";
+import { leaveDayField, leaveDaysOf, newRequestStatus } from "./leave.js";
 
 export const LICENCE_TYPES: Record<string, string> = {
   guard_licence: "Security guard licence", firearm_licence: "Firearm licence", first_aid: "First aid certificate", fire_safety: "Fire safety certificate",
@@ -99,13 +100,6 @@ export function credentialRecord(state: DemoState, c: CredentialRecord) {
   const days_left = c.expires_on ? daysBetween(today(state), c.expires_on) : null;
   const stateText = days_left === null ? "no_expiry" : days_left < 0 ? "expired" : days_left <= 60 ? "expiring" : "valid";
   return { ...c, employee_name: nameOf(state, c.employee_id), type_label: LICENCE_TYPES[c.credential_type] ?? c.credential_type, state: stateText, days_left };
-}
-
-// Days from the first to the last, Sundays not counted.
-export function leaveDays(start: string, end: string): number {
-  let n = 0;
-  for (let t = Date.parse(start.slice(0, 10)); t <= Date.parse(end.slice(0, 10)); t += 86_400_000) if (new Date(t).getUTCDay() !== 0) n++;
-  return n;
 }
 
 function leaveOf(state: DemoState, p: FilePerson) {
@@ -317,13 +311,13 @@ export const employeeFileRoutes: Route[] = [
       const { business, person } = personOf(ctx, textField(body, "employee_id") ?? undefined);
       const type = textField(body, "leave_type") ?? "";
       if (!LEAVE_TYPES.includes(type)) throw invalid([["body", "leave_type"], "Unknown kind of leave."]);
-      const start_on = dayField(body, "start_on") as string;
-      const end_on = dayField(body, "end_on") as string;
+      const start_on = leaveDayField(body, "start_on");
+      const end_on = leaveDayField(body, "end_on");
       if (end_on < start_on) throw invalid([["body", "end_on"], "The leave ends before it starts."]);
       const given = intField(body, "days_requested", { optional: true, min: 1 });
       const rec = {
         id: `lv-new-${nextId(ctx.state, "lv")}`, business_id: business.id, employee_id: person.id, leave_type: type, start_on: start_on.slice(0, 10), end_on: end_on.slice(0, 10),
-        days_requested: given ?? leaveDays(start_on, end_on), status: "approved", reason: trimmedOrNull(body, "reason"), response_note: null, created_at: nowText(ctx.state), decided_at: null,
+        days_requested: given ?? leaveDaysOf(ctx.state, business, start_on.slice(0, 10), end_on.slice(0, 10), type).days, status: newRequestStatus(ctx.state, business, type), reason: trimmedOrNull(body, "reason"), response_note: null, created_at: nowText(ctx.state), decided_at: null,
       };
       ctx.state.leave.requests.push(rec);
       const { response_note: _note, created_at: _made, decided_at: _decided, ...answer } = rec;

@@ -58,6 +58,7 @@ import { hiringRoutes } from "./hiring.js";
 import { onboardingRoutes } from "./onboarding.js";
 import { hrWorkspaceRoutes } from "./hr-workspace.js";
 import { rotaRoutes } from "./rota.js";
+import { leaveRoutes } from "./leave.js";
 import { supplierRoutes } from "./suppliers.js";
 import { billFileRoutes, billPageRoutes } from "./bill-page.js";
 import { purchaseOrderRoutes } from "./purchase-orders.js";
@@ -112,6 +113,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...settingsRoutes,
     ...hrWorkspaceRoutes, ...hiringRoutes, ...onboardingRoutes,
     ...rotaRoutes,
+    ...leaveRoutes,
     ...supplierRoutes, ...billPageRoutes,
     ...purchaseOrderRoutes,
     ...payrollRoutes, ...recycleBinRoutes,
