@@ -116,6 +116,24 @@ describe("roster", () => {
     expect(cellsOf("Peter Ssali")[6]!.textContent).toContain("Stocktake");
   });
 
+  it("shows an add's notice in the week bar, so the page keeps its height when the notice goes", async () => {
+    const t = await open();
+    const grid = document.querySelector(".vek-roster-box")!;
+    const above = () => {
+      const out: Element[] = [];
+      for (let e = grid.previousElementSibling; e; e = e.previousElementSibling) out.push(e);
+      return out;
+    };
+    const before = above();
+    fireEvent.click(screen.getByRole("button", { name: addLabel("Sarah Nakato", day(3)) }));
+    fireEvent.click(within(screen.getByRole("dialog", { name: "Add shift" })).getByRole("button", { name: "Add it" }));
+    await t.settle();
+    const notice = screen.getByRole("status");
+    expect(notice.textContent).toBe("Shift added.");
+    expect(notice.closest(".vek-roster-week")).not.toBeNull();
+    expect(above()).toEqual(before);
+  });
+
   it("moves a dragged shift to another person and day, and reloads when a move is refused", async () => {
     const t = await open();
     const chip = within(cellsOf("Sarah Nakato")[0]!).getByText("Morning").closest("[draggable]")!;
