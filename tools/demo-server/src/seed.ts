@@ -36,6 +36,7 @@ import { seedProductSetup } from "./seed-product-setup.js";
 import { seedStockTransfers } from "./seed-stock-transfers.js";
 import { seedRota } from "./seed-rota.js";
 import { seedLeave } from "./seed-leave.js";
+import { seedTime } from "./seed-time.js";
 import { moneyLocationsExtra, seedCategories, seedTransactions } from "./seed-money.js";
 import { newShift, type Business, type Customer, type DemoState, type MoneyLocation, type Product, type User } from "./state.js";
 
@@ -307,6 +308,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     staff: seedStaff(SHOP_ID, CAFE_ID, now(), opts.extraStaff ?? 0),
     peopleToday: seedPeopleToday(SHOP_ID, CAFE_ID, now()),
     leave: seedLeave(SHOP_ID, CAFE_ID, now()),
+    time: seedTime(SHOP_ID, CAFE_ID, now()),
     rota: seedRota(SHOP_ID, CAFE_ID, now(), opts.extraStaff ?? 0),
     org: seedOrg(SHOP_ID, CAFE_ID, now()),
     employeeFiles: seedEmployeeFiles(SHOP_ID, CAFE_ID, now()),

@@ -316,6 +316,7 @@ export interface DemoState {
   staff: import("./seed-staff.js").StaffBook;
   peopleToday: import("./seed-people-today.js").PeopleToday;
   leave: import("./seed-leave.js").LeaveBook;
+  time: import("./seed-time.js").TimeBook;
   rota: import("./seed-rota.js").RotaBook;
   org: import("./seed-org.js").OrgBook;
   employeeFiles: import("./seed-employee-file.js").EmployeeFileBook;

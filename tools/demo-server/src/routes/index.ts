@@ -59,6 +59,7 @@ import { onboardingRoutes } from "./onboarding.js";
 import { hrWorkspaceRoutes } from "./hr-workspace.js";
 import { rotaRoutes } from "./rota.js";
 import { leaveRoutes } from "./leave.js";
+import { timeRoutes } from "./time.js";
 import { supplierRoutes } from "./suppliers.js";
 import { billFileRoutes, billPageRoutes } from "./bill-page.js";
 import { purchaseOrderRoutes } from "./purchase-orders.js";
@@ -114,6 +115,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...hrWorkspaceRoutes, ...hiringRoutes, ...onboardingRoutes,
     ...rotaRoutes,
     ...leaveRoutes,
+    ...timeRoutes,
     ...supplierRoutes, ...billPageRoutes,
     ...purchaseOrderRoutes,
     ...payrollRoutes, ...recycleBinRoutes,
