@@ -1,7 +1,7 @@
 // "Leave policies": a row per kind of leave, the country's starting points,
 // and a save that sends each row that is on or already had a policy, one
 // after the other.
-import { useEffect, useState } from "react";
+import { useState } from "react";
 import { apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { useBusinessData } from "@web/lib/page-kit/data";
@@ -35,14 +35,14 @@ export function PoliciesPanel({ policies, onSaved }: { policies: readonly LeaveP
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const [notice, showNotice] = useNotice();
-  // the saved policies arrive after the panel opened
-  const [seen, setSeen] = useState(policies);
-  useEffect(() => {
-    if (seen !== policies && !saving) {
-      setSeen(policies);
-      setRows(policyRows(policies));
-    }
-  }, [policies, seen, saving]);
+  // policies saved (or changed elsewhere) arrive after the panel opened;
+  // an answer with the same policies keeps what is being typed
+  const shown = JSON.stringify(policies);
+  const [seen, setSeen] = useState(shown);
+  if (seen !== shown && !saving) {
+    setSeen(shown);
+    setRows(policyRows(policies));
+  }
   const set = (i: number, next: PolicyRow) => setRows((rs) => rs.map((r, j) => (j === i ? next : r)));
   const country = law.country_name;
 
