@@ -128,8 +128,8 @@ describe("leave", () => {
     fireEvent.click(screen.getAllByRole("button", { name: "Record leave" })[0]!);
     const d = within(screen.getByRole("dialog", { name: "Record leave" }));
     expect(d.getByText("For somebody who is off, or has asked to be.")).toBeTruthy();
-    expect((d.getByRole("button", { name: "Record it" }) as HTMLButtonElement).disabled).toBe(true);
-    fireEvent.click(d.getByRole("button", { name: /Sarah Nakato/ }));
+    // the first person is chosen to start with
+    expect(d.getByText(/^Sarah Nakato/)).toBeTruthy();
     fireEvent.change(d.getByLabelText("From"), { target: { value: "2026-04-03" } });
     fireEvent.change(d.getByLabelText("Until"), { target: { value: "2026-04-07" } });
     fireEvent.change(d.getByLabelText("Reason (optional)"), { target: { value: "Easter at home" } });
@@ -225,7 +225,6 @@ describe("leave", () => {
     const empty = screen.getByText("No leave recorded yet").parentElement!;
     fireEvent.click(within(empty).getByRole("button", { name: "Record leave" }));
     const d = within(screen.getByRole("dialog", { name: "Record leave" }));
-    fireEvent.click(d.getByRole("button", { name: /Ruth Namubiru/ }));
     await t.settle();
     t.page.online.value = false;
     fireEvent.click(d.getByRole("button", { name: "Record it" }));

@@ -48,7 +48,9 @@ export default function LeavePage() {
   const [panel, setPanel] = useState<"policies" | "calendar" | null>(null);
   const [balancesOpen, setBalancesOpen] = useState(false);
   const [ask, setAsk] = useState<ReasonRequest | null>(null);
-  const record = useCallback(() => setRecording(emptyRecord(new Date())), []);
+  // the first person is chosen to start with
+  const firstPerson = answer.employees[0]?.employee_id ?? "";
+  const record = useCallback(() => setRecording(emptyRecord(new Date(), firstPerson)), [firstPerson]);
   usePageKeys({ onNew: record });
   if (!auth.token) return null;
   const answered = page.data !== null;
