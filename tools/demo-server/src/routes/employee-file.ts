@@ -2,10 +2,10 @@
 // staff-app access, checklist, kit, licences and conduct records.
 import { ApiFail, bodyObject, intField, invalid, noContent, notFound, ok, textField, type Context, type Route } from "../http.js";
 import { nextId, nowText, type Business, type DemoState } from "../state.js";
-import { fileExtras, LEAVE_POLICIES, type CredentialRecord, type FileExtras, type FilePerson } from "../seed-employee-file.js";
+import { fileExtras, type CredentialRecord, type FileExtras, type FilePerson } from "../seed-employee-file.js";
 import type { Employee } from "../seed-staff.js";
 import { activeBusiness } from "./common.js";
-import { leaveDayField, leaveDaysOf, newRequestStatus } from "./leave.js";
+import { leaveDayField, leaveDaysOf, newRequestStatus, policyDays } from "./leave.js";
 
 export const LICENCE_TYPES: Record<string, string> = {
   guard_licence: "Security guard licence", firearm_licence: "Firearm licence", first_aid: "First aid certificate", fire_safety: "Fire safety certificate",
@@ -111,7 +111,7 @@ function leaveOf(state: DemoState, p: FilePerson) {
   const taken = (type: string) => requests.filter((r) => r.leave_type === type && r.status === "approved" && r.start_on.startsWith(year)).reduce((n, r) => n + r.days_requested, 0);
   return {
     year: Number(year),
-    balances: Object.entries(LEAVE_POLICIES).map(([leave_type, annual_days]) => ({ leave_type, annual_days, carryover_days: 0, available_days: annual_days - taken(leave_type) })),
+    balances: policyDays(state, p.business_id).map(([leave_type, annual_days]) => ({ leave_type, annual_days, carryover_days: 0, available_days: annual_days - taken(leave_type) })),
     requests: requests.map(({ id, leave_type, start_on, end_on, days_requested, status }) => ({ id, leave_type, start_on, end_on, days_requested, status })),
   };
 }

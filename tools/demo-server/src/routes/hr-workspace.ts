@@ -4,7 +4,7 @@
 import { markedIn } from "../seed-rota.js";
 import { ApiFail, bodyObject, ok, type Context, type Route } from "../http.js";
 import { nextId } from "../state.js";
-import { LEAVE_POLICIES } from "../seed-employee-file.js";
+import { policyDays } from "./leave.js";
 import { employeeAnswer, findEmployee, staffOf } from "./staff.js";
 
 const dayOf = (d: Date) => d.toISOString().slice(0, 10);
@@ -22,7 +22,7 @@ function workspace(ctx: Context) {
   }));
   const approved = leave_requests.filter((l) => l.status === "approved");
   const leave_balances = active.flatMap((e) =>
-    Object.entries(LEAVE_POLICIES).map(([leave_type, annual_days]) => {
+    policyDays(s, business.id).map(([leave_type, annual_days]) => {
       const taken = approved.filter((l) => l.employee_id === e.id && l.leave_type === leave_type && l.start_on.slice(0, 4) === today.slice(0, 4)).reduce((n, l) => n + l.days_requested, 0);
       return { employee_id: e.id, employee_name: e.full_name, leave_type, annual_days, approved_days: taken, available_days: annual_days - taken };
     }),
@@ -81,7 +81,7 @@ function workspace(ctx: Context) {
     departments: departments.map(({ id, name, description, is_active }) => ({ id, name, description, is_active })),
     job_roles: job_roles.map(({ id, title, description, is_active }) => ({ id, title, description, is_active })),
     employees,
-    leave_policies: Object.entries(LEAVE_POLICIES).map(([leave_type, annual_days]) => ({ leave_type, annual_days, carryover_days: 0, requires_approval: true, is_active: true })),
+    leave_policies: s.leave.policies.filter((p) => p.business_id === business.id).map(({ leave_type, annual_days, carryover_days, requires_approval, is_active }) => ({ leave_type, annual_days, carryover_days, requires_approval, is_active })),
     leave_balances,
     leave_requests,
     attendance_correction_requests,

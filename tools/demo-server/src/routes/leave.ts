@@ -123,6 +123,11 @@ export function leaveDayField(body: Record<string, unknown>, key: string): strin
   return `${m[1]}T00:00:00Z`;
 }
 
+// Days a year of each kind of leave the business gives, by its active policies.
+export function policyDays(state: DemoState, businessId: string): Array<[string, number]> {
+  return state.leave.policies.filter((p) => p.business_id === businessId && p.is_active).map((p) => [p.leave_type, p.annual_days]);
+}
+
 // A new request waits for an answer when its kind's policy asks for approval.
 export function newRequestStatus(state: DemoState, business: Business, type: string): string {
   const policy = policiesOf(state, business).find((p) => p.leave_type === type && p.is_active);
