@@ -18,7 +18,7 @@ test("hr home and hiring: a leave request approved from What needs you today", a
     await find(app, `${needs}//*[normalize-space(.)='3 things waiting on you']`, 10000);
     await click(app, `${ruth}${button("Approve")}`);
     await find(app, notice("Request approved."), 15000);
-    const leave = must(server.state.peopleToday.leave.find((l) => l.id === "lv-kla-001"), "Ruth's leave");
+    const leave = must(server.state.leave.requests.find((l) => l.id === "lv-kla-001"), "Ruth's leave");
     equal([leave.status, leave.response_note], ["approved", "Approved"], "Ruth's leave after the answer");
     // the reload drops it from the queue
     await find(app, `${needs}//*[normalize-space(.)='2 things waiting on you']`, 15000);

@@ -79,15 +79,12 @@ test("roster: a week is built — a shift added from a cell, moved to somebody e
     equal([added.employee_id, added.start_at, added.end_at, added.location_label], ["emp-kla-005", `${sunday}T07:00:00`, `${sunday}T13:00:00`, "Back store"], "the shift as sent");
 
     const chip = "//div[contains(@class, 'vek-roster-shift')][strong[normalize-space(.)='Stocktake']]";
-    // The add answers twice (its own reload and the workspace's), and the second
-    // redraw can close a menu opened between them: open it until it stays.
     const target = `//*[@role='menu'][@aria-label='To whom, and which day']//button[@role='menuitem'][span[normalize-space(.)=${q(`Ruth Namubiru · ${weekday(addDays(monday, 5), "short")}`)}]]`;
-    await find(app, chip, 15000);
-    await app.waitFor(async () => {
-      if ((await app.post("/elements", { using: "xpath", value: target })).length > 0) return true;
-      if ((await app.post("/elements", { using: "xpath", value: "//*[@role='menu']" })).length === 0) await click(app, `${chip}//button[normalize-space(.)='Move']`, 15000);
-      return false;
-    }, 15000, "the move menu with Ruth's Saturday");
+    await click(app, `${chip}//button[normalize-space(.)='Move']`, 15000);
+    await find(app, target, 15000);
+    // the add's notice going must leave the menu open
+    await app.waitFor(async () => (await app.post("/elements", { using: "xpath", value: "//*[@role='status'][normalize-space(.)='Shift added.']" })).length === 0, 15000, "the add's notice gone");
+    await find(app, target, 1000);
     await click(app, target);
     await find(app, `//*[@role='status'][normalize-space(.)=${q(`Stocktake moved to Ruth Namubiru, ${weekday(addDays(monday, 5), "long")}.`)}]`, 15000);
     equal([added.employee_id, added.start_at.slice(0, 10)], ["emp-kla-003", addDays(monday, 5)], "moved on the server");

@@ -67,7 +67,7 @@ test("people today: the shop's heading and sections from the demo's records, lea
     await find(app, `${leave}//a[normalize-space(.)='Ruth Namubiru']`, 5000);
     await click(app, `${leave}//button[normalize-space(.)='Approve']`);
     await find(app, `//*[@role='status'][normalize-space(.)='Leave approved.']`, 10000);
-    equal(server.state.peopleToday.leave.find((l) => l.id === "lv-kla-001")?.status, "approved", "the leave on the server");
+    equal(server.state.leave.requests.find((l) => l.id === "lv-kla-001")?.status, "approved", "the leave on the server");
     await find(app, `//p[normalize-space(.)=${q("4 in today, 1 away, 5 waiting on you.")}]`, 10000);
     await quit(app);
   } finally {

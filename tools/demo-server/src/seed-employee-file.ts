@@ -146,18 +146,6 @@ export interface SeparationRecord {
   already_paid_this_month: boolean;
 }
 
-export interface LeaveRecord {
-  id: string;
-  business_id: string;
-  employee_id: string;
-  leave_type: string;
-  start_on: string;
-  end_on: string;
-  days_requested: number;
-  status: string;
-  reason: string | null;
-}
-
 export interface ReviewRecord {
   id: string;
   business_id: string;
@@ -195,7 +183,6 @@ export interface EmployeeFileBook {
   credentials: CredentialRecord[];
   cases: CaseRecord[];
   separations: SeparationRecord[];
-  leave: LeaveRecord[];
   reviews: ReviewRecord[];
   contracts: ContractRecord[];
 }
@@ -296,9 +283,6 @@ export function seedEmployeeFiles(shop: string, cafe: string, now: Date): Employ
     contracts: [
       { id: "ctr-kla-001", business_id: shop, employee_id: "emp-kla-001", status: "active", contract_type: "permanent", start_on: timeAt(now, -1100), end_on: null, notice_days: 30, hours_per_week: 48, note: null },
       { id: "ctr-nbo-001", business_id: cafe, employee_id: "emp-nbo-001", status: "active", contract_type: "fixed_term", start_on: timeAt(now, -345), end_on: timeAt(now, 20), notice_days: 30, hours_per_week: 45, note: "Renewable each year" },
-    ],
-    leave: [
-      { id: "lv-kla-001", business_id: shop, employee_id: "emp-kla-001", leave_type: "annual", start_on: timeAt(now, -60), end_on: timeAt(now, -56), days_requested: 5, status: "approved", reason: "Family visit" },
     ],
     reviews: [
       {

@@ -1,20 +1,7 @@
-// What waits on the owner on the people area's Today page: leave asked for,
-// time corrections, shift swaps and joining steps, and who was marked in today.
+// What waits on the owner on the people area's Today page (beside leave, in
+// seed-leave.ts): time corrections, shift swaps and joining steps, and who was marked in today.
 
 export type Decision = "pending" | "approved" | "rejected";
-
-export interface LeaveAsk {
-  id: string;
-  business_id: string;
-  employee_id: string;
-  leave_type: string;
-  start_date: string;
-  end_date: string;
-  days: number;
-  reason: string | null;
-  status: Decision;
-  response_note: string | null;
-}
 
 export interface CorrectionAsk {
   id: string;
@@ -46,7 +33,6 @@ export interface ChecklistStep {
 }
 
 export interface PeopleToday {
-  leave: LeaveAsk[];
   corrections: CorrectionAsk[];
   swaps: SwapAsk[];
   checklist: ChecklistStep[];
@@ -57,11 +43,6 @@ const day = (now: Date, offset: number) => new Date(now.getTime() + offset * DAY
 
 export function seedPeopleToday(shopId: string, cafeId: string, now: Date): PeopleToday {
   return {
-    leave: [
-      { id: "lv-kla-001", business_id: shopId, employee_id: "emp-kla-003", leave_type: "annual", start_date: day(now, 9), end_date: day(now, 13), days: 5, reason: "Sister's wedding in Mbarara", status: "pending", response_note: null },
-      { id: "lv-kla-002", business_id: shopId, employee_id: "emp-kla-004", leave_type: "sick", start_date: day(now, -1), end_date: day(now, 1), days: 3, reason: null, status: "approved", response_note: null },
-      { id: "lv-nbo-001", business_id: cafeId, employee_id: "emp-nbo-003", leave_type: "annual", start_date: day(now, 20), end_date: day(now, 21), days: 2, reason: null, status: "pending", response_note: null },
-    ],
     corrections: [
       { id: "ac-kla-001", business_id: shopId, employee_id: "emp-kla-002", requested_status: "present", reason: "Forgot to clock in, was at the counter", created_at: new Date(now.getTime() - 5 * 3600_000).toISOString(), status: "pending" },
     ],

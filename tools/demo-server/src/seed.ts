@@ -38,6 +38,8 @@ import { seedProductSetup } from "./seed-product-setup.js";
 import { seedStockTransfers } from "./seed-stock-transfers.js";
 import { seedRota } from "./seed-rota.js";
 import { seedSites } from "./seed-sites.js";
+import { seedLeave } from "./seed-leave.js";
+import { seedTime } from "./seed-time.js";
 import { moneyLocationsExtra, seedCategories, seedTransactions } from "./seed-money.js";
 import { newShift, type Business, type Customer, type DemoState, type MoneyLocation, type Product, type User } from "./state.js";
 
@@ -308,6 +310,8 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     collab: seedCollabBooks(SHOP_ID, CAFE_ID, now()),
     staff: seedStaff(SHOP_ID, CAFE_ID, now(), opts.extraStaff ?? 0),
     peopleToday: seedPeopleToday(SHOP_ID, CAFE_ID, now()),
+    leave: seedLeave(SHOP_ID, CAFE_ID, now()),
+    time: seedTime(SHOP_ID, CAFE_ID, now()),
     rota: seedRota(SHOP_ID, CAFE_ID, now(), opts.extraStaff ?? 0),
     org: seedOrg(SHOP_ID, CAFE_ID, now()),
     employeeFiles: seedEmployeeFiles(SHOP_ID, CAFE_ID, now()),

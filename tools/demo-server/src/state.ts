@@ -315,6 +315,8 @@ export interface DemoState {
   collab: import("./seed-collab-settings.js").CollabBook[];
   staff: import("./seed-staff.js").StaffBook;
   peopleToday: import("./seed-people-today.js").PeopleToday;
+  leave: import("./seed-leave.js").LeaveBook;
+  time: import("./seed-time.js").TimeBook;
   rota: import("./seed-rota.js").RotaBook;
   org: import("./seed-org.js").OrgBook;
   employeeFiles: import("./seed-employee-file.js").EmployeeFileBook;

@@ -188,8 +188,10 @@ test("leave recorded on the file counts its days and comes off the year's balanc
         call(s, "POST", "/hr/leave-requests", { token, body: { employee_id: "emp-kla-002", leave_type: "annual", start_on: "2026-03-20T00:00:00Z", days_requested: null, reason: null, ...body } });
       // Friday to Tuesday, the Sunday not counted
       const made = await leave({ end_on: "2026-03-24T00:00:00Z" });
-      assert.deepEqual([made.status, made.body.days_requested], [201, 4]);
+      assert.deepEqual([made.status, made.body.days_requested, made.body.status], [201, 4, "pending"]);
       assert.equal((await leave({ end_on: "2026-03-19T00:00:00Z" })).body.detail[0].msg, "The leave ends before it starts.");
+      // annual leave waits for the owner's answer before it counts
+      assert.equal((await call(s, "POST", `/hr/leave-requests/${made.body.id}/approved`, { token, body: { response_note: null } })).status, 200);
       const balances = (await call(s, "GET", "/hr/employees/emp-kla-002/file", { token })).body.leave.balances;
       assert.deepEqual(balances.map((b: any) => [b.leave_type, b.available_days, b.annual_days]), [["annual", 17, 21], ["sick", 30, 30]]);
 

@@ -267,8 +267,11 @@ function ContextMenu({ menu, onClose }: { menu: OpenMenu; onClose: () => void })
     window.addEventListener("keydown", key, true);
     window.addEventListener("blur", onClose);
     window.addEventListener("resize", onClose);
-    window.addEventListener("scroll", outside, true);
+    // A scroll made before the menu opened (a click scrolling its button into
+    // view) is delivered with the next frame: scrolls count from after it.
+    const frame = requestAnimationFrame(() => window.addEventListener("scroll", outside, true));
     return () => {
+      cancelAnimationFrame(frame);
       window.removeEventListener("pointerdown", outside, true);
       window.removeEventListener("keydown", key, true);
       window.removeEventListener("blur", onClose);

@@ -2,9 +2,10 @@
 // staff-app access, checklist, kit, licences and conduct records.
 import { ApiFail, bodyObject, intField, invalid, noContent, notFound, ok, textField, type Context, type Route } from "../http.js";
 import { nextId, nowText, type Business, type DemoState } from "../state.js";
-import { fileExtras, LEAVE_POLICIES, type CredentialRecord, type FileExtras, type FilePerson } from "../seed-employee-file.js";
+import { fileExtras, type CredentialRecord, type FileExtras, type FilePerson } from "../seed-employee-file.js";
 import type { Employee } from "../seed-staff.js";
 import { activeBusiness } from "./common.js";
+import { leaveDayField, leaveDaysOf, newRequestStatus, policyDays } from "./leave.js";
 
 export const LICENCE_TYPES: Record<string, string> = {
   guard_licence: "Security guard licence", firearm_licence: "Firearm licence", first_aid: "First aid certificate", fire_safety: "Fire safety certificate",
@@ -101,20 +102,16 @@ export function credentialRecord(state: DemoState, c: CredentialRecord) {
   return { ...c, employee_name: nameOf(state, c.employee_id), type_label: LICENCE_TYPES[c.credential_type] ?? c.credential_type, state: stateText, days_left };
 }
 
-// Days from the first to the last, Sundays not counted.
-export function leaveDays(start: string, end: string): number {
-  let n = 0;
-  for (let t = Date.parse(start.slice(0, 10)); t <= Date.parse(end.slice(0, 10)); t += 86_400_000) if (new Date(t).getUTCDay() !== 0) n++;
-  return n;
-}
-
 function leaveOf(state: DemoState, p: FilePerson) {
   const year = today(state).slice(0, 4);
-  const requests = state.employeeFiles.leave.filter((l) => l.employee_id === p.id).sort((a, b) => b.start_on.localeCompare(a.start_on));
+  const requests = state.leave.requests
+    .filter((l) => l.business_id === p.business_id && l.employee_id === p.id)
+    .sort((a, b) => b.start_on.localeCompare(a.start_on))
+    .map((l) => ({ ...l, start_on: `${l.start_on}T00:00:00Z`, end_on: `${l.end_on}T00:00:00Z` }));
   const taken = (type: string) => requests.filter((r) => r.leave_type === type && r.status === "approved" && r.start_on.startsWith(year)).reduce((n, r) => n + r.days_requested, 0);
   return {
     year: Number(year),
-    balances: Object.entries(LEAVE_POLICIES).map(([leave_type, annual_days]) => ({ leave_type, annual_days, carryover_days: 0, available_days: annual_days - taken(leave_type) })),
+    balances: policyDays(state, p.business_id).map(([leave_type, annual_days]) => ({ leave_type, annual_days, carryover_days: 0, available_days: annual_days - taken(leave_type) })),
     requests: requests.map(({ id, leave_type, start_on, end_on, days_requested, status }) => ({ id, leave_type, start_on, end_on, days_requested, status })),
   };
 }
@@ -314,16 +311,17 @@ export const employeeFileRoutes: Route[] = [
       const { business, person } = personOf(ctx, textField(body, "employee_id") ?? undefined);
       const type = textField(body, "leave_type") ?? "";
       if (!LEAVE_TYPES.includes(type)) throw invalid([["body", "leave_type"], "Unknown kind of leave."]);
-      const start_on = dayField(body, "start_on") as string;
-      const end_on = dayField(body, "end_on") as string;
+      const start_on = leaveDayField(body, "start_on");
+      const end_on = leaveDayField(body, "end_on");
       if (end_on < start_on) throw invalid([["body", "end_on"], "The leave ends before it starts."]);
       const given = intField(body, "days_requested", { optional: true, min: 1 });
       const rec = {
-        id: nextId(ctx.state, "lv"), business_id: business.id, employee_id: person.id, leave_type: type, start_on, end_on,
-        days_requested: given ?? leaveDays(start_on, end_on), status: "approved", reason: trimmedOrNull(body, "reason"),
+        id: `lv-new-${nextId(ctx.state, "lv")}`, business_id: business.id, employee_id: person.id, leave_type: type, start_on: start_on.slice(0, 10), end_on: end_on.slice(0, 10),
+        days_requested: given ?? leaveDaysOf(ctx.state, business, start_on.slice(0, 10), end_on.slice(0, 10), type).days, status: newRequestStatus(ctx.state, business, type), reason: trimmedOrNull(body, "reason"), response_note: null, created_at: nowText(ctx.state), decided_at: null,
       };
-      ctx.state.employeeFiles.leave.push(rec);
-      return ok(rec, 201);
+      ctx.state.leave.requests.push(rec);
+      const { response_note: _note, created_at: _made, decided_at: _decided, ...answer } = rec;
+      return ok({ ...answer, start_on, end_on }, 201);
     },
   },
   {

@@ -1,10 +1,10 @@
 // The HR workspace: one answer with the counts and lists HR home reads — the
-// staff sheet's people, leave from both the requests and each person's file,
+// staff sheet's people, leave,
 // corrections, swaps, joining steps, assets and reviews.
 import { markedIn } from "../seed-rota.js";
 import { ApiFail, bodyObject, ok, type Context, type Route } from "../http.js";
 import { nextId } from "../state.js";
-import { LEAVE_POLICIES } from "../seed-employee-file.js";
+import { policyDays } from "./leave.js";
 import { employeeAnswer, findEmployee, staffOf } from "./staff.js";
 
 const dayOf = (d: Date) => d.toISOString().slice(0, 10);
@@ -16,20 +16,13 @@ function workspace(ctx: Context) {
   const mine = <R extends { business_id: string }>(rows: R[]) => rows.filter((r) => r.business_id === business.id);
   const nameOf = (id: string | null) => people.find((e) => e.id === id)?.full_name ?? null;
   const active = people.filter((e) => e.employment_status !== "terminated" && e.is_active);
-  const leave_requests = [
-    ...mine(s.peopleToday.leave).map((l) => ({
-      id: l.id, employee_id: l.employee_id, employee_name: nameOf(l.employee_id), leave_type: l.leave_type,
-      start_on: `${l.start_date}T00:00:00Z`, end_on: `${l.end_date}T00:00:00Z`, days_requested: l.days, reason: l.reason, status: l.status,
-      created_at: (l as { created_at?: string }).created_at ?? null,
-    })),
-    ...mine(s.employeeFiles.leave).map((l) => ({
-      id: l.id, employee_id: l.employee_id, employee_name: nameOf(l.employee_id), leave_type: l.leave_type,
-      start_on: l.start_on, end_on: l.end_on, days_requested: l.days_requested, reason: l.reason, status: l.status, created_at: null,
-    })),
-  ];
+  const leave_requests = mine(s.leave.requests).map((l) => ({
+    id: l.id, employee_id: l.employee_id, employee_name: nameOf(l.employee_id), leave_type: l.leave_type,
+    start_on: `${l.start_on}T00:00:00Z`, end_on: `${l.end_on}T00:00:00Z`, days_requested: l.days_requested, reason: l.reason, status: l.status, created_at: l.created_at,
+  }));
   const approved = leave_requests.filter((l) => l.status === "approved");
   const leave_balances = active.flatMap((e) =>
-    Object.entries(LEAVE_POLICIES).map(([leave_type, annual_days]) => {
+    policyDays(s, business.id).map(([leave_type, annual_days]) => {
       const taken = approved.filter((l) => l.employee_id === e.id && l.leave_type === leave_type && l.start_on.slice(0, 4) === today.slice(0, 4)).reduce((n, l) => n + l.days_requested, 0);
       return { employee_id: e.id, employee_name: e.full_name, leave_type, annual_days, approved_days: taken, available_days: annual_days - taken };
     }),
@@ -88,7 +81,7 @@ function workspace(ctx: Context) {
     departments: departments.map(({ id, name, description, is_active }) => ({ id, name, description, is_active })),
     job_roles: job_roles.map(({ id, title, description, is_active }) => ({ id, title, description, is_active })),
     employees,
-    leave_policies: Object.entries(LEAVE_POLICIES).map(([leave_type, annual_days]) => ({ leave_type, annual_days, carryover_days: 0, requires_approval: true, is_active: true })),
+    leave_policies: s.leave.policies.filter((p) => p.business_id === business.id).map(({ leave_type, annual_days, carryover_days, requires_approval, is_active }) => ({ leave_type, annual_days, carryover_days, requires_approval, is_active })),
     leave_balances,
     leave_requests,
     attendance_correction_requests,

@@ -60,6 +60,8 @@ import { onboardingRoutes } from "./onboarding.js";
 import { hrWorkspaceRoutes } from "./hr-workspace.js";
 import { rotaRoutes } from "./rota.js";
 import { siteRoutes } from "./sites.js";
+import { leaveRoutes } from "./leave.js";
+import { timeRoutes } from "./time.js";
 import { supplierRoutes } from "./suppliers.js";
 import { billFileRoutes, billPageRoutes } from "./bill-page.js";
 import { purchaseOrderRoutes } from "./purchase-orders.js";
@@ -121,6 +123,8 @@ export function allRoutes(secret: Buffer): Route[] {
     ...hrWorkspaceRoutes, ...hiringRoutes, ...onboardingRoutes,
     ...rotaRoutes,
     ...siteRoutes,
+    ...leaveRoutes,
+    ...timeRoutes,
     ...supplierRoutes, ...billPageRoutes,
     ...purchaseOrderRoutes,
     ...payrollRoutes, ...recycleBinRoutes,

@@ -2,7 +2,6 @@
 // owner; and the answers to leave, corrections, swaps and joining steps.
 import { ApiFail, bodyObject, notFound, ok, type Context, type Route } from "../http.js";
 import type { Employee } from "../seed-staff.js";
-import type { Decision } from "../seed-people-today.js";
 import { staffOf } from "./staff.js";
 import { markedIn } from "../seed-rota.js";
 
@@ -43,13 +42,14 @@ function overview(ctx: Context) {
   const mine = <R extends { business_id: string }>(rows: R[]) => rows.filter((r) => r.business_id === business.id);
   const nameOf = (id: string | null) => people.find((e) => e.id === id)?.full_name ?? null;
   const active = people.filter((e) => e.is_active);
-  const away = mine(t.leave).filter((l) => l.status === "approved" && l.start_date <= today && l.end_date >= today);
+  const leave = mine(ctx.state.leave.requests);
+  const away = leave.filter((l) => l.status === "approved" && l.start_on <= today && l.end_on >= today);
   const awayIds = new Set(away.map((l) => l.employee_id));
   const present = new Set(markedIn(ctx.state.rota, business.id, today).filter((id) => active.some((e) => e.id === id) && !awayIds.has(id)));
   const lists = {
-    leave_requests: mine(t.leave)
-      .filter((l) => l.status === "pending")
-      .map((l) => ({ id: l.id, employee_id: l.employee_id, employee_name: nameOf(l.employee_id), leave_type: l.leave_type, start_date: l.start_date, end_date: l.end_date, days: l.days, reason: l.reason })),
+    leave_requests: leave
+      .filter((l) => l.status.startsWith("pending"))
+      .map((l) => ({ id: l.id, employee_id: l.employee_id, employee_name: nameOf(l.employee_id), leave_type: l.leave_type, start_date: l.start_on, end_date: l.end_on, days: l.days_requested, reason: l.reason })),
     attendance_corrections: mine(t.corrections)
       .filter((c) => c.status === "pending")
       .map((c) => ({ id: c.id, employee_id: c.employee_id, employee_name: nameOf(c.employee_id), requested_status: c.requested_status, reason: c.reason, created_at: c.created_at })),
@@ -95,7 +95,7 @@ function overview(ctx: Context) {
     },
     cover_today: cover,
     ...lists,
-    away_today: away.map((l) => ({ id: l.id, employee_id: l.employee_id, employee_name: nameOf(l.employee_id), leave_type: l.leave_type, end_date: l.end_date })),
+    away_today: away.map((l) => ({ id: l.id, employee_id: l.employee_id, employee_name: nameOf(l.employee_id), leave_type: l.leave_type, end_date: l.end_on })),
     open_cases: 0,
     headline: {
       joiners_this_month: people.filter((e) => (e.hire_date ?? "") >= monthStart).length,
@@ -109,7 +109,7 @@ function overview(ctx: Context) {
   };
 }
 
-function decide<R extends { id: string; business_id: string; status: Decision }>(rows: (ctx: Context) => R[], what: string, note: boolean): Route[] {
+function decide<R extends { id: string; business_id: string; status: string }>(rows: (ctx: Context) => R[], what: string, note: boolean): Route[] {
   return (["approved", "rejected"] as const).map((status) => ({
     method: "POST" as const,
     pattern: `/:family/:id/${status}`,
@@ -118,11 +118,12 @@ function decide<R extends { id: string; business_id: string; status: Decision }>
       const body = bodyObject(ctx);
       const row = rows(ctx).find((r) => r.business_id === business.id && r.id === ctx.params.id);
       if (!row) throw notFound(what);
-      if (row.status !== "pending") throw new ApiFail(409, `That ${what.toLowerCase()} has already been answered.`);
+      if (!row.status.startsWith("pending")) throw new ApiFail(409, `That ${what.toLowerCase()} has already been answered.`);
       if (note && status === "rejected" && (typeof body.response_note !== "string" || body.response_note.trim() === "")) {
         throw new ApiFail(422, "Give a reason for turning it down.");
       }
-      row.status = status;
+      (row as { status: string }).status = status;
+      if ("decided_at" in row) (row as { decided_at: string | null }).decided_at = ctx.state.now().toISOString();
       if ("response_note" in row) (row as { response_note: string | null }).response_note = typeof body.response_note === "string" ? body.response_note.trim() : null;
       return ok({ id: row.id, status });
     },
@@ -149,7 +150,7 @@ function completeStep(ctx: Context) {
 
 export const peopleTodayRoutes: Route[] = [
   { method: "GET", pattern: "/hr/overview", handler: (ctx) => ok(overview(ctx)) },
-  ...family("/hr/leave-requests", decide((ctx) => ctx.state.peopleToday.leave, "Leave request", true)),
+  ...family("/hr/leave-requests", decide((ctx) => ctx.state.leave.requests, "Leave request", true)),
   ...family("/hr/attendance-corrections", decide((ctx) => ctx.state.peopleToday.corrections, "Correction", false)),
   ...family("/hr/shift-swaps", decide((ctx) => ctx.state.peopleToday.swaps, "Swap", false)),
   { method: "POST", pattern: "/hr/checklist-items/:id", handler: completeStep },

@@ -115,7 +115,7 @@ function roster(ctx: Context) {
   const active = people.filter((e) => e.is_active);
   const departments = ctx.state.staff.departments;
   const shifts = ctx.state.rota.shifts.filter((s) => s.business_id === business.id && s.shift_date.slice(0, 10) >= first && s.shift_date.slice(0, 10) <= last);
-  const away = ctx.state.peopleToday.leave.filter((l) => l.business_id === business.id && l.status === "approved" && l.end_date >= first && l.start_date <= last);
+  const away = ctx.state.leave.requests.filter((l) => l.business_id === business.id && l.status === "approved" && l.end_on >= first && l.start_on <= last);
   const swaps = ctx.state.peopleToday.swaps.filter((w) => w.business_id === business.id && w.status === "pending");
   const shiftOf = (swapId: string) => ctx.state.rota.shifts.find((s) => s.id === ctx.state.rota.swapShifts[swapId]);
   return {
@@ -124,7 +124,7 @@ function roster(ctx: Context) {
       department_name: departments.find((d) => d.id === e.department_id)?.name ?? null,
     })),
     shifts: shifts.map(shiftOut),
-    away: away.map((l) => ({ employee_id: l.employee_id, start_on: `${l.start_date}T00:00:00`, end_on: `${l.end_date}T23:59:59` })),
+    away: away.map((l) => ({ employee_id: l.employee_id, start_on: `${l.start_on}T00:00:00`, end_on: `${l.end_on}T23:59:59` })),
     swaps: swaps.map((w) => ({ id: w.id, employee_name: nameOf(w.employee_id), target_employee_name: nameOf(w.cover_employee_id), shift_label: shiftOf(w.id)?.shift_label ?? null, reason: w.reason })),
   };
 }

@@ -152,7 +152,7 @@ function placeShifts(state: DemoState, post: PostRec, sent: SentShift[]) {
 // ----- the cover board -----
 
 function awayOn(state: DemoState, businessId: string, employeeId: string, d: string) {
-  return state.peopleToday.leave.some((l) => l.business_id === businessId && l.employee_id === employeeId && l.status === "approved" && l.start_date <= d && l.end_date >= d);
+  return state.leave.requests.some((l) => l.business_id === businessId && l.employee_id === employeeId && l.status === "approved" && l.start_on <= d && l.end_on >= d);
 }
 
 // Licence types the person holds that are still valid on the day.

@@ -3,7 +3,7 @@
 // moving to the next week, a shift added from a cell's "+", a shift dragged
 // to another person and day (and a refused move reloading), a swap approved,
 // a write refused offline and the page with nobody on the books.
-import { fireEvent, screen, within } from "@testing-library/react";
+import { fireEvent, render, screen, within } from "@testing-library/react";
 import { beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import type { SeenRequest } from "@ui/api/test-support";
 import { addDays } from "@web/lib/page-helpers";
@@ -114,6 +114,45 @@ describe("roster", () => {
     expect(screen.getByRole("status").textContent).toBe("Shift added.");
     expect(screen.queryByRole("dialog")).toBeNull();
     expect(cellsOf("Peter Ssali")[6]!.textContent).toContain("Stocktake");
+  });
+
+  it("shows an add's notice in the week bar, so the page keeps its height when the notice goes", async () => {
+    const t = await open();
+    const grid = document.querySelector(".vek-roster-box")!;
+    const above = () => {
+      const out: Element[] = [];
+      for (let e = grid.previousElementSibling; e; e = e.previousElementSibling) out.push(e);
+      return out;
+    };
+    const before = above();
+    fireEvent.click(screen.getByRole("button", { name: addLabel("Sarah Nakato", day(3)) }));
+    fireEvent.click(within(screen.getByRole("dialog", { name: "Add shift" })).getByRole("button", { name: "Add it" }));
+    await t.settle();
+    const notice = screen.getByRole("status");
+    expect(notice.textContent).toBe("Shift added.");
+    expect(notice.closest(".vek-roster-week")).not.toBeNull();
+    expect(above()).toEqual(before);
+  });
+
+  it("keeps the move menu of a shift just added open through a scroll made before it opened", async () => {
+    const t = await open();
+    const { MenuProvider } = await import("@ui/shared/menus");
+    render(<MenuProvider />);
+    fireEvent.click(screen.getByRole("button", { name: addLabel("Peter Ssali", day(6)) }));
+    const d = within(screen.getByRole("dialog", { name: "Add shift" }));
+    fireEvent.change(d.getByLabelText("Call it"), { target: { value: "Stocktake" } });
+    fireEvent.click(d.getByRole("button", { name: "Add it" }));
+    await t.settle();
+    fireEvent.click(within(cellsOf("Peter Ssali")[6]!).getByRole("button", { name: /^Move: Stocktake/ }));
+    expect(screen.getByRole("menu", { name: "To whom, and which day" })).toBeTruthy();
+    // the click's own scroll into view arrives with the next frame
+    fireEvent.scroll(window);
+    await t.settle();
+    expect(screen.getByRole("menu", { name: "To whom, and which day" })).toBeTruthy();
+    await new Promise<void>((r) => requestAnimationFrame(() => r()));
+    // a scroll after it opened still closes it
+    fireEvent.scroll(window);
+    expect(screen.queryByRole("menu")).toBeNull();
   });
 
   it("moves a dragged shift to another person and day, and reloads when a move is refused", async () => {

@@ -74,7 +74,6 @@ export default function RosterPage() {
       <PeopleTabStrip current={ROUTE} />
       <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={answered} what={TEXT.loadWhat} />
       {runner.error && !adding ? <p role="alert" className="vek-danger">{runner.error}</p> : null}
-      {runner.notice ? <p role="status" className="vek-notice">{runner.notice}</p> : null}
       <div className="vek-roster-week">
         <button type="button" onClick={() => setMonday(addDays(monday, -7))}>
           {TEXT.lastWeek}
@@ -86,6 +85,10 @@ export default function RosterPage() {
           {TEXT.nextWeek}
         </button>
         <strong>{rangeText(monday)}</strong>
+        {/* In the bar, not above it: a notice going after a few seconds would
+            otherwise shorten the page, and the scroll that follows closes an
+            open Move menu. */}
+        {runner.notice ? <p role="status" className="vek-notice vek-roster-notice">{runner.notice}</p> : null}
       </div>
       {!answered && !page.error ? <p className="vek-muted">{TEXT.loading}</p> : null}
       {answered && answer.employees.length === 0 ? (

@@ -1,0 +1,350 @@
+// The leave page: requests, balances and what untaken leave is worth, the
+// policy of each kind of leave, the country's starting points, and the
+// working calendar (days worked, public holidays) that leave days skip.
+import { ApiFail, bodyObject, invalid, ok, type Context, type Route } from "../http.js";
+import { LEAVE_TYPES, type LeavePolicy, type OwnHoliday, type WorkCalendar } from "../seed-leave.js";
+import type { Employee } from "../seed-staff.js";
+import type { Business, DemoState } from "../state.js";
+import { nextId } from "../state.js";
+import { staffOf } from "./staff.js";
+
+const DAY = 86_400_000;
+const DATE = /^\d{4}-\d{2}-\d{2}$/;
+const WEEKDAYS = ["Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"];
+const COUNTRIES: Record<string, { name: string; source: string }> = {
+  UG: { name: "Uganda", source: "Employment Act, 2006" },
+  KE: { name: "Kenya", source: "Employment Act, 2007" },
+};
+
+export interface Holiday {
+  id: string;
+  date: string;
+  name: string;
+  estimated: boolean;
+  source: "law" | "own";
+}
+
+// Western Easter Sunday (the anonymous Gregorian computus).
+function easter(year: number): string {
+  const a = year % 19;
+  const b = Math.floor(year / 100);
+  const c = year % 100;
+  const d = Math.floor(b / 4);
+  const e = b % 4;
+  const f = Math.floor((b + 8) / 25);
+  const g = Math.floor((b - f + 1) / 3);
+  const h = (19 * a + b - d - g + 15) % 30;
+  const i = Math.floor(c / 4);
+  const k = c % 4;
+  const l = (32 + 2 * e + 2 * i - h - k) % 7;
+  const m = Math.floor((a + 11 * h + 22 * l) / 451);
+  const month = Math.floor((h + l - 7 * m + 114) / 31);
+  const day = ((h + l - 7 * m + 114) % 31) + 1;
+  return `${year}-${String(month).padStart(2, "0")}-${String(day).padStart(2, "0")}`;
+}
+
+const shift = (date: string, days: number) => new Date(Date.parse(`${date}T00:00:00Z`) + days * DAY).toISOString().slice(0, 10);
+// Monday = 0
+const weekdayOf = (date: string) => (new Date(`${date}T00:00:00Z`).getUTCDay() + 6) % 7;
+
+// Eid al-Adha moves with the moon; the date is announced each year.
+const EID_AL_ADHA: Record<number, string> = { 2025: "06-06", 2026: "05-27", 2027: "05-16", 2028: "05-05" };
+
+function lawHolidays(country: string, year: number): Holiday[] {
+  const fixed: Record<string, Array<[string, string]>> = {
+    UG: [["01-01", "New Year's Day"], ["01-26", "Liberation Day"], ["02-16", "Archbishop Janani Luwum Day"], ["03-08", "Women's Day"], ["05-01", "Labour Day"], ["06-03", "Martyrs' Day"], ["06-09", "Heroes' Day"], ["10-09", "Independence Day"], ["12-25", "Christmas Day"], ["12-26", "Boxing Day"]],
+    KE: [["01-01", "New Year's Day"], ["05-01", "Labour Day"], ["06-01", "Madaraka Day"], ["10-10", "Mazingira Day"], ["10-20", "Mashujaa Day"], ["12-12", "Jamhuri Day"], ["12-25", "Christmas Day"], ["12-26", "Boxing Day"]],
+  };
+  const days = fixed[country];
+  if (!days) return [];
+  const e = easter(year);
+  const out: Holiday[] = days.map(([md, name]) => ({ id: `hol-${country}-${year}-${md}`, date: `${year}-${md}`, name, estimated: false, source: "law" }));
+  out.push({ id: `hol-${country}-${year}-good-friday`, date: shift(e, -2), name: "Good Friday", estimated: false, source: "law" });
+  out.push({ id: `hol-${country}-${year}-easter-monday`, date: shift(e, 1), name: "Easter Monday", estimated: false, source: "law" });
+  const adha = EID_AL_ADHA[year];
+  if (adha) out.push({ id: `hol-${country}-${year}-eid-al-adha`, date: `${year}-${adha}`, name: "Eid al-Adha", estimated: true, source: "law" });
+  return out;
+}
+
+export function calendarOf(state: DemoState, business: Business): WorkCalendar {
+  let c = state.leave.calendars.find((x) => x.business_id === business.id);
+  if (!c) {
+    c = { business_id: business.id, work_days: [0, 1, 2, 3, 4], added: [], removed: [] };
+    state.leave.calendars.push(c);
+  }
+  return c;
+}
+
+// The year's holidays the business keeps: the law's, less those taken off, and its own.
+export function holidaysOf(state: DemoState, business: Business, year: number): Holiday[] {
+  const c = calendarOf(state, business);
+  const removed = new Set(c.removed.map((r) => r.date));
+  return [
+    ...lawHolidays(business.country_code, year).filter((h) => !removed.has(h.date)),
+    ...c.added.filter((h) => h.date.startsWith(`${year}-`)).map((h): Holiday => ({ ...h, estimated: false, source: "own" })),
+  ].sort((a, b) => a.date.localeCompare(b.date));
+}
+
+const policiesOf = (state: DemoState, business: Business) => state.leave.policies.filter((p) => p.business_id === business.id);
+
+// The days a stretch of leave takes: every day, or (by the kind's policy) only
+// working days that are not holidays, with the holidays it skipped.
+export function leaveDaysOf(state: DemoState, business: Business, start: string, end: string, type: string): { days: number; holidays: Holiday[] } {
+  const policy = policiesOf(state, business).find((p) => p.leave_type === type);
+  const counts = policy?.counts ?? "working_days";
+  const work = new Set(calendarOf(state, business).work_days);
+  const years = new Map<number, Holiday[]>();
+  const holidayOn = (date: string) => {
+    const y = Number(date.slice(0, 4));
+    if (!years.has(y)) years.set(y, holidaysOf(state, business, y));
+    return years.get(y)!.find((h) => h.date === date) ?? null;
+  };
+  let days = 0;
+  const skipped: Holiday[] = [];
+  for (let d = start; d <= end; d = shift(d, 1)) {
+    if (counts === "calendar_days") {
+      days++;
+      continue;
+    }
+    if (!work.has(weekdayOf(d))) continue;
+    const h = holidayOn(d);
+    if (h) skipped.push(h);
+    else days++;
+  }
+  return { days, holidays: skipped };
+}
+
+// A leave day as sent: the file sends midnight UTC, the leave page the day's
+// first and last second with no zone; either way the calendar date counts.
+export function leaveDayField(body: Record<string, unknown>, key: string): string {
+  const v = body[key];
+  const m = typeof v === "string" ? /^(\d{4}-\d{2}-\d{2})(T\d{2}:\d{2}:\d{2}(Z)?)?$/.exec(v) : null;
+  if (!m || Number.isNaN(Date.parse(m[1]!))) throw invalid([["body", key], "Input should be a valid date"]);
+  return `${m[1]}T00:00:00Z`;
+}
+
+// Days a year of each kind of leave the business gives, by its active policies.
+export function policyDays(state: DemoState, businessId: string): Array<[string, number]> {
+  return state.leave.policies.filter((p) => p.business_id === businessId && p.is_active).map((p) => [p.leave_type, p.annual_days]);
+}
+
+// A new request waits for an answer when its kind's policy asks for approval.
+export function newRequestStatus(state: DemoState, business: Business, type: string): string {
+  const policy = policiesOf(state, business).find((p) => p.leave_type === type && p.is_active);
+  if (!policy || !policy.requires_approval) return "approved";
+  return policy.approval_flow === "manager_then_owner" ? "pending_manager" : "pending";
+}
+
+function monthlyMinor(e: Employee): number {
+  const pay = e.default_amount_minor ?? 0;
+  if (e.payment_cadence === "weekly") return Math.round((pay * 52) / 12);
+  if (e.payment_cadence === "biweekly") return Math.round((pay * 26) / 12);
+  return pay;
+}
+
+// A day's pay: a month's pay over the month's working days (260 a year).
+const dayValueMinor = (e: Employee, days: number) => Math.round((monthlyMinor(e) * 12 * days) / 260);
+const round1 = (n: number) => Math.round(n * 10) / 10;
+
+function overview(ctx: Context) {
+  const { business, people } = staffOf(ctx);
+  const state = ctx.state;
+  const now = state.now();
+  const today = now.toISOString().slice(0, 10);
+  const year = Number(today.slice(0, 4));
+  const nameOf = (id: string) => people.find((e) => e.id === id)?.full_name ?? null;
+  const active = people.filter((e) => e.is_active && e.employment_status !== "terminated");
+  const mine = state.leave.requests.filter((r) => r.business_id === business.id);
+  const approved = mine.filter((r) => r.status === "approved" && r.start_on.startsWith(`${year}-`));
+  const policies = policiesOf(state, business);
+  // months of the year gone, counting this one
+  const monthsGone = now.getUTCMonth() + 1;
+  const balances = active.flatMap((e) =>
+    policies
+      .filter((p) => p.is_active)
+      .map((p) => {
+        const unlimited = p.annual_days <= 0;
+        const joined = e.hire_date && e.hire_date.startsWith(`${year}-`) ? Number(e.hire_date.slice(5, 7)) : null;
+        const entitled = p.pro_rata_joiners && joined !== null ? round1((p.annual_days * (12 - joined + 1)) / 12) : p.annual_days;
+        const earned = p.accrual_method === "monthly" ? round1((entitled * Math.min(12, monthsGone)) / 12) : entitled;
+        const taken = approved.filter((r) => r.employee_id === e.id && r.leave_type === p.leave_type).reduce((n, r) => n + r.days_requested, 0);
+        const available = unlimited ? null : round1(earned - taken);
+        return {
+          employee_id: e.id, employee_name: e.full_name, leave_type: p.leave_type, unlimited, entitled_days: unlimited ? null : entitled, annual_days: p.annual_days,
+          earned_days: unlimited ? null : earned, carried_days: 0, carried_lost_days: 0, approved_days: taken, available_days: available,
+          value_minor: p.leave_type === "annual" && available !== null && available > 0 ? dayValueMinor(e, available) : 0,
+        };
+      }),
+  );
+  const calendar = calendarOf(state, business);
+  return {
+    requests: [...mine]
+      .sort((a, b) => (b.decided_at ?? b.created_at ?? "").localeCompare(a.decided_at ?? a.created_at ?? "") || b.start_on.localeCompare(a.start_on))
+      .map((r) => ({
+        id: r.id, employee_id: r.employee_id, employee_name: nameOf(r.employee_id), leave_type: r.leave_type, start_on: `${r.start_on}T00:00:00`, end_on: `${r.end_on}T23:59:59`,
+        days_requested: r.days_requested, reason: r.reason, status: r.status, response_note: r.response_note,
+      })),
+    summary: { approved_days: approved.reduce((n, r) => n + r.days_requested, 0) },
+    liability: { currency: business.base_currency, annual_minor: balances.filter((b) => b.leave_type === "annual").reduce((n, b) => n + b.value_minor, 0) },
+    policies: policies.map(({ business_id: _b, ...p }) => p),
+    calendar: {
+      holidays: [year - 1, year, year + 1].flatMap((y) => holidaysOf(state, business, y)).map(({ date, name }) => ({ date, name })),
+      work_days: calendar.work_days,
+    },
+    balances,
+    employees: active.map((e) => ({ employee_id: e.id, employee_name: e.full_name })),
+  };
+}
+
+function dayQuery(ctx: Context, key: string): string {
+  const v = ctx.query.get(key) ?? "";
+  if (!DATE.test(v) || Number.isNaN(Date.parse(v))) throw invalid([["query", key], "Give a date as YYYY-MM-DD."]);
+  return v;
+}
+
+function leaveDays(ctx: Context) {
+  const { business } = staffOf(ctx);
+  const start = dayQuery(ctx, "start");
+  const end = dayQuery(ctx, "end");
+  const type = ctx.query.get("leave_type") ?? "annual";
+  if (!(LEAVE_TYPES as readonly string[]).includes(type)) throw invalid([["query", "leave_type"], "Unknown kind of leave."]);
+  if (end < start) throw invalid([["query", "end"], "The leave ends before it starts."]);
+  if (Date.parse(end) - Date.parse(start) > 366 * DAY) throw invalid([["query", "end"], "Leave can run for a year at most."]);
+  const { days, holidays } = leaveDaysOf(ctx.state, business, start, end, type);
+  return { days, holidays: holidays.map(({ date, name }) => ({ date, name })) };
+}
+
+function statutory(ctx: Context) {
+  const { business } = staffOf(ctx);
+  const c = COUNTRIES[business.country_code];
+  if (!c) return { policies: [], source: null, country_name: null };
+  const rows: Record<string, Array<[string, number, LeavePolicy["counts"], string]>> = {
+    UG: [
+      ["annual", 21, "working_days", "7 days for every 4 months worked"],
+      ["sick", 60, "calendar_days", "Full pay for the first month, half pay for the second"],
+      ["maternity", 60, "working_days", "Sixty working days on full pay"],
+      ["paternity", 4, "working_days", "Four working days after the birth or a miscarriage"],
+    ],
+    KE: [
+      ["annual", 21, "working_days", "After twelve months of service"],
+      ["sick", 14, "calendar_days", "Seven days on full pay, then seven on half pay"],
+      ["maternity", 90, "calendar_days", "Three months on full pay"],
+      ["paternity", 14, "calendar_days", "Two weeks on full pay"],
+    ],
+  };
+  return {
+    policies: (rows[business.country_code] ?? []).map(([leave_type, annual_days, counts, note]) => ({ leave_type, annual_days, counts, note })),
+    source: c.source,
+    country_name: c.name,
+  };
+}
+
+function num(body: Record<string, unknown>, key: string, min: number, max: number, what: string): number {
+  const v = body[key];
+  if (typeof v !== "number" || !Number.isFinite(v) || v < min || v > max) throw invalid([["body", key], `${what} should be a number from ${min} to ${max}.`]);
+  return v;
+}
+
+function putPolicy(ctx: Context) {
+  const { business } = staffOf(ctx);
+  const type = ctx.params.type ?? "";
+  if (!(LEAVE_TYPES as readonly string[]).includes(type)) throw invalid([["path", "leave_type"], "Unknown kind of leave."]);
+  const body = bodyObject(ctx);
+  const expires = body.carryover_expires_months;
+  if (expires !== null && (typeof expires !== "number" || !Number.isInteger(expires) || expires < 1 || expires > 24)) {
+    throw invalid([["body", "carryover_expires_months"], "Carried days expire after 1 to 24 months, or never."]);
+  }
+  const pick = <T extends string>(key: string, allowed: readonly T[]): T => {
+    const v = body[key];
+    if (!allowed.includes(v as T)) throw invalid([["body", key], `${key} should be ${allowed.join(" or ")}.`]);
+    return v as T;
+  };
+  const flag = (key: string) => body[key] === true;
+  const notes = typeof body.notes === "string" && body.notes.trim() ? body.notes.trim() : null;
+  const next: LeavePolicy = {
+    business_id: business.id, leave_type: type, annual_days: num(body, "annual_days", 0, 366, "Days a year"), carryover_days: num(body, "carryover_days", 0, 366, "Carry over"),
+    carryover_expires_months: expires as number | null, accrual_method: pick("accrual_method", ["upfront", "monthly"] as const), pro_rata_joiners: flag("pro_rata_joiners"),
+    counts: pick("counts", ["working_days", "calendar_days"] as const), requires_approval: flag("requires_approval"),
+    approval_flow: pick("approval_flow", ["owner_only", "manager_then_owner"] as const), is_active: flag("is_active"), notes,
+  };
+  const list = ctx.state.leave.policies;
+  const at = list.findIndex((p) => p.business_id === business.id && p.leave_type === type);
+  if (at >= 0) list[at] = next;
+  else list.push(next);
+  const { business_id: _b, ...answer } = next;
+  return ok(answer);
+}
+
+function calendarAnswer(ctx: Context) {
+  const { business } = staffOf(ctx);
+  const raw = ctx.query.get("year") ?? String(ctx.state.now().getUTCFullYear());
+  const year = Number(raw);
+  if (!/^\d{4}$/.test(raw) || year < 2000 || year > 2100) throw invalid([["query", "year"], "Give a year from 2000 to 2100."]);
+  const c = calendarOf(ctx.state, business);
+  return {
+    country_name: COUNTRIES[business.country_code]?.name ?? null,
+    country_code: business.country_code,
+    supported: business.country_code in COUNTRIES,
+    weekday_names: WEEKDAYS,
+    work_days: c.work_days,
+    holidays: holidaysOf(ctx.state, business, year),
+    removed: c.removed.filter((r) => r.date.startsWith(`${year}-`)).sort((a, b) => a.date.localeCompare(b.date)),
+  };
+}
+
+function putWorkDays(ctx: Context) {
+  const { business } = staffOf(ctx);
+  const days = bodyObject(ctx).days;
+  if (!Array.isArray(days) || days.some((d) => !Number.isInteger(d) || d < 0 || d > 6)) throw invalid([["body", "days"], "Days are numbers from 0 (Monday) to 6 (Sunday)."]);
+  if (days.length === 0) throw new ApiFail(422, "Keep at least one working day.");
+  const c = calendarOf(ctx.state, business);
+  c.work_days = [...new Set(days as number[])].sort();
+  return ok({ work_days: c.work_days });
+}
+
+function addHoliday(ctx: Context) {
+  const { business } = staffOf(ctx);
+  const body = bodyObject(ctx);
+  const date = typeof body.date === "string" ? body.date.slice(0, 10) : "";
+  const name = typeof body.name === "string" ? body.name.trim() : "";
+  if (!DATE.test(date) || Number.isNaN(Date.parse(date)) || !name) throw new ApiFail(422, "Give the holiday a date and a name.");
+  const c = calendarOf(ctx.state, business);
+  if (holidaysOf(ctx.state, business, Number(date.slice(0, 4))).some((h) => h.date === date)) throw new ApiFail(409, "There is already a holiday on that day.");
+  const made: OwnHoliday = { id: `hol-own-${nextId(ctx.state, "holiday")}`, date, name };
+  c.added.push(made);
+  return ok({ ...made, estimated: false, source: "own" }, 201);
+}
+
+// Takes a holiday off the calendar, or puts a taken-off one back: the same call.
+function removeHoliday(ctx: Context) {
+  const { business } = staffOf(ctx);
+  const body = bodyObject(ctx);
+  const date = typeof body.date === "string" ? body.date.slice(0, 10) : "";
+  const id = typeof body.id === "string" ? body.id : "";
+  const c = calendarOf(ctx.state, business);
+  const own = c.added.find((h) => h.id === id || (id === "" && h.date === date));
+  if (own) {
+    c.added = c.added.filter((h) => h !== own);
+    return ok({ removed: true, date: own.date });
+  }
+  const back = c.removed.find((h) => h.date === date);
+  if (back) {
+    c.removed = c.removed.filter((h) => h !== back);
+    return ok({ removed: false, date });
+  }
+  const law = DATE.test(date) ? lawHolidays(business.country_code, Number(date.slice(0, 4))).find((h) => h.date === date) : undefined;
+  if (!law) throw new ApiFail(404, "That holiday is not on the calendar.");
+  c.removed.push({ id: law.id, date: law.date, name: law.name });
+  return ok({ removed: true, date });
+}
+
+export const leaveRoutes: Route[] = [
+  { method: "GET", pattern: "/hr/leave", handler: (ctx) => ok(overview(ctx)) },
+  { method: "GET", pattern: "/hr/leave/days", handler: (ctx) => ok(leaveDays(ctx)) },
+  { method: "GET", pattern: "/hr/leave/statutory", handler: (ctx) => ok(statutory(ctx)) },
+  { method: "PUT", pattern: "/hr/leave-policies/:type", handler: putPolicy },
+  { method: "GET", pattern: "/hr/calendar", handler: (ctx) => ok(calendarAnswer(ctx)) },
+  { method: "PUT", pattern: "/hr/calendar/work-days", handler: putWorkDays },
+  { method: "POST", pattern: "/hr/calendar/holidays", handler: addHoliday },
+  { method: "POST", pattern: "/hr/calendar/holidays/remove", handler: removeHoliday },
+];
