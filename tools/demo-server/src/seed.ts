@@ -32,6 +32,8 @@ import { emptyRecycleBin, seedRecycleBin } from "./seed-recycle-bin.js";
 import { seedPeopleToday } from "./seed-people-today.js";
 import { seedEmployeeFiles } from "./seed-employee-file.js";
 import { seedStaffRecords } from "./seed-staff-records.js";
+import { seedEmployeeJob } from "./seed-employee-job.js";
+import { seedPayGrades } from "./seed-pay-grades.js";
 import { seedProductSetup } from "./seed-product-setup.js";
 import { seedStockTransfers } from "./seed-stock-transfers.js";
 import { seedRota } from "./seed-rota.js";
@@ -308,6 +310,8 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     rota: seedRota(SHOP_ID, CAFE_ID, now(), opts.extraStaff ?? 0),
     org: seedOrg(SHOP_ID, CAFE_ID, now()),
     employeeFiles: seedEmployeeFiles(SHOP_ID, CAFE_ID, now()),
+    employeeJob: seedEmployeeJob(SHOP_ID, CAFE_ID, now()),
+    payGrades: seedPayGrades(SHOP_ID, CAFE_ID),
     staffRecords: seedStaffRecords(SHOP_ID, CAFE_ID, now()),
     bills: seedBills(SHOP_ID, CAFE_ID, now()),
     fleetHistory: seedFleetHistory(SHOP_ID, CAFE_ID, now()),

@@ -318,6 +318,8 @@ export interface DemoState {
   rota: import("./seed-rota.js").RotaBook;
   org: import("./seed-org.js").OrgBook;
   employeeFiles: import("./seed-employee-file.js").EmployeeFileBook;
+  employeeJob: import("./seed-employee-job.js").EmployeeJobBook;
+  payGrades: import("./seed-pay-grades.js").PayGrade[];
   staffRecords: import("./seed-staff-records.js").StaffRecordBook;
   bills: import("./seed-bills.js").BillBook;
   fleetHistory: import("./seed-fleet.js").FleetHistory;

@@ -5,6 +5,7 @@ import { nextId, nowText, type Business, type DemoState } from "../state.js";
 import { fileExtras, LEAVE_POLICIES, type CredentialRecord, type FileExtras, type FilePerson } from "../seed-employee-file.js";
 import type { Employee } from "../seed-staff.js";
 import { activeBusiness } from "./common.js";
+import { fileJobParts } from "./employee-job.js";
 
 export const LICENCE_TYPES: Record<string, string> = {
   guard_licence: "Security guard licence", firearm_licence: "Firearm licence", first_aid: "First aid certificate", fire_safety: "Fire safety certificate",
@@ -125,21 +126,22 @@ function fileOf(state: DemoState, business: Business, p: FilePerson) {
   const staff = state.staff.employees.filter((o) => o.business_id === business.id);
   const manager = staff.find((o) => o.id === p.manager_employee_id) ?? null;
   const { personal, loans_outstanding_minor: _loans, access, id, ...rest } = p;
+  const job = fileJobParts(state, business, id);
   return {
-    employee: { ...rest, ...personal, employee_id: id, manager_employee_name: manager?.full_name ?? null, job_role_id: null, department_id: null, pay_grade_id: null, preboarding_done_at: null },
-    departments: [],
-    job_roles: [],
+    employee: { ...rest, ...personal, employee_id: id, manager_employee_name: manager?.full_name ?? null, ...job.ids, preboarding_done_at: null },
+    departments: job.departments,
+    job_roles: job.job_roles,
     managers: staff.filter((o) => o.is_active && o.id !== p.id).map((o) => ({ employee_id: o.id, employee_name: o.full_name, role_title: o.role_title })),
-    branches: [],
+    branches: job.branches,
     direct_reports: staff.filter((o) => o.is_active && o.manager_employee_id === p.id).length,
     checklist: mine(state.peopleToday.checklist).map(({ id: itemId, title, status, checklist_type }) => ({ id: itemId, title, status, checklist_type })),
-    custom_fields: [],
-    custom_values: {},
+    custom_fields: job.custom_fields,
+    custom_values: job.custom_values,
     access,
     leave: leaveOf(state, p),
     attendance: { summary: {}, records: [] },
     upcoming_shifts: [],
-    documents: [],
+    documents: job.documents,
     assets: mine(book.assets),
     reviews: mine(book.reviews).sort((a, b) => b.period_end.localeCompare(a.period_end)),
     pay: [],
