@@ -57,7 +57,7 @@ it("shows the person, their badge, the header buttons, the tabs and the overview
   for (const name of ["Confirm probation", "Start exit"]) expect(screen.getByRole("button", { name })).toBeTruthy();
   expect(screen.queryByRole("button", { name: "Complete exit" })).toBeNull();
   const tabs = screen.getAllByRole("tab").map((t) => t.textContent);
-  expect(tabs).toEqual(["Overview", "Timeline", "Contract", "Letters", "Leave", "Time", "Licences", "Documents", "Equipment (2)", "Reviews", "Record", "Pay", "Exit"]);
+  expect(tabs).toEqual(["Overview", "Timeline", "Job & pay", "Contract", "Letters", "Leave", "Time", "Licences", "Documents", "Equipment (2)", "Reviews", "Record", "Pay", "Exit"]);
   expect(panel().getByText("UGX 450,000 · Monthly (day 28)")).toBeTruthy();
   expect(panel().getByText("Night allowance (allowance) +UGX 30,000")).toBeTruthy();
   expect(panel().getByText("Checklist · 1 to do")).toBeTruthy();
