@@ -4,9 +4,9 @@ import { documentLine, tooBig, uploadFailure, uploadFields, uploadReady } from "
 
 it("a filed document's line: its type, its day and, when it must be signed, whether it is", () => {
   const d = { id: "d1", title: "Contract", document_type: "id_copy", created_at: "2026-03-18T09:00:00Z" };
-  expect(documentLine(d)).toBe("Id Copy · 18 Mar 2026");
-  expect(documentLine({ ...d, requires_acknowledgement: true, acknowledgement_status: "pending" })).toBe("Id Copy · 18 Mar 2026 · Not signed");
-  expect(documentLine({ ...d, requires_acknowledgement: true, acknowledgement_status: "acknowledged" })).toBe("Id Copy · 18 Mar 2026 · Signed");
+  expect(documentLine(d)).toBe("ID copy · 18 Mar 2026");
+  expect(documentLine({ ...d, requires_acknowledgement: true, acknowledgement_status: "pending" })).toBe("ID copy · 18 Mar 2026 · Not signed");
+  expect(documentLine({ ...d, requires_acknowledgement: true, acknowledgement_status: "acknowledged" })).toBe("ID copy · 18 Mar 2026 · Signed");
 });
 
 it("an upload needs a file and a title of two characters; over 20 MB it never goes", () => {

@@ -8,6 +8,8 @@ import { dateText, SAVE_FAILED } from "./file-logic";
 import type { DocumentRecord } from "./file-types";
 
 export const DOCUMENT_TYPES = ["contract", "id_copy", "licence", "certificate", "policy", "warning_letter", "medical", "other"];
+const TYPE_WORDS: Record<string, string> = { id_copy: "ID copy", warning_letter: "Warning letter" };
+export const documentTypeText = (type: string) => TYPE_WORDS[type] ?? wordsForCode(type);
 export const TITLE_PLACEHOLDER = "Title, e.g. Employment contract 2026";
 export const MUST_SIGN = "They must read and sign it in their own VEK";
 export const FILED = "Filed.";
@@ -16,7 +18,7 @@ export const downloadPath = (id: string) => `/hr/documents/${encodeURIComponent(
 
 export function documentLine(d: DocumentRecord): string {
   const signed = d.requires_acknowledgement ? ` · ${d.acknowledgement_status === "acknowledged" ? "Signed" : "Not signed"}` : "";
-  return `${wordsForCode(d.document_type)} · ${dateText(d.created_at)}${signed}`;
+  return `${documentTypeText(d.document_type)} · ${dateText(d.created_at)}${signed}`;
 }
 
 export const uploadReady = (file: { size: number } | null, title: string) => file !== null && title.trim().length >= 2;

@@ -3,12 +3,11 @@
 import { useRef, useState } from "react";
 import { apiFileRequest, saveBlob } from "@web/lib/page-kit/api-file";
 import { uploadFile } from "@web/lib/page-kit/upload-file";
-import { wordsForCode } from "@web/lib/page-helpers";
 import { ACCEPT } from "../../documents/documents-logic";
 import { employeePath } from "./file-logic";
 import type { DocumentRecord, EmployeeFile } from "./file-types";
 import type { FileWriter } from "./file-writes";
-import { DOCUMENT_TYPES, documentLine, downloadPath, FILED, MUST_SIGN, OPEN_FAILED, TITLE_PLACEHOLDER, tooBig, uploadFailure, uploadFields, uploadReady } from "./documents-logic";
+import { DOCUMENT_TYPES, documentLine, documentTypeText, downloadPath, FILED, MUST_SIGN, OPEN_FAILED, TITLE_PLACEHOLDER, tooBig, uploadFailure, uploadFields, uploadReady } from "./documents-logic";
 
 async function download(d: DocumentRecord): Promise<boolean> {
   try {
@@ -88,12 +87,12 @@ function AddDocument({ employeeId, writer, onFiled }: { employeeId: string; writ
   return (
     <section className="vek-ef-card vek-ef-form">
       <h2>Add a document</h2>
-      <input aria-label="Title" placeholder={TITLE_PLACEHOLDER} value={title} onChange={(ev) => setTitle(ev.target.value)} />
+      <input aria-label="Title" className="vek-ef-title" placeholder={TITLE_PLACEHOLDER} value={title} onChange={(ev) => setTitle(ev.target.value)} />
       <div className="vek-row vek-wrap">
         <select aria-label="Kind of document" value={type} onChange={(ev) => setType(ev.target.value)}>
           {DOCUMENT_TYPES.map((t) => (
             <option key={t} value={t}>
-              {wordsForCode(t)}
+              {documentTypeText(t)}
             </option>
           ))}
         </select>

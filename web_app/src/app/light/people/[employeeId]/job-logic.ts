@@ -13,6 +13,7 @@ export const NO_CHANGES = "No changes yet. Every promotion, transfer and pay cha
 export const CANCEL_FAILED = "That did not cancel.";
 export const BACK_PAY_ADDED = "It is on their next pay run.";
 export const NO_CHANGE = "No change";
+export const CHANGES_WHAT = "their job changes";
 
 export interface ChangeForm {
   type: string;

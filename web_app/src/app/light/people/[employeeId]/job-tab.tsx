@@ -2,6 +2,7 @@
 // their history, and how the person is paid.
 import { useState } from "react";
 import { apiWrite } from "@ui/api";
+import { LoadError } from "@ui/shared/widgets";
 import { MoneyInput } from "@web/lib/page-kit/money-input";
 import { useBusinessData, type PageAccount } from "@web/lib/page-kit/data";
 import { runWrite } from "@web/lib/page-kit/write";
@@ -13,6 +14,7 @@ import {
   BACK_PAY_ADDED,
   backPayText,
   CANCEL_FAILED,
+  CHANGES_WHAT,
   changeBadge,
   changeBody,
   changesPath,
@@ -51,7 +53,13 @@ export function JobTab({ account, file, writer, onLetter }: JobProps) {
   const path = changesPath(employeePath(e.employee_id));
   const answer = useBusinessData<ChangesAnswer>(account, path);
   const [recorded, setRecorded] = useState<Recorded | null>(null);
-  if (!answer.data) return <p className="vek-muted">{answer.error ?? LOADING}</p>;
+  if (!answer.data) {
+    return answer.error ? (
+      <LoadError error={answer.error} isAuthError={answer.isAuthError} onRetry={answer.reload} what={CHANGES_WHAT} />
+    ) : (
+      <p className="vek-muted">{LOADING}</p>
+    );
+  }
   const history = answer.data.changes ?? [];
 
   const cancel = async (id: string) => {
@@ -152,7 +160,7 @@ function RecordChange({ file, data, writer, onRecorded }: { file: EmployeeFile; 
     <section className="vek-ef-card vek-ef-form">
       <h2>Record a change</h2>
       <p className="vek-muted">{JOB_INTRO}</p>
-      <div className="vek-row vek-wrap">
+      <div className="vek-row vek-wrap vek-ef-bottom">
         <label>
           What kind
           <select value={f.type} onChange={(ev) => set({ type: ev.target.value })}>

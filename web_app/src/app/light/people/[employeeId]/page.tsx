@@ -1,6 +1,6 @@
 // One person's file: who they are, their job and pay, letters, leave, time,
 // licences, documents, kit, reviews, record, pay and exit, each on its own tab.
-import { useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { ConfirmDialog, type ConfirmRequest } from "@ui/shared/dialogs";
 import { PageLink } from "@ui/shared/page-link";
@@ -60,6 +60,11 @@ export default function EmployeeFilePage() {
   const [ask, setAsk] = useState<ConfirmRequest | null>(null);
   const file = answer.data;
   const e = file?.employee ?? null;
+  // a refusal is shown above the tabs; bring it into view from a long form
+  const errorLine = useRef<HTMLParagraphElement>(null);
+  useEffect(() => {
+    if (writer.error) errorLine.current?.scrollIntoView?.({ block: "nearest" });
+  }, [writer.error]);
 
   useHandOff(
     (query) => {
@@ -159,7 +164,7 @@ export default function EmployeeFilePage() {
           </p>
         ) : null}
         {writer.error ? (
-          <p className="vek-danger" role="alert">
+          <p ref={errorLine} className="vek-danger" role="alert">
             {writer.error}
           </p>
         ) : null}

@@ -24,7 +24,7 @@ export function PayBasisCard({ account, file, writer }: { account: PageAccount; 
         Salary is the same each period. By the day, hour or piece, their pay is a <strong>rate</strong> that each run multiplies: days from attendance,
         hours from approved timesheets, pieces as you enter them under Pay → Overtime &amp; extras.
       </p>
-      <div className="vek-row vek-wrap">
+      <div className="vek-row vek-wrap vek-ef-bottom">
         <label>
           Paid
           <select value={basis} onChange={(ev) => setBasis(ev.target.value)}>
