@@ -34,6 +34,9 @@ test("dated changes: one in force at once, one scheduled and cancelled, a backda
       const again = await call(s, "POST", `/payroll/back-pay/${rise.body.id}`, { token, body: {} });
       assert.deepEqual([again.status, again.body.detail], [409, "That back pay is already on their next pay run."]);
 
+      const events = (await call(s, "GET", `${E}/timeline`, { token })).body.events;
+      assert.deepEqual(events.filter((e: any) => e.kind === "change").map((e: any) => [e.title, e.at]), [["Pay change", "2026-01-17T00:00:00Z"]]);
+
       const later = await send({ change_type: "transfer", effective_on: "2026-04-01", changes: { department_id: "dep-kla-stores", branch_id: "brn-kla-ntinda" }, reason: "New branch" });
       assert.deepEqual([later.body.status, later.body.back_pay.amount_minor], ["scheduled", 0]);
       assert.equal((await call(s, "GET", `${E}/file`, { token })).body.employee.department_name, "Shop floor");
@@ -141,6 +144,8 @@ test("a document uploaded to a file is listed and downloads as sent; bad uploads
       const got = await call(s, "GET", `/hr/documents/${doc.id}/download`, { token });
       assert.equal(got.text, "%PDF-1.4 signed");
       assert.match(got.headers.get("content-disposition") ?? "", /contract\.pdf/);
+      const filedEvents = (await call(s, "GET", `${E}/timeline`, { token })).body.events;
+      assert.deepEqual(filedEvents.filter((e: any) => e.kind === "document").map((e: any) => e.title), ["Employment contract 2026"]);
       await call(s, "POST", "/businesses/active", { token, body: { business_id: CAFE_ID } });
       assert.equal((await call(s, "GET", `/hr/documents/${doc.id}/download`, { token })).status, 404);
       const cafe = (await call(s, "GET", "/hr/employees/emp-nbo-001/file", { token })).body.documents;

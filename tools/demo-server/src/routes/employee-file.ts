@@ -5,7 +5,7 @@ import { nextId, nowText, type Business, type DemoState } from "../state.js";
 import { fileExtras, LEAVE_POLICIES, type CredentialRecord, type FileExtras, type FilePerson } from "../seed-employee-file.js";
 import type { Employee } from "../seed-staff.js";
 import { activeBusiness } from "./common.js";
-import { fileJobParts } from "./employee-job.js";
+import { CHANGE_TYPES, fileJobParts } from "./employee-job.js";
 
 export const LICENCE_TYPES: Record<string, string> = {
   guard_licence: "Security guard licence", firearm_licence: "Firearm licence", first_aid: "First aid certificate", fire_safety: "Fire safety certificate",
@@ -185,6 +185,10 @@ export function timelineOf(state: DemoState, p: FilePerson): TimelineEvent[] {
     out.push(...ev("credential", c.expires_on, `${LICENCE_TYPES[c.credential_type] ?? c.credential_type} runs out`, c.number, c.id));
   }
   for (const c of book.cases.filter((r) => r.employee_id === p.id)) out.push(...ev("case", c.occurred_on, `${CASE_KINDS[c.kind] ?? c.kind}: ${c.title}`, c.outcome, c.id));
+  for (const c of state.employeeJob.changes.filter((r) => r.employee_id === p.id && r.status !== "cancelled")) {
+    out.push(...ev("change", c.effective_on, CHANGE_TYPES.find((t) => t.value === c.change_type)?.label ?? c.change_type, c.reason, c.id));
+  }
+  for (const d of state.employeeJob.documents.filter((r) => r.employee_id === p.id)) out.push(...ev("document", d.created_at, d.title, null, d.id));
   for (const s of book.separations.filter((r) => r.employee_id === p.id && r.status !== "cancelled")) {
     out.push(...ev(s.status === "completed" ? "left" : "leaving", s.last_day, s.status === "completed" ? "Left" : "Last day", s.reason, s.id));
   }

@@ -102,7 +102,6 @@ export function JobTab({ account, file, writer, onLetter }: JobProps) {
                 {c.fields.map((f) => (
                   <div key={f.field}>{fieldLine(f, currency)}</div>
                 ))}
-                {c.reason ? <div className="vek-muted">{c.reason}</div> : null}
               </li>
             ))}
           </ul>
