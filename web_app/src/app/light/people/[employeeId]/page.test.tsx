@@ -67,6 +67,7 @@ it("shows the person, their badge, the header buttons, the tabs and the overview
 it.each([
   ["?tab=letters", "Letters"],
   ["?tab=Exit", "Exit"],
+  ["?tab=job%20%26%20pay", "Job & pay"],
   ["?tab=nothing", "Overview"],
 ])("%s opens the %s tab and leaves the address bare", async (query, tab) => {
   await open(query);
