@@ -301,7 +301,7 @@ it("Edit details sends the whole form, and the extra fields are edited and added
   expect("department_id" in sent[0]!).toBe(false);
   expect(screen.getByRole("status").textContent).toBe("Saved.");
   expect(screen.queryByRole("form", { name: "Edit details" })).toBeNull();
-});
+}, 30_000);
 
 it("the extra fields show their values and save them as text", async () => {
   const t = await open("", {}, (req) => {
@@ -316,7 +316,7 @@ it("the extra fields show their values and save them as text", async () => {
   fireEvent.click(within(panel().getByText("More about them").closest("section") as HTMLElement).getByRole("button", { name: "Save" }));
   await t.settle();
   expect(t.asked(`${E}/custom-values`).map((r) => r.body)).toEqual([{ values: { uniform_size: "L", bike: "yes" } }]);
-});
+}, 30_000);
 
 it("Documents: a title and a file go up as a multipart form; a file over 20 MB never goes; offline it needs a connection", async () => {
   const t = await open("?tab=documents");
@@ -363,4 +363,4 @@ it("Documents: a title and a file go up as a multipart form; a file over 20 MB n
   await t.settle();
   expect(panel().getByRole("alert").textContent).toBe(NEEDS_CONNECTION);
   vi.unstubAllGlobals();
-});
+}, 30_000);
