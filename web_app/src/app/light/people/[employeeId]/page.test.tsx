@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { fireEvent, screen, waitFor, within } from "@testing-library/react";
-import { expect, it, vi } from "vitest";
+import { afterEach, expect, it, vi } from "vitest";
 import type { Reply, SeenRequest } from "@ui/api/test-support";
 import { renderPage } from "@web/lib/page-kit/test-support";
 import { NEEDS_CONNECTION } from "@web/lib/page-kit/write";
@@ -47,6 +47,9 @@ const open = (query = "", patch: object = {}, writes?: (req: SeenRequest) => Rep
   renderPage(() => import("./page"), { path: `/light/people/emp-kla-002${query}`, serve: serve(patch, writes) });
 
 const panel = () => within(screen.getByRole("tabpanel"));
+
+// uploads are read from a stubbed fetch
+afterEach(() => vi.unstubAllGlobals());
 
 it("shows the person, their badge, the header buttons, the tabs and the overview", async () => {
   await open();
@@ -362,5 +365,4 @@ it("Documents: a title and a file go up as a multipart form; a file over 20 MB n
   fireEvent.click(upload);
   await t.settle();
   expect(panel().getByRole("alert").textContent).toBe(NEEDS_CONNECTION);
-  vi.unstubAllGlobals();
 }, 30_000);
