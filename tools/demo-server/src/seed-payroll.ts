@@ -1,4 +1,5 @@
 import type { CompensationItem, EmployeeFileBook } from "./seed-employee-file.js";
+import { emptyPayrollExtras, seedPayrollExtras, type PayrollExtras } from "./seed-payroll-extras.js";
 import type { Employee, StaffBook } from "./seed-staff.js";
 
 // The demo's payroll: each business's pay settings and its pay runs with
@@ -41,6 +42,9 @@ export interface PayLine {
   allowances_minor: number;
   compensation_snapshot: CompensationSnapshot[];
   statutory_items: StatutoryItem[];
+  // advances and loans this line pays back, taken off their balance once paid
+  recovery_takes?: Array<{ recovery_id: string; amount_minor: number }>;
+  recovered?: boolean;
 }
 
 export type Rail = "mtn_momo" | "airtel_money" | "bank_file" | "momo_file" | "cash" | "manual";
@@ -101,6 +105,8 @@ export interface PayrollBook {
   runs: PayRun[];
   // advances and loans paid back out of each run
   recoveries: Recovery[];
+  // extras, adjustments, advance requests, grades and payout wallets
+  extras: PayrollExtras;
 }
 
 const flat = (business_id: string, paye: number, pensionEmployee: number, pensionEmployer: number): PayrollSettings => ({
@@ -185,7 +191,7 @@ export function seedPayroll(shop: string, cafe: string, staff: StaffBook, files:
     principal_amount_minor: 100_000, balance_amount_minor: 50_000, installment_amount_minor: 25_000,
     next_deduction_on: new Date(Date.UTC(y, m + 1, 28, 9)).toISOString(), note: null,
   }];
-  return { settings, runs, recoveries };
+  return { settings, runs, recoveries, extras: seedPayrollExtras(shop, cafe, now) };
 }
 
-export const emptyPayrollBook = (): PayrollBook => ({ settings: [], runs: [], recoveries: [] });
+export const emptyPayrollBook = (): PayrollBook => ({ settings: [], runs: [], recoveries: [], extras: emptyPayrollExtras() });

@@ -19,6 +19,7 @@ import { seedBillPage } from "./seed-bill-page.js";
 import { seedPurchaseOrders } from "./seed-purchase-orders.js";
 import { seedStock } from "./seed-stock.js";
 import { seedBusinessProfiles } from "./seed-business-profile.js";
+import { seedPlanSettings } from "./seed-plan-settings.js";
 import { seedEfris } from "./seed-efris.js";
 import { seedTax } from "./seed-tax.js";
 import { emptyExportBook, seedExports } from "./seed-exports.js";
@@ -223,7 +224,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
       country_code: "UG",
       base_currency: "UGX",
       timezone: "Africa/Kampala",
-      modules: ["pos", "inventory", "money", "customers"],
+      modules: ["business"],
       cash_rounding_minor: 50,
       receipt_prefix: "KLA",
       fiscal: true,
@@ -235,7 +236,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
       country_code: "KE",
       base_currency: "KES",
       timezone: "Africa/Nairobi",
-      modules: ["pos", "money", "customers"],
+      modules: ["accounts", "inventory", "hr"],
       cash_rounding_minor: 0,
       receipt_prefix: "NBO",
       fiscal: false,
@@ -325,6 +326,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     payroll: emptyPayrollBook(),
     recycleBin: emptyRecycleBin(),
     businessProfiles: seedBusinessProfiles(SHOP_ID, CAFE_ID),
+    planSettings: seedPlanSettings(SHOP_ID, CAFE_ID, now()),
     counters: {},
     now,
   };

@@ -333,6 +333,7 @@ export interface DemoState {
   payroll: import("./seed-payroll.js").PayrollBook;
   recycleBin: import("./seed-recycle-bin.js").RecycleBin;
   businessProfiles: import("./seed-business-profile.js").BusinessProfileBook;
+  planSettings: import("./seed-plan-settings.js").PlanSettingsBook;
   // Counters behind receipt numbers and ids.
   counters: Record<string, number>;
   // The clock of the demo, so tests can fix it.

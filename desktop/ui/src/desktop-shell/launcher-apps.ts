@@ -3,6 +3,7 @@
 // path belongs to; what the dock, sidebar and launcher list.
 
 import { NAV_GROUPS } from "../shared/nav-catalogue";
+import { pageInUse } from "../shared/business-parts";
 
 // The catalogue lives with the business pages, which read it too.
 export { ALWAYS_IN_SIDEBAR, NAV_GROUPS, type NavGroup, type NavItem } from "../shared/nav-catalogue";
@@ -65,12 +66,14 @@ function withKey(app: App): App {
   return key === undefined ? app : { ...app, key };
 }
 
-// The app registry for the active business's country code (null when none).
-export function buildApps(countryCode: string | null | undefined): App[] {
+// The app registry for the active business's country code (null when none)
+// and the parts of the product it uses (its `modules`; absent: everything).
+export function buildApps(countryCode: string | null | undefined, modules?: unknown): App[] {
   const apps: App[] = [];
   for (const { group, items } of NAV_GROUPS) {
     for (const item of items) {
       if (item.countries && !item.countries.includes(countryCode ?? "")) continue;
+      if (!pageInUse(item.href, modules)) continue;
       let app: App = { href: item.href, name: item.label, group, icon: item.icon, tint: tintOf(group), native: false };
       if (item.href === "/light/sell") {
         app = { ...app, href: "/till", name: "Till", native: true, detail: "Sell, online or not" };

@@ -12,6 +12,7 @@ export interface SessionBusiness {
   base_currency: string | null;
   country_code: string | null;
   membership_role: string | null;
+  modules?: string[];
 }
 
 export interface SessionQueue {

@@ -8,6 +8,7 @@ import { ApiFail, bodyObject, intField, invalid, notFound, ok, textField, type C
 import { billBalance, type BillBook, type BillLine, type BillRecord, type BillRepeat } from "../seed-bills.js";
 import { locationOf, nowText, type Business } from "../state.js";
 import { activeBusiness } from "./common.js";
+import { secondApprovalFor } from "./plan-settings.js";
 
 const DAY = 86_400_000;
 const CADENCES = ["weekly", "monthly", "quarterly", "yearly"] as const;
@@ -18,7 +19,7 @@ const CADENCE_LABELS: Record<Cadence, string> = {
   quarterly: "Every 3 months",
   yearly: "Every year",
 };
-// Bills from this many major units up wait for the owner; twice that also for a second person.
+// Bills from this many major units up wait for the owner; from the business's second-approval amount also for a second person.
 const APPROVAL_UNITS = 5_000_000;
 
 function book(ctx: Context): BillBook {
@@ -208,9 +209,10 @@ function whtRate(body: Record<string, unknown>): number | null {
   return v;
 }
 
-function approvalFor(total: number, currency: string): string {
+// `second`: the business's second-approval amount in minor units (0: none).
+function approvalFor(total: number, currency: string, second: number): string {
   const units = total / 10 ** decimals(currency);
-  if (units >= 2 * APPROVAL_UNITS) return "pending_second";
+  if (second > 0 && total >= second) return "pending_second";
   return units >= APPROVAL_UNITS ? "pending_owner" : "none";
 }
 
@@ -240,7 +242,7 @@ function createBill(ctx: Context) {
   const bill: BillRecord = {
     id: `bil-${randomUUID()}`, business_id: business.id, bill_number: nextNumber(ctx, business),
     supplier_id: supplier?.id ?? null, supplier_name: supplier?.name ?? name, supplier_reference: reference,
-    issued_at: issued, due_at: dayTime(body, "due_at", issued)!, status: "unpaid", approval_status: approvalFor(total, currency),
+    issued_at: issued, due_at: dayTime(body, "due_at", issued)!, status: "unpaid", approval_status: approvalFor(total, currency, secondApprovalFor(ctx.state, business)),
     currency, total_minor: total, subtotal_minor: totals.subtotal, vat_minor: totals.vat, amount_paid_minor: 0, credited_minor: 0,
     withheld_minor: 0, wht_rate_pct: whtRate(body), expense_category_code: totals.lines[0]!.category_code, note: optionalNote(body, "note"),
     repeat_id: null, repeat_period: null, voided_at: null, void_reason: null, payments: [], payment_schedules: [], lines: totals.lines,
@@ -261,7 +263,8 @@ function editBill(ctx: Context) {
   const body = bodyObject(ctx);
   const totals = readLines(body, expenseCodes(ctx, business));
   const total = totals.subtotal + totals.vat;
-  if (total > bill.total_minor && approvalFor(total, bill.currency) !== "none") bill.approval_status = approvalFor(total, bill.currency);
+  const approval = approvalFor(total, bill.currency, secondApprovalFor(ctx.state, business));
+  if (total > bill.total_minor && approval !== "none") bill.approval_status = approval;
   bill.supplier_reference = optionalNote(body, "supplier_reference");
   bill.issued_at = dayTime(body, "issued_at", bill.issued_at)!;
   bill.due_at = dayTime(body, "due_at", bill.due_at)!;

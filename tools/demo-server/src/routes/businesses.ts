@@ -3,6 +3,7 @@ import { ApiFail, bodyObject, invalid, ok, type Route } from "../http.js";
 import { businessOf } from "../state.js";
 import { activeBusiness, activeBusinessRecord, signedIn } from "./common.js";
 import { businessProfile } from "./business-settings.js";
+import { planRecord } from "./plan-settings.js";
 
 export const businessRoutes: Route[] = [
   {
@@ -52,6 +53,7 @@ export const businessRoutes: Route[] = [
         base_currency: b.base_currency,
         timezone: b.timezone,
         ...profile,
+        ...planRecord(ctx.state, b),
         branding: { logo_url: profile.logo_url, email: profile.email, website: profile.website },
         money_locations: ctx.state.locations
           .filter((l) => l.business_id === b.id && l.type !== "receivable" && l.is_active !== false)

@@ -4,6 +4,7 @@ import { ok, notFound, type Context, type Route } from "../http.js";
 import type { Business, DemoState } from "../state.js";
 import { invoiceStatus } from "./invoices.js";
 import { activeBusiness, formatMinor, signedIn } from "./common.js";
+import { weekAndStreak } from "./dashboard-week.js";
 
 const DAY = 86_400_000;
 
@@ -81,6 +82,7 @@ function dashboard(ctx: Context) {
   const locs = state.locations.filter((l) => l.business_id === b.id && l.type !== "receivable");
   const chase = overdue(state, b);
   const owed = chase.filter((c) => c.currency === b.base_currency).reduce((s, c) => s + c.balance_minor, 0);
+  const week = weekAndStreak(state, b);
   const needs = [];
   if (chase.length > 0) {
     needs.push({ key: "overdue_invoices", label: `${chase.length} overdue invoice${chase.length === 1 ? "" : "s"}`, tone: "danger", amount_minor: owed, href: "/light/invoices", action: "Chase" });
@@ -96,13 +98,15 @@ function dashboard(ctx: Context) {
     today: { in_minor: t.in_minor, out_minor: t.out_minor },
     pulse: {
       same_day_last_week: { in_minor: lastWeek.in_minor, out_minor: lastWeek.out_minor },
-      days: Array.from({ length: 7 }, (_, i) => ({ date: new Date(now.getTime() - (6 - i) * DAY).toISOString().slice(0, 10) })),
+      days: week.days,
+      week: week.week,
+      previous_week: week.previous_week,
     },
     bank: {
       total_minor: locs.filter((l) => l.currency === b.base_currency).reduce((s, l) => s + l.balance_minor, 0),
       other_currencies: locs.filter((l) => l.currency !== b.base_currency).map((l) => formatMinor(l.balance_minor, l.currency)),
     },
-    streak: { current: 1 },
+    streak: week.streak,
     counts: {
       products: state.products.filter((p) => p.business_id === b.id && p.is_active).length,
       customers: state.customers.filter((c) => c.business_id === b.id && c.is_active).length,

@@ -40,6 +40,7 @@ import { documentRoutes } from "./documents.js";
 import { externalThreadRoutes } from "./external-threads.js";
 import { practiceDocumentRoutes } from "./practice-documents.js";
 import { collaborationRoutes } from "./collaboration.js";
+import { collabPackRoutes } from "./collab-packs.js";
 import { practiceRoutes } from "./practice.js";
 import { approvalThreadRoutes } from "./approval-threads.js";
 import { staffRoutes } from "./staff.js";
@@ -64,12 +65,16 @@ import { supplierRoutes } from "./suppliers.js";
 import { billFileRoutes, billPageRoutes } from "./bill-page.js";
 import { purchaseOrderRoutes } from "./purchase-orders.js";
 import { payrollRoutes } from "./payroll.js";
+import { payrollExtrasRoutes } from "./payroll-extras.js";
 import { recycleBinRoutes } from "./recycle-bin.js";
 import { businessSettingsRoutes } from "./business-settings.js";
+import { planSettingsRoutes } from "./plan-settings.js";
 
 export function allRoutes(secret: Buffer): Route[] {
   return [
     ...authRoutes(secret),
+    // before the bills' "/bills/:id", which would take "/bills/settings"
+    ...planSettingsRoutes,
     ...productCategoryRoutes, ...productUnitRoutes, ...branchRoutes, ...stockTransferRoutes,
     ...businessRoutes,
     ...creditRoutes,
@@ -100,6 +105,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...documentRoutes,
     ...externalThreadRoutes, ...practiceDocumentRoutes,
     ...collaborationRoutes, ...practiceRoutes, ...approvalThreadRoutes,
+    ...collabPackRoutes,
     ...collabSettingsRoutes,
     ...notificationRoutes,
     ...staffRoutes,
@@ -118,6 +124,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...supplierRoutes, ...billPageRoutes,
     ...purchaseOrderRoutes,
     ...payrollRoutes, ...recycleBinRoutes,
+    ...payrollExtrasRoutes,
     ...businessSettingsRoutes,
   ];
 }

@@ -7,6 +7,8 @@ import { payLine, type PayRun, type PayrollSettings, type Payout, type Rail } fr
 import type { Employee } from "../seed-staff.js";
 import { nextId, nowText, type Business } from "../state.js";
 import { activeBusiness } from "./common.js";
+import { STATUTORY_RETURNS } from "../seed-payroll-extras.js";
+import { lineExtras, liveProviders, payrollExtras, recover, walletFor } from "./payroll-lines.js";
 
 const DAY = 86_400_000;
 const refuse = (message: string, status = 422) => new ApiFail(status, message);
@@ -48,8 +50,15 @@ export function dueState(e: Employee, x: FileExtras | undefined, now: Date): str
   return "scheduled";
 }
 
-function lineFor(ctx: Context, b: Business, e: Employee) {
-  return payLine(nextId(ctx.state, "pl"), e, extrasOf(ctx, e.id)?.compensation_items ?? [], settingsOf(ctx, b));
+// A new run's line: the file's pay and items with the month's extras, waiting
+// one-offs (now used) and the instalments owed.
+function lineFor(ctx: Context, b: Business, e: Employee, run: Pick<PayRun, "id" | "business_id" | "period_start" | "period_end">) {
+  const file = extrasOf(ctx, e.id);
+  const s = settingsOf(ctx, b);
+  const x = lineExtras(ctx.state, e, file, s, run);
+  for (const a of payrollExtras(ctx.state).adjustments) if (x.adjustment_ids.includes(a.id)) Object.assign(a, { status: "applied", run_id: run.id });
+  const line = payLine(nextId(ctx.state, "pl"), x.employee, [...(file?.compensation_items ?? []), ...x.items], s);
+  return x.takes.length > 0 ? { ...line, recovery_takes: x.takes } : line;
 }
 
 function employeeAnswer(ctx: Context, b: Business, e: Employee) {
@@ -80,6 +89,7 @@ function runAnswer(run: PayRun) {
   const { business_id: _b, payouts: _p, paid_outside: _o, scheduled_for: _s, created_at: _c, ...rest } = run;
   return {
     ...rest,
+    lines: run.lines.map(({ recovery_takes: _t, recovered: _r, ...l }) => l),
     total_amount_minor: takeHome(run),
     employer_total_minor: employerTotal(run),
     total_people_count: run.lines.length,
@@ -133,8 +143,10 @@ function createRun(ctx: Context) {
     return e;
   });
   const s = settingsOf(ctx, b);
+  const id = nextId(ctx.state, "run");
+  const bounds = { id, business_id: b.id, period_start: body.period_start as string, period_end: body.period_end as string };
   const run: PayRun = {
-    id: nextId(ctx.state, "run"),
+    id,
     business_id: b.id,
     label,
     status: s.require_owner_approval ? "pending_approval" : "approved",
@@ -146,7 +158,7 @@ function createRun(ctx: Context) {
     rejected_at: null,
     rejection_note: null,
     completed_at: null,
-    lines: chosen.map((e) => lineFor(ctx, b, e)),
+    lines: chosen.map((e) => lineFor(ctx, b, e, bounds)),
     payouts: null,
     paid_outside: [],
   };
@@ -198,7 +210,11 @@ function payoutsOf(ctx: Context, run: PayRun): Payout[] {
     .filter((l) => !outside.has(l.id))
     .map((l) => {
       const e = people.find((p) => p.id === l.employee_id);
-      const where = e ? railOf(extrasOf(ctx, e.id), e) : { rail: "manual" as const, destination: null, bank_name: null };
+      const live = liveProviders(ctx.state, run.business_id);
+      const found = e ? railOf(extrasOf(ctx, e.id), e) : { rail: "manual" as const, destination: null, bank_name: null };
+      // numbers on a connected wallet's network are sent from that wallet
+      const wallet = found.rail === "momo_file" ? walletFor(found.destination, live) : null;
+      const where = wallet ? { ...found, rail: wallet } : found;
       return {
         id: nextId(ctx.state, "po"), line_id: l.id, employee_id: l.employee_id, employee_name: l.employee_name, ...where,
         status: "ready", failure_reason: null, amount_minor: l.net_amount_minor, currency: l.currency, paid_at: null,
@@ -224,7 +240,7 @@ function payoutState(ctx: Context, run: PayRun) {
       const l = run.lines.find((x) => x.id === o.line_id);
       return { line_id: o.line_id, employee_name: l?.employee_name ?? "", amount_minor: l?.net_amount_minor ?? 0 };
     }),
-    live_providers: [],
+    live_providers: liveProviders(ctx.state, run.business_id),
   };
 }
 
@@ -239,6 +255,11 @@ function settle(ctx: Context, run: PayRun) {
   }
   const at = nowText(ctx.state);
   for (const e of ctx.state.staff.employees) if (run.lines.some((l) => l.employee_id === e.id && paid.has(l.id))) e.last_paid_at = at;
+  for (const l of run.lines) {
+    if (!paid.has(l.id) || l.recovered) continue;
+    recover(ctx.state, l.recovery_takes ?? []);
+    l.recovered = true;
+  }
 }
 
 function moneyOut(ctx: Context, b: Business, id: unknown, amount: number) {
@@ -259,6 +280,34 @@ function confirm(ctx: Context) {
   moneyOut(ctx, business, body.money_location_id, chosen.reduce((t, p) => t + p.amount_minor, 0));
   const at = nowText(ctx.state);
   for (const p of chosen) Object.assign(p, { status: "paid", paid_at: at, failure_reason: null });
+  settle(ctx, run);
+  return ok(payoutState(ctx, run));
+}
+
+// Wallet payouts: sent from the wallet, then found arrived by the check; the
+// money leaves the wallet's account in the books as each arrives.
+function sendWallet(ctx: Context) {
+  const { run } = findRun(ctx);
+  payable(run);
+  const ready = payoutsOf(ctx, run).filter((p) => (p.rail === "mtn_momo" || p.rail === "airtel_money") && p.status === "ready");
+  if (ready.length === 0) throw refuse("Nobody is waiting to be sent by mobile money.", 409);
+  const live = liveProviders(ctx.state, run.business_id);
+  for (const p of ready) {
+    if (!live.includes(p.rail)) throw refuse("Switch the wallet on under Settings → Paying out first.", 409);
+    p.status = "sent";
+  }
+  return ok(payoutState(ctx, run));
+}
+
+function refreshWallet(ctx: Context) {
+  const { business, run } = findRun(ctx);
+  const sent = payoutsOf(ctx, run).filter((p) => p.status === "sent");
+  const at = nowText(ctx.state);
+  for (const p of sent) {
+    const setup = payrollExtras(ctx.state).providers.find((x) => x.business_id === business.id && x.provider === p.rail);
+    moneyOut(ctx, business, setup?.money_location_id, p.amount_minor);
+    Object.assign(p, { status: "paid", paid_at: at });
+  }
   settle(ctx, run);
   return ok(payoutState(ctx, run));
 }
@@ -424,11 +473,15 @@ export const payrollRoutes: Route[] = [
   { method: "PATCH", pattern: "/payroll/recoveries/:id", handler: patchRecovery },
   { method: "POST", pattern: "/payroll/employees", handler: addEmployee },
   { method: "PATCH", pattern: "/payroll/settings", handler: patchSettings },
-  // The demo carries no country's statutory rules: every business uses its own rates.
+  // The demo carries no country's tax rules (every business uses its own
+  // rates), only the statutory files its payroll is filed with.
   {
     method: "GET",
     pattern: "/payroll/country-rules",
-    handler: (ctx) => ok({ supported: false, currency: activeBusiness(ctx).base_currency, country_name: null, summary: [], source: null, returns: [] }),
+    handler: (ctx) => {
+      const b = activeBusiness(ctx);
+      return ok({ supported: false, currency: b.base_currency, country_name: null, summary: [], source: null, returns: STATUTORY_RETURNS[b.country_code] ?? [] });
+    },
   },
   { method: "GET", pattern: "/payroll/overview", handler: overview },
   { method: "POST", pattern: "/payroll/runs", handler: createRun },
@@ -448,6 +501,8 @@ export const payrollRoutes: Route[] = [
     handler: (ctx) => ok(payoutState(ctx, findRun(ctx).run)),
   },
   { method: "POST", pattern: "/payroll/runs/:id/payouts/confirm", handler: confirm },
+  { method: "POST", pattern: "/payroll/runs/:id/payouts/send", handler: sendWallet },
+  { method: "POST", pattern: "/payroll/runs/:id/payouts/refresh", handler: refreshWallet },
   { method: "GET", pattern: "/payroll/runs/:id/payouts/file", handler: payoutFile },
   { method: "POST", pattern: "/payroll/runs/:id/pay", handler: payWhole },
   {

@@ -4,6 +4,7 @@ import { createContext, useCallback, useContext, useEffect, useMemo, useState, t
 import { getWebToken } from "../../api/web-token";
 import { loadCatalog } from "../../shared/page-catalog";
 import { useSession, useSessionData } from "../../shared/session";
+import { useBusinessModules } from "../../shared/business-parts";
 import { setKeysLocked } from "../../pin-lock/key-guard";
 import { apiBase } from "../../start/web-session";
 import { appBadges, asNotifications, type Badge, type NotificationItem } from "../app-badges";
@@ -128,7 +129,8 @@ export function OsProvider({ children }: { children?: ReactNode }) {
   const { session } = useSession();
   const country = session?.business?.country_code ?? null;
   const businessId = session?.business?.id ?? null;
-  const apps = useMemo(() => buildApps(country), [country]);
+  const modules = useBusinessModules(session?.business ?? null);
+  const apps = useMemo(() => buildApps(country, modules), [country, modules]);
   const appsByHref = useMemo(() => new Map(apps.map((a) => [a.href, a] as const)), [apps]);
   const [products] = useSessionData(loadProducts, []);
   const [notifications, setNotifications] = useState<NotificationItem[]>([]);

@@ -57,3 +57,6 @@ export const createExternal = <T>(body: object) => now<T>(EXTERNAL_PATH, "POST",
 export const externalMessage = (id: string, body: object) => now(`${ext(id)}/messages`, "POST", body);
 export const externalEvidence = (id: string, body: object) => now(`${ext(id)}/evidence`, "POST", body);
 export const externalStatus = (id: string, action: "close" | "reopen") => now(`${ext(id)}/${action}`, "POST", {});
+
+// A pack's preview and its run show their answer, so neither waits.
+export const sendPack = <T>(path: string, body: object) => now<T>(path, "POST", body);

@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 import { approveBody, hasPowerful, scopeAreas } from "./access-logic";
 import { canPost, filterQueues, initials, MIN_TASK_TITLE, MIN_THREAD_COMMENT, orderedQueues, personName, resolveBody, roleLabel, slaOverdue, teamRows, transactionLabel } from "./collab-logic";
 import type { QueueGroup, Task, Workspace } from "./collab-types";
+import { assigneeText, executeChoice, packAction, packsDetail, resultText, shownItems } from "./packs-logic";
 
 const task = (over: Partial<Task> = {}): Task => ({ id: "t1", transaction_id: "x1", task_type: "follow_up", title: "Attach receipt", status: "open", ...over });
 const group = (key: string, tasks: Task[] = [task()]): QueueGroup => ({ key, label: `Server ${key}`, description: `About ${key}`, count: tasks.length, tasks });
@@ -117,5 +118,27 @@ describe("an access request's scope", () => {
     const areas = scopeAreas(asked);
     expect(approveBody("b1", areas, new Set(["transactions", "reports", "payroll_extra"]))).toEqual({ business_id: "b1" });
     expect(approveBody("b1", areas, new Set(["reports"]))).toEqual({ business_id: "b1", scope: [{ module_key: "reports", actions: ["read", "generate"] }] });
+  });
+});
+
+describe("the assistant's packs", () => {
+  it.each([
+    [{ can_execute: true, action_label: "Request receipts" }, { allowed: true, label: "Request receipts" }],
+    [{ can_execute: true }, { allowed: true, label: "Create tasks" }],
+    [{}, { allowed: true, label: "Create tasks" }],
+    [{ can_execute: false, blocked_reason: "Only the owner can." }, { allowed: false, reason: "Only the owner can." }],
+    [{ can_execute: false }, { allowed: false, reason: "Cannot execute right now." }],
+  ])("%o runs as %o", (preview, choice) => {
+    expect(executeChoice(preview)).toEqual(choice);
+  });
+
+  it("falls back to its own texts when the server gives none", () => {
+    expect(resultText({ created_count: 3 })).toBe("Created 3 collaboration task(s).");
+    expect(resultText({ created_count: 3, detail: "Created 3 tasks." })).toBe("Created 3 tasks.");
+    expect(packsDetail(null)).toBe("Draft review tasks and evidence requests in batch — preview before anything is created.");
+    expect(packAction({ pack_key: "k", label: "L", count: 1 })).toBe("Preview pack");
+    expect(assigneeText({ assignee: "Okello" })).toBe(" · → Okello");
+    expect(assigneeText({})).toBe("");
+    expect(shownItems({ items: Array.from({ length: 20 }, () => ({})) })).toHaveLength(12);
   });
 });

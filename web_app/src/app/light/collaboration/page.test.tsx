@@ -17,6 +17,8 @@ const task = (over: Partial<Task>): Task => ({ id: "t1", transaction_id: "txn-1"
 let ws: Workspace;
 let request: AccessRequest;
 let fail: Record<string, Reply>;
+let packs: unknown;
+let preview: Record<string, unknown>;
 
 function workspace(tasks: Record<string, Task[]>): Workspace {
   return {
@@ -30,6 +32,14 @@ function workspace(tasks: Record<string, Task[]>): Workspace {
 
 beforeEach(() => {
   fail = {};
+  packs = { detail: null, packs: [
+    { pack_key: "missing_receipts", label: "Receipts to collect", count: 14, detail: "Spending with nothing attached.", action_label: "Request receipts" },
+    { pack_key: "review_backlog", label: "Entries waiting for review", count: 0, detail: null, action_label: null },
+  ] };
+  preview = {
+    headline: "14 payments out have nothing attached.", detail: "Spending with nothing attached.", owner_brief: "Each becomes an evidence request.", action_label: null, can_execute: true, blocked_reason: null,
+    items: Array.from({ length: 14 }, (_, i) => ({ task_title: `Attach the receipt ${i + 1}`, title: `Payment ${i + 1}`, assignee: i === 0 ? "Amina Nakato" : null })),
+  };
   ws = workspace({
     blocked_for_close: [task({ id: "t1", sla_due_at: "2026-01-01T00:00:00Z" })],
     needs_owner_approval: [task({ id: "t2", task_type: "owner_review", title: "Confirm the commission", sla_due_at: "2999-01-01T00:00:00Z" })],
@@ -55,6 +65,9 @@ function serve(req: SeenRequest): Reply | undefined {
   if (key === "POST /practice/incoming-requests/par-1/approve") return { status: 200, json: { practice_client_id: "pcl-1" } };
   if (key === "DELETE /practice/clients/pcl-1/access") return { status: 200, json: {} };
   if (req.path.startsWith("/practice/")) return { status: 200, json: [] };
+  if (key === "GET /ai/workflows/collaboration-packs") return { status: 200, json: packs };
+  if (key === "POST /ai/workflows/collaboration-packs/actions/preview") return { status: 200, json: preview };
+  if (key === "POST /ai/workflows/collaboration-packs/actions/execute") return { status: 200, json: { created_count: 14, detail: null } };
   if (key === "GET /collaborators/module-threads") {
     return { status: 200, json: [
       { thread_id: "a1", title: "Shift swap: Brian and Grace", module_type: "hr_shift_swap", record_id: "sw-1", open_task_count: 1, comment_count: 0, created_at: new Date().toISOString() },
@@ -238,4 +251,79 @@ describe("the approvals tab", () => {
     expect(within(dialog).getByText("Approval Tasks (1)")).toBeTruthy();
     expect(within(dialog).queryAllByRole("button", { name: "Resolve" })).toHaveLength(buttons);
   });
+});
+
+describe("the assistant's packs", () => {
+  it("are asked for only when opened, preview the tasks and create them", async () => {
+    const t = await open();
+    expect(t.asked("/ai/workflows/collaboration-packs")).toHaveLength(0);
+    fireEvent.click(screen.getByRole("button", { name: "Wendari packs" }));
+    expect(screen.getByText("Checking your books for collaboration packs…")).toBeTruthy();
+    await t.settle();
+    const panel = within(screen.getByRole("region", { name: "Wendari Workflow Packs" }));
+    expect(panel.getByText("Draft review tasks and evidence requests in batch — preview before anything is created.")).toBeTruthy();
+    expect((panel.getByRole("button", { name: "Preview pack" }) as HTMLButtonElement).disabled).toBe(true);
+    fireEvent.click(panel.getByRole("button", { name: "Request receipts" }));
+    expect(panel.getByRole("button", { name: "Preparing preview…" })).toBeTruthy();
+    await t.settle();
+    const dialog = within(screen.getByRole("dialog"));
+    expect(dialog.getByText("Wendari Preview")).toBeTruthy();
+    expect(dialog.getByText("Tasks to create (14)")).toBeTruthy();
+    // the first 12 only
+    expect(dialog.getAllByRole("listitem")).toHaveLength(12);
+    expect(dialog.getAllByRole("listitem")[0]!.textContent).toBe("Attach the receipt 1 Payment 1 · → Amina Nakato");
+    const before = t.asked("/collaborators/workspace").length;
+    fireEvent.click(dialog.getByRole("button", { name: "Create tasks" }));
+    await t.settle();
+    expect(t.asked("/ai/workflows/collaboration-packs/actions/execute").map((r) => r.body)).toEqual([{ pack_key: "missing_receipts" }]);
+    expect(t.asked("/ai/workflows/collaboration-packs/actions/preview").map((r) => r.body)).toEqual([{ pack_key: "missing_receipts" }]);
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(screen.getByText("Created 14 collaboration task(s).")).toBeTruthy();
+    expect(t.asked("/collaborators/workspace").length).toBeGreaterThan(before);
+    fireEvent.click(screen.getByRole("button", { name: "Hide AI packs" }));
+    expect(screen.queryByRole("region", { name: "Wendari Workflow Packs" })).toBeNull();
+  }, 30_000);
+
+  it("shows why a pack cannot run, a clean book, and the failures", async () => {
+    preview = { ...preview, can_execute: false, blocked_reason: null };
+    const t = await open();
+    fireEvent.click(screen.getByRole("button", { name: "Wendari packs" }));
+    await t.settle();
+    fireEvent.click(screen.getByRole("button", { name: "Request receipts" }));
+    await t.settle();
+    const dialog = within(screen.getByRole("dialog"));
+    expect(dialog.getByText("Cannot execute right now.")).toBeTruthy();
+    expect(dialog.queryByRole("button", { name: "Create tasks" })).toBeNull();
+    fireEvent.click(dialog.getByRole("button", { name: "Cancel" }));
+    fail["POST /ai/workflows/collaboration-packs/actions/preview"] = { status: 500, json: {} };
+    fireEvent.click(screen.getByRole("button", { name: "Request receipts" }));
+    await t.settle();
+    expect(screen.getByText("Could not build Wendari preview.")).toBeTruthy();
+    t.page.online.value = false;
+    delete fail["POST /ai/workflows/collaboration-packs/actions/preview"];
+    fireEvent.click(screen.getByRole("button", { name: "Request receipts" }));
+    await t.settle();
+    expect(screen.getByText(OFFLINE)).toBeTruthy();
+    t.view.unmount();
+
+    packs = { packs: [] };
+    ws = workspace({});
+    const clean = await open();
+    fireEvent.click(screen.getByRole("button", { name: "Wendari packs" }));
+    await clean.settle();
+    expect(screen.getByText("No batch packs needed right now — your transactions look clean.")).toBeTruthy();
+    expect(screen.getByText("No one is waiting on you right now")).toBeTruthy();
+  }, 30_000);
+
+  it("says when the run failed and keeps the preview open", async () => {
+    fail["POST /ai/workflows/collaboration-packs/actions/execute"] = { status: 500, json: {} };
+    const t = await open();
+    fireEvent.click(screen.getByRole("button", { name: "Wendari packs" }));
+    await t.settle();
+    fireEvent.click(screen.getByRole("button", { name: "Request receipts" }));
+    await t.settle();
+    fireEvent.click(within(screen.getByRole("dialog")).getByRole("button", { name: "Create tasks" }));
+    await t.settle();
+    expect(within(screen.getByRole("dialog")).getByRole("alert").textContent).toBe("Could not run Wendari pack.");
+  }, 30_000);
 });

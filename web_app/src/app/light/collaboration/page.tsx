@@ -126,7 +126,7 @@ export default function CollaborationPage() {
       <Lines lines={lines} />
       {tab === "todo" ? (
         data ? (
-          <TodoTab queues={queues} people={people} lines={lines} onOpenThread={setThreadId} onChanged={ws.reload} onFlag={flag} onInvite={invite} />
+          <TodoTab account={auth} queues={queues} people={people} lines={lines} onOpenThread={setThreadId} onChanged={ws.reload} onFlag={flag} onInvite={invite} />
         ) : ws.isLoading ? (
           <p className="vek-muted" role="status">{TODO.loading}</p>
         ) : null

@@ -14,6 +14,9 @@ import { TODO } from "./collab-texts";
 import { amountOf, canPost, commentBody, filterQueues, personButtonText, personName, resolveBody, searchTexts, slaOverdue, taskTypeText, type Person, type Queue } from "./collab-logic";
 import type { Task } from "./collab-types";
 import type { PageLines } from "./lines";
+import { PACKS } from "./packs-logic";
+import { PacksPanel } from "./packs-panel";
+import type { PageAccount } from "@web/lib/page-kit/data";
 
 const ROW_HEIGHT = 80;
 const LIST_HEIGHT = 460;
@@ -26,6 +29,7 @@ function taskOfPath(path: string): string | null {
 }
 
 export interface TodoTabProps {
+  account: PageAccount;
   queues: Queue[];
   people: Person[];
   lines: PageLines;
@@ -35,7 +39,8 @@ export interface TodoTabProps {
   onInvite: () => void;
 }
 
-export function TodoTab({ queues, people, lines, onOpenThread, onChanged, onFlag, onInvite }: TodoTabProps) {
+export function TodoTab({ account, queues, people, lines, onOpenThread, onChanged, onFlag, onInvite }: TodoTabProps) {
+  const [packsOpen, setPacksOpen] = useState(false);
   const [chosen, setChosen] = useState<string | null>(null);
   const search = useDebouncedSearch(() => {});
   const texts = useMemo(() => searchTexts(queues), [queues]);
@@ -63,10 +68,30 @@ export function TodoTab({ queues, people, lines, onOpenThread, onChanged, onFlag
       },
     });
 
-  if (total === 0) return <Empty title={TODO.emptyTitle} detail={TODO.emptyDetail} onFlag={onFlag} onInvite={onInvite} />;
+  // the packs are asked for only once opened
+  const packs = (
+    <>
+      <div className="vek-co-packsbar">
+        <button type="button" aria-expanded={packsOpen} onClick={() => setPacksOpen(!packsOpen)}>
+          {packsOpen ? PACKS.hide : PACKS.show}
+        </button>
+      </div>
+      {packsOpen ? <PacksPanel account={account} lines={lines} onCreated={onChanged} /> : null}
+    </>
+  );
+
+  if (total === 0) {
+    return (
+      <div className="vek-co-todo">
+        {packs}
+        <Empty title={TODO.emptyTitle} detail={TODO.emptyDetail} onFlag={onFlag} onInvite={onInvite} />
+      </div>
+    );
+  }
 
   return (
     <div className="vek-co-todo">
+      {packs}
       <div className="vek-co-filter" role="group" aria-label="Queues">
         <button type="button" aria-pressed={chosen === null} onClick={() => setChosen(null)}>
           {`${TODO.allQueues} · ${total}`}

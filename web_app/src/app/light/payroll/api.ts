@@ -41,3 +41,28 @@ export const addEmployee = (body: unknown) => apiWrite<{ id: string }>("/payroll
 export const saveSettings = (body: unknown) => apiWrite("/payroll/settings", { method: "PATCH", body });
 export const addRecovery = (body: unknown) => apiWrite("/payroll/recoveries", { method: "POST", body });
 export const setRecovery = (id: string, status: string) => apiWrite(`/payroll/recoveries/${encodeURIComponent(id)}`, { method: "PATCH", body: { status } });
+
+// ---- extras, one-offs and advances ----
+export const saveExtras = (body: unknown) => apiWrite("/payroll/inputs", { method: "POST", body });
+export const addAdjustment = (body: unknown) => apiWrite("/payroll/adjustments", { method: "POST", body });
+export const cancelAdjustment = (id: string) => apiWrite(`/payroll/adjustments/${encodeURIComponent(id)}/cancel`, { method: "POST", body: {} });
+// Money leaves an account and the person hears of it: sent now or not at all.
+export const decideAdvance = (id: string, body: unknown) =>
+  apiWrite(`/payroll/advances/${encodeURIComponent(id)}/decide`, { method: "POST", body, queue: false });
+
+// ---- a run's links and files ----
+export const payslipLinks = (id: string) => apiRequest<unknown>(`${run(id)}/payslip-links`, { method: "POST", body: {}, queue: false });
+
+export async function statutoryFile(id: string, key: string): Promise<Blob> {
+  const res = await apiFileRequest(`${run(id)}/statutory/${encodeURIComponent(key)}`);
+  if (!res.ok) throw new Error((await detailOf(res)) ?? "The file could not be made.");
+  return res.blob();
+}
+
+// ---- grades and payout wallets ----
+export const addGrade = (body: unknown) => apiWrite("/payroll/grades", { method: "POST", body, queue: false });
+// Wallet keys: never queued, cached or kept on this computer.
+export const saveWallet = (provider: string, body: unknown) =>
+  apiRequest<unknown>(`/payroll/payout-providers/${encodeURIComponent(provider)}`, { method: "PUT", body, queue: false });
+export const checkWallet = (provider: string) =>
+  apiRequest<unknown>(`/payroll/payout-providers/${encodeURIComponent(provider)}/check`, { method: "POST", body: {}, queue: false });

@@ -18,8 +18,15 @@ import { errorText, isNoConnection, NEEDS_CONNECTION, runWrite } from "@web/lib/
 import { accountsIn } from "./account-select";
 import * as api from "./api";
 import { AddPersonDialog } from "./add-person";
+import { AdvancesAsked, WaitingAdjustments } from "./asked-and-waiting";
 import { CreateRunDialog } from "./create-run";
+import { ADVANCES, ONE_OFF, readAdjustments, readAdvances } from "./extras-logic";
+import { GRADES } from "./grades-wallets-logic";
+import { PayGrades, PayoutWallets } from "./grades-wallets";
 import { PayDialog } from "./pay-dialog";
+import { PayslipLinksDialog } from "./payslip-links";
+import { PeopleList } from "./people-list";
+import { useQueuedOneOffs } from "./waiting-one-offs";
 import {
   doneRunLine,
   headingLine,
@@ -28,12 +35,8 @@ import {
   PAGE,
   pageCurrency,
   payslipFileName,
-  personAmount,
-  personDue,
-  personLine,
   readOverview,
   readRules,
-  RECOVERY,
   SETTINGS,
   showCountryNudge,
   sortPeople,
@@ -41,7 +44,9 @@ import {
 } from "./payroll-logic";
 import { WHOLE } from "./paying-logic";
 import { RecordWholeDialog } from "./record-whole";
-import { AdvancePanel, RecoveryList } from "./recoveries";
+import { RecoveryList } from "./recoveries";
+import { StatutoryFiles } from "./run-insights";
+import { readReturns, RUN_VIEWS, statutoryFileName } from "./run-views-logic";
 import { RunsOnTheGo } from "./runs";
 import { SettingsPanel } from "./settings-panel";
 import "./payroll.css";
@@ -49,8 +54,9 @@ import "./payroll.css";
 // `open` (a run) is the only entry key; the page has none of its own.
 export const ENTRY_KEYS = [] as const;
 
-// Runs with a write waiting on this computer.
+// Runs and one-offs with a write waiting on this computer.
 const runOfPath = (path: string) => /^\/payroll\/runs\/([^/]+)\/(approve|reject|pay)$/.exec(path)?.[1] ?? null;
+const adjustmentOfPath = (path: string) => /^\/payroll\/adjustments\/([^/]+)\/cancel$/.exec(path)?.[1] ?? null;
 
 export default function PayrollPage() {
   const auth = useAuthSession({ requireBusiness: true });
@@ -60,9 +66,17 @@ export default function PayrollPage() {
   const currency = pageCurrency(overview?.summary ?? null, base);
   const rulesData = useBusinessData<unknown>(auth, auth.session ? "/payroll/country-rules" : null);
   const rules = useMemo(() => readRules(rulesData.data), [rulesData.data]);
+  const returns = useMemo(() => readReturns(rulesData.data), [rulesData.data]);
+  // asked again after each one-off added
+  const [adjustmentsAsk, setAdjustmentsAsk] = useState(0);
+  const adjustmentsData = useBusinessData<unknown>(auth, auth.session ? `/payroll/adjustments?v=${adjustmentsAsk}` : null);
+  const queuedOneOffs = useQueuedOneOffs(auth.token);
+  const advancesData = useBusinessData<unknown>(auth, auth.session ? "/payroll/advances" : null);
+  const advances = useMemo(() => readAdvances(advancesData.data), [advancesData.data]);
   const balances = useBalances(auth);
   const accounts = useMemo(() => accountsIn(balances.data, currency), [balances.data, currency]);
   const waiting = useWaitingIds(auth.token, runOfPath);
+  const waitingAdjustments = useWaitingIds(auth.token, adjustmentOfPath);
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const [notice, setNotice] = useNotice();
@@ -70,11 +84,10 @@ export default function PayrollPage() {
   const [creating, setCreating] = useState(false);
   const [paying, setPaying] = useState<PayRun | null>(null);
   const [whole, setWhole] = useState<PayRun | null>(null);
+  const [linksOf, setLinksOf] = useState<PayRun | null>(null);
   const [openRun, setOpenRun] = useState<string | null>(null);
   const [showPaid, setShowPaid] = useState(false);
   const [adding, setAdding] = useState(false);
-  // one panel of one person at a time
-  const [panelOf, setPanelOf] = useState<string | null>(null);
   const [settingsOpen, setSettingsOpen] = useState(false);
 
   useHandOff((query) => {
@@ -101,6 +114,15 @@ export default function PayrollPage() {
     return true;
   };
 
+  const statutory = async (r: PayRun, key: string) => {
+    setError(null);
+    try {
+      saveBlob(await api.statutoryFile(r.id, key), statutoryFileName(key));
+    } catch (e) {
+      setError(isNoConnection(e) ? NEEDS_CONNECTION : errorText(e, RUN_VIEWS.fileFailed));
+    }
+  };
+
   const payslips = async (r: PayRun) => {
     setError(null);
     try {
@@ -116,6 +138,8 @@ export default function PayrollPage() {
   const done = runs.filter((r) => !onTheGo(r));
   const employees = sortPeople(overview?.employees ?? []);
   const approval = overview?.settings?.require_owner_approval ?? false;
+  const nameOf = (id: string) => overview?.employees.find((e) => e.id === id)?.full_name ?? "";
+  const adjustments = [...readAdjustments(adjustmentsData.data), ...queuedOneOffs.map((a) => ({ ...a, employee_name: nameOf(a.employee_id) }))];
 
   return (
     <PageHeader
@@ -151,9 +175,33 @@ export default function PayrollPage() {
               currency={currency}
               onSave={(body) => write(() => api.saveSettings(body), SETTINGS.saved, SETTINGS.failed)}
               onClose={() => setSettingsOpen(false)}
-            />
+            >
+              <PayGrades account={auth} currency={currency} onAdd={(body) => write(() => api.addGrade(body), "", GRADES.failed)} />
+              <PayoutWallets account={auth} accounts={accounts} />
+            </SettingsPanel>
           ) : null}
+          <AdvancesAsked
+            list={advances}
+            currency={currency}
+            accounts={accounts}
+            busy={busy}
+            onDecide={(a, body, done) =>
+              write(() => api.decideAdvance(a.id, body), done, ADVANCES.failed).then((ok) => {
+                if (ok) advancesData.reload();
+                return ok;
+              })
+            }
+          />
+          <WaitingAdjustments
+            list={adjustments}
+            currency={currency}
+            busy={busy}
+            waiting={waitingAdjustments}
+            onTakeOff={(a) => void write(() => api.cancelAdjustment(a.id), ONE_OFF.takenOff).then((ok) => ok && adjustmentsData.reload())}
+          />
           <RunsOnTheGo
+            account={auth}
+            returns={returns}
             runs={going}
             busy={busy}
             waiting={waiting}
@@ -174,57 +222,23 @@ export default function PayrollPage() {
                 }),
               pay: (r) => setPaying(r),
               payslips: (r) => void payslips(r),
+              links: (r) => setLinksOf(r),
+              statutory: (r, key) => void statutory(r, key),
             }}
           />
-          <section className="vek-pr-section" aria-label={PAGE.onPayroll}>
-            <div className="vek-pr-section-head">
-              <h2>{PAGE.onPayroll}</h2>
-              {employees.length > 0 ? (
-                <button type="button" onClick={() => setAdding(true)}>
-                  {PAGE.addSomebody}
-                </button>
-              ) : null}
-            </div>
-            {employees.length === 0 ? (
-              <div className="vek-pr-empty">
-                <strong>{PAGE.emptyTitle}</strong>
-                <p>{PAGE.emptyDetail}</p>
-                <button type="button" className="vek-primary" onClick={() => setAdding(true)}>
-                  {PAGE.addSomebody}
-                </button>
-              </div>
-            ) : (
-              <ul className="vek-pr-people">
-                {employees.map((p) => (
-                  <li key={p.id} className={p.due_state === "overdue" ? "vek-pr-owed" : undefined}>
-                    <div>
-                      <strong>{p.full_name}</strong>
-                      <div className="vek-muted">{personLine(p)}</div>
-                    </div>
-                    <span className="vek-num">{personAmount(p)}</span>
-                    <span className="vek-pr-due">{personDue(p, (t) => relativeTimeText(t))}</span>
-                    {p.is_active ? (
-                      <span className="vek-pr-row-actions">
-                        <button type="button" aria-expanded={panelOf === p.id} onClick={() => setPanelOf(panelOf === p.id ? null : p.id)}>
-                          {RECOVERY.button}
-                        </button>
-                        <PageLink href={`/light/people/${encodeURIComponent(p.id)}`}>{PAGE.theirFile}</PageLink>
-                      </span>
-                    ) : (
-                      <span />
-                    )}
-                    {panelOf === p.id ? (
-                      <AdvancePanel
-                        person={p}
-                        currency={currency}
-                        onRecord={(body, done) => write(() => api.addRecovery(body), done).then((ok) => (ok && setPanelOf(null), ok))}
-                      />
-                    ) : null}
-                  </li>
-                ))}
-              </ul>
-            )}
-          </section>
+          <PeopleList
+            employees={employees}
+            currency={currency}
+            onAdd={() => setAdding(true)}
+            saveExtras={(body, done, failed) => write(() => api.saveExtras(body), done, failed)}
+            addRecovery={(body, done) => write(() => api.addRecovery(body), done)}
+            addOneOff={(body, done, failed) =>
+              write(() => api.addAdjustment(body), done, failed).then((ok) => {
+                if (ok) setAdjustmentsAsk((n) => n + 1);
+                return ok;
+              })
+            }
+          />
           <RecoveryList
             list={overview.recoveries}
             currency={currency}
@@ -243,7 +257,10 @@ export default function PayrollPage() {
                   {done.map((r) => (
                     <li key={r.id}>
                       <span>{doneRunLine(r, r.completed_at ? relativeTimeText(r.completed_at) : null)}</span>
-                      <span className="vek-num">{formatMoneyMinor(r.total_amount_minor, r.currency)}</span>
+                      <span className="vek-pr-row-end">
+                        <span className="vek-num">{formatMoneyMinor(r.total_amount_minor, r.currency)}</span>
+                        <StatutoryFiles returns={returns} onDownload={(key) => void statutory(r, key)} />
+                      </span>
                     </li>
                   ))}
                 </ul>
@@ -289,6 +306,7 @@ export default function PayrollPage() {
           onClose={() => setWhole(null)}
         />
       ) : null}
+      {linksOf ? <PayslipLinksDialog runId={linksOf.id} label={linksOf.label} onClose={() => setLinksOf(null)} /> : null}
       <ReasonDialog ask={ask} onClose={() => setAsk(null)} />
     </PageHeader>
   );

@@ -2,18 +2,25 @@
 // line's payslip.
 import { useState } from "react";
 import { formatMoneyMinor } from "@web/lib/page-helpers";
+import type { PageAccount } from "@web/lib/page-kit/data";
 import { WindowedList } from "@web/lib/page-kit/windowed-list";
 import { WAITS_TEXT } from "@web/lib/page-kit/write";
 import { canPay, PAGE, payButtonText, payslipRows, runLine, runTotalsLine, type PayLine, type PayRun } from "./payroll-logic";
+import { RunComparison, RunCosting, StatutoryFiles } from "./run-insights";
+import { RUN_VIEWS, type StatutoryReturn } from "./run-views-logic";
 
 export interface RunActions {
   approve: (r: PayRun) => void;
   sendBack: (r: PayRun) => void;
   pay: (r: PayRun) => void;
   payslips: (r: PayRun) => void;
+  links: (r: PayRun) => void;
+  statutory: (r: PayRun, key: string) => void;
 }
 
-export function RunsOnTheGo({ runs, busy, waiting, actions, open, setOpen }: {
+export function RunsOnTheGo({ account, returns, runs, busy, waiting, actions, open, setOpen }: {
+  account: PageAccount;
+  returns: StatutoryReturn[];
   runs: PayRun[];
   busy: boolean;
   waiting: ReadonlySet<string>;
@@ -57,9 +64,13 @@ export function RunsOnTheGo({ runs, busy, waiting, actions, open, setOpen }: {
                   <button type="button" onClick={() => actions.payslips(r)}>
                     {PAGE.payslips}
                   </button>
+                  <button type="button" onClick={() => actions.links(r)}>
+                    {RUN_VIEWS.whatsapp}
+                  </button>
+                  <StatutoryFiles returns={returns} onDownload={(key) => actions.statutory(r, key)} />
                 </div>
               )}
-              {open === r.id ? <RunDetail run={r} /> : null}
+              {open === r.id ? <RunDetail account={account} run={r} /> : null}
             </li>
           );
         })}
@@ -70,11 +81,13 @@ export function RunsOnTheGo({ runs, busy, waiting, actions, open, setOpen }: {
 
 // Thousands of lines draw a screenful at a time; the opened line's payslip
 // shows under the list.
-function RunDetail({ run }: { run: PayRun }) {
+function RunDetail({ account, run }: { account: PageAccount; run: PayRun }) {
   const [line, setLine] = useState<string | null>(null);
   const opened = run.lines.find((l) => l.id === line) ?? null;
+  const unsent = run.id.startsWith("local-");
   return (
     <div className="vek-pr-run-detail">
+      {run.paid_people_count === 0 && !unsent ? <RunComparison account={account} run={run} /> : null}
       <p>{runTotalsLine(run)}</p>
       <WindowedList
         items={run.lines}
@@ -92,6 +105,7 @@ function RunDetail({ run }: { run: PayRun }) {
         )}
       />
       {opened ? <Payslip line={opened} /> : null}
+      {unsent ? null : <RunCosting account={account} run={run} />}
     </div>
   );
 }

@@ -1,14 +1,16 @@
 // "How pay is worked out": the tax regime, pension rates, Local Service Tax,
 // the day's-pay divisor and whether the owner approves each run.
-import { useState } from "react";
+import { useState, type ReactNode } from "react";
 import { rulesFit, SETTINGS as S, settingsBody, settingsForm, type CountryRules, type PayrollSettings, type SettingsForm } from "./payroll-logic";
 
-export function SettingsPanel({ settings, rules, currency, onSave, onClose }: {
+export function SettingsPanel({ settings, rules, currency, onSave, onClose, children }: {
   settings: PayrollSettings;
   rules: CountryRules | null;
   currency: string;
   onSave: (body: PayrollSettings) => Promise<boolean>;
   onClose: () => void;
+  // the pay grades and payout wallets, below the rates
+  children?: ReactNode;
 }) {
   const [f, setF] = useState<SettingsForm>(() => settingsForm(settings, currency));
   const [saving, setSaving] = useState(false);
@@ -80,6 +82,7 @@ export function SettingsPanel({ settings, rules, currency, onSave, onClose }: {
           {S.close}
         </button>
       </div>
+      {children}
     </section>
   );
 }

@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { fireEvent, screen, within } from "@testing-library/react";
+import { fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, expect, it, vi } from "vitest";
 import type { SeenRequest } from "@ui/api/test-support";
 import { renderPage } from "@web/lib/page-kit/test-support";
@@ -8,7 +8,9 @@ import { ENTRY_KEYS } from "./page";
 
 const shares: unknown[] = [];
 
-function serve(over: { workspace?: (req: SeenRequest) => unknown } = {}) {
+const budgets: Array<{ month: string; category_code: string; direction: string; budget_minor: number }> = [];
+
+function serve(over: { workspace?: (req: SeenRequest) => unknown; dashboard?: unknown; budgetPut?: { status: number; json: unknown } } = {}) {
   return (req: SeenRequest) => {
     const [p, q] = req.path.split("?");
     const query = new URLSearchParams(q);
@@ -29,6 +31,23 @@ function serve(over: { workspace?: (req: SeenRequest) => unknown } = {}) {
     if (p === "/forecast/overview") return { status: 200, json: { summary: { currency: "UGX", current_balance_minor: 0, zero_cross_date: null, baseline_runway_days: null, avg_daily_income_minor: 0, avg_daily_expense_minor: 0, scheduled_income_minor: 0, scheduled_expense_minor: 0 }, baseline_projection: [] } };
     if (p === "/bills/ageing") return { status: 200, json: { buckets: [{ key: "current", label: "Not yet due" }], suppliers: [] } };
     if (p === "/accounting/report-shares" && req.method === "GET") return { status: 200, json: shares };
+    if (p === "/dashboard-light") return { status: 200, json: over.dashboard ?? dashboard };
+    if (p === "/reports/product-sales") return { status: 200, json: productSales };
+    if (p === "/businesses/current/categories") return { status: 200, json: categories };
+    if (p === "/budgets/vs-actual") {
+      const month = `${query.get("year")}-${query.get("month")}`;
+      const mine = budgets.filter((b) => b.month === month);
+      const lines = mine.map((b) => ({ category_code: b.category_code, category_label: b.category_code, direction: b.direction, budget_minor: b.budget_minor, actual_minor: 0, variance_minor: -b.budget_minor, variance_pct: -100 as number | null, status: "under" }));
+      if (!mine.some((b) => b.category_code === "rent")) lines.push({ category_code: "rent", category_label: "Rent", direction: "expense", budget_minor: 0, actual_minor: 650_000, variance_minor: 650_000, variance_pct: null, status: "no_budget" });
+      const sum = (d: string, f: "budget_minor" | "actual_minor") => lines.filter((l) => l.direction === d).reduce((n, l) => n + l[f], 0);
+      return { status: 200, json: { lines, summary: { total_income_actual: sum("income", "actual_minor"), total_income_budget: sum("income", "budget_minor"), total_expense_actual: sum("expense", "actual_minor"), total_expense_budget: sum("expense", "budget_minor"), net_actual: 0, net_budget: 0 } } };
+    }
+    if (p === "/budgets" && req.method === "PUT") {
+      if (over.budgetPut) return over.budgetPut;
+      const b = req.body as { category_code: string; direction: string; budget_minor: number };
+      budgets.push({ month: `${query.get("year")}-${query.get("month")}`, ...b });
+      return { status: 200, json: b };
+    }
     if (p === "/accounting/report-shares" && req.method === "POST") {
       const made = { id: "r1", url: "https://share.vek.test/statements/r1", expires_at: "2027-01-15T12:00:00Z", range_label: "Last 30 days", label: null, created_at: "2026-12-16T12:00:00Z", view_count: 0, is_expired: false, note: null };
       shares.push(made);
@@ -38,9 +57,33 @@ function serve(over: { workspace?: (req: SeenRequest) => unknown } = {}) {
   };
 }
 
+const dashboard = {
+  currency: "UGX",
+  pulse: {
+    same_day_last_week: { in_minor: 0, out_minor: 0 },
+    days: ["2026-12-10", "2026-12-11", "2026-12-12", "2026-12-13", "2026-12-14", "2026-12-15", "2026-12-16"].map((date, i) => ({ date, in_minor: i * 100_000, out_minor: i === 2 ? 300_000 : 0 })),
+    previous_week: { in_minor: 1_500_000, out_minor: 0 },
+  },
+  streak: { current: 4, best: 9, recorded_today: false, days: Array.from({ length: 14 }, (_, i) => ({ date: `d${i}`, recorded: i >= 9 && i < 13 })) },
+};
+const productSales = {
+  rows: [
+    { key: "kla-001", product_id: "kla-001", name: "Sugar, loose", qty: 2500, unit: "g", unit_scale: 1000, revenue_minor: 12_000, till_minor: 8_000, invoice_minor: 4_000, cost_minor: 8_750, margin_minor: 3_250 },
+    { key: "name:delivery", product_id: null, name: "Delivery", qty: 2, unit: "pcs", unit_scale: 1, revenue_minor: 2_000, till_minor: 2_000, invoice_minor: 0, cost_minor: null, margin_minor: null },
+  ],
+  total_minor: 14_000,
+  other_currency_lines: 3,
+};
+const categories = [
+  { code: "sales", name: "Sales", direction: "income", is_active: true },
+  { code: "rent", name: "Rent", direction: "expense", is_active: true },
+  { code: "wages", name: "Wages", direction: "expense", is_active: true },
+];
+
 afterEach(() => {
   vi.restoreAllMocks();
   shares.length = 0;
+  budgets.length = 0;
 });
 
 const tab = (name: string) => fireEvent.click(screen.getByRole("tab", { name }));
@@ -239,3 +282,95 @@ it("says when there is too little history to look ahead", async () => {
   await t.settle();
   expect(screen.getByText("Not enough history yet to look ahead. A few weeks of entries is enough.")).toBeTruthy();
 });
+
+it("shows the week's money and the streak on the summary, and nothing without a streak", async () => {
+  const t = await renderPage(() => import("./page"), { path: "/light/reports", serve: serve() });
+  const week = within(screen.getByRole("region", { name: "This week" }));
+  expect(week.getByText("UGX 2.1M in")).toBeTruthy();
+  expect(week.getByText("↑ 40% vs the week before")).toBeTruthy();
+  expect(week.getByText("Today")).toBeTruthy();
+  expect(week.getByText("4 days in a row")).toBeTruthy();
+  expect(week.getByText("Record something today to make it 5.")).toBeTruthy();
+  expect(week.getByText("Best: 9 days")).toBeTruthy();
+  expect(week.getByRole("link", { name: "Sell" }).getAttribute("href")).toBe("/light/sell");
+  expect(week.getByRole("link", { name: "Every transaction →" }).getAttribute("href")).toBe("/light/money");
+  tab("Profit & loss");
+  expect(screen.queryByRole("region", { name: "This week" })).toBeNull();
+  t.view.unmount();
+
+  await renderPage(() => import("./page"), { path: "/light/reports", serve: serve({ dashboard: { ...dashboard, streak: null } }) });
+  expect(screen.getByText("You made a profit of UGX 350,000")).toBeTruthy();
+  expect(screen.queryByRole("region", { name: "This week" })).toBeNull();
+}, 30_000);
+
+it("shows product sales for the period on its tab, with their menu and CSV", async () => {
+  const t = await renderPage(() => import("./page"), { path: "/light/reports", serve: serve() });
+  // the row menus open in the host the workspace provides
+  const menus = await import("@ui/shared/menus");
+  render(<menus.MenuProvider />);
+  expect(t.asked(/^\/reports\/product-sales/)).toHaveLength(0);
+  tab("Products");
+  expect(screen.getByText("Counting sales…")).toBeTruthy();
+  await t.settle();
+  expect(t.asked("/reports/product-sales?date_from=2026-11-17&date_to=2026-12-16")).toHaveLength(1);
+  const table = within(screen.getByRole("table", { name: "Product sales" }));
+  expect(table.getByText("2.5 g")).toBeTruthy();
+  expect(table.getByText("till 8,000 · invoices 4,000")).toBeTruthy();
+  expect(table.getByText("3,250 · 27.1%")).toBeTruthy();
+  expect(table.getByText("no cost price")).toBeTruthy();
+  expect(screen.getByText("UGX 14,000")).toBeTruthy();
+  expect(screen.getByText(/lines in another currency are not added in/).textContent).toBe("Margin uses each product's cost price (set on Products). 3 lines in another currency are not added in.");
+  fireEvent.click(screen.getByRole("button", { name: "Most units" }));
+  expect(table.getAllByRole("row")[1]!.textContent).toContain("Sugar, loose");
+
+  const asked: string[] = [];
+  const listen = (e: Event) => asked.push((e as CustomEvent<{ message: string }>).detail.message);
+  window.addEventListener("vek:wendari-ask", listen);
+  fireEvent.contextMenu(table.getByText("Delivery"));
+  expect(screen.queryByRole("menuitem", { name: "Edit the product" })).toBeNull();
+  fireEvent.click(screen.getByRole("menuitem", { name: "How is it selling?" }));
+  window.removeEventListener("vek:wendari-ask", listen);
+  expect(asked).toEqual(["How is Delivery selling? Units, money and margin this month and last, stock left and whether I should restock."]);
+  fireEvent.contextMenu(table.getByText("Sugar, loose"));
+  fireEvent.click(screen.getByRole("menuitem", { name: "Edit the product" }));
+  expect(window.location.pathname + window.location.search).toBe("/light/products?edit=kla-001");
+}, 30_000);
+
+it("saves a typed budget when the field is left, copies last month's, and says when it failed", async () => {
+  const now = new Date();
+  const month = `${now.getFullYear()}-${now.getMonth() + 1}`;
+  const prev = now.getMonth() === 0 ? `${now.getFullYear() - 1}-12` : `${now.getFullYear()}-${now.getMonth()}`;
+  budgets.push({ month: prev, category_code: "wages", direction: "expense", budget_minor: 900_000 }, { month: prev, category_code: "sales", direction: "income", budget_minor: 0 });
+  const t = await renderPage(() => import("./page"), { path: "/light/reports", serve: serve() });
+  tab("Budget");
+  await t.settle();
+  const spending = within(screen.getByRole("region", { name: "Spending" }));
+  expect(spending.getAllByRole("row")[1]!.textContent).toContain("Rent");
+  const rent = spending.getByLabelText("Budget for Rent") as HTMLInputElement;
+  expect(rent.placeholder).toBe("Set");
+  fireEvent.change(rent, { target: { value: "600,000" } });
+  fireEvent.keyDown(rent, { key: "Enter" });
+  fireEvent.blur(rent);
+  await t.settle();
+  const puts = () => t.asked(/^\/budgets\?/).filter((r) => r.method === "PUT");
+  expect(puts().map((r) => [r.path, r.body])).toEqual([[`/budgets?year=${now.getFullYear()}&month=${now.getMonth() + 1}`, { category_code: "rent", direction: "expense", budget_minor: 600_000 }]]);
+
+  fireEvent.click(screen.getByRole("button", { name: "Copy last month's budget" }));
+  await t.settle();
+  expect(puts().slice(1).map((r) => r.body)).toEqual([{ category_code: "wages", direction: "expense", budget_minor: 900_000 }]);
+  expect(budgets.filter((b) => b.month === month).map((b) => b.category_code)).toEqual(["rent", "wages"]);
+  t.view.unmount();
+
+  const bad = await renderPage(() => import("./page"), { path: "/light/reports", serve: serve({ budgetPut: { status: 422, json: { detail: "Input should be greater than or equal to 0" } } }) });
+  tab("Budget");
+  await bad.settle();
+  const field = within(screen.getByRole("region", { name: "Money in" })).getByLabelText("Budget for Sales");
+  fireEvent.change(field, { target: { value: "1500000" } });
+  fireEvent.blur(field);
+  await bad.settle();
+  expect(screen.getByRole("alert").textContent).toBe("The budget was not saved.");
+  bad.page.online.value = false;
+  fireEvent.click(screen.getByRole("button", { name: "Copy last month's budget" }));
+  await bad.settle();
+  expect(screen.getByRole("alert").textContent).toBe("You are offline. This needs a connection — try again when you are back online.");
+}, 30_000);

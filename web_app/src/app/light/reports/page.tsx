@@ -31,6 +31,9 @@ import { DEFAULT_BUSINESS, PREPARING, statementsCsv, statementsDocument, stateme
 import type { ClassItem, Workspace } from "./reports-types";
 import { ShareDialog } from "./share-dialog";
 import { BalanceTab, CashTab, PnlTab } from "./statement-tabs";
+import { BudgetTab } from "./budget-tab";
+import { ProductsTab } from "./products-tab";
+import { ThisWeek } from "./this-week";
 import { SummaryTab } from "./summary-tab";
 import { TrendTab } from "./trend-tab";
 import { askWendari, baseCurrency, LOAD_WHAT, TABS, WORKING, type TabKey } from "./reports-texts";
@@ -128,6 +131,10 @@ export default function ReportsPage() {
             <OutlookTab account={auth} />
           ) : tab === "owed" ? (
             <OwedTab account={auth} />
+          ) : tab === "products" ? (
+            <ProductsTab account={auth} ws={data} currency={currency} />
+          ) : tab === "budget" ? (
+            <BudgetTab account={auth} currency={currency} />
           ) : tab === "parties" ? (
             <PartiesTab account={auth} ws={data} currency={currency} classId={classId} />
           ) : !data ? (
@@ -139,7 +146,10 @@ export default function ReportsPage() {
           ) : tab === "cash" ? (
             <CashTab ws={data} onOpen={open} />
           ) : (
-            <SummaryTab ws={data} onOpen={open} />
+            <>
+              <ThisWeek account={auth} currency={currency} />
+              <SummaryTab ws={data} onOpen={open} />
+            </>
           )}
         </div>
         {drill && data ? (

@@ -1,6 +1,6 @@
 // The page's own texts and its tabs, and the question it hands the assistant.
 
-export type TabKey = "summary" | "pnl" | "balance" | "cash" | "trend" | "explorer" | "parties" | "owed" | "outlook";
+export type TabKey = "summary" | "pnl" | "balance" | "cash" | "trend" | "explorer" | "parties" | "products" | "owed" | "budget" | "outlook";
 
 export const TABS: ReadonlyArray<{ key: TabKey; label: string }> = [
   { key: "summary", label: "Summary" },
@@ -10,7 +10,9 @@ export const TABS: ReadonlyArray<{ key: TabKey; label: string }> = [
   { key: "trend", label: "Trend" },
   { key: "explorer", label: "Explorer" },
   { key: "parties", label: "Customers & suppliers" },
+  { key: "products", label: "Products" },
   { key: "owed", label: "Owed" },
+  { key: "budget", label: "Budget" },
   { key: "outlook", label: "Outlook" },
 ];
 

@@ -7,7 +7,7 @@ export interface BusinessRecord {
   vat_registered?: boolean | null;
   is_multi_branch?: boolean | null;
   public_payment_rail?: { enabled?: boolean; provider_name?: string | null; label?: string | null } | null;
-  approval_policy?: { owner_approval_threshold_minor?: number | null } | null;
+  approval_policy?: { owner_approval_enabled?: boolean | null; owner_approval_threshold_minor?: number | null } | null;
   ai_settings?: { operating_mode?: string | null } | null;
   subscription?: { package_name?: string | null; is_in_trial?: boolean | null } | null;
 }
@@ -40,7 +40,8 @@ function controlsValue(b: BusinessRecord | null): string {
   const threshold = b?.approval_policy?.owner_approval_threshold_minor;
   // in the base currency; "UGX" when the business names none
   const currency = b?.base_currency || "UGX";
-  const approval = threshold && threshold > 0 ? `Owner approves over ${formatMoneyMinor(threshold, currency)}` : "Nothing needs approval";
+  // a rule switched off on the controls page asks for nothing, whatever amount it keeps
+  const approval = threshold && threshold > 0 && b?.approval_policy?.owner_approval_enabled !== false ? `Owner approves over ${formatMoneyMinor(threshold, currency)}` : "Nothing needs approval";
   const mode = b?.ai_settings?.operating_mode;
   return mode ? `${approval} · Wendari: ${wordsForCode(mode)}` : approval;
 }

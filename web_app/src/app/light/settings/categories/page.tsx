@@ -94,7 +94,7 @@ export default function CategoriesSettingsPage() {
             void add();
           }}
         >
-          <input value={name} placeholder={addPlaceholder(direction)} aria-label={addPlaceholder(direction)} onChange={(e) => setName(e.target.value)} />
+          <input className="vek-set-add" value={name} placeholder={addPlaceholder(direction)} aria-label={addPlaceholder(direction)} onChange={(e) => setName(e.target.value)} />
           <button type="submit" className="vek-primary" disabled={name.trim() === ""}>
             {T.add}
           </button>

@@ -93,9 +93,11 @@ export default function NotificationSettingsPage() {
         </tbody>
       </table>
       {!open ? (
-        <button type="button" onClick={() => void openHow()}>
-          {T.open}
-        </button>
+        <div className="vek-set-actions">
+          <button type="button" onClick={() => void openHow()}>
+            {T.open}
+          </button>
+        </div>
       ) : how ? (
         <SettingsCard title={T.howTitle} detail={T.howDetail}>
           <fieldset className="vek-set-fieldset" disabled={!owner}>

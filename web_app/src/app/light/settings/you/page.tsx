@@ -83,11 +83,11 @@ function NameCard({ user, open, toggle, send, done }: CardProps & { user: User }
         <p>{user.display_name || "—"}</p>
       ) : (
         <>
-          <SettingsRow label="Name">
-            <input value={name} placeholder="Grace Nansubuga" onChange={(e) => setName(e.target.value)} />
+          <SettingsRow label={T.nameLabel}>
+            <input value={name} placeholder={T.namePlaceholder} onChange={(e) => setName(e.target.value)} />
           </SettingsRow>
           <button type="button" className="vek-primary" disabled={busy || !mayName(name)} onClick={() => void save()}>
-            Save name
+            {T.saveName}
           </button>
         </>
       )}
@@ -109,11 +109,11 @@ function PhoneCard({ user, open, toggle, send, done }: CardProps & { user: User 
         <p>{user.phone_number || "—"}</p>
       ) : (
         <>
-          <SettingsRow label="Phone number" hint={T.phoneHint}>
+          <SettingsRow label={T.phoneLabel} hint={T.phoneHint}>
             <input type="tel" value={phone} onChange={(e) => setPhone(e.target.value)} />
           </SettingsRow>
           <button type="button" className="vek-primary" disabled={busy || phone.trim() === ""} onClick={() => void save()}>
-            Save number
+            {T.saveNumber}
           </button>
         </>
       )}
@@ -154,20 +154,20 @@ function EmailCard({ user, open, toggle, send, done, tell }: CardProps & { user:
         <p>{address || T.notConnected}</p>
       ) : request ? (
         <>
-          <SettingsRow label="The code" hint={sentTo(request.address)}>
+          <SettingsRow label={T.codeLabel} hint={sentTo(request.address)}>
             <input inputMode="numeric" value={code} onChange={(e) => setCode(codeField(e.target.value))} />
           </SettingsRow>
           <button type="button" className="vek-primary" disabled={busy || code.length !== 6} onClick={() => void confirm()}>
-            {busy ? "Checking…" : "Confirm"}
+            {busy ? T.checking : T.confirm}
           </button>
         </>
       ) : (
         <>
-          <SettingsRow label="New email">
+          <SettingsRow label={T.newEmail}>
             <input type="email" value={email} onChange={(e) => setEmail(e.target.value)} />
           </SettingsRow>
           <button type="button" className="vek-primary" disabled={busy || email.trim() === ""} onClick={() => void ask()}>
-            Send the code
+            {T.sendCode}
           </button>
         </>
       )}
@@ -197,18 +197,18 @@ function PasswordCard({ open, toggle, send, done }: CardProps) {
         <p>••••••••</p>
       ) : (
         <>
-          <SettingsRow label="Current password">
+          <SettingsRow label={T.currentPassword}>
             <input type="password" autoComplete="current-password" value={current} onChange={(e) => setCurrent(e.target.value)} />
           </SettingsRow>
-          <SettingsRow label="New password">
+          <SettingsRow label={T.newPassword}>
             <input type="password" autoComplete="new-password" value={next} onChange={(e) => setNext(e.target.value)} />
           </SettingsRow>
-          <SettingsRow label="New password again">
+          <SettingsRow label={T.newPasswordAgain}>
             <input type="password" autoComplete="new-password" value={again} onChange={(e) => setAgain(e.target.value)} />
           </SettingsRow>
           {problem ? <p className="vek-set-error">{problem}</p> : null}
           <button type="button" className="vek-primary" disabled={busy || !mayChangePassword(current, next, again)} onClick={() => void change()}>
-            Change password
+            {T.changePassword}
           </button>
         </>
       )}
