@@ -117,9 +117,10 @@ test("employee file extras: Job & pay shows their pay, grade and history, and ta
     await find(app, `${panel}//*[normalize-space(.)='Pay: UGX 900,000 — change it with a dated change above.']`, 15000);
     await find(app, `${panel}//*[normalize-space(.)='Role: Shop assistant → Supervisor']`);
     await find(app, `${panel}//*[normalize-space(.)='Pay: UGX 700,000 → UGX 900,000']`);
-    await find(app, `${labelled("Pay grade", "select")}/option[normalize-space(.)='Supervisor · UGX 750,000–UGX 1,000,000']`, 15000);
+    await find(app, `${labelled("Pay grade", "select")}/option[normalize-space(.)='G2 Supervisor · UGX 700,000–UGX 850,000']`, 15000);
     const grade = await app.exec(`return document.evaluate(arguments[0], document, null, 9, null).singleNodeValue.value`, [labelled("Pay grade", "select")]);
     equal(grade, "grd-kla-002", "her grade chosen");
+    await find(app, `${panel}//*[normalize-space(.)='Outside the G2 Supervisor band.']`);
 
     await setValue(app, labelled("What kind", "select"), "pay_change");
     await setValue(app, `${labelled("New pay (UGX)", "input")}`, "950000");

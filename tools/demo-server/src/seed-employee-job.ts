@@ -1,6 +1,7 @@
 // What a person's file keeps about their job beyond the staff record: the
 // dated changes to job and pay, the business's own extra fields and each
-// person's values for them, their pay grade, and the documents filed on them.
+// person's values for them, and the documents filed on them. Their pay grade
+// is the payroll's (`payroll.extras.grade_members`).
 
 export interface ChangeField {
   field: string;
@@ -56,8 +57,6 @@ export interface EmployeeJobBook {
   customFields: CustomField[];
   // employee id → field key → text
   customValues: Record<string, Record<string, string>>;
-  // employee id → pay grade id
-  grades: Record<string, string>;
   documents: EmployeeDocument[];
 }
 
@@ -97,7 +96,6 @@ export function seedEmployeeJob(shop: string, cafe: string, now: Date): Employee
       "emp-kla-001": { uniform_size: "M" },
       "emp-nbo-001": { food_handler_card: "yes", blood_group: "O+" },
     },
-    grades: { "emp-kla-001": "grd-kla-002", "emp-kla-002": "grd-kla-001", "emp-nbo-002": "grd-nbo-001" },
     documents: [
       doc("edoc-kla-001", shop, "emp-kla-001", "Employment contract", "contract-sarah-nakato.txt", "contract", -1100, "Employment contract between Nakato General Store and Sarah Nakato.", true),
       doc("edoc-kla-002", shop, "emp-kla-001", "National ID copy", "nin-sarah-nakato.txt", "id_copy", -1100, "Copy of the national ID of Sarah Nakato.", false),

@@ -34,7 +34,6 @@ import { seedPeopleToday } from "./seed-people-today.js";
 import { seedEmployeeFiles } from "./seed-employee-file.js";
 import { seedStaffRecords } from "./seed-staff-records.js";
 import { seedEmployeeJob } from "./seed-employee-job.js";
-import { seedPayGrades } from "./seed-pay-grades.js";
 import { seedProductSetup } from "./seed-product-setup.js";
 import { seedStockTransfers } from "./seed-stock-transfers.js";
 import { seedRota } from "./seed-rota.js";
@@ -312,7 +311,6 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     org: seedOrg(SHOP_ID, CAFE_ID, now()),
     employeeFiles: seedEmployeeFiles(SHOP_ID, CAFE_ID, now()),
     employeeJob: seedEmployeeJob(SHOP_ID, CAFE_ID, now()),
-    payGrades: seedPayGrades(SHOP_ID, CAFE_ID),
     staffRecords: seedStaffRecords(SHOP_ID, CAFE_ID, now()),
     bills: seedBills(SHOP_ID, CAFE_ID, now()),
     fleetHistory: seedFleetHistory(SHOP_ID, CAFE_ID, now()),

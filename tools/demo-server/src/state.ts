@@ -319,7 +319,6 @@ export interface DemoState {
   org: import("./seed-org.js").OrgBook;
   employeeFiles: import("./seed-employee-file.js").EmployeeFileBook;
   employeeJob: import("./seed-employee-job.js").EmployeeJobBook;
-  payGrades: import("./seed-pay-grades.js").PayGrade[];
   staffRecords: import("./seed-staff-records.js").StaffRecordBook;
   bills: import("./seed-bills.js").BillBook;
   fleetHistory: import("./seed-fleet.js").FleetHistory;

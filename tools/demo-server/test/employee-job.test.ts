@@ -50,12 +50,11 @@ test("dated changes: one in force at once, one scheduled and cancelled, a backda
       const confirm = await send({ change_type: "confirmation", effective_on: "2026-03-18T00:00:00Z", changes: { confirmation_status: "confirmed" }, reason: null });
       assert.equal(confirm.body.fields[0].after, "confirmed");
 
-      const grades = (await call(s, "GET", "/payroll/grades", { token })).body.grades;
-      assert.deepEqual(grades.map((g: any) => [g.name, g.min_minor, g.max_minor]), [["Shop floor", 350_000, 550_000], ["Supervisor", 750_000, 1_000_000]]);
+      assert.equal((await call(s, "GET", "/hr/employees/emp-kla-001/file", { token })).body.employee.pay_grade_id, "grd-kla-002");
       await call(s, "POST", "/businesses/active", { token, body: { business_id: CAFE_ID } });
       const cafe = (await call(s, "GET", "/hr/employees/emp-nbo-002/changes", { token })).body;
       assert.deepEqual(cafe.changes.map((c: any) => c.change_label), ["Pay change"]);
-      assert.deepEqual((await call(s, "GET", "/payroll/grades", { token })).body.grades.map((g: any) => g.currency), ["KES", "KES"]);
+      assert.equal((await call(s, "GET", "/hr/employees/emp-nbo-002/file", { token })).body.employee.pay_grade_id, "grd-nbo-001");
       assert.equal((await call(s, "GET", `${E}/changes`, { token })).status, 404);
     },
     { seed: { now: at } },
@@ -86,8 +85,12 @@ test("edit details: the file's own fields are saved with the sheet's, and a refu
       assert.deepEqual([kept.employee_name, kept.gender], ["Moses Okello", "Male"]);
       const grade = await call(s, "PATCH", E, { token, body: { pay_basis: "salary", pay_grade_id: "grd-nbo-001" } });
       assert.deepEqual([grade.status, grade.body.detail], [422, "That pay grade does not exist."]);
+      // the payroll's grade list counts them in their new grade
+      const counts = async () => (await call(s, "GET", "/payroll/grades", { token })).body.grades.map((g: any) => [g.id, g.people_count]);
+      assert.deepEqual(await counts(), [["grd-kla-001", 1], ["grd-kla-002", 2]]);
       await call(s, "PATCH", E, { token, body: { pay_basis: "salary", pay_grade_id: "" } });
       assert.equal((await call(s, "GET", `${E}/file`, { token })).body.employee.pay_grade_id, null);
+      assert.deepEqual(await counts(), [["grd-kla-001", 1], ["grd-kla-002", 1]]);
     },
     { seed: { now: at } },
   ));

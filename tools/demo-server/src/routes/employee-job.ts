@@ -10,7 +10,6 @@ import type { Employee } from "../seed-staff.js";
 import { activeBusiness } from "./common.js";
 import { EMPTY_FILE_TEXT, MAX_FILE_BYTES, NO_FILE_TEXT, TOO_BIG_TEXT } from "./documents.js";
 import { dayField, extrasOf, personOf, today } from "./employee-file.js";
-import { gradesOf } from "./pay-grades.js";
 
 export const CHANGE_TYPES = [
   { value: "promotion", label: "Promotion" },
@@ -256,10 +255,11 @@ export function readFileEdits(ctx: Context, e: Employee, body: Record<string, un
   if ("pay_grade_id" in body) {
     const v = body.pay_grade_id;
     const none = v === null || v === "";
-    if (!none && !gradesOf(ctx.state, b.id).some((g) => g.id === v)) throw refuse("That pay grade does not exist.");
+    const pay = ctx.state.payroll.extras;
+    if (!none && !pay.grades.some((g) => g.business_id === b.id && g.id === v)) throw refuse("That pay grade does not exist.");
     steps.push(() => {
-      if (none) delete book(ctx.state).grades[e.id];
-      else book(ctx.state).grades[e.id] = v as string;
+      pay.grade_members = pay.grade_members.filter((m) => m.employee_id !== e.id);
+      if (!none) pay.grade_members.push({ employee_id: e.id, grade_id: v as string });
     });
   }
   return () => steps.forEach((s) => s());
@@ -323,7 +323,7 @@ export function fileJobParts(state: DemoState, b: Business, employeeId: string) 
   const e = state.staff.employees.find((x) => x.id === employeeId);
   const s = state.staff;
   return {
-    ids: { job_role_id: e?.job_role_id ?? null, department_id: e?.department_id ?? null, branch_id: e?.branch_id ?? null, pay_grade_id: book(state).grades[employeeId] ?? null },
+    ids: { job_role_id: e?.job_role_id ?? null, department_id: e?.department_id ?? null, branch_id: e?.branch_id ?? null, pay_grade_id: state.payroll.extras.grade_members.find((m) => m.employee_id === employeeId)?.grade_id ?? null },
     departments: s.departments.filter((d) => d.business_id === b.id).map(({ id, name, is_active }) => ({ id, name, is_active })),
     job_roles: s.jobRoles.filter((r) => r.business_id === b.id).map(({ id, title, is_active }) => ({ id, title, is_active })),
     branches: s.branches.filter((x) => x.business_id === b.id && x.is_active).map(({ id, name }) => ({ id, name })),

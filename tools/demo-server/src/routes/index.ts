@@ -45,7 +45,6 @@ import { practiceRoutes } from "./practice.js";
 import { approvalThreadRoutes } from "./approval-threads.js";
 import { staffRoutes } from "./staff.js";
 import { employeeJobRoutes } from "./employee-job.js";
-import { payGradeRoutes } from "./pay-grades.js";
 import { structureRoutes } from "./structure.js";
 import { peopleTodayRoutes } from "./people-today.js";
 import { staffAccessRoutes } from "./staff-access.js";
@@ -113,7 +112,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...peopleTodayRoutes,
     ...staffAccessRoutes,
     ...employeeFileRoutes, ...employeeLetterRoutes, ...employeeExitRoutes, ...employeeContractRoutes,
-    ...employeeJobRoutes, ...payGradeRoutes,
+    ...employeeJobRoutes,
     ...staffRecordRoutes, ...benefitRoutes,
     ...fleetRoutes,
     ...assetRoutes,
