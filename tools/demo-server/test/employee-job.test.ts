@@ -31,6 +31,8 @@ test("dated changes: one in force at once, one scheduled and cancelled, a backda
       assert.equal((await call(s, "GET", `${E}/file`, { token })).body.employee.default_amount_minor, 500_000);
       const added = await call(s, "POST", `/payroll/back-pay/${rise.body.id}`, { token, body: {} });
       assert.deepEqual([added.status, added.body.amount_minor], [200, 50_000]);
+      const waiting = (await call(s, "GET", "/payroll/adjustments", { token })).body.filter((a: any) => a.employee_id === "emp-kla-002");
+      assert.deepEqual(waiting.map((a: any) => [a.kind, a.label, a.amount_minor]), [["addition", "Back pay: Pay change", 50_000]]);
       const again = await call(s, "POST", `/payroll/back-pay/${rise.body.id}`, { token, body: {} });
       assert.deepEqual([again.status, again.body.detail], [409, "That back pay is already on their next pay run."]);
 

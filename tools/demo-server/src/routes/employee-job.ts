@@ -370,7 +370,14 @@ export const employeeJobRoutes: Route[] = [
       if (owed.amount_minor <= 0) throw new ApiFail(409, "Nothing is owed for that change.");
       if (c.back_pay_added_at) throw new ApiFail(409, "That back pay is already on their next pay run.");
       c.back_pay_added_at = nowText(ctx.state);
-      return ok({ change_id: c.id, ...owed, added_at: c.back_pay_added_at });
+      // a one-off addition the next run pays
+      const label = `Back pay: ${CHANGE_TYPES.find((t) => t.value === c.change_type)?.label ?? c.change_type}`;
+      const adjustment = {
+        id: nextId(ctx.state, "adj"), business_id: c.business_id, employee_id: c.employee_id, kind: "addition" as const, label, amount_minor: owed.amount_minor,
+        status: "pending" as const, run_id: null, created_at: c.back_pay_added_at,
+      };
+      ctx.state.payroll.extras.adjustments.push(adjustment);
+      return ok({ change_id: c.id, ...owed, adjustment_id: adjustment.id, added_at: c.back_pay_added_at });
     },
   },
   {
