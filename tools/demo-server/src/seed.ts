@@ -34,6 +34,7 @@ import { emptyRecycleBin, seedRecycleBin } from "./seed-recycle-bin.js";
 import { seedPeopleToday } from "./seed-people-today.js";
 import { seedEmployeeFiles } from "./seed-employee-file.js";
 import { seedStaffRecords } from "./seed-staff-records.js";
+import { seedEmployeeJob } from "./seed-employee-job.js";
 import { seedProductSetup } from "./seed-product-setup.js";
 import { seedStockTransfers } from "./seed-stock-transfers.js";
 import { seedRota } from "./seed-rota.js";
@@ -315,6 +316,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     rota: seedRota(SHOP_ID, CAFE_ID, now(), opts.extraStaff ?? 0),
     org: seedOrg(SHOP_ID, CAFE_ID, now()),
     employeeFiles: seedEmployeeFiles(SHOP_ID, CAFE_ID, now()),
+    employeeJob: seedEmployeeJob(SHOP_ID, CAFE_ID, now()),
     staffRecords: seedStaffRecords(SHOP_ID, CAFE_ID, now()),
     sites: seedSites(SHOP_ID, CAFE_ID, now()),
     bills: seedBills(SHOP_ID, CAFE_ID, now()),

@@ -320,6 +320,7 @@ export interface DemoState {
   rota: import("./seed-rota.js").RotaBook;
   org: import("./seed-org.js").OrgBook;
   employeeFiles: import("./seed-employee-file.js").EmployeeFileBook;
+  employeeJob: import("./seed-employee-job.js").EmployeeJobBook;
   staffRecords: import("./seed-staff-records.js").StaffRecordBook;
   sites: import("./seed-sites.js").SiteBook;
   bills: import("./seed-bills.js").BillBook;

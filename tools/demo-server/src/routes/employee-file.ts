@@ -6,6 +6,7 @@ import { fileExtras, type CredentialRecord, type FileExtras, type FilePerson } f
 import type { Employee } from "../seed-staff.js";
 import { activeBusiness } from "./common.js";
 import { leaveDayField, leaveDaysOf, newRequestStatus, policyDays } from "./leave.js";
+import { CHANGE_TYPES, fileJobParts } from "./employee-job.js";
 
 export const LICENCE_TYPES: Record<string, string> = {
   guard_licence: "Security guard licence", firearm_licence: "Firearm licence", first_aid: "First aid certificate", fire_safety: "Fire safety certificate",
@@ -122,21 +123,22 @@ function fileOf(state: DemoState, business: Business, p: FilePerson) {
   const staff = state.staff.employees.filter((o) => o.business_id === business.id);
   const manager = staff.find((o) => o.id === p.manager_employee_id) ?? null;
   const { personal, loans_outstanding_minor: _loans, access, id, ...rest } = p;
+  const job = fileJobParts(state, business, id);
   return {
-    employee: { ...rest, ...personal, employee_id: id, manager_employee_name: manager?.full_name ?? null, job_role_id: null, department_id: null, pay_grade_id: null, preboarding_done_at: null },
-    departments: [],
-    job_roles: [],
+    employee: { ...rest, ...personal, employee_id: id, manager_employee_name: manager?.full_name ?? null, ...job.ids, preboarding_done_at: null },
+    departments: job.departments,
+    job_roles: job.job_roles,
     managers: staff.filter((o) => o.is_active && o.id !== p.id).map((o) => ({ employee_id: o.id, employee_name: o.full_name, role_title: o.role_title })),
-    branches: [],
+    branches: job.branches,
     direct_reports: staff.filter((o) => o.is_active && o.manager_employee_id === p.id).length,
     checklist: mine(state.peopleToday.checklist).map(({ id: itemId, title, status, checklist_type }) => ({ id: itemId, title, status, checklist_type })),
-    custom_fields: [],
-    custom_values: {},
+    custom_fields: job.custom_fields,
+    custom_values: job.custom_values,
     access,
     leave: leaveOf(state, p),
     attendance: { summary: {}, records: [] },
     upcoming_shifts: [],
-    documents: [],
+    documents: job.documents,
     assets: mine(book.assets),
     reviews: mine(book.reviews).sort((a, b) => b.period_end.localeCompare(a.period_end)),
     pay: [],
@@ -180,6 +182,10 @@ export function timelineOf(state: DemoState, p: FilePerson): TimelineEvent[] {
     out.push(...ev("credential", c.expires_on, `${LICENCE_TYPES[c.credential_type] ?? c.credential_type} runs out`, c.number, c.id));
   }
   for (const c of book.cases.filter((r) => r.employee_id === p.id)) out.push(...ev("case", c.occurred_on, `${CASE_KINDS[c.kind] ?? c.kind}: ${c.title}`, c.outcome, c.id));
+  for (const c of state.employeeJob.changes.filter((r) => r.employee_id === p.id && r.status !== "cancelled")) {
+    out.push(...ev("change", c.effective_on, CHANGE_TYPES.find((t) => t.value === c.change_type)?.label ?? c.change_type, c.reason, c.id));
+  }
+  for (const d of state.employeeJob.documents.filter((r) => r.employee_id === p.id)) out.push(...ev("document", d.created_at, d.title, null, d.id));
   for (const s of book.separations.filter((r) => r.employee_id === p.id && r.status !== "cancelled")) {
     out.push(...ev(s.status === "completed" ? "left" : "leaving", s.last_day, s.status === "completed" ? "Left" : "Last day", s.reason, s.id));
   }

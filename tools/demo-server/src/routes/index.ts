@@ -44,6 +44,7 @@ import { collabPackRoutes } from "./collab-packs.js";
 import { practiceRoutes } from "./practice.js";
 import { approvalThreadRoutes } from "./approval-threads.js";
 import { staffRoutes } from "./staff.js";
+import { employeeJobRoutes } from "./employee-job.js";
 import { structureRoutes } from "./structure.js";
 import { peopleTodayRoutes } from "./people-today.js";
 import { staffAccessRoutes } from "./staff-access.js";
@@ -115,6 +116,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...peopleTodayRoutes,
     ...staffAccessRoutes,
     ...employeeFileRoutes, ...employeeLetterRoutes, ...employeeExitRoutes, ...employeeContractRoutes,
+    ...employeeJobRoutes,
     ...staffRecordRoutes, ...benefitRoutes,
     ...fleetRoutes,
     ...assetRoutes,

@@ -5,6 +5,7 @@ import { ApiFail, bodyObject, notFound, ok, type Context, type Route } from "../
 import type { Department, Employee, PaymentCadence, StaffBook, Standing } from "../seed-staff.js";
 import { nextId, nowText, type Business } from "../state.js";
 import { activeBusiness } from "./common.js";
+import { readFileEdits } from "./employee-job.js";
 
 export const CADENCES: readonly PaymentCadence[] = ["monthly", "biweekly", "weekly"];
 export const STANDINGS: readonly Standing[] = ["probation", "confirmed", "extended", "terminated"];
@@ -251,9 +252,11 @@ function patch(ctx: Context) {
     if (typeof body.is_active !== "boolean") throw refuse("is_active should be true or false.");
     changes.is_active = body.is_active;
   }
+  const fileEdits = readFileEdits(ctx, e, body);
   const dept = departmentFor(ctx, business, body);
   if (dept) changes.department_id = dept.id;
   Object.assign(e, changes);
+  fileEdits();
   return ok({ ...employeeAnswer(book, e), updated_at: nowText(ctx.state) });
 }
 

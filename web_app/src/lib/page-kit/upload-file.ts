@@ -4,8 +4,10 @@ import { apiFileRequest, detailOf } from "./api-file";
 
 export type UploadAnswer = { ok: true } | { ok: false; detail: string | null; offline: boolean };
 
-export async function uploadFile(path: string, file: File): Promise<UploadAnswer> {
+// `fields` go as text parts before the file.
+export async function uploadFile(path: string, file: File, fields: Readonly<Record<string, string>> = {}): Promise<UploadAnswer> {
   const form = new FormData();
+  for (const [name, value] of Object.entries(fields)) form.append(name, value);
   form.append("file", file, file.name);
   let res: Response;
   try {

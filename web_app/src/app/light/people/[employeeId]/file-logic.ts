@@ -33,7 +33,7 @@ export function timeText(iso: string | null | undefined): string {
 export const todayUtc = (now: Date = new Date()) => now.toISOString().slice(0, 10);
 
 // The tabs in their order; Equipment counts the kit not yet returned.
-export const TABS = ["Overview", "Timeline", "Contract", "Letters", "Leave", "Time", "Licences", "Documents", "Equipment", "Reviews", "Record", "Pay", "Exit"] as const;
+export const TABS = ["Overview", "Timeline", "Job & pay", "Contract", "Letters", "Leave", "Time", "Licences", "Documents", "Equipment", "Reviews", "Record", "Pay", "Exit"] as const;
 export type Tab = (typeof TABS)[number];
 
 export function tabFromQuery(value: string | null): Tab | null {
@@ -223,8 +223,8 @@ export const LETTER_INTRO =
 export const templateOption = (t: { title: string; source: string }) => (t.source === "yours" ? `${t.title} (yours)` : t.title);
 export const CERTIFICATE_TEMPLATE = "builtin:certificate_of_service";
 
-export function letterBody(p: { title: string; body: string; kind: string | null | undefined; mustSign: boolean; templateRef: string | null }) {
-  return { title: p.title.trim(), body: p.body, kind: p.kind || "custom", requires_signature: p.mustSign, template_ref: p.templateRef, change_id: null, contract_id: null };
+export function letterBody(p: { title: string; body: string; kind: string | null | undefined; mustSign: boolean; templateRef: string | null; changeId?: string | null }) {
+  return { title: p.title.trim(), body: p.body, kind: p.kind || "custom", requires_signature: p.mustSign, template_ref: p.templateRef, change_id: p.changeId ?? null, contract_id: null };
 }
 
 // Exit.

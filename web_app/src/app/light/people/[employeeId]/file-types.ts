@@ -12,7 +12,10 @@ export interface Employee {
   employee_name: string;
   employee_code?: string | null;
   role_title?: string | null;
+  job_role_id?: string | null;
+  department_id?: string | null;
   department_name?: string | null;
+  branch_id?: string | null;
   manager_employee_id?: string | null;
   manager_employee_name?: string | null;
   hire_date?: string | null;
@@ -29,6 +32,8 @@ export interface Employee {
   compensation_items?: CompensationItem[] | null;
   notes?: string | null;
   last_paid_at?: string | null;
+  pay_basis?: string | null;
+  pay_grade_id?: string | null;
   phone?: string | null;
   email?: string | null;
   preboarding_sent_at?: string | null;
@@ -151,9 +156,27 @@ export interface PayLine {
   line_status?: string | null;
 }
 
+export interface Manager {
+  employee_id: string;
+  employee_name: string;
+  role_title?: string | null;
+}
+
+export interface CustomField {
+  key: string;
+  label: string;
+  field_type: "text" | "number" | "date" | "choice" | "yes_no";
+  options?: string[] | null;
+}
+
 export interface EmployeeFile {
   employee: Employee;
-  managers?: Array<{ employee_id: string; employee_name: string; role_title?: string | null }>;
+  departments?: Array<{ id: string; name: string; is_active?: boolean }>;
+  job_roles?: Array<{ id: string; title: string; is_active?: boolean }>;
+  branches?: Array<{ id: string; name: string }>;
+  managers?: Manager[];
+  custom_fields?: CustomField[];
+  custom_values?: Record<string, string>;
   direct_reports?: number;
   checklist?: ChecklistItem[];
   access?: Access | null;
@@ -228,4 +251,37 @@ export interface SeparationAnswer {
   clearance: Array<{ id: string; status: string; title: string }>;
   kit_out: Array<{ id: string; name: string }>;
   access: string | null;
+}
+
+// The Job & pay tab's dated changes.
+export type ChangeValue = string | number | { id: string; name: string } | null;
+
+export interface EmploymentChange {
+  id: string;
+  change_label: string;
+  change_type: string;
+  status: string;
+  effective_on: string;
+  fields: Array<{ field: string; label: string; before: ChangeValue; after: ChangeValue }>;
+  reason?: string | null;
+}
+
+export interface ChangesAnswer {
+  current: { role_title?: string | null; default_amount_minor?: number | null; currency?: string | null };
+  change_types: Array<{ value: string; label: string }>;
+  changes: EmploymentChange[];
+}
+
+export interface BackPay {
+  amount_minor: number;
+  currency: string;
+  runs: number;
+}
+
+export interface PayGrade {
+  id: string;
+  name: string;
+  currency: string;
+  min_minor: number;
+  max_minor: number;
 }

@@ -48,6 +48,8 @@ interface LettersProps {
   writer: FileWriter;
   // a template to preview once at once (opened from another tab)
   template: string | null;
+  // the job change a letter opened from the Job & pay tab goes with
+  changeId?: string | null;
   onTemplateUsed: () => void;
 }
 
@@ -125,7 +127,7 @@ interface Draft {
 
 const EMPTY_DRAFT: Draft = { ref: null, title: "", body: "", mustSign: false, kind: null, missing: [] };
 
-function LetterWriter({ account, employeeId, writer, template, onTemplateUsed, onSent }: LettersProps & { onSent: () => void }) {
+function LetterWriter({ account, employeeId, writer, template, changeId, onTemplateUsed, onSent }: LettersProps & { onSent: () => void }) {
   const templates = useBusinessData<{ templates: TemplateChoice[] }>(account, "/hr/letter-templates");
   const [draft, setDraft] = useState<Draft>(EMPTY_DRAFT);
   const [values, setValues] = useState<Record<string, string>>({});
@@ -151,6 +153,7 @@ function LetterWriter({ account, employeeId, writer, template, onTemplateUsed, o
 
   // Opened with a template: previewed once, at once.
   const opened = useRef(template);
+  const openedFor = useRef({ ref: template, changeId: changeId ?? null });
   useEffect(() => {
     const ref = opened.current;
     if (!ref) return;
@@ -167,7 +170,7 @@ function LetterWriter({ account, employeeId, writer, template, onTemplateUsed, o
   const send = async () => {
     const a = await writer.send({
       path: `${employeePath(employeeId)}/letters`,
-      body: letterBody({ title: draft.title, body: draft.body, kind: draft.kind, mustSign: draft.mustSign, templateRef: draft.ref }),
+      body: letterBody({ title: draft.title, body: draft.body, kind: draft.kind, mustSign: draft.mustSign, templateRef: draft.ref, changeId: draft.ref && draft.ref === openedFor.current.ref ? openedFor.current.changeId : null }),
       done: "",
       failed: SEND_FAILED,
     });

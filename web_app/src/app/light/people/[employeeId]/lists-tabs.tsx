@@ -1,5 +1,5 @@
-// The tabs that list what the file already holds: leave, time, documents,
-// reviews and pay.
+// The tabs that list what the file already holds: leave, time, reviews and
+// pay.
 import { formatMoneyMinor, wordsForCode } from "@web/lib/page-helpers";
 import { dateText, timeText } from "./file-logic";
 import type { EmployeeFile } from "./file-types";
@@ -97,30 +97,6 @@ export function TimeTab({ file }: { file: EmployeeFile }) {
         )}
       </section>
     </div>
-  );
-}
-
-export function DocumentsTab({ file }: { file: EmployeeFile }) {
-  const docs = file.documents ?? [];
-  return (
-    <section className="vek-ef-card">
-      <h2>On file</h2>
-      {docs.length === 0 ? (
-        <p className="vek-muted">Nothing filed yet.</p>
-      ) : (
-        <ul className="vek-plain">
-          {docs.map((d) => (
-            <li key={d.id}>
-              <div>{d.title}</div>
-              <div className="vek-muted">
-                {wordsForCode(d.document_type)} · {dateText(d.created_at)}
-                {d.requires_acknowledgement ? ` · ${d.acknowledgement_status === "acknowledged" ? "Signed" : "Not signed"}` : ""}
-              </div>
-            </li>
-          ))}
-        </ul>
-      )}
-    </section>
   );
 }
 

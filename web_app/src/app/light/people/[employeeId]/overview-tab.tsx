@@ -2,6 +2,8 @@
 // access, the checklist and, for someone new, the link sent before day one.
 import { useState } from "react";
 import { openWhatsApp } from "@web/lib/page-kit/contact";
+import { CustomFieldsCard } from "./custom-fields";
+import { EditDetails } from "./edit-details";
 import {
   ACCESS_ACTIONS,
   ACCESS_GIVEN,
@@ -23,13 +25,24 @@ import type { EmployeeFile } from "./file-types";
 import type { FileWriter } from "./file-writes";
 import { Facts } from "./facts";
 
-export function OverviewTab({ file, writer }: { file: EmployeeFile; writer: FileWriter }) {
+export function OverviewTab({ file, writer, editing, onEdit }: { file: EmployeeFile; writer: FileWriter; editing: boolean; onEdit: (on: boolean) => void }) {
   const e = file.employee;
+  if (editing) return <EditDetails file={file} writer={writer} onDone={() => onEdit(false)} />;
   const items = (e.compensation_items ?? []).filter((i) => i.is_active);
   const checklist = file.checklist ?? [];
   return (
     <div className="vek-ef-grid">
-      <Facts title="Job and pay" facts={jobFacts(file)}>
+      <Facts
+        title={
+          <span className="vek-row vek-between">
+            Job and pay
+            <button type="button" className="vek-ef-link" onClick={() => onEdit(true)}>
+              Edit
+            </button>
+          </span>
+        }
+        facts={jobFacts(file)}
+      >
         {items.length > 0 ? (
           <ul className="vek-plain">
             {items.map((i) => (
@@ -43,6 +56,7 @@ export function OverviewTab({ file, writer }: { file: EmployeeFile; writer: File
       <Facts title="If something happens" facts={emergencyFacts(e)} />
       <Facts title="Where their pay goes" facts={payDestinationFacts(e)} />
       <AccessCard file={file} writer={writer} />
+      <CustomFieldsCard file={file} writer={writer} />
       <section className="vek-ef-card">
         <h2>{checklistTitle(checklist)}</h2>
         {checklist.length === 0 ? (

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { fireEvent, screen, waitFor, within } from "@testing-library/react";
-import { expect, it } from "vitest";
+import { afterEach, expect, it, vi } from "vitest";
 import type { Reply, SeenRequest } from "@ui/api/test-support";
 import { renderPage } from "@web/lib/page-kit/test-support";
 import { NEEDS_CONNECTION } from "@web/lib/page-kit/write";
@@ -48,6 +48,9 @@ const open = (query = "", patch: object = {}, writes?: (req: SeenRequest) => Rep
 
 const panel = () => within(screen.getByRole("tabpanel"));
 
+// uploads are read from a stubbed fetch
+afterEach(() => vi.unstubAllGlobals());
+
 it("shows the person, their badge, the header buttons, the tabs and the overview", async () => {
   await open();
   expect(screen.getByRole("heading", { name: "Moses Okello" })).toBeTruthy();
@@ -57,7 +60,7 @@ it("shows the person, their badge, the header buttons, the tabs and the overview
   for (const name of ["Confirm probation", "Start exit"]) expect(screen.getByRole("button", { name })).toBeTruthy();
   expect(screen.queryByRole("button", { name: "Complete exit" })).toBeNull();
   const tabs = screen.getAllByRole("tab").map((t) => t.textContent);
-  expect(tabs).toEqual(["Overview", "Timeline", "Contract", "Letters", "Leave", "Time", "Licences", "Documents", "Equipment (2)", "Reviews", "Record", "Pay", "Exit"]);
+  expect(tabs).toEqual(["Overview", "Timeline", "Job & pay", "Contract", "Letters", "Leave", "Time", "Licences", "Documents", "Equipment (2)", "Reviews", "Record", "Pay", "Exit"]);
   expect(panel().getByText("UGX 450,000 · Monthly (day 28)")).toBeTruthy();
   expect(panel().getByText("Night allowance (allowance) +UGX 30,000")).toBeTruthy();
   expect(panel().getByText("Checklist · 1 to do")).toBeTruthy();
@@ -67,6 +70,7 @@ it("shows the person, their badge, the header buttons, the tabs and the overview
 it.each([
   ["?tab=letters", "Letters"],
   ["?tab=Exit", "Exit"],
+  ["?tab=job%20%26%20pay", "Job & pay"],
   ["?tab=nothing", "Overview"],
 ])("%s opens the %s tab and leaves the address bare", async (query, tab) => {
   await open(query);
@@ -185,3 +189,180 @@ it("a file that will not load says so, with a way to try again", async () => {
   expect(screen.queryByText("Loading…")).toBeNull();
   expect(screen.queryByRole("tablist")).toBeNull();
 });
+
+const CHANGES = {
+  current: { role_title: "Night guard", default_amount_minor: 450_000, currency: "UGX" },
+  change_types: [{ value: "promotion", label: "Promotion" }, { value: "pay_change", label: "Pay change" }, { value: "confirmation", label: "Confirmation" }],
+  changes: [
+    { id: "chg-2", change_label: "Transfer", change_type: "transfer", status: "scheduled", effective_on: "2099-04-01T00:00:00Z", reason: null,
+      fields: [{ field: "department_id", label: "Department", before: { id: "d1", name: "Security" }, after: { id: "d2", name: "Stores" } }] },
+    { id: "chg-1", change_label: "Promotion", change_type: "promotion", status: "applied", effective_on: "2025-01-10T00:00:00Z", reason: "Annual review",
+      fields: [{ field: "default_amount_minor", label: "Pay", before: 400_000, after: 450_000 }] },
+  ],
+};
+const GRADES = { grades: [{ id: "g1", name: "Guards", currency: "UGX", min_minor: 300_000, max_minor: 420_000 }] };
+
+it("Job & pay: history, a change refused until something changes, back pay put on the next run, the letter, and the pay grade", async () => {
+  const previews: unknown[] = [];
+  const t = await open("?tab=job%20%26%20pay", { pay_basis: "salary", pay_grade_id: null }, (req) => {
+    if (req.method === "GET" && req.path === `${E}/changes`) return { status: 200, json: CHANGES };
+    if (req.path === "/payroll/grades") return { status: 200, json: GRADES };
+    if (req.method === "POST" && req.path === `${E}/changes`) return { status: 201, json: { id: "chg-9", status: "applied", back_pay: { amount_minor: 100_000, currency: "UGX", runs: 2 } } };
+    if (req.path === "/payroll/back-pay/chg-9") return { status: 200, json: { change_id: "chg-9" } };
+    if (req.path === `${E}/letters/preview`) {
+      previews.push(req.body);
+      return { status: 200, json: { title: "Pay change letter", body: "Dear Moses,", requires_signature: true, kind: "pay_change", missing: [] } };
+    }
+    return undefined;
+  });
+  expect(panel().getByText("Department: Security → Stores")).toBeTruthy();
+  expect(panel().getByText("Pay: UGX 400,000 → UGX 450,000")).toBeTruthy();
+  expect(panel().getByText("In force")).toBeTruthy();
+  expect(panel().getByPlaceholderText("Night guard")).toBeTruthy();
+  expect(panel().getByPlaceholderText("450000")).toBeTruthy();
+
+  fireEvent.change(panel().getByLabelText("Why (kept on their file)"), { target: { value: "Annual review" } });
+  fireEvent.click(panel().getByRole("button", { name: "Record the change" }));
+  await t.settle();
+  expect(panel().getByRole("alert").textContent).toBe("Say what changes — a new title, role, department, manager, branch or pay.");
+  expect(t.asked(`${E}/changes`).filter((r) => r.method === "POST")).toEqual([]);
+
+  fireEvent.change(panel().getByLabelText("What kind"), { target: { value: "pay_change" } });
+  fireEvent.change(panel().getByLabelText("From"), { target: { value: "2099-01-01" } });
+  expect(panel().getByRole("button", { name: "Schedule the change" })).toBeTruthy();
+  fireEvent.change(panel().getByLabelText("From"), { target: { value: "2026-01-01" } });
+  fireEvent.change(panel().getByLabelText("New pay (UGX)", { selector: "input" }), { target: { value: "500000" } });
+  fireEvent.click(panel().getByRole("button", { name: "Record the change" }));
+  await t.settle();
+  expect(t.asked(`${E}/changes`).filter((r) => r.method === "POST").map((r) => r.body)).toEqual([
+    { change_type: "pay_change", effective_on: "2026-01-01T00:00:00Z", changes: { default_amount_minor: 500_000 }, reason: "Annual review" },
+  ]);
+  expect(screen.getByRole("status").textContent).toBe("Recorded and in force.");
+  expect(panel().getByText("Back pay: 2 pay runs were at the old rate — about UGX 100,000 is owed.")).toBeTruthy();
+  fireEvent.click(panel().getByRole("button", { name: "Put it on their next pay run" }));
+  await t.settle();
+  expect(t.asked("/payroll/back-pay/chg-9").map((r) => r.body)).toEqual([{}]);
+  expect(panel().getByText("It is on their next pay run.")).toBeTruthy();
+
+  fireEvent.click(panel().getByRole("button", { name: "Cancel" }));
+  await t.settle();
+  expect(t.asked("/hr/employment-changes/chg-2/cancel").map((r) => r.body)).toEqual([{}]);
+
+  // the grade: a salary above its band is shown, and saving sends the basis and grade
+  const save = panel().getByRole("button", { name: "Save" }) as HTMLButtonElement;
+  expect(save.disabled).toBe(true);
+  expect(panel().getByText("Pay: UGX 450,000 — change it with a dated change above.")).toBeTruthy();
+  fireEvent.change(panel().getByLabelText("Pay grade"), { target: { value: "g1" } });
+  expect(panel().getByText("Outside the Guards band.")).toBeTruthy();
+  fireEvent.click(save);
+  await t.settle();
+  expect(t.asked(E).map((r) => [r.method, r.body])).toEqual([["PATCH", { pay_basis: "salary", pay_grade_id: "g1" }]]);
+
+  fireEvent.click(panel().getByRole("button", { name: "Write the letter" }));
+  await t.settle();
+  expect(screen.getByRole("tab", { selected: true }).textContent).toBe("Letters");
+  expect(previews).toEqual([{ template_ref: "builtin:pay_change", values: {} }]);
+  fireEvent.click(panel().getByRole("button", { name: "Send for signature" }));
+  await t.settle();
+  expect(t.asked(`${E}/letters`).map((r) => (r.body as { change_id: string }).change_id)).toEqual(["chg-9"]);
+}, 30_000);
+
+it("Edit details sends the whole form, and the extra fields are edited and added on the overview", async () => {
+  const t = await open("", { department_id: "d1", gender: "Male" }, (req) => (req.method === "PATCH" || req.method === "PUT" || req.path === "/hr/custom-fields" ? { status: 200, json: {} } : undefined));
+  expect(panel().getByText("Keep what VEK does not ask for — uniform size, blood group, a shift preference. Add a field once; it appears on everybody's file.")).toBeTruthy();
+  fireEvent.click(panel().getByRole("button", { name: "Add a field" }));
+  fireEvent.change(panel().getByLabelText("Field name"), { target: { value: " Uniform size " } });
+  fireEvent.change(panel().getByLabelText("Kind of field"), { target: { value: "choice" } });
+  fireEvent.change(panel().getByLabelText("Choices"), { target: { value: "S, M, L," } });
+  fireEvent.click(panel().getByRole("button", { name: "Add the field" }));
+  await t.settle();
+  expect(t.asked("/hr/custom-fields").map((r) => r.body)).toEqual([{ label: "Uniform size", field_type: "choice", options: ["S", "M", "L"] }]);
+
+  fireEvent.click(screen.getByRole("button", { name: "Edit details" }));
+  const form = within(screen.getByRole("form", { name: "Edit details" }));
+  fireEvent.change(form.getByLabelText("Full name *"), { target: { value: "M" } });
+  expect((form.getByRole("button", { name: "Save" }) as HTMLButtonElement).disabled).toBe(true);
+  fireEvent.change(form.getByLabelText("Full name *"), { target: { value: "Moses Okello Opio" } });
+  fireEvent.click(form.getByRole("button", { name: "+ Type new department" }));
+  fireEvent.change(form.getByLabelText("Department"), { target: { value: "Night shift" } });
+  fireEvent.change(form.getByLabelText("Allowances (Label: amount per line)"), { target: { value: "Night allowance: 30000\nTransport 5000\nAirtime: 10,000" } });
+  fireEvent.change(form.getByLabelText("Next of kin phone"), { target: { value: " 0782 119 004 " } });
+  fireEvent.change(form.getByLabelText("Pay cadence"), { target: { value: "weekly" } });
+  expect(form.queryByLabelText("Pay day of month (1–31)")).toBeNull();
+  fireEvent.click(form.getByRole("button", { name: "Save" }));
+  await t.settle();
+  const sent = t.asked(E).map((r) => r.body as Record<string, unknown>);
+  expect(sent).toHaveLength(1);
+  expect(sent[0]).toMatchObject({
+    full_name: "Moses Okello Opio", department_name: "Night shift", payment_cadence: "weekly", expected_day_of_month: null, confirmation_status: "probation",
+    compensation_items: [
+      { label: "Night allowance", item_type: "allowance", amount_minor: 30_000, is_active: true },
+      { label: "Airtime", item_type: "allowance", amount_minor: 0, is_active: true },
+    ],
+    next_of_kin_phone: "0782 119 004", gender: "Male", default_amount_minor: 450_000,
+  });
+  expect("department_id" in sent[0]!).toBe(false);
+  expect(screen.getByRole("status").textContent).toBe("Saved.");
+  expect(screen.queryByRole("form", { name: "Edit details" })).toBeNull();
+}, 30_000);
+
+it("the extra fields show their values and save them as text", async () => {
+  const t = await open("", {}, (req) => {
+    if (req.method === "GET" && req.path === `${E}/file`) {
+      return { status: 200, json: { ...file(), custom_fields: [{ key: "uniform_size", label: "Uniform size", field_type: "choice", options: ["S", "M", "L"] }, { key: "bike", label: "Has a bike", field_type: "yes_no" }], custom_values: { bike: "yes" } } };
+    }
+    return req.method === "PUT" ? { status: 200, json: { values: {} } } : undefined;
+  });
+  expect(panel().getByText("Yes")).toBeTruthy();
+  fireEvent.click(within(panel().getByText("More about them").closest("section") as HTMLElement).getByRole("button", { name: "Edit" }));
+  fireEvent.change(panel().getByLabelText("Uniform size"), { target: { value: "L" } });
+  fireEvent.click(within(panel().getByText("More about them").closest("section") as HTMLElement).getByRole("button", { name: "Save" }));
+  await t.settle();
+  expect(t.asked(`${E}/custom-values`).map((r) => r.body)).toEqual([{ values: { uniform_size: "L", bike: "yes" } }]);
+}, 30_000);
+
+it("Documents: a title and a file go up as a multipart form; a file over 20 MB never goes; offline it needs a connection", async () => {
+  const t = await open("?tab=documents");
+  // uploads go straight to the API, not through the client
+  let offline = false;
+  const seen: Array<{ url: string; init: RequestInit }> = [];
+  vi.stubGlobal("fetch", async (url: string, init: RequestInit) => {
+    seen.push({ url, init });
+    if (offline) throw new TypeError("Failed to fetch");
+    return new Response(JSON.stringify({ id: "doc-1" }), { status: 201 });
+  });
+  expect(panel().getByText("Nothing filed yet.")).toBeTruthy();
+  const upload = panel().getByRole("button", { name: "Upload" }) as HTMLButtonElement;
+  const title = () => panel().getByPlaceholderText("Title, e.g. Employment contract 2026");
+  const pick = (name: string, size: number) => {
+    const f = new File(["%PDF"], name, { type: "application/pdf" });
+    Object.defineProperty(f, "size", { value: size });
+    fireEvent.change(panel().getByLabelText("The file"), { target: { files: [f] } });
+  };
+  pick("contract.pdf", 4);
+  fireEvent.change(title(), { target: { value: "C" } });
+  expect(upload.disabled).toBe(true);
+  fireEvent.change(title(), { target: { value: "Employment contract 2026" } });
+  fireEvent.click(panel().getByLabelText("They must read and sign it in their own VEK"));
+  fireEvent.click(upload);
+  await t.settle();
+  expect(seen.map((r) => [r.url, r.init.method, r.init.headers])).toEqual([[`/v1${E}/documents`, "POST", { Authorization: "Bearer tok" }]]);
+  const form = seen[0]!.init.body as FormData;
+  expect([form.get("title"), form.get("document_type"), form.get("requires_acknowledgement"), (form.get("file") as File).name]).toEqual([
+    "Employment contract 2026", "contract", "true", "contract.pdf",
+  ]);
+  expect(screen.getByRole("status").textContent).toBe("Filed.");
+
+  pick("scan.pdf", 21 * 1024 * 1024);
+  fireEvent.change(title(), { target: { value: "ID scan" } });
+  fireEvent.click(upload);
+  await t.settle();
+  expect(panel().getByRole("alert").textContent).toBe("scan.pdf: over the 20 MB limit");
+  expect(seen).toHaveLength(1);
+
+  offline = true;
+  pick("id.pdf", 10);
+  fireEvent.click(upload);
+  await t.settle();
+  expect(panel().getByRole("alert").textContent).toBe(NEEDS_CONNECTION);
+}, 30_000);

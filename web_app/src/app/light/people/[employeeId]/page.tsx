@@ -1,6 +1,6 @@
-// One person's file: who they are, their letters, leave, time, licences,
-// documents, kit, reviews, record, pay and exit, each on its own tab.
-import { useState } from "react";
+// One person's file: who they are, their job and pay, letters, leave, time,
+// licences, documents, kit, reviews, record, pay and exit, each on its own tab.
+import { useEffect, useRef, useState } from "react";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { ConfirmDialog, type ConfirmRequest } from "@ui/shared/dialogs";
 import { PageLink } from "@ui/shared/page-link";
@@ -10,6 +10,7 @@ import { PageFrame } from "@web/lib/page-frame/frame";
 import { useHandOff } from "@web/lib/page-frame/hand-off-hook";
 import { useBusinessData } from "@web/lib/page-kit/data";
 import { ContractTab } from "./contract-tab";
+import { DocumentsTab } from "./documents-tab";
 import { ExitTab } from "./exit-tab";
 import {
   BACK_TEXT,
@@ -35,7 +36,8 @@ import type { EmployeeFile } from "./file-types";
 import { useFileWriter } from "./file-writes";
 import { KitTab } from "./kit-tab";
 import { LettersTab } from "./letters-tab";
-import { DocumentsTab, LeaveTab, PayTab, ReviewsTab, TimeTab } from "./lists-tabs";
+import { JobTab } from "./job-tab";
+import { LeaveTab, PayTab, ReviewsTab, TimeTab } from "./lists-tabs";
 import { OverviewTab } from "./overview-tab";
 import { LicencesTab, RecordTab } from "./records-tabs";
 import { TimelineTab } from "./timeline-tab";
@@ -51,11 +53,18 @@ export default function EmployeeFilePage() {
   const answer = useBusinessData<EmployeeFile>(auth, id ? filePath(id) : null);
   const writer = useFileWriter(answer.reload);
   const [tab, setTab] = useState<Tab>("Overview");
-  // a template the Letters tab previews once when opened from another tab
-  const [letterTemplate, setLetterTemplate] = useState<string | null>(null);
+  // a template the Letters tab previews once when opened from another tab,
+  // with the job change it goes with
+  const [letterTemplate, setLetterTemplate] = useState<{ ref: string; changeId: string | null } | null>(null);
+  const [editing, setEditing] = useState(false);
   const [ask, setAsk] = useState<ConfirmRequest | null>(null);
   const file = answer.data;
   const e = file?.employee ?? null;
+  // a refusal is shown above the tabs; bring it into view from a long form
+  const errorLine = useRef<HTMLParagraphElement>(null);
+  useEffect(() => {
+    if (writer.error) errorLine.current?.scrollIntoView?.({ block: "nearest" });
+  }, [writer.error]);
 
   useHandOff(
     (query) => {
@@ -68,9 +77,13 @@ export default function EmployeeFilePage() {
 
   if (!auth.token) return null;
 
-  const openLetter = (ref: string) => {
-    setLetterTemplate(ref);
+  const openLetter = (ref: string, changeId: string | null = null) => {
+    setLetterTemplate({ ref, changeId });
     setTab("Letters");
+  };
+  const editDetails = () => {
+    setEditing(true);
+    setTab("Overview");
   };
   const exitWrite = (action: "cancel" | "complete", done: string) =>
     writer.send({ path: `${employeePath(id)}/offboarding/${action}`, body: action === "complete" ? {} : undefined, done, failed: EXIT_FAILED });
@@ -118,6 +131,9 @@ export default function EmployeeFilePage() {
           {e ? <p className="vek-light-sub">{headLine(e)}</p> : null}
           {buttons ? (
             <div className="vek-row vek-wrap vek-ef-buttons">
+              <button type="button" onClick={editDetails}>
+                Edit details
+              </button>
               {buttons.confirm ? (
                 <button type="button" disabled={writer.busy} onClick={confirmProbation}>
                   Confirm probation
@@ -148,7 +164,7 @@ export default function EmployeeFilePage() {
           </p>
         ) : null}
         {writer.error ? (
-          <p className="vek-danger" role="alert">
+          <p ref={errorLine} className="vek-danger" role="alert">
             {writer.error}
           </p>
         ) : null}
@@ -163,16 +179,24 @@ export default function EmployeeFilePage() {
         ) : null}
         {file && e ? (
           <div role="tabpanel" aria-label={tab} className="vek-ef-panel">
-            {tab === "Overview" ? <OverviewTab file={file} writer={writer} /> : null}
+            {tab === "Overview" ? <OverviewTab file={file} writer={writer} editing={editing} onEdit={setEditing} /> : null}
             {tab === "Timeline" ? <TimelineTab account={auth} employeeId={id} /> : null}
+            {tab === "Job & pay" ? <JobTab account={auth} file={file} writer={writer} onLetter={openLetter} /> : null}
             {tab === "Contract" ? <ContractTab account={auth} employeeId={id} writer={writer} onLetter={openLetter} /> : null}
             {tab === "Letters" ? (
-              <LettersTab account={auth} employeeId={id} writer={writer} template={letterTemplate} onTemplateUsed={() => setLetterTemplate(null)} />
+              <LettersTab
+                account={auth}
+                employeeId={id}
+                writer={writer}
+                template={letterTemplate?.ref ?? null}
+                changeId={letterTemplate?.changeId ?? null}
+                onTemplateUsed={() => setLetterTemplate(null)}
+              />
             ) : null}
             {tab === "Leave" ? <LeaveTab file={file} writer={writer} /> : null}
             {tab === "Time" ? <TimeTab file={file} /> : null}
             {tab === "Licences" ? <LicencesTab file={file} writer={writer} /> : null}
-            {tab === "Documents" ? <DocumentsTab file={file} /> : null}
+            {tab === "Documents" ? <DocumentsTab file={file} writer={writer} onFiled={answer.reload} /> : null}
             {tab === "Equipment" ? <KitTab file={file} writer={writer} /> : null}
             {tab === "Reviews" ? <ReviewsTab file={file} writer={writer} /> : null}
             {tab === "Record" ? <RecordTab file={file} writer={writer} /> : null}
