@@ -27,6 +27,7 @@ import { seedExternal } from "./seed-external.js";
 import { seedCollaboration } from "./seed-collaboration.js";
 import { attachSeedTills, seedStaff } from "./seed-staff.js";
 import { seedHiring } from "./seed-hiring.js";
+import { seedHrConsole } from "./routes/hr-console.js";
 import { emptyPayrollBook, seedPayroll } from "./seed-payroll.js";
 import { emptyRecycleBin, seedRecycleBin } from "./seed-recycle-bin.js";
 import { seedPeopleToday } from "./seed-people-today.js";
@@ -316,6 +317,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     productSetup: seedProductSetup(SHOP_ID, CAFE_ID),
     transfers: seedStockTransfers(SHOP_ID, now()),
     hiring: seedHiring(SHOP_ID, CAFE_ID, now()),
+    hrConsole: seedHrConsole(SHOP_ID, CAFE_ID, now()),
     billPage: seedBillPage(),
     purchaseOrders: seedPurchaseOrders(SHOP_ID, CAFE_ID, now()),
     payroll: emptyPayrollBook(),

@@ -326,6 +326,7 @@ export interface DemoState {
   productSetup: import("./seed-product-setup.js").ProductSetup;
   transfers: import("./seed-stock-transfers.js").TransferBook;
   hiring: import("./seed-hiring.js").HiringBook;
+  hrConsole: import("./routes/hr-console.js").HrConsoleBook;
   billPage: import("./seed-bill-page.js").BillPageBook;
   purchaseOrders: import("./seed-purchase-orders.js").PurchaseOrderBook;
   payroll: import("./seed-payroll.js").PayrollBook;

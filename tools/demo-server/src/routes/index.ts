@@ -57,6 +57,7 @@ import { stockTransferRoutes } from "./stock-transfers.js";
 import { hiringRoutes } from "./hiring.js";
 import { onboardingRoutes } from "./onboarding.js";
 import { hrWorkspaceRoutes } from "./hr-workspace.js";
+import { hrConsoleRoutes } from "./hr-console.js";
 import { rotaRoutes } from "./rota.js";
 import { supplierRoutes } from "./suppliers.js";
 import { billFileRoutes, billPageRoutes } from "./bill-page.js";
@@ -104,6 +105,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...structureRoutes,
     ...peopleTodayRoutes,
     ...staffAccessRoutes,
+    ...hrConsoleRoutes,
     ...employeeFileRoutes, ...employeeLetterRoutes, ...employeeExitRoutes, ...employeeContractRoutes,
     ...staffRecordRoutes, ...benefitRoutes,
     ...fleetRoutes,
