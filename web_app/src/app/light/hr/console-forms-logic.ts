@@ -54,7 +54,9 @@ export const ATTENDANCE_OPTIONS = [
   ["absent", "Absent"],
 ] as const;
 
-export const FORMS = {
+export type FormId = "department" | "role" | "policy" | "leave" | "attendance" | "shift" | "checklist" | "benefitPlan";
+
+export const FORMS: Record<FormId, FormSpec> = {
   department: {
     id: "department",
     title: "Create department",
@@ -294,9 +296,7 @@ export const FORMS = {
     done: "Benefit plan created.",
     failed: "Unable to create benefit plan.",
   },
-} satisfies Record<string, FormSpec>;
-
-export type FormId = keyof typeof FORMS;
+};
 
 // The first required field left empty, by its label.
 export function missingField(spec: FormSpec, v: Values): string | null {
