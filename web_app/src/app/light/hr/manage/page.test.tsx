@@ -3,6 +3,7 @@
 // section, the employee table and its menu, the forms, access, and answers
 // refused offline.
 import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import type { ReactElement } from "react";
 import { beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import type { SeenRequest } from "@ui/api/test-support";
 import { renderPage } from "@web/lib/page-kit/test-support";
@@ -64,12 +65,12 @@ beforeEach(() => {
   };
 });
 
-const PAGES: Record<string, () => Promise<{ default: () => JSX.Element | null }>> = { manage: () => import("./page"), inbox: () => import("../inbox/page"), access: () => import("../access/page") };
+const PAGES: Record<string, () => Promise<{ default: () => ReactElement | null }>> = { manage: () => import("./page"), inbox: () => import("../inbox/page"), access: () => import("../access/page") };
 const open = (path = "/light/hr/manage", role = "owner") => renderPage(PAGES[path.split("/").pop()!]!, { path, serve, role });
 const region = (name: string) => within(screen.getByRole("region", { name }));
 const posts = (t: Awaited<ReturnType<typeof open>>) => t.page.server.seen.filter((r) => r.method !== "GET").map((r) => [r.method, r.path, r.body]);
 
-async function withMenus(t: Awaited<ReturnType<typeof open>>, load: () => Promise<{ default: () => JSX.Element | null }> = () => import("./page")) {
+async function withMenus(t: Awaited<ReturnType<typeof open>>, load: () => Promise<{ default: () => ReactElement | null }> = () => import("./page")) {
   t.view.unmount();
   const { default: Page } = await load();
   const menus = await import("@ui/shared/menus");
@@ -99,15 +100,15 @@ describe("the console's frame", () => {
     expect(watch.getByText("Missing manager · 1")).toBeTruthy();
     expect(watch.getByText("1 gap · Needs manager.")).toBeTruthy();
     const table = within(screen.getByRole("table", { name: "Employees" }));
-    expect(table.getAllByRole("row").slice(1).map((r) => r.cells[0]!.textContent)).toEqual(["Sarah NakatoKD001", "Moses OkelloKD002", "Brian WasswaKD003"]);
+    expect(table.getAllByRole("row").slice(1).map((r) => (r as HTMLTableRowElement).cells[0]!.textContent)).toEqual(["Sarah NakatoKD001", "Moses OkelloKD002", "Brian WasswaKD003"]);
     expect(table.getAllByText("Reports to Sarah Nakato")).toHaveLength(2);
     expect(table.getByText("No manager")).toBeTruthy();
     expect(table.getByText("17d")).toBeTruthy();
     fireEvent.click(table.getByRole("button", { name: "Name" }));
     expect(table.getByRole("button", { name: "Name ▴" })).toBeTruthy();
-    expect(table.getAllByRole("row").slice(1).map((r) => r.cells[0]!.textContent?.slice(0, 5))).toEqual(["Brian", "Moses", "Sarah"]);
+    expect(table.getAllByRole("row").slice(1).map((r) => (r as HTMLTableRowElement).cells[0]!.textContent?.slice(0, 5))).toEqual(["Brian", "Moses", "Sarah"]);
     fireEvent.click(table.getByRole("button", { name: "Name ▴" }));
-    expect(table.getAllByRole("row").slice(1).map((r) => r.cells[0]!.textContent?.slice(0, 5))).toEqual(["Sarah", "Moses", "Brian"]);
+    expect(table.getAllByRole("row").slice(1).map((r) => (r as HTMLTableRowElement).cells[0]!.textContent?.slice(0, 5))).toEqual(["Sarah", "Moses", "Brian"]);
   });
 
   it("keeps the import to the owner", async () => {
