@@ -28,6 +28,7 @@ import { seedCollaboration } from "./seed-collaboration.js";
 import { attachSeedTills, seedStaff } from "./seed-staff.js";
 import { seedHiring } from "./seed-hiring.js";
 import { seedHrConsole } from "./routes/hr-console.js";
+import { seedHiringMessages } from "./routes/hiring-messages.js";
 import { emptyPayrollBook, seedPayroll } from "./seed-payroll.js";
 import { emptyRecycleBin, seedRecycleBin } from "./seed-recycle-bin.js";
 import { seedPeopleToday } from "./seed-people-today.js";
@@ -318,6 +319,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     transfers: seedStockTransfers(SHOP_ID, now()),
     hiring: seedHiring(SHOP_ID, CAFE_ID, now()),
     hrConsole: seedHrConsole(SHOP_ID, CAFE_ID, now()),
+    hiringMessages: seedHiringMessages(),
     billPage: seedBillPage(),
     purchaseOrders: seedPurchaseOrders(SHOP_ID, CAFE_ID, now()),
     payroll: emptyPayrollBook(),

@@ -327,6 +327,7 @@ export interface DemoState {
   transfers: import("./seed-stock-transfers.js").TransferBook;
   hiring: import("./seed-hiring.js").HiringBook;
   hrConsole: import("./routes/hr-console.js").HrConsoleBook;
+  hiringMessages: import("./routes/hiring-messages.js").HiringMessagesBook;
   billPage: import("./seed-bill-page.js").BillPageBook;
   purchaseOrders: import("./seed-purchase-orders.js").PurchaseOrderBook;
   payroll: import("./seed-payroll.js").PayrollBook;

@@ -5,6 +5,7 @@ import type { Employee } from "../seed-staff.js";
 import { SOURCES, STAGES, type Candidate, type Opening, type Question, type Source, type Stage } from "../seed-hiring.js";
 import { nextId, nowText } from "../state.js";
 import { giveSteps } from "./onboarding.js";
+import { bulkMessage } from "./hiring-messages.js";
 import { employeeAnswer, staffOf } from "./staff.js";
 
 export const CV_MAX_BYTES = 5_000_000;
@@ -256,6 +257,7 @@ function bulk(ctx: Context) {
   const ids = Array.isArray(body.ids) ? body.ids.filter((v): v is string => typeof v === "string") : [];
   if (ids.length === 0) throw refuse("Choose at least one candidate.");
   const action = body.action;
+  if (action === "message") return bulkMessage(ctx, ids);
   if (action !== "move" && action !== "pool" && action !== "tag") throw refuse("Move, pool or tag.");
   const failed: Array<{ id: string; reason: string }> = [];
   let done = 0;

@@ -58,6 +58,7 @@ import { hiringRoutes } from "./hiring.js";
 import { onboardingRoutes } from "./onboarding.js";
 import { hrWorkspaceRoutes } from "./hr-workspace.js";
 import { hrConsoleRoutes } from "./hr-console.js";
+import { hiringMessageRoutes } from "./hiring-messages.js";
 import { rotaRoutes } from "./rota.js";
 import { supplierRoutes } from "./suppliers.js";
 import { billFileRoutes, billPageRoutes } from "./bill-page.js";
@@ -112,6 +113,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...assetRoutes,
     ...locationRoutes,
     ...settingsRoutes,
+    ...hiringMessageRoutes,
     ...hrWorkspaceRoutes, ...hiringRoutes, ...onboardingRoutes,
     ...rotaRoutes,
     ...supplierRoutes, ...billPageRoutes,

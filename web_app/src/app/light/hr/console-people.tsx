@@ -26,6 +26,7 @@ export interface PeopleActions {
   toggleChecklist: (id: string, done: boolean) => void;
   returnAsset: (id: string) => void;
   addFirst: () => void;
+  addChecklist: () => void;
   busyId: string | null;
 }
 
@@ -198,6 +199,9 @@ function Lifecycle({ w, ids, act }: { w: ConsoleWorkspace; ids: ReadonlySet<stri
     <div className="vek-hrc-three">
       <div>
         <h3>Checklists</h3>
+        <button type="button" onClick={act.addChecklist}>
+          Add checklist item
+        </button>
         <ul className="vek-hr-list">
           {scoped(w.checklists, ids)
             .slice(0, 8)

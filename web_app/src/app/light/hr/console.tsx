@@ -199,6 +199,7 @@ export function HrConsole({ route }: { route: ConsoleRoute }) {
                   toggleChecklist,
                   returnAsset,
                   addFirst: () => setEditing({ person: null }),
+                  addChecklist: () => setForm("checklist"),
                   busyId: busy,
                 }}
               />
