@@ -12,6 +12,7 @@ import {
   H, PIPELINE, SOURCE_WORDS, STAGES, TABLE, bulkReport, bulkWhat, candidateHref, candidatesPath, chosenText, contactLine, cvMatchText, knockoutText, otherRolesText,
   sortCandidates, sourceWord, stageWord, type BulkAnswer, type CandidateRow, type SortKey,
 } from "./hiring-logic";
+import { MessageDialog } from "./message-dialog";
 import { Stars } from "./stars";
 
 export function CandidatesTable({ account, roles, roleId, pool, onNotice }: {
@@ -29,6 +30,7 @@ export function CandidatesTable({ account, roles, roleId, pool, onNotice }: {
   const [tag, setTag] = useState("");
   const [sort, setSort] = useState<SortKey>("Newest first");
   const [chosen, setChosen] = useState<Set<string>>(new Set());
+  const [messaging, setMessaging] = useState(false);
   const [tagText, setTagText] = useState("");
   const [busy, setBusy] = useState(false);
   const path = candidatesPath({ q: search.applied, roleId: roleId ?? role, stage, source, tag, pool: pool === true });
@@ -102,6 +104,9 @@ export function CandidatesTable({ account, roles, roleId, pool, onNotice }: {
               </option>
             ))}
           </select>
+          <button type="button" disabled={busy} onClick={() => setMessaging(true)}>
+            {H.message}
+          </button>
           <button type="button" disabled={busy} onClick={() => void bulk(bulkWhat.pool(!pool), { action: "pool", in_pool: !pool })}>
             {pool ? TABLE.outOfPool : TABLE.keepInPool}
           </button>
@@ -175,6 +180,17 @@ export function CandidatesTable({ account, roles, roleId, pool, onNotice }: {
           </tbody>
         </table>
       )}
+      {messaging ? (
+        <MessageDialog
+          account={account}
+          people={rows.filter((r) => chosen.has(r.id))}
+          onClose={() => setMessaging(false)}
+          onDone={(text) => {
+            setMessaging(false);
+            onNotice(text, null);
+          }}
+        />
+      ) : null}
     </div>
   );
 }

@@ -21,6 +21,7 @@ function serve(req: SeenRequest) {
   if (req.path === "/hr/hiring/candidates/c5" && req.method === "GET") return { status: 200, json: answer };
   if (req.path === "/hr/hiring/candidates" && req.method === "GET") return { status: 200, json: { items: [], tags: ["local", "night"] } };
   if (req.path === "/hr/candidates/c5/hire") return { status: 201, json: { employee_id: "emp-0042" } };
+  if (req.path === "/hr/hiring/templates") return { status: 200, json: { templates: [{ key: "interview", label: "Interview invitation", subject: "Interview for {role}", body: "Hello {first_name}, come on {interview_time}." }], placeholders: [], auto_ack: false } };
   if (req.method !== "GET") return { status: 200, json: {} };
   return undefined;
 }
@@ -103,5 +104,19 @@ describe("A candidate", () => {
     expect((screen.getByRole("button", { name: "1. Applied" }) as HTMLButtonElement).disabled).toBe(true);
     expect(screen.queryByRole("region", { name: "Hire Patience Nabirye now" })).toBeNull();
     expect(screen.getByText("No CV. Ask them to send one, or attach it when you add them.")).toBeTruthy();
+  });
+
+  it("e-mails them from the message dialog, the template filling subject and message", async () => {
+    const t = await open();
+    fireEvent.click(screen.getByRole("button", { name: "Message" }));
+    await t.settle();
+    const dialog = within(screen.getByRole("dialog", { name: "Message Patience Nabirye" }));
+    expect((dialog.getByLabelText("Send by") as HTMLSelectElement).value).toBe("email");
+    fireEvent.change(dialog.getByLabelText("Template"), { target: { value: "interview" } });
+    fireEvent.click(dialog.getByRole("button", { name: "Send the email" }));
+    await t.settle();
+    expect(t.asked("/hr/hiring/candidates/c5/message")[0]!.body).toEqual({ template: "interview", channel: "email", subject: "Interview for {role}", body: "Hello {first_name}, come on {interview_time}." });
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(screen.getByText("Emailed.")).toBeTruthy();
   });
 });

@@ -15,7 +15,8 @@ import { useNotice } from "@web/lib/page-kit/notice";
 import { PageMessages } from "@web/lib/page-kit/page-messages";
 import { PeopleTabStrip } from "@web/lib/page-kit/people-tab-strip";
 import { runWrite } from "@web/lib/page-kit/write";
-import { CANDIDATES_PATH, MOVE_FAILED, candidateHref, noteBody, roleHref, stageWord } from "../../hiring-logic";
+import { CANDIDATES_PATH, H, MOVE_FAILED, candidateHref, noteBody, roleHref, stageWord } from "../../hiring-logic";
+import { MessageDialog } from "../../message-dialog";
 import { RejectDialog } from "../../reject-dialog";
 import { Stars } from "../../stars";
 import { TagEditor } from "../../tag-editor";
@@ -37,6 +38,7 @@ export default function CandidatePage() {
   const page = useBusinessData<CandidateAnswer>(auth, auth.session ? `/hr/hiring/candidates/${encodeURIComponent(id)}` : null);
   const known = useBusinessData<{ tags?: string[] }>(auth, auth.session ? CANDIDATES_PATH : null);
   const [rejecting, setRejecting] = useState(false);
+  const [messaging, setMessaging] = useState(false);
   const [busy, setBusy] = useState(false);
   const [note, setNote] = useState("");
   const [details, setDetails] = useState({ fullName: "", phone: "", email: "", note: "", roleId: "", pay: "" });
@@ -104,6 +106,9 @@ export default function CandidatePage() {
                 {C.whatsapp}
               </a>
             ) : null}
+            <button type="button" onClick={() => setMessaging(true)}>
+              {H.message}
+            </button>
             {c.employee_id ? <PageLink href={`/light/people/${encodeURIComponent(c.employee_id)}`}>{C.staffFile}</PageLink> : <a href="#hire-now">{C.hireNow}</a>}
           </div>
           <div className="vek-hiring-card">
@@ -244,6 +249,18 @@ export default function CandidatePage() {
             </div>
           </div>
         </>
+      ) : null}
+      {messaging && c ? (
+        <MessageDialog
+          account={auth}
+          people={[c]}
+          onClose={() => setMessaging(false)}
+          onDone={(text) => {
+            setMessaging(false);
+            say(text, null);
+            page.reload();
+          }}
+        />
       ) : null}
       {rejecting && c ? (
         <RejectDialog
