@@ -77,3 +77,20 @@ test("insights count the funnel, the sources and the last 12 weeks", () =>
     assert.deepEqual(one.funnel[0], { stage: "applied", count: 1 });
     assert.equal((await call(s, "GET", "/hr/hiring/insights?role_id=nope", { token })).status, 404);
   }, { seed: { now: FIXED } }));
+
+test("a rejection can let them know: WhatsApp for one, e-mail to those who gave one for several", () =>
+  withServer(async (s) => {
+    const token = await signIn(s);
+    const message = { template: "rejected", channel: "whatsapp", subject: "", body: "Hello {first_name}, not this time." };
+    const one = await call(s, "POST", "/hr/hiring/candidates/cand-kla-002/move", { token, body: { stage: "rejected", reason: "Role filled", message } });
+    assert.equal(one.body.message.whatsapp_url, `https://wa.me/256701904221?text=${encodeURIComponent("Hello Isaac, not this time.")}`);
+    const bad = await call(s, "POST", "/hr/hiring/candidates/cand-kla-006/move", { token, body: { stage: "rejected", reason: "Role filled", message: { ...message, body: "" } } });
+    assert.deepEqual([bad.status, bad.body.detail], [422, "Write the message first."]);
+    assert.equal((await call(s, "GET", "/hr/hiring/candidates/cand-kla-006", { token })).body.candidate.stage, "applied");
+
+    const email = { ...message, channel: "email", subject: "Your application for {role}" };
+    const many = await call(s, "POST", "/hr/hiring/bulk", { token, body: { ids: ["cand-kla-001", "cand-kla-004"], action: "move", stage: "rejected", reason: "Better candidates", message: email } });
+    assert.deepEqual(many.body, { done: 2, failed: [] });
+    const mailed = (id: string) => s.state.hiring.events.filter((e) => e.candidate_id === id && e.event_type === "message").length;
+    assert.deepEqual([mailed("cand-kla-001"), mailed("cand-kla-004")], [1, 0]);
+  }, { seed: { now: FIXED } }));

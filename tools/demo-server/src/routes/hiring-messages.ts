@@ -86,7 +86,7 @@ function fill(ctx: Context, text: string, c: Candidate) {
     .replaceAll("{link}", link);
 }
 
-function readMessage(body: Record<string, unknown>) {
+export function readMessage(body: Record<string, unknown>) {
   const channel = body.channel;
   if (channel !== "whatsapp" && channel !== "email") throw new ApiFail(422, "Send by WhatsApp or email.");
   const text = typeof body.body === "string" ? body.body.trim() : "";
@@ -107,6 +107,15 @@ export function messageOne(ctx: Context, c: Candidate, m: ReturnType<typeof read
   if (!c.email) throw new ApiFail(422, `${c.full_name} gave no email.`);
   ctx.state.hiring.events.push({ id: nextId(ctx.state, "cev"), business_id: c.business_id, candidate_id: c.id, event_type: "message", title: `Emailed: ${fill(ctx, m.subject, c)}`, detail: text, at: nowText(ctx.state) });
   return { whatsapp_url: null };
+}
+
+// The message sent with a rejection, to those it can reach: an e-mail needs
+// an address, WhatsApp a phone; nobody is refused for lacking one.
+export function rejectionMessage(ctx: Context, c: Candidate, raw: unknown): { whatsapp_url: string | null } | null {
+  if (typeof raw !== "object" || raw === null) return null;
+  const m = readMessage(raw as Record<string, unknown>);
+  if (m.channel === "email" ? !c.email : !digits(c.phone)) return null;
+  return messageOne(ctx, c, m);
 }
 
 function candidateOf(ctx: Context, id: string | undefined): Candidate {

@@ -5,7 +5,7 @@ import type { Employee } from "../seed-staff.js";
 import { SOURCES, STAGES, type Candidate, type Opening, type Question, type Source, type Stage } from "../seed-hiring.js";
 import { nextId, nowText } from "../state.js";
 import { giveSteps } from "./onboarding.js";
-import { bulkMessage } from "./hiring-messages.js";
+import { bulkMessage, readMessage, rejectionMessage } from "./hiring-messages.js";
 import { employeeAnswer, staffOf } from "./staff.js";
 
 export const CV_MAX_BYTES = 5_000_000;
@@ -236,6 +236,8 @@ function move(ctx: Context) {
   if (!(STAGES as readonly string[]).includes(stage)) throw refuse("Unknown stage.");
   if (c.stage === "hired") throw new ApiFail(409, `${c.full_name} is already on your staff.`);
   if (stage === "hired") throw new ApiFail(409, `Hire ${c.full_name} from their page — an offer they sign, or Hire, puts them on the payroll.`);
+  // a message is read before anything changes, so a bad one changes nothing
+  if (stage === "rejected" && typeof body.message === "object" && body.message !== null) readMessage(body.message as Record<string, unknown>);
   if (stage === "rejected") {
     const reason = typeof body.reason === "string" ? body.reason.trim() : "";
     if (length(reason) < 3) throw refuse("Give a reason — at least 3 characters.");
@@ -247,7 +249,8 @@ function move(ctx: Context) {
     c.stage = stage;
     event(ctx, c, "moved", STAGE_WORDS[stage], stage === "rejected" ? c.rejected_reason : null);
   }
-  return ok({ ...candidateRow(ctx, c), message: null });
+  const message = stage === "rejected" ? rejectionMessage(ctx, c, body.message) : null;
+  return ok({ ...candidateRow(ctx, c), message });
 }
 
 // One action over several candidates; each is tried on its own and the
@@ -264,7 +267,7 @@ function bulk(ctx: Context) {
   for (const id of ids) {
     try {
       const one = { ...ctx, params: { id } };
-      if (action === "move") move({ ...one, json: { stage: body.stage, reason: body.reason } });
+      if (action === "move") move({ ...one, json: { stage: body.stage, reason: body.reason, message: body.message } });
       else if (action === "pool") patchCandidate({ ...one, json: { in_pool: body.in_pool } });
       else {
         const tag = typeof body.tag === "string" ? body.tag.trim().toLowerCase() : "";

@@ -13,6 +13,7 @@ import {
   sortCandidates, sourceWord, stageWord, type BulkAnswer, type CandidateRow, type SortKey,
 } from "./hiring-logic";
 import { MessageDialog } from "./message-dialog";
+import { RejectDialog } from "./reject-dialog";
 import { Stars } from "./stars";
 
 export function CandidatesTable({ account, roles, roleId, pool, onNotice }: {
@@ -31,6 +32,7 @@ export function CandidatesTable({ account, roles, roleId, pool, onNotice }: {
   const [sort, setSort] = useState<SortKey>("Newest first");
   const [chosen, setChosen] = useState<Set<string>>(new Set());
   const [messaging, setMessaging] = useState(false);
+  const [rejecting, setRejecting] = useState(false);
   const [tagText, setTagText] = useState("");
   const [busy, setBusy] = useState(false);
   const path = candidatesPath({ q: search.applied, roleId: roleId ?? role, stage, source, tag, pool: pool === true });
@@ -107,6 +109,9 @@ export function CandidatesTable({ account, roles, roleId, pool, onNotice }: {
           <button type="button" disabled={busy} onClick={() => setMessaging(true)}>
             {H.message}
           </button>
+          <button type="button" disabled={busy} onClick={() => setRejecting(true)}>
+            {H.notThisTime}
+          </button>
           <button type="button" disabled={busy} onClick={() => void bulk(bulkWhat.pool(!pool), { action: "pool", in_pool: !pool })}>
             {pool ? TABLE.outOfPool : TABLE.keepInPool}
           </button>
@@ -180,6 +185,19 @@ export function CandidatesTable({ account, roles, roleId, pool, onNotice }: {
           </tbody>
         </table>
       )}
+      {rejecting ? (
+        <RejectDialog
+          account={account}
+          candidates={rows.filter((r) => chosen.has(r.id))}
+          onClose={() => setRejecting(false)}
+          onDone={(text) => {
+            setRejecting(false);
+            setChosen(new Set());
+            onNotice(text, null);
+            data.reload();
+          }}
+        />
+      ) : null}
       {messaging ? (
         <MessageDialog
           account={account}

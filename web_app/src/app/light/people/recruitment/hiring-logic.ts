@@ -52,6 +52,7 @@ export const H = {
   intro: "A line about working with you",
   save: "Save",
   message: "Message",
+  notThisTime: "Not this time",
 } as const;
 export type HiringTab = (typeof H.tabs)[number];
 export const tabOfQuery = (v: string | null): HiringTab => {

@@ -110,3 +110,18 @@ export function templatesSaveBody(was: TemplatesAnswer, now: { templates: Messag
   if (changed.length === 0 && !ackChanged) return null;
   return { templates: changed.map((t) => ({ key: t.key, subject: t.subject, body: t.body })), ...(ackChanged ? { auto_ack: now.auto_ack } : {}) };
 }
+
+// ---- letting rejected candidates know ----------------------------------------------
+
+export const LET_KNOW = {
+  label: "Let them know",
+  several: "(by email, to those who gave one)",
+} as const;
+
+// The message sent with a rejection: the composer's values for one person; for
+// several only an e-mail, since WhatsApp goes one at a time from a phone.
+export function rejectMessage(letKnow: boolean, c: Composer, several: boolean) {
+  if (!letKnow || !composerReady(c)) return null;
+  if (several && c.channel !== "email") return null;
+  return messageBody(c);
+}

@@ -21,7 +21,7 @@ function serve(req: SeenRequest) {
   if (req.path === "/hr/hiring/candidates/c5" && req.method === "GET") return { status: 200, json: answer };
   if (req.path === "/hr/hiring/candidates" && req.method === "GET") return { status: 200, json: { items: [], tags: ["local", "night"] } };
   if (req.path === "/hr/candidates/c5/hire") return { status: 201, json: { employee_id: "emp-0042" } };
-  if (req.path === "/hr/hiring/templates") return { status: 200, json: { templates: [{ key: "interview", label: "Interview invitation", subject: "Interview for {role}", body: "Hello {first_name}, come on {interview_time}." }], placeholders: [], auto_ack: false } };
+  if (req.path === "/hr/hiring/templates") return { status: 200, json: { templates: [{ key: "interview", label: "Interview invitation", subject: "Interview for {role}", body: "Hello {first_name}, come on {interview_time}." }, { key: "rejected", label: "Not this time", subject: "Your application", body: "Hello {first_name}, not this time." }], placeholders: [], auto_ack: false } };
   if (req.method !== "GET") return { status: 200, json: {} };
   return undefined;
 }
@@ -118,5 +118,28 @@ describe("A candidate", () => {
     expect(t.asked("/hr/hiring/candidates/c5/message")[0]!.body).toEqual({ template: "interview", channel: "email", subject: "Interview for {role}", body: "Hello {first_name}, come on {interview_time}." });
     expect(screen.queryByRole("dialog")).toBeNull();
     expect(screen.getByText("Emailed.")).toBeTruthy();
+  });
+
+  it("lets them know when not taking them further: the rejection template by e-mail, or nothing when unticked", async () => {
+    const t = await open();
+    fireEvent.click(screen.getByRole("button", { name: "Not this time" }));
+    await t.settle();
+    const dialog = within(screen.getByRole("dialog", { name: "Not this time — Patience Nabirye" }));
+    expect((dialog.getByLabelText("Subject") as HTMLInputElement).value).toBe("Your application");
+    fireEvent.click(dialog.getByRole("button", { name: "Role filled" }));
+    fireEvent.click(dialog.getByRole("button", { name: "Confirm" }));
+    await t.settle();
+    expect(t.asked("/hr/hiring/candidates/c5/move")[0]!.body).toEqual({
+      stage: "rejected", reason: "Role filled", message: { template: "rejected", channel: "email", subject: "Your application", body: "Hello {first_name}, not this time." },
+    });
+    expect(screen.getByText("Patience Nabirye: not this time.")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Not this time" }));
+    await t.settle();
+    const again = within(screen.getByRole("dialog"));
+    fireEvent.click(again.getByRole("checkbox", { name: "Let them know" }));
+    fireEvent.change(again.getByLabelText("Or write the reason"), { target: { value: "Did not come" } });
+    fireEvent.click(again.getByRole("button", { name: "Confirm" }));
+    await t.settle();
+    expect(t.asked("/hr/hiring/candidates/c5/move")[1]!.body).toEqual({ stage: "rejected", reason: "Did not come", message: null });
   });
 });

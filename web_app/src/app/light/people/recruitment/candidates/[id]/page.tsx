@@ -264,7 +264,8 @@ export default function CandidatePage() {
       ) : null}
       {rejecting && c ? (
         <RejectDialog
-          candidate={c}
+          account={auth}
+          candidates={[c]}
           onClose={() => setRejecting(false)}
           onDone={(text) => {
             setRejecting(false);

@@ -192,7 +192,8 @@ export default function RolePage() {
       {!isNew && role && tab === "Insights" ? <Insights account={auth} roleId={role.id} /> : null}
       {rejecting ? (
         <RejectDialog
-          candidate={rejecting}
+          account={auth}
+          candidates={[rejecting]}
           onClose={() => setRejecting(null)}
           onDone={(text) => {
             setRejecting(null);
