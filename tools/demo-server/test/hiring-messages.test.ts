@@ -94,3 +94,15 @@ test("a rejection can let them know: WhatsApp for one, e-mail to those who gave 
     const mailed = (id: string) => s.state.hiring.events.filter((e) => e.candidate_id === id && e.event_type === "message").length;
     assert.deepEqual([mailed("cand-kla-001"), mailed("cand-kla-004")], [1, 0]);
   }, { seed: { now: FIXED } }));
+
+test("the hiring numbers count applications by source, the hired and the leavers", () =>
+  withServer(async (s) => {
+    const token = await signIn(s);
+    const n = (await call(s, "GET", "/hr/hiring-numbers", { token })).body;
+    assert.equal(n.applied.count, 7);
+    assert.deepEqual(n.applied.by_source[0], { source: "careers", count: 2 });
+    assert.deepEqual([n.hired.count, n.offers.sent, n.left.count], [0, 0, 0]);
+    await call(s, "POST", "/hr/candidates/cand-kla-005/hire", { token, body: { default_amount_minor: 430000, currency: "UGX", hire_date: "2026-03-10T08:00:00", payment_cadence: "monthly", apply_template: true } });
+    const after = (await call(s, "GET", "/hr/hiring-numbers", { token })).body;
+    assert.deepEqual([after.hired.count, after.hired.average_days], [1, 11]);
+  }, { seed: { now: FIXED } }));

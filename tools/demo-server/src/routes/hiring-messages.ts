@@ -251,7 +251,37 @@ function insights(ctx: Context) {
   return { funnel, rejected: mine.filter((c) => c.stage === "rejected").length, flagged, sources, stage_days, weeks };
 }
 
+const EXIT_WORDS: Record<string, string> = {
+  resignation: "Resignation", contract_end: "End of contract", termination: "Termination", redundancy: "Redundancy", dismissal: "Dismissal", retirement: "Retirement", death: "Death",
+};
+
+// The last twelve months of hiring: applications by source, the hired and how
+// long they took, offers, and who left and why.
+function hiringNumbers(ctx: Context) {
+  const { business, candidates, h } = books(ctx);
+  const since = ctx.state.now().getTime() - 365 * 86_400_000;
+  const recent = candidates.filter((c) => Date.parse(c.applied_at) >= since);
+  const by = new Map<string, number>();
+  for (const c of recent) by.set(c.source, (by.get(c.source) ?? 0) + 1);
+  const hired = recent.filter((c) => c.stage === "hired");
+  const days = hired
+    .map((c) => h.events.find((e) => e.candidate_id === c.id && e.event_type === "hired"))
+    .filter((e): e is NonNullable<typeof e> => Boolean(e))
+    .map((e, i) => (Date.parse(e.at) - Date.parse(hired[i]!.applied_at)) / 86_400_000);
+  const left = ctx.state.employeeFiles.separations.filter((x) => x.business_id === business.id && x.status === "completed" && Date.parse(x.last_day) >= since);
+  const reasons = new Map<string, number>();
+  for (const x of left) for (const r of x.exit_interview?.reasons.length ? x.exit_interview.reasons : [EXIT_WORDS[x.kind] ?? x.kind]) reasons.set(r, (reasons.get(r) ?? 0) + 1);
+  return {
+    applied: { count: recent.length, by_source: [...by].map(([source, count]) => ({ source, count })).sort((a, b) => b.count - a.count) },
+    hired: { count: hired.length, average_days: days.length ? Math.round(days.reduce((n, d) => n + d, 0) / days.length) : null },
+    // the demo keeps no offer letters
+    offers: { sent: 0, accepted: 0 },
+    left: { count: left.length, reasons: [...reasons].map(([reason, count]) => ({ reason, count })).sort((a, b) => b.count - a.count).slice(0, 3) },
+  };
+}
+
 export const hiringMessageRoutes: Route[] = [
+  { method: "GET", pattern: "/hr/hiring-numbers", handler: (ctx) => ok(hiringNumbers(ctx)) },
   { method: "GET", pattern: "/hr/hiring/templates", handler: (ctx) => ok(templatesAnswer(ctx)) },
   { method: "PUT", pattern: "/hr/hiring/templates", handler: saveTemplates },
   { method: "POST", pattern: "/hr/hiring/candidates/:id/message", handler: messageCandidate },

@@ -59,3 +59,28 @@ export function weekBars(weeks: InsightsAnswer["weeks"]): Array<{ label: string;
   if (top === 0) return null;
   return weeks.map((w) => ({ label: w.week.slice(-3), hint: `${w.week}: ${w.count}`, height: (w.count / top) * 100 }));
 }
+
+// ---- the hiring numbers ----------------------------------------------------------------
+
+export const NUMBERS_PATH = "/hr/hiring-numbers";
+
+export interface HiringNumbers {
+  applied: { count: number; by_source: Array<{ source: string; count: number }> };
+  hired: { count: number; average_days: number | null };
+  offers: { sent: number; accepted: number };
+  left: { count: number; reasons: Array<{ reason: string; count: number }> };
+}
+
+// The four figures with their lines; none when nobody applied or left.
+export function numbersCards(answer: unknown): Array<{ label: string; value: string; line: string }> | null {
+  const a = (answer ?? null) as HiringNumbers | null;
+  if (!a || typeof a !== "object" || !a.applied || !a.left) return null;
+  if (a.applied.count === 0 && a.left.count === 0) return null;
+  const accepted = a.offers.sent > 0 ? `${Math.round((a.offers.accepted / a.offers.sent) * 100)}%` : "—";
+  return [
+    { label: "Applied (12 months)", value: String(a.applied.count), line: a.applied.by_source.map((s) => `${sourceWord(s.source)} ${s.count}`).join(" · ") },
+    { label: "Hired", value: String(a.hired.count), line: a.hired.average_days === null ? "" : `${a.hired.average_days} days from applying, on average` },
+    { label: "Offers accepted", value: accepted, line: `${a.offers.sent} sent` },
+    { label: "Left", value: String(a.left.count), line: a.left.reasons.slice(0, 3).map((r) => `${r.reason} ${r.count}`).join(" · ") },
+  ];
+}

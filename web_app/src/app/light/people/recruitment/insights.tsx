@@ -1,7 +1,7 @@
 // The Insights tab of hiring, for every role or one.
 import { stageWord } from "./hiring-logic";
 import { useBusinessData, type PageAccount } from "@web/lib/page-kit/data";
-import { INSIGHTS, daysText, funnelBars, funnelFoot, insightsPath, readInsights, sourceRow, weekBars } from "./insights-logic";
+import { INSIGHTS, NUMBERS_PATH, daysText, funnelBars, funnelFoot, insightsPath, numbersCards, readInsights, sourceRow, weekBars } from "./insights-logic";
 
 export function Insights({ account, roleId }: { account: PageAccount; roleId: string | null }) {
   const page = useBusinessData<unknown>(account, account.session ? insightsPath(roleId) : null);
@@ -74,6 +74,23 @@ export function Insights({ account, roleId }: { account: PageAccount; roleId: st
           <p className="vek-muted">{INSIGHTS.weeksEmpty}</p>
         )}
       </section>
+    </div>
+  );
+}
+
+export function HiringNumbersRow({ account }: { account: PageAccount }) {
+  const page = useBusinessData<unknown>(account, account.session ? NUMBERS_PATH : null);
+  const cards = numbersCards(page.data);
+  if (!cards) return null;
+  return (
+    <div className="vek-hiring-numbers" role="group" aria-label="Hiring numbers">
+      {cards.map((c) => (
+        <div key={c.label} className="vek-hiring-card">
+          <span className="vek-muted">{c.label}</span>
+          <strong>{c.value}</strong>
+          {c.line ? <small>{c.line}</small> : null}
+        </div>
+      ))}
     </div>
   );
 }

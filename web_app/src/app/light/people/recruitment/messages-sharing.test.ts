@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { tabOfQuery } from "./hiring-logic";
-import { funnelBars, weekBars } from "./insights-logic";
+import { funnelBars, numbersCards, weekBars } from "./insights-logic";
 import { bulkSentText, chooseTemplate, composerReady, composerStart, messageBody, templatesSaveBody, type TemplatesAnswer } from "./message-logic";
 import { posterHtml, qrFileName, safeLink } from "./share-logic";
 
@@ -75,5 +75,25 @@ describe("insights", () => {
 
   it.each([["messages", "Messages"], ["insights", "Insights"], ["pool", "Talent pool"], [null, "Roles"]])("tab=%j opens %s", (q, tab) => {
     expect(tabOfQuery(q)).toBe(tab);
+  });
+});
+
+describe("the hiring numbers", () => {
+  it("are hidden without applications or leavers, and word each figure", () => {
+    const none = { applied: { count: 0, by_source: [] }, hired: { count: 0, average_days: null }, offers: { sent: 0, accepted: 0 }, left: { count: 0, reasons: [] } };
+    expect(numbersCards(none)).toBeNull();
+    const some = {
+      applied: { count: 7, by_source: [{ source: "careers", count: 2 }, { source: "walk_in", count: 2 }] },
+      hired: { count: 1, average_days: 11 },
+      offers: { sent: 4, accepted: 3 },
+      left: { count: 5, reasons: [{ reason: "Better pay elsewhere", count: 2 }, { reason: "Relocation", count: 1 }, { reason: "Family", count: 1 }, { reason: "Health", count: 1 }] },
+    };
+    expect(numbersCards(some)!.map((c) => [c.label, c.value, c.line])).toEqual([
+      ["Applied (12 months)", "7", "Careers page 2 · Walk-in 2"],
+      ["Hired", "1", "11 days from applying, on average"],
+      ["Offers accepted", "75%", "4 sent"],
+      ["Left", "5", "Better pay elsewhere 2 · Relocation 1 · Family 1"],
+    ]);
+    expect(numbersCards({ ...some, offers: { sent: 0, accepted: 0 } })![2]!.value).toBe("—");
   });
 });

@@ -14,7 +14,7 @@ import { runWrite } from "@web/lib/page-kit/write";
 import { AddCandidateDialog } from "./add-candidate";
 import { CandidatesTable } from "./candidates-table";
 import { H, HIRING_PATH, headingText, poolTabLabel, readOverview, tabOfQuery, type HiringTab } from "./hiring-logic";
-import { Insights } from "./insights";
+import { HiringNumbersRow, Insights } from "./insights";
 import { CareersCard, RoleCards } from "./role-cards";
 import { TemplatesEditor } from "./templates-editor";
 import "./hiring.css";
@@ -67,6 +67,7 @@ export default function HiringPage() {
       ]}
     >
       <PeopleTabStrip current="/light/people/recruitment" />
+      <HiringNumbersRow account={auth} />
       <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={answered} what={H.loadWhat} />
       <PageMessages error={error} notice={notice} />
       {answered ? <CareersCard account={auth} overview={overview} busy={busy} onSwitch={(on, intro) => void switchCareers(on, intro)} /> : null}
