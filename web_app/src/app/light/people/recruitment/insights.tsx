@@ -25,7 +25,7 @@ export function Insights({ account, roleId }: { account: PageAccount; roleId: st
       </section>
       <section className="vek-hiring-card" aria-label={INSIGHTS.sources}>
         <h2>{INSIGHTS.sources}</h2>
-        <table className="vek-hiring-table">
+        <table className="vek-hiring-sources">
           <thead>
             <tr>
               <th />
