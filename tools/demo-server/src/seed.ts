@@ -29,6 +29,7 @@ import { attachSeedTills, seedStaff } from "./seed-staff.js";
 import { seedHiring } from "./seed-hiring.js";
 import { seedHrConsole } from "./routes/hr-console.js";
 import { seedHiringMessages } from "./routes/hiring-messages.js";
+import { seedCandidateHiring } from "./routes/candidate-hiring.js";
 import { emptyPayrollBook, seedPayroll } from "./seed-payroll.js";
 import { emptyRecycleBin, seedRecycleBin } from "./seed-recycle-bin.js";
 import { seedPeopleToday } from "./seed-people-today.js";
@@ -320,6 +321,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     hiring: seedHiring(SHOP_ID, CAFE_ID, now()),
     hrConsole: seedHrConsole(SHOP_ID, CAFE_ID, now()),
     hiringMessages: seedHiringMessages(),
+    candidateHiring: seedCandidateHiring(),
     billPage: seedBillPage(),
     purchaseOrders: seedPurchaseOrders(SHOP_ID, CAFE_ID, now()),
     payroll: emptyPayrollBook(),

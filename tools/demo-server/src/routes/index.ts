@@ -59,6 +59,7 @@ import { onboardingRoutes } from "./onboarding.js";
 import { hrWorkspaceRoutes } from "./hr-workspace.js";
 import { hrConsoleRoutes } from "./hr-console.js";
 import { hiringMessageRoutes } from "./hiring-messages.js";
+import { candidateHiringRoutes } from "./candidate-hiring.js";
 import { rotaRoutes } from "./rota.js";
 import { supplierRoutes } from "./suppliers.js";
 import { billFileRoutes, billPageRoutes } from "./bill-page.js";
@@ -113,7 +114,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...assetRoutes,
     ...locationRoutes,
     ...settingsRoutes,
-    ...hiringMessageRoutes,
+    ...hiringMessageRoutes, ...candidateHiringRoutes,
     ...hrWorkspaceRoutes, ...hiringRoutes, ...onboardingRoutes,
     ...rotaRoutes,
     ...supplierRoutes, ...billPageRoutes,

@@ -25,6 +25,7 @@ import {
 } from "./candidate-logic";
 import { CvView } from "./cv-view";
 import { HireForm } from "./hire-form";
+import { HiringPanel } from "./hiring-panel";
 import { amountInputText } from "@web/lib/page-helpers";
 import "../../hiring.css";
 
@@ -245,6 +246,7 @@ export default function CandidatePage() {
                   </button>
                 </form>
               </section>
+              <HiringPanel account={auth} candidateId={c.id} expectedPay={c.expected_pay_minor} />
               {!hired ? <HireForm c={c} onFailed={(e) => say(null, e)} /> : null}
             </div>
           </div>
