@@ -240,7 +240,7 @@ export function seedEmployeeFiles(shop: string, cafe: string, now: Date): Employ
       id: "emp-kla-002", business_id: shop, payment_method: "cash", loans_outstanding_minor: 50_000,
       personal: personal({ next_of_kin_name: "Mary Akello", next_of_kin_phone: "0782 119 004" }),
     }),
-    fileExtras({ id: "emp-nbo-001", business_id: cafe, payment_method: "mobile_money", payment_account_label: "M-Pesa 0712 880 331" }),
+    fileExtras({ id: "emp-nbo-001", business_id: cafe, payment_method: "mobile_money", payment_account_label: "M-Pesa 0712 880 331", access: { status: "invited", invite_phone: "0712880331", invite_email: null, last_login_at: null } }),
     fileExtras({ id: "emp-nbo-002", business_id: cafe, payment_method: "bank" }),
   ];
   const asset = (id: string, business_id: string, employee_id: string, asset_label: string, asset_type: string, serial_number: string | null, issued: number): AssetRecord => ({

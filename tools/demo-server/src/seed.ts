@@ -29,6 +29,9 @@ import { seedExternal } from "./seed-external.js";
 import { seedCollaboration } from "./seed-collaboration.js";
 import { attachSeedTills, seedStaff } from "./seed-staff.js";
 import { seedHiring } from "./seed-hiring.js";
+import { seedHrConsole } from "./routes/hr-console.js";
+import { seedHiringMessages } from "./routes/hiring-messages.js";
+import { seedCandidateHiring } from "./routes/candidate-hiring.js";
 import { emptyPayrollBook, seedPayroll } from "./seed-payroll.js";
 import { emptyRecycleBin, seedRecycleBin } from "./seed-recycle-bin.js";
 import { seedPeopleToday } from "./seed-people-today.js";
@@ -326,6 +329,9 @@ export function seedState(opts: SeedOptions = {}): DemoState {
     productSetup: seedProductSetup(SHOP_ID, CAFE_ID),
     transfers: seedStockTransfers(SHOP_ID, now()),
     hiring: seedHiring(SHOP_ID, CAFE_ID, now()),
+    hrConsole: seedHrConsole(SHOP_ID, CAFE_ID, now()),
+    hiringMessages: seedHiringMessages(),
+    candidateHiring: seedCandidateHiring(),
     billPage: seedBillPage(),
     purchaseOrders: seedPurchaseOrders(SHOP_ID, CAFE_ID, now()),
     payroll: emptyPayrollBook(),

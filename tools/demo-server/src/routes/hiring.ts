@@ -5,6 +5,7 @@ import type { Employee } from "../seed-staff.js";
 import { SOURCES, STAGES, type Candidate, type Opening, type Question, type Source, type Stage } from "../seed-hiring.js";
 import { nextId, nowText } from "../state.js";
 import { giveSteps } from "./onboarding.js";
+import { bulkMessage, readMessage, rejectionMessage } from "./hiring-messages.js";
 import { employeeAnswer, staffOf } from "./staff.js";
 
 export const CV_MAX_BYTES = 5_000_000;
@@ -235,6 +236,8 @@ function move(ctx: Context) {
   if (!(STAGES as readonly string[]).includes(stage)) throw refuse("Unknown stage.");
   if (c.stage === "hired") throw new ApiFail(409, `${c.full_name} is already on your staff.`);
   if (stage === "hired") throw new ApiFail(409, `Hire ${c.full_name} from their page — an offer they sign, or Hire, puts them on the payroll.`);
+  // a message is read before anything changes, so a bad one changes nothing
+  if (stage === "rejected" && typeof body.message === "object" && body.message !== null) readMessage(body.message as Record<string, unknown>);
   if (stage === "rejected") {
     const reason = typeof body.reason === "string" ? body.reason.trim() : "";
     if (length(reason) < 3) throw refuse("Give a reason — at least 3 characters.");
@@ -246,7 +249,8 @@ function move(ctx: Context) {
     c.stage = stage;
     event(ctx, c, "moved", STAGE_WORDS[stage], stage === "rejected" ? c.rejected_reason : null);
   }
-  return ok({ ...candidateRow(ctx, c), message: null });
+  const message = stage === "rejected" ? rejectionMessage(ctx, c, body.message) : null;
+  return ok({ ...candidateRow(ctx, c), message });
 }
 
 // One action over several candidates; each is tried on its own and the
@@ -256,13 +260,14 @@ function bulk(ctx: Context) {
   const ids = Array.isArray(body.ids) ? body.ids.filter((v): v is string => typeof v === "string") : [];
   if (ids.length === 0) throw refuse("Choose at least one candidate.");
   const action = body.action;
+  if (action === "message") return bulkMessage(ctx, ids);
   if (action !== "move" && action !== "pool" && action !== "tag") throw refuse("Move, pool or tag.");
   const failed: Array<{ id: string; reason: string }> = [];
   let done = 0;
   for (const id of ids) {
     try {
       const one = { ...ctx, params: { id } };
-      if (action === "move") move({ ...one, json: { stage: body.stage, reason: body.reason } });
+      if (action === "move") move({ ...one, json: { stage: body.stage, reason: body.reason, message: body.message } });
       else if (action === "pool") patchCandidate({ ...one, json: { in_pool: body.in_pool } });
       else {
         const tag = typeof body.tag === "string" ? body.tag.trim().toLowerCase() : "";

@@ -6,6 +6,7 @@ import { ApiFail, bodyObject, ok, type Context, type Route } from "../http.js";
 import { nextId } from "../state.js";
 import { policyDays } from "./leave.js";
 import { employeeAnswer, findEmployee, staffOf } from "./staff.js";
+import { leavePolicies, nextCode } from "./hr-console.js";
 
 const dayOf = (d: Date) => d.toISOString().slice(0, 10);
 
@@ -44,6 +45,10 @@ function workspace(ctx: Context) {
     id: a.id, employee_id: a.employee_id, employee_name: nameOf(a.employee_id), asset_label: a.asset_label, serial_number: a.serial_number, status: a.status,
   }));
   const performance_reviews = mine(s.employeeFiles.reviews).map((r) => ({ id: r.id, employee_id: r.employee_id, status: r.status, overall_rating: r.overall_rating }));
+  const shift_schedules = mine(s.rota.shifts).map((x) => ({
+    id: x.id, employee_id: x.employee_id, employee_name: nameOf(x.employee_id), department_id: people.find((e) => e.id === x.employee_id)?.department_id ?? null,
+    shift_date: x.shift_date, start_at: x.start_at, end_at: x.end_at, shift_label: x.shift_label, location_label: x.location_label, status: x.status,
+  }));
   const departments = book.departments.filter((d) => d.business_id === business.id);
   const job_roles = book.jobRoles.filter((r) => r.business_id === business.id);
   const pending = (rows: Array<{ status: string }>) => rows.filter((r) => r.status.startsWith("pending")).length;
@@ -68,7 +73,7 @@ function workspace(ctx: Context) {
       pending_leave_request_count: pending(leave_requests),
       approved_leave_days: approved.reduce((n, l) => n + l.days_requested, 0),
       today_present_count: present.length,
-      scheduled_shift_count: 0,
+      scheduled_shift_count: shift_schedules.filter((x) => x.status === "scheduled" && x.shift_date.slice(0, 10) === today).length,
       pending_checklist_count: checklist_items.filter((c) => c.status === "pending").length,
       document_count: 0,
       active_benefit_enrollment_count: 0,
@@ -77,11 +82,11 @@ function workspace(ctx: Context) {
       pending_attendance_correction_count: pending(attendance_correction_requests),
       pending_shift_swap_count: pending(shift_swap_requests),
     },
-    settings: { employee_code_prefix: business.base_currency === "KES" ? "KC" : "KD", next_employee_code_preview: null },
+    settings: { employee_code_prefix: nextCode(ctx).prefix, next_employee_code_preview: nextCode(ctx).preview },
     departments: departments.map(({ id, name, description, is_active }) => ({ id, name, description, is_active })),
     job_roles: job_roles.map(({ id, title, description, is_active }) => ({ id, title, description, is_active })),
     employees,
-    leave_policies: s.leave.policies.filter((p) => p.business_id === business.id).map(({ leave_type, annual_days, carryover_days, requires_approval, is_active }) => ({ leave_type, annual_days, carryover_days, requires_approval, is_active })),
+    leave_policies: leavePolicies(ctx),
     leave_balances,
     leave_requests,
     attendance_correction_requests,
@@ -89,7 +94,7 @@ function workspace(ctx: Context) {
     documents: [],
     document_acknowledgements: [],
     attendance_records,
-    shift_schedules: [],
+    shift_schedules,
     shift_swap_requests,
     benefit_plans: [],
     benefit_enrollments: [],

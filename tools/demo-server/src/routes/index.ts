@@ -59,6 +59,9 @@ import { stockTransferRoutes } from "./stock-transfers.js";
 import { hiringRoutes } from "./hiring.js";
 import { onboardingRoutes } from "./onboarding.js";
 import { hrWorkspaceRoutes } from "./hr-workspace.js";
+import { hrConsoleRoutes } from "./hr-console.js";
+import { hiringMessageRoutes } from "./hiring-messages.js";
+import { candidateHiringRoutes } from "./candidate-hiring.js";
 import { rotaRoutes } from "./rota.js";
 import { siteRoutes } from "./sites.js";
 import { leaveRoutes } from "./leave.js";
@@ -115,6 +118,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...structureRoutes,
     ...peopleTodayRoutes,
     ...staffAccessRoutes,
+    ...hrConsoleRoutes,
     ...employeeFileRoutes, ...employeeLetterRoutes, ...employeeExitRoutes, ...employeeContractRoutes,
     ...employeeJobRoutes,
     ...staffRecordRoutes, ...benefitRoutes,
@@ -122,6 +126,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...assetRoutes,
     ...locationRoutes,
     ...settingsRoutes,
+    ...hiringMessageRoutes, ...candidateHiringRoutes,
     ...hrWorkspaceRoutes, ...hiringRoutes, ...onboardingRoutes,
     ...rotaRoutes,
     ...siteRoutes,

@@ -245,30 +245,49 @@ function num(body: Record<string, unknown>, key: string, min: number, max: numbe
   return v;
 }
 
+// What a kind of leave with no stored policy starts from.
+const NEW_POLICY: Omit<LeavePolicy, "business_id" | "leave_type"> = {
+  annual_days: 0, carryover_days: 0, carryover_expires_months: null, accrual_method: "upfront", pro_rata_joiners: false,
+  counts: "working_days", requires_approval: true, approval_flow: "owner_only", is_active: true, notes: null,
+};
+
+// A policy save sends the fields it changes; the others keep what is stored
+// (the HR console's form sends fewer than the leave page's).
 function putPolicy(ctx: Context) {
   const { business } = staffOf(ctx);
   const type = ctx.params.type ?? "";
   if (!(LEAVE_TYPES as readonly string[]).includes(type)) throw invalid([["path", "leave_type"], "Unknown kind of leave."]);
   const body = bodyObject(ctx);
-  const expires = body.carryover_expires_months;
+  const list = ctx.state.leave.policies;
+  const at = list.findIndex((p) => p.business_id === business.id && p.leave_type === type);
+  const prev: LeavePolicy = list[at] ?? { ...NEW_POLICY, business_id: business.id, leave_type: type };
+  const sent = (key: string) => key in body;
+  const expires = sent("carryover_expires_months") ? body.carryover_expires_months : prev.carryover_expires_months;
   if (expires !== null && (typeof expires !== "number" || !Number.isInteger(expires) || expires < 1 || expires > 24)) {
     throw invalid([["body", "carryover_expires_months"], "Carried days expire after 1 to 24 months, or never."]);
   }
-  const pick = <T extends string>(key: string, allowed: readonly T[]): T => {
+  const pick = <T extends string>(key: string, allowed: readonly T[], kept: T): T => {
+    if (!sent(key)) return kept;
     const v = body[key];
     if (!allowed.includes(v as T)) throw invalid([["body", key], `${key} should be ${allowed.join(" or ")}.`]);
     return v as T;
   };
-  const flag = (key: string) => body[key] === true;
-  const notes = typeof body.notes === "string" && body.notes.trim() ? body.notes.trim() : null;
+  const flag = (key: string, kept: boolean) => (sent(key) ? body[key] === true : kept);
+  const notes = !sent("notes") ? prev.notes : typeof body.notes === "string" && body.notes.trim() ? body.notes.trim() : null;
   const next: LeavePolicy = {
-    business_id: business.id, leave_type: type, annual_days: num(body, "annual_days", 0, 366, "Days a year"), carryover_days: num(body, "carryover_days", 0, 366, "Carry over"),
-    carryover_expires_months: expires as number | null, accrual_method: pick("accrual_method", ["upfront", "monthly"] as const), pro_rata_joiners: flag("pro_rata_joiners"),
-    counts: pick("counts", ["working_days", "calendar_days"] as const), requires_approval: flag("requires_approval"),
-    approval_flow: pick("approval_flow", ["owner_only", "manager_then_owner"] as const), is_active: flag("is_active"), notes,
+    business_id: business.id,
+    leave_type: type,
+    annual_days: sent("annual_days") ? num(body, "annual_days", 0, 366, "Days a year") : prev.annual_days,
+    carryover_days: sent("carryover_days") ? num(body, "carryover_days", 0, 366, "Carry over") : prev.carryover_days,
+    carryover_expires_months: expires as number | null,
+    accrual_method: pick("accrual_method", ["upfront", "monthly"] as const, prev.accrual_method),
+    pro_rata_joiners: flag("pro_rata_joiners", prev.pro_rata_joiners),
+    counts: pick("counts", ["working_days", "calendar_days"] as const, prev.counts),
+    requires_approval: flag("requires_approval", prev.requires_approval),
+    approval_flow: pick("approval_flow", ["owner_only", "manager_then_owner"] as const, prev.approval_flow),
+    is_active: flag("is_active", prev.is_active),
+    notes,
   };
-  const list = ctx.state.leave.policies;
-  const at = list.findIndex((p) => p.business_id === business.id && p.leave_type === type);
   if (at >= 0) list[at] = next;
   else list.push(next);
   const { business_id: _b, ...answer } = next;

@@ -7,7 +7,7 @@ import { staffOf } from "./staff.js";
 
 const DAY = 86_400_000;
 const DATE = /^(\d{4}-\d{2}-\d{2})(T\d{2}:\d{2}(:\d{2})?(\.\d+)?(Z|[+-]\d{2}:?\d{2})?)?$/;
-const LOCAL_TIME = /^(\d{4}-\d{2}-\d{2})T([01]\d|2[0-3]):[0-5]\d(:[0-5]\d)?$/;
+const LOCAL_TIME = /^(\d{4}-\d{2}-\d{2})T([01]\d|2[0-3]):[0-5]\d(:[0-5]\d)?Z?$/;
 
 // The calendar date a sent date names (its first ten characters), or a 422 on `key`.
 function dateField(body: Record<string, unknown>, key: string): string {
@@ -137,7 +137,8 @@ function shiftOut(s: ShiftSchedule) {
 function localTime(body: Record<string, unknown>, key: string): string {
   const v = body[key];
   if (typeof v !== "string" || !LOCAL_TIME.exec(v)) throw invalid([["body", key], "Give a date and time as YYYY-MM-DDTHH:MM:SS."]);
-  return v;
+  // the HR console sends its times with a trailing Z; the shop's clock time is kept
+  return v.replace(/Z$/, "");
 }
 
 function addShift(ctx: Context) {

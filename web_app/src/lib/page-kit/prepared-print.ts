@@ -20,7 +20,7 @@ export interface PreparedPrint {
 const windowOpener: PreparedOpener = (url, target, features) => window.open(url, target, features) as unknown as PreparedTarget | null;
 
 // null when the window was blocked.
-export function openPreparedPrint(waiting: string, open: PreparedOpener = windowOpener, size = DOCUMENT_WINDOW): PreparedPrint | null {
+export function openPreparedPrint(waiting: string, open: PreparedOpener = windowOpener, size: { width: number; height: number } = DOCUMENT_WINDOW): PreparedPrint | null {
   const w = open("", "_blank", `width=${size.width},height=${size.height}`);
   if (!w) return null;
   w.document.open();

@@ -12,6 +12,8 @@ import {
   H, PIPELINE, SOURCE_WORDS, STAGES, TABLE, bulkReport, bulkWhat, candidateHref, candidatesPath, chosenText, contactLine, cvMatchText, knockoutText, otherRolesText,
   sortCandidates, sourceWord, stageWord, type BulkAnswer, type CandidateRow, type SortKey,
 } from "./hiring-logic";
+import { MessageDialog } from "./message-dialog";
+import { RejectDialog } from "./reject-dialog";
 import { Stars } from "./stars";
 
 export function CandidatesTable({ account, roles, roleId, pool, onNotice }: {
@@ -29,6 +31,8 @@ export function CandidatesTable({ account, roles, roleId, pool, onNotice }: {
   const [tag, setTag] = useState("");
   const [sort, setSort] = useState<SortKey>("Newest first");
   const [chosen, setChosen] = useState<Set<string>>(new Set());
+  const [messaging, setMessaging] = useState(false);
+  const [rejecting, setRejecting] = useState(false);
   const [tagText, setTagText] = useState("");
   const [busy, setBusy] = useState(false);
   const path = candidatesPath({ q: search.applied, roleId: roleId ?? role, stage, source, tag, pool: pool === true });
@@ -102,6 +106,12 @@ export function CandidatesTable({ account, roles, roleId, pool, onNotice }: {
               </option>
             ))}
           </select>
+          <button type="button" disabled={busy} onClick={() => setMessaging(true)}>
+            {H.message}
+          </button>
+          <button type="button" disabled={busy} onClick={() => setRejecting(true)}>
+            {H.notThisTime}
+          </button>
           <button type="button" disabled={busy} onClick={() => void bulk(bulkWhat.pool(!pool), { action: "pool", in_pool: !pool })}>
             {pool ? TABLE.outOfPool : TABLE.keepInPool}
           </button>
@@ -175,6 +185,30 @@ export function CandidatesTable({ account, roles, roleId, pool, onNotice }: {
           </tbody>
         </table>
       )}
+      {rejecting ? (
+        <RejectDialog
+          account={account}
+          candidates={rows.filter((r) => chosen.has(r.id))}
+          onClose={() => setRejecting(false)}
+          onDone={(text) => {
+            setRejecting(false);
+            setChosen(new Set());
+            onNotice(text, null);
+            data.reload();
+          }}
+        />
+      ) : null}
+      {messaging ? (
+        <MessageDialog
+          account={account}
+          people={rows.filter((r) => chosen.has(r.id))}
+          onClose={() => setMessaging(false)}
+          onDone={(text) => {
+            setMessaging(false);
+            onNotice(text, null);
+          }}
+        />
+      ) : null}
     </div>
   );
 }

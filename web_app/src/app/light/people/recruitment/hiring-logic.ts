@@ -29,7 +29,7 @@ export const H = {
   addCandidate: "Add candidate",
   loadWhat: "hiring",
   loading: "Loading…",
-  tabs: ["Roles", "Candidates", "Talent pool"] as const,
+  tabs: ["Roles", "Candidates", "Talent pool", "Messages", "Insights"] as const,
   poolIntro: "Strong people you could not hire this time. Search them first when a new role opens.",
   noOpenRoles: "No open roles",
   noOpenRolesText: "Write the job ad once — Wendari can draft it — and share its link everywhere.",
@@ -47,10 +47,18 @@ export const H = {
   switchOn: "Switch it on",
   takeDown: "Take the page down",
   careersFailed: "That did not save.",
+  careersMore: "QR code, poster & settings",
+  close: "Close",
+  intro: "A line about working with you",
+  save: "Save",
+  message: "Message",
+  notThisTime: "Not this time",
 } as const;
 export type HiringTab = (typeof H.tabs)[number];
 export const tabOfQuery = (v: string | null): HiringTab => {
   const k = (v ?? "").toLowerCase();
+  if (k === "messages") return "Messages";
+  if (k === "insights") return "Insights";
   return k === "candidates" ? "Candidates" : k === "pool" || k === "talent pool" || k === "talent_pool" ? "Talent pool" : "Roles";
 };
 

@@ -9,6 +9,16 @@ import { renderPage } from "@web/lib/page-kit/test-support";
 import { raiseHandOff } from "@web/lib/page-frame/hand-off";
 
 let overview: Record<string, unknown> = {};
+const SHARE = {
+  url: "https://jobs.example/b1", title: "Jobs at Kireka Shop", text: "We are hiring at Kireka Shop. Apply here: https://jobs.example/b1",
+  whatsapp: "https://wa.me/?text=hi", facebook: "https://www.facebook.com/sharer/sharer.php?u=x", linkedin: "https://www.linkedin.com/sharing/share-offsite/?url=x", x: "javascript:alert(1)", email: "mailto:?subject=Jobs",
+};
+let templates: Record<string, unknown> = {};
+const INSIGHTS = {
+  funnel: [{ stage: "applied", count: 8 }, { stage: "screening", count: 4 }, { stage: "interview", count: 1 }, { stage: "offer", count: 0 }, { stage: "hired", count: 0 }],
+  rejected: 2, flagged: 1, sources: [{ source: "careers", applied: 5, interviewed: 1, hired: 0 }], stage_days: [],
+  weeks: [{ week: "2026-W09", count: 0 }, { week: "2026-W10", count: 3 }],
+};
 const role = (id: string, title: string, extra: Record<string, unknown> = {}) => ({
   id, title, status: "open", location: "Kireka", employment_type: "full_time", openings_count: 2, stage_counts: { applied: 2, screening: 1, interview: 1, offer: 1, hired: 0 },
   applicants: 5, new_applicants: 2, views: 148, days_open: 12, currency: "UGX", salary_min_minor: 350_000, salary_max_minor: 450_000, is_public: true,
@@ -29,6 +39,10 @@ function serve(req: SeenRequest) {
   if (req.path === "/hr/hiring/bulk") return { status: 200, json: { done: 1, failed: [{ id: "c2", reason: "Isaac is already on your staff." }] } };
   if (req.path === "/hr/hiring/candidates" && req.method === "POST") return { status: 201, json: { id: "c10" } };
   if (req.path === "/hr/careers") return { status: 200, json: { enabled: false } };
+  if (req.path === "/hr/careers/share") return { status: 200, json: SHARE };
+  if (req.path === "/hr/hiring/templates" && req.method === "GET") return { status: 200, json: templates };
+  if (req.path === "/hr/hiring/templates") return { status: 200, json: templates };
+  if (req.path === "/hr/hiring/insights") return { status: 200, json: INSIGHTS };
   return undefined;
 }
 
@@ -38,6 +52,14 @@ beforeAll(async () => {
 }, 60_000);
 
 beforeEach(() => {
+  templates = {
+    templates: [
+      { key: "received", label: "Application received", subject: "We received your application", body: "Hello {first_name}, thanks.", edited: false },
+      { key: "rejected", label: "Not this time", subject: "Your application", body: "Hello {first_name}, not this time.", edited: true },
+    ],
+    placeholders: ["{first_name}", "{role}", "{business}", "{interview_time}", "{link}"],
+    auto_ack: true,
+  };
   overview = {
     roles: [role("r1", "Shop assistant"), role("r2", "Boda delivery rider", { is_public: false, openings_count: 1 })],
     past_roles: [role("r3", "Cashier", { status: "filled" })],
@@ -68,6 +90,7 @@ describe("Hiring", () => {
 
   it("takes the careers page down, and says when no role is open", async () => {
     const t = await open();
+    fireEvent.click(screen.getByRole("button", { name: "QR code, poster & settings" }));
     fireEvent.click(screen.getByRole("button", { name: "Take the page down" }));
     await t.settle();
     expect(t.asked("/hr/careers")[0]!.body).toEqual({ enabled: false, intro: null });
@@ -125,5 +148,77 @@ describe("Hiring", () => {
     expect([body.full_name, body.job_opening_id, body.source, body.referred_by_employee_id, cv.name]).toEqual(["Agnes Birungi", "r1", "referral", "e2", "agnes.pdf"]);
     expect(cv.data_url.startsWith("data:application/pdf;base64,")).toBe(true);
     expect(window.location.pathname).toBe("/light/people/recruitment/candidates/c10");
+  });
+
+  it("shares the careers page: the link copied, the share links, and the QR with its download", async () => {
+    const writes: string[] = [];
+    vi.stubGlobal("navigator", { ...navigator, clipboard: { writeText: async (t: string) => void writes.push(t) } });
+    vi.stubGlobal("fetch", vi.fn(async () => new Response("<svg xmlns='http://www.w3.org/2000/svg'/>", { status: 200, headers: { "Content-Type": "image/svg+xml" } })));
+    URL.createObjectURL = vi.fn(() => "blob:qr");
+    URL.revokeObjectURL = vi.fn();
+    const t = await open();
+    const card = within(screen.getByRole("region", { name: "Your careers page" }));
+    expect((card.getByRole("textbox", { name: "Your careers page" }) as HTMLInputElement).value).toBe("https://jobs.example/b1");
+    expect(card.getByRole("link", { name: "WhatsApp" }).getAttribute("href")).toBe("https://wa.me/?text=hi");
+    // a link of another scheme is not offered
+    expect(card.queryByRole("link", { name: "X" })).toBeNull();
+    expect(card.queryByRole("button", { name: "Download QR" })).toBeNull();
+    fireEvent.click(card.getByRole("button", { name: "Copy" }));
+    await t.settle();
+    expect(writes).toEqual(["https://jobs.example/b1"]);
+    expect(card.getByRole("button", { name: "Copied ✓" })).toBeTruthy();
+    fireEvent.click(card.getByRole("button", { name: "QR code, poster & settings" }));
+    await t.settle();
+    expect(card.getByRole("img", { name: "QR code for Jobs at Kireka Shop" }).getAttribute("src")).toBe("blob:qr");
+    expect(String(vi.mocked(fetch).mock.calls[0]![0])).toMatch(/\/hr\/careers\/qr\.svg$/);
+    expect(card.getByRole("button", { name: "Download QR" })).toBeTruthy();
+    vi.unstubAllGlobals();
+  });
+
+  it("edits the message templates: only what changed is sent, and an edited one goes back", async () => {
+    const t = await open();
+    fireEvent.click(screen.getByRole("tab", { name: "Messages" }));
+    await t.settle();
+    expect(screen.getByText("Filled in for each person: {first_name} {role} {business} {interview_time} {link}")).toBeTruthy();
+    expect(screen.getByRole("button", { name: "Save" }).hasAttribute("disabled")).toBe(true);
+    fireEvent.change(screen.getAllByLabelText("Subject")[0]!, { target: { value: "Thank you for applying" } });
+    fireEvent.click(screen.getByRole("button", { name: "Save" }));
+    await t.settle();
+    expect(t.page.server.seen.filter((r) => r.method === "PUT").map((r) => r.body)).toEqual([{ templates: [{ key: "received", subject: "Thank you for applying", body: "Hello {first_name}, thanks." }] }]);
+    expect(screen.getByText("Templates saved.")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Back to the original" }));
+    await t.settle();
+    expect(t.page.server.seen.filter((r) => r.method === "PUT").at(-1)!.body).toEqual({ templates: [{ key: "rejected", reset: true }] });
+    expect(screen.getByText("Back to the original.")).toBeTruthy();
+  });
+
+  it("shows the funnel with each stage's share of the one before", async () => {
+    const t = await open("/light/people/recruitment?tab=insights");
+    fireEvent.click(screen.getByRole("tab", { name: "Insights" }));
+    await t.settle();
+    const funnel = within(screen.getByRole("region", { name: "The funnel" }));
+    expect(funnel.getByText("4 · 50%")).toBeTruthy();
+    expect(funnel.getByText("0 · 0%")).toBeTruthy();
+    expect(funnel.getByText("2 not this time · 1 with answers to check")).toBeTruthy();
+    expect(screen.getByText("Shows once people have moved between stages.")).toBeTruthy();
+    expect(screen.getByTitle("2026-W10: 3")).toBeTruthy();
+  });
+
+  it("messages the chosen candidates and reports who could not be reached", async () => {
+    const t = await open();
+    fireEvent.click(screen.getByRole("tab", { name: "Candidates" }));
+    await t.settle();
+    fireEvent.click(screen.getByRole("checkbox", { name: "Choose all" }));
+    fireEvent.click(screen.getByRole("button", { name: "Message" }));
+    await t.settle();
+    const dialog = within(screen.getByRole("dialog", { name: "Message Esther Nansubuga, Isaac Mukasa" }));
+    // nobody gave an e-mail: WhatsApp it is
+    expect((dialog.getByRole("option", { name: "Email (sent by VEK) — no email given" }) as HTMLOptionElement).disabled).toBe(true);
+    fireEvent.change(dialog.getByLabelText("Template"), { target: { value: "received" } });
+    expect((dialog.getByLabelText("Message") as HTMLTextAreaElement).value).toBe("Hello {first_name}, thanks.");
+    fireEvent.click(dialog.getByRole("button", { name: "Open WhatsApp" }));
+    await t.settle();
+    expect(t.asked("/hr/hiring/bulk").at(-1)!.body).toEqual({ ids: ["c1", "c2"], action: "message", template: "received", channel: "whatsapp", subject: "", body: "Hello {first_name}, thanks." });
+    expect(screen.getByText("Sent to 1. 1 could not be sent: Isaac is already on your staff.")).toBeTruthy();
   });
 });

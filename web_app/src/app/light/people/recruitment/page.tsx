@@ -14,7 +14,9 @@ import { runWrite } from "@web/lib/page-kit/write";
 import { AddCandidateDialog } from "./add-candidate";
 import { CandidatesTable } from "./candidates-table";
 import { H, HIRING_PATH, headingText, poolTabLabel, readOverview, tabOfQuery, type HiringTab } from "./hiring-logic";
+import { HiringNumbersRow, Insights } from "./insights";
 import { CareersCard, RoleCards } from "./role-cards";
+import { TemplatesEditor } from "./templates-editor";
 import "./hiring.css";
 
 // `tab` picks the tab the page opens on.
@@ -46,9 +48,9 @@ export default function HiringPage() {
     setNotice(text);
   };
 
-  const switchCareers = async (enabled: boolean) => {
+  const switchCareers = async (enabled: boolean, intro: string | null) => {
     setBusy(true);
-    const out = await runWrite(() => apiWrite("/hr/careers", { method: "PUT", body: { enabled, intro: overview.careers.intro }, queue: false }), { failed: H.careersFailed });
+    const out = await runWrite(() => apiWrite("/hr/careers", { method: "PUT", body: { enabled, intro }, queue: false }), { failed: H.careersFailed });
     setBusy(false);
     if (out.kind === "failed") return say(null, out.error);
     say(null, null);
@@ -65,9 +67,10 @@ export default function HiringPage() {
       ]}
     >
       <PeopleTabStrip current="/light/people/recruitment" />
+      <HiringNumbersRow account={auth} />
       <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={answered} what={H.loadWhat} />
       <PageMessages error={error} notice={notice} />
-      {answered ? <CareersCard overview={overview} busy={busy} onSwitch={(on) => void switchCareers(on)} /> : null}
+      {answered ? <CareersCard account={auth} overview={overview} busy={busy} onSwitch={(on, intro) => void switchCareers(on, intro)} /> : null}
       <div className="vek-kit-tabs vek-hiring-tabs" role="tablist" aria-label={H.title}>
         {H.tabs.map((t) => (
           <button key={t} type="button" role="tab" className="vek-kit-tab" aria-selected={tab === t} onClick={() => setTab(t)}>
@@ -83,6 +86,8 @@ export default function HiringPage() {
           <CandidatesTable account={auth} roles={[...overview.roles, ...overview.past_roles]} pool onNotice={say} />
         </>
       ) : null}
+      {tab === "Messages" ? <TemplatesEditor account={auth} /> : null}
+      {tab === "Insights" ? <Insights account={auth} roleId={null} /> : null}
       {adding ? <AddCandidateDialog overview={overview} currency={currency} onClose={() => setAdding(false)} /> : null}
     </PageHeader>
   );

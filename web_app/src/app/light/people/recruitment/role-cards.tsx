@@ -3,7 +3,9 @@ import { useState } from "react";
 import { copyText } from "@ui/shared/menus";
 import { PageLink } from "@ui/shared/page-link";
 import { whatsappShareLink } from "@web/lib/page-helpers";
+import type { PageAccount } from "@web/lib/page-kit/data";
 import { H, PIPELINE, ROLE_STATUS_WORDS, pastRolesLabel, roleFacts, roleHref, roleOpenLine, roleWhatsappText, sharesLink, stageWord, type HiringOverview, type RoleCard } from "./hiring-logic";
+import { SharePanel } from "./share-panel";
 
 function Card({ r, onCopied }: { r: RoleCard; onCopied: () => void }) {
   const most = Math.max(1, ...PIPELINE.map((s) => r.stage_counts[s] ?? 0));
@@ -102,17 +104,44 @@ export function RoleCards({ overview, onCopied }: { overview: HiringOverview; on
   );
 }
 
-export function CareersCard({ overview, busy, onSwitch }: { overview: HiringOverview; busy: boolean; onSwitch: (enabled: boolean) => void }) {
+export function CareersCard({ account, overview, busy, onSwitch }: { account: PageAccount; overview: HiringOverview; busy: boolean; onSwitch: (enabled: boolean, intro: string | null) => void }) {
   const on = overview.careers.enabled;
+  const [more, setMore] = useState(false);
+  const [intro, setIntro] = useState(overview.careers.intro ?? "");
   return (
     <section className="vek-hiring-card vek-hiring-careers" aria-label={H.careersTitle}>
       <h2>
         {H.careersTitle} {on ? <span className="vek-hiring-chip vek-hiring-live">{H.live}</span> : null}
       </h2>
       <p className="vek-muted">{on ? H.careersOn : H.careersOff}</p>
-      <button type="button" className={on ? "" : "vek-primary"} disabled={busy} onClick={() => onSwitch(!on)}>
-        {on ? H.takeDown : H.switchOn}
-      </button>
+      {!on ? (
+        <button type="button" className="vek-primary" disabled={busy} onClick={() => onSwitch(true, overview.careers.intro)}>
+          {H.switchOn}
+        </button>
+      ) : (
+        <>
+          <SharePanel account={account} roleId={null} compact={!more} />
+          <button type="button" className="vek-hiring-linkish" onClick={() => setMore(!more)}>
+            {more ? H.close : H.careersMore}
+          </button>
+          {more ? (
+            <div className="vek-hiring-careers-more">
+              <label className="vek-hiring-facts">
+                {H.intro}
+                <input value={intro} onChange={(e) => setIntro(e.target.value)} />
+              </label>
+              <div className="vek-hiring-actions">
+                <button type="button" disabled={busy} onClick={() => onSwitch(true, intro.trim() || null)}>
+                  {H.save}
+                </button>
+                <button type="button" disabled={busy} onClick={() => onSwitch(false, overview.careers.intro)}>
+                  {H.takeDown}
+                </button>
+              </div>
+            </div>
+          ) : null}
+        </>
+      )}
     </section>
   );
 }

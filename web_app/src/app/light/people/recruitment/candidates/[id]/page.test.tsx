@@ -9,6 +9,7 @@ import type { SeenRequest } from "@ui/api/test-support";
 import { renderPage } from "@web/lib/page-kit/test-support";
 
 let answer: Record<string, unknown> = {};
+let panel: Record<string, unknown> = {};
 const candidate = (extra: Record<string, unknown> = {}) => ({
   id: "c5", full_name: "Patience Nabirye", phone: "+256 776 212 045", email: "patience.n@yahoo.com", knockout: ["Can you work Saturdays?"], tags: ["local"],
   role_title: "Shop assistant", job_opening_id: "r1", opening_title: "Shop assistant", stage: "interview", score: 81, has_cv: true, rating: 4, source: "referral",
@@ -21,6 +22,8 @@ function serve(req: SeenRequest) {
   if (req.path === "/hr/hiring/candidates/c5" && req.method === "GET") return { status: 200, json: answer };
   if (req.path === "/hr/hiring/candidates" && req.method === "GET") return { status: 200, json: { items: [], tags: ["local", "night"] } };
   if (req.path === "/hr/candidates/c5/hire") return { status: 201, json: { employee_id: "emp-0042" } };
+  if (req.path === "/hr/candidates/c5/hiring") return { status: 200, json: panel };
+  if (req.path === "/hr/hiring/templates") return { status: 200, json: { templates: [{ key: "interview", label: "Interview invitation", subject: "Interview for {role}", body: "Hello {first_name}, come on {interview_time}." }, { key: "rejected", label: "Not this time", subject: "Your application", body: "Hello {first_name}, not this time." }], placeholders: [], auto_ack: false } };
   if (req.method !== "GET") return { status: 200, json: {} };
   return undefined;
 }
@@ -31,6 +34,11 @@ beforeAll(async () => {
 }, 60_000);
 
 beforeEach(() => {
+  panel = {
+    candidate: { opening_title: "Shop assistant", currency: "UGX", employee_id: null, has_cv: true, cover_note: null, answers: [], cv_file_name: "patience.txt" },
+    screen: null, interviews: [], decision: { cards: 0, lean: null, averages: {} }, scorecards: [],
+    checks: [{ key: "references", label: "References", status: "to_do" }, { key: "id", label: "ID seen", status: "to_do" }], offers: [],
+  };
   answer = {
     candidate: candidate(),
     other_applications: [{ id: "c8", role_title: null, stage: "applied" }],
@@ -103,5 +111,65 @@ describe("A candidate", () => {
     expect((screen.getByRole("button", { name: "1. Applied" }) as HTMLButtonElement).disabled).toBe(true);
     expect(screen.queryByRole("region", { name: "Hire Patience Nabirye now" })).toBeNull();
     expect(screen.getByText("No CV. Ask them to send one, or attach it when you add them.")).toBeTruthy();
+  });
+
+  it("e-mails them from the message dialog, the template filling subject and message", async () => {
+    const t = await open();
+    fireEvent.click(screen.getByRole("button", { name: "Message" }));
+    await t.settle();
+    const dialog = within(screen.getByRole("dialog", { name: "Message Patience Nabirye" }));
+    expect((dialog.getByLabelText("Send by") as HTMLSelectElement).value).toBe("email");
+    fireEvent.change(dialog.getByLabelText("Template"), { target: { value: "interview" } });
+    fireEvent.click(dialog.getByRole("button", { name: "Send the email" }));
+    await t.settle();
+    expect(t.asked("/hr/hiring/candidates/c5/message")[0]!.body).toEqual({ template: "interview", channel: "email", subject: "Interview for {role}", body: "Hello {first_name}, come on {interview_time}." });
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(screen.getByText("Emailed.")).toBeTruthy();
+  });
+
+  it("lets them know when not taking them further: the rejection template by e-mail, or nothing when unticked", async () => {
+    const t = await open();
+    fireEvent.click(screen.getByRole("button", { name: "Not this time" }));
+    await t.settle();
+    const dialog = within(screen.getByRole("dialog", { name: "Not this time — Patience Nabirye" }));
+    expect((dialog.getByLabelText("Subject") as HTMLInputElement).value).toBe("Your application");
+    fireEvent.click(dialog.getByRole("button", { name: "Role filled" }));
+    fireEvent.click(dialog.getByRole("button", { name: "Confirm" }));
+    await t.settle();
+    expect(t.asked("/hr/hiring/candidates/c5/move")[0]!.body).toEqual({
+      stage: "rejected", reason: "Role filled", message: { template: "rejected", channel: "email", subject: "Your application", body: "Hello {first_name}, not this time." },
+    });
+    expect(screen.getByText("Patience Nabirye: not this time.")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Not this time" }));
+    await t.settle();
+    const again = within(screen.getByRole("dialog"));
+    fireEvent.click(again.getByRole("checkbox", { name: "Let them know" }));
+    fireEvent.change(again.getByLabelText("Or write the reason"), { target: { value: "Did not come" } });
+    fireEvent.click(again.getByRole("button", { name: "Confirm" }));
+    await t.settle();
+    expect(t.asked("/hr/hiring/candidates/c5/move")[1]!.body).toEqual({ stage: "rejected", reason: "Did not come", message: null });
+  });
+
+  it("hires through the panel: the CV read, a check passed and an offer written from their expected pay", async () => {
+    const t = await open();
+    const hiring = within(screen.getByRole("region", { name: "Hiring" }));
+    expect(hiring.getByText("Reads the CV and answers against what the role needs, and suggests questions to ask.")).toBeTruthy();
+    expect(hiring.getByText("They read and sign it on their phone; signing puts them on your staff with their contract — nothing typed twice.")).toBeTruthy();
+    fireEvent.click(hiring.getByRole("button", { name: "Read the CV" }));
+    await t.settle();
+    expect(t.asked("/hr/candidates/c5/screen")[0]!.body).toEqual({});
+    fireEvent.change(hiring.getByLabelText("References"), { target: { value: "passed" } });
+    await t.settle();
+    expect(t.asked("/hr/candidates/c5/checks")[0]!.body).toEqual({ checks: [{ key: "references", status: "passed" }, { key: "id", status: "to_do" }] });
+    fireEvent.click(hiring.getByRole("button", { name: "Make an offer" }));
+    expect((hiring.getByLabelText("Job title") as HTMLInputElement).value).toBe("Shop assistant");
+    fireEvent.click(hiring.getByRole("button", { name: "Write the offer" }));
+    await t.settle();
+    const today = new Date().toISOString().slice(0, 10);
+    expect(t.asked("/hr/candidates/c5/offers")[0]!.body).toEqual({ title: "Shop assistant", pay_minor: 430_000, currency: "UGX", start_on: today, contract_type: "permanent", end_on: null, probation_months: 3, notice_days: 30, expires_on: null, extra: null });
+    panel = { ...panel, offers: [{ id: "o1", title: "Shop assistant", currency: "UGX", pay_minor: 430_000, start_on: today, status: "declined", signature_name: null, responded_at: null, decline_reason: "Pay", body: "Letter", url: null }] };
+    t.view.unmount();
+    await open();
+    expect(within(screen.getByRole("region", { name: "Hiring" })).getByText("Declined: Pay")).toBeTruthy();
   });
 });

@@ -15,7 +15,8 @@ import { useNotice } from "@web/lib/page-kit/notice";
 import { PageMessages } from "@web/lib/page-kit/page-messages";
 import { PeopleTabStrip } from "@web/lib/page-kit/people-tab-strip";
 import { runWrite } from "@web/lib/page-kit/write";
-import { CANDIDATES_PATH, MOVE_FAILED, candidateHref, noteBody, roleHref, stageWord } from "../../hiring-logic";
+import { CANDIDATES_PATH, H, MOVE_FAILED, candidateHref, noteBody, roleHref, stageWord } from "../../hiring-logic";
+import { MessageDialog } from "../../message-dialog";
 import { RejectDialog } from "../../reject-dialog";
 import { Stars } from "../../stars";
 import { TagEditor } from "../../tag-editor";
@@ -24,6 +25,7 @@ import {
 } from "./candidate-logic";
 import { CvView } from "./cv-view";
 import { HireForm } from "./hire-form";
+import { HiringPanel } from "./hiring-panel";
 import { amountInputText } from "@web/lib/page-helpers";
 import "../../hiring.css";
 
@@ -37,6 +39,7 @@ export default function CandidatePage() {
   const page = useBusinessData<CandidateAnswer>(auth, auth.session ? `/hr/hiring/candidates/${encodeURIComponent(id)}` : null);
   const known = useBusinessData<{ tags?: string[] }>(auth, auth.session ? CANDIDATES_PATH : null);
   const [rejecting, setRejecting] = useState(false);
+  const [messaging, setMessaging] = useState(false);
   const [busy, setBusy] = useState(false);
   const [note, setNote] = useState("");
   const [details, setDetails] = useState({ fullName: "", phone: "", email: "", note: "", roleId: "", pay: "" });
@@ -104,6 +107,9 @@ export default function CandidatePage() {
                 {C.whatsapp}
               </a>
             ) : null}
+            <button type="button" onClick={() => setMessaging(true)}>
+              {H.message}
+            </button>
             {c.employee_id ? <PageLink href={`/light/people/${encodeURIComponent(c.employee_id)}`}>{C.staffFile}</PageLink> : <a href="#hire-now">{C.hireNow}</a>}
           </div>
           <div className="vek-hiring-card">
@@ -240,14 +246,28 @@ export default function CandidatePage() {
                   </button>
                 </form>
               </section>
+              <HiringPanel account={auth} candidateId={c.id} expectedPay={c.expected_pay_minor} />
               {!hired ? <HireForm c={c} onFailed={(e) => say(null, e)} /> : null}
             </div>
           </div>
         </>
       ) : null}
+      {messaging && c ? (
+        <MessageDialog
+          account={auth}
+          people={[c]}
+          onClose={() => setMessaging(false)}
+          onDone={(text) => {
+            setMessaging(false);
+            say(text, null);
+            page.reload();
+          }}
+        />
+      ) : null}
       {rejecting && c ? (
         <RejectDialog
-          candidate={c}
+          account={auth}
+          candidates={[c]}
           onClose={() => setRejecting(false)}
           onDone={(text) => {
             setRejecting(false);

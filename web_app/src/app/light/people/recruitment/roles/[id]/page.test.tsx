@@ -18,6 +18,8 @@ function serve(req: SeenRequest) {
   if (req.path === "/hr/roles/r1" && req.method === "GET") return { status: 200, json: role };
   if (req.path === "/businesses/current") return { status: 200, json: { id: "b1", base_currency: "UGX" } };
   if (req.path === "/hr/directory") return { status: 200, json: { departments: [{ id: "d1", name: "Shop floor", is_active: true }] } };
+  if (req.path === "/hr/roles/r1/share") return { status: 200, json: { url: "https://jobs.example/r1", title: "Shop assistant — Shop", text: "We are hiring: Shop assistant. Apply here: https://jobs.example/r1", whatsapp: "https://wa.me/?text=x", facebook: "", linkedin: "", x: "", email: "" } };
+  if (req.path.startsWith("/hr/hiring/insights")) return { status: 200, json: { funnel: [{ stage: "applied", count: 4 }, { stage: "screening", count: 3 }], rejected: 1, flagged: 1, sources: [], stage_days: [{ stage: "applied", days: 2.5 }], weeks: [] } };
   if (req.path === "/hr/roles" && req.method === "POST") return { status: 201, json: { id: "r9" } };
   if (req.method !== "GET") return { status: 200, json: {} };
   return undefined;
@@ -110,5 +112,29 @@ describe("A role", () => {
     expect([body.title, body.status, body.salary_min_minor, body.openings_count, body.is_public]).toEqual(["Night guard", "open", 300_000, 1, true]);
     expect(body.questions).toEqual([{ text: "Do you have a riding permit?", kind: "yes_no", options: [], knockout: "No", required: true }]);
     expect(window.location.pathname).toBe("/light/people/recruitment/roles/r9");
+  });
+
+  it("shares the role's link, says what is missing when it is hidden, and reads the role's insights", async () => {
+    vi.stubGlobal("fetch", vi.fn(async () => new Response("<svg/>", { status: 200 })));
+    URL.createObjectURL = vi.fn(() => "blob:qr");
+    URL.revokeObjectURL = vi.fn();
+    const t = await open();
+    fireEvent.click(screen.getByRole("tab", { name: "Share" }));
+    await t.settle();
+    expect((screen.getByRole("textbox", { name: "This role's link" }) as HTMLInputElement).value).toBe("https://jobs.example/r1");
+    expect(screen.getByRole("button", { name: "Download QR" })).toBeTruthy();
+    expect(String(vi.mocked(fetch).mock.calls[0]![0])).toMatch(/\/hr\/roles\/r1\/qr\.svg$/);
+    fireEvent.click(screen.getByRole("tab", { name: "Insights" }));
+    await t.settle();
+    expect(t.asked("/hr/hiring/insights?role_id=r1")).toHaveLength(1);
+    expect(screen.getByText("3 · 75%")).toBeTruthy();
+    expect(screen.getByText("Applied: 2.5 days")).toBeTruthy();
+    expect(screen.getByText("No applications yet.")).toBeTruthy();
+    t.view.unmount();
+    role = { ...role, is_public: false };
+    await open();
+    fireEvent.click(screen.getByRole("tab", { name: "Share" }));
+    expect(screen.getByText("Tick “On the careers page” above first.")).toBeTruthy();
+    vi.unstubAllGlobals();
   });
 });

@@ -16,7 +16,9 @@ import { PeopleTabStrip } from "@web/lib/page-kit/people-tab-strip";
 import { runWrite } from "@web/lib/page-kit/write";
 import { MOVE_FAILED, ROLE_STATUS_WORDS, movedText, planMove, roleHref, type CandidateRow, type Stage } from "../../hiring-logic";
 import { CandidatesTable } from "../../candidates-table";
+import { Insights } from "../../insights";
 import { RejectDialog } from "../../reject-dialog";
+import { SharePanel } from "../../share-panel";
 import { Board } from "./board";
 import { JobAdForm, formOf, type RoleAd } from "./job-ad";
 import { AD, ROLE, adBody, pipelineTab, roleLine, type AdForm } from "./role-logic";
@@ -38,7 +40,7 @@ interface RoleAnswer extends RoleAd {
   options: { departments: Array<{ id: string; name: string }> };
 }
 
-type Tab = "Pipeline" | "Job ad";
+type Tab = "Pipeline" | "Job ad" | "Share" | "Insights";
 
 export default function RolePage() {
   const auth = useAuthSession({ requireBusiness: true });
@@ -151,7 +153,7 @@ export default function RolePage() {
       ) : null}
       {!isNew && role ? (
         <div className="vek-kit-tabs vek-hiring-tabs" role="tablist" aria-label="Role">
-          {(["Pipeline", "Job ad"] as const).map((t) => (
+          {(["Pipeline", "Job ad", "Share", "Insights"] as const).map((t) => (
             <button key={t} type="button" role="tab" className="vek-kit-tab" aria-selected={tab === t} onClick={() => setTab(t)}>
               {t === "Pipeline" ? pipelineTab(role?.applicants ?? 0) : t}
             </button>
@@ -174,9 +176,24 @@ export default function RolePage() {
       {tab === "Job ad" && (isNew || role) ? (
         <JobAdForm form={form} setForm={setForm} currency={currency} departments={role?.options.departments ?? (directory.data?.departments ?? []).filter((d) => d.is_active)} isNew={isNew} saving={saving} onSave={() => void saveAd()} />
       ) : null}
+      {!isNew && role && tab === "Share" ? (
+        role.is_public && role.careers_enabled ? (
+          <div className="vek-hiring-card">
+            <SharePanel account={auth} roleId={role.id} />
+          </div>
+        ) : !role.is_public ? (
+          <p className="vek-muted">{ROLE.tickHintAbove}</p>
+        ) : (
+          <p className="vek-muted">
+            Switch on your careers page on <PageLink href={ROLE.backHref}>Hiring</PageLink> first.
+          </p>
+        )
+      ) : null}
+      {!isNew && role && tab === "Insights" ? <Insights account={auth} roleId={role.id} /> : null}
       {rejecting ? (
         <RejectDialog
-          candidate={rejecting}
+          account={auth}
+          candidates={[rejecting]}
           onClose={() => setRejecting(null)}
           onDone={(text) => {
             setRejecting(null);

@@ -15,6 +15,7 @@ export const ROLE = {
   takenOff: "Taken off the careers page.",
   saveFailed: "That did not save.",
   tickHint: "Tick “On the careers page” to get its link.",
+  tickHintAbove: "Tick “On the careers page” above first.",
   copyLink: "Copy the link",
   seeIt: "See it as applicants do",
   board: "Board",
