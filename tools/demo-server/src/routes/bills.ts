@@ -280,18 +280,6 @@ function editBill(ctx: Context) {
   return ok(billView(bill, ctx));
 }
 
-function attachDocument(ctx: Context) {
-  const bill = findBill(ctx, activeBusiness(ctx));
-  const part = ctx.parts?.find((p) => p.name === "file" && p.filename !== null);
-  if (!part || !part.filename) throw invalid([["body", "file"], "Choose the invoice file."]);
-  const type = part.contentType ?? "";
-  if (type !== "application/pdf" && !type.startsWith("image/")) throw new ApiFail(415, "Attach a PDF or a photo of the invoice.");
-  bill.has_document = true;
-  bill.document_file_name = part.filename;
-  history(ctx, bill, "Invoice attached");
-  return ok(billView(bill, ctx));
-}
-
 // A bill that may be paid now: approved, not cancelled, and owing at least `amount`.
 function payable(bill: BillRecord, amount: number): string | null {
   if (bill.status === "void") return "This bill is cancelled.";
@@ -585,7 +573,6 @@ export const billRoutes: Route[] = [
   { method: "POST", pattern: "/bills/repeats/:id/skip", handler: skipRepeat },
   { method: "PATCH", pattern: "/bills/repeats/:id", handler: changeRepeat },
   { method: "PATCH", pattern: "/bills/:id", handler: editBill },
-  { method: "POST", pattern: "/bills/:id/document", handler: attachDocument },
   { method: "POST", pattern: "/bills/:id/payments", handler: payBill },
   { method: "POST", pattern: "/bills/:id/payment-schedules", handler: scheduleBill },
   { method: "POST", pattern: "/bills/:id/approve", handler: approveBill },

@@ -229,20 +229,6 @@ export const employeeFileRoutes: Route[] = [
       return ok({ whatsapp_url: `https://wa.me/${digits}?text=${encodeURIComponent(text)}`, preboarding_sent_at: extras.preboarding_sent_at });
     },
   },
-  {
-    method: "POST",
-    pattern: "/hr/employees/:id/access",
-    handler: (ctx) => {
-      const { extras } = personOf(ctx, ctx.params.id);
-      const body = bodyObject(ctx);
-      const invite_phone = trimmedOrNull(body, "invite_phone");
-      const invite_email = trimmedOrNull(body, "invite_email");
-      if (!invite_phone && !invite_email) throw invalid([["body", "invite_phone"], "A phone or an email is needed."]);
-      if (extras.access && extras.access.status !== "revoked") throw new ApiFail(409, "They already have access.");
-      extras.access = { status: "invited", invite_phone, invite_email, last_login_at: null };
-      return ok(extras.access, 201);
-    },
-  },
   { method: "POST", pattern: "/hr/employees/:id/access/reactivate", handler: accessWrite("active") },
   { method: "POST", pattern: "/hr/employees/:id/access/suspend", handler: accessWrite("suspended") },
   { method: "POST", pattern: "/hr/employees/:id/access/revoke", handler: accessWrite("revoked") },
