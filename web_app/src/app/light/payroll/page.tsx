@@ -1,5 +1,6 @@
 // "Pay staff": who is due a wage, the runs on the go and paying them.
 import { useMemo, useState } from "react";
+import { useLatest } from "@ui/shared/use-latest";
 import type { WriteAnswer } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { ReasonDialog, type ReasonRequest } from "@ui/shared/dialogs";
@@ -25,7 +26,7 @@ import { GRADES } from "./grades-wallets-logic";
 import { PayGrades, PayoutWallets } from "./grades-wallets";
 import { PayDialog } from "./pay-dialog";
 import { PayslipLinksDialog } from "./payslip-links";
-import { PeopleList } from "./people-list";
+import { PeopleList, type PeopleActions } from "./people-list";
 import { useQueuedOneOffs } from "./waiting-one-offs";
 import {
   doneRunLine,
@@ -96,6 +97,28 @@ export default function PayrollPage() {
     return true;
   }, { keys: ENTRY_KEYS });
 
+  // Sorted once per answer: opening a run must not draw the whole list again.
+  const employees = useMemo(() => sortPeople(overview?.employees ?? []), [overview]);
+  // The list's actions keep their identity, so the list is drawn again only when its people change.
+  const latestPeopleActions = useLatest<PeopleActions>({
+    onAdd: () => setAdding(true),
+    saveExtras: (body, done, failed) => write(() => api.saveExtras(body), done, failed),
+    addRecovery: (body, done) => write(() => api.addRecovery(body), done),
+    addOneOff: (body, done, failed) =>
+      write(() => api.addAdjustment(body), done, failed).then((ok) => {
+        if (ok) setAdjustmentsAsk((n) => n + 1);
+        return ok;
+      }),
+  });
+  const peopleActions = useMemo<PeopleActions>(
+    () => ({
+      onAdd: () => latestPeopleActions.current.onAdd(),
+      saveExtras: (body, done, failed) => latestPeopleActions.current.saveExtras(body, done, failed),
+      addRecovery: (body, done) => latestPeopleActions.current.addRecovery(body, done),
+      addOneOff: (body, done, failed) => latestPeopleActions.current.addOneOff(body, done, failed),
+    }),
+    [latestPeopleActions],
+  );
   if (!auth.token) return null;
 
   // One write at a time; the overview is asked for again after each.
@@ -136,7 +159,6 @@ export default function PayrollPage() {
   const runs = overview?.pay_runs ?? [];
   const going = runs.filter(onTheGo);
   const done = runs.filter((r) => !onTheGo(r));
-  const employees = sortPeople(overview?.employees ?? []);
   const approval = overview?.settings?.require_owner_approval ?? false;
   const nameOf = (id: string) => overview?.employees.find((e) => e.id === id)?.full_name ?? "";
   const adjustments = [...readAdjustments(adjustmentsData.data), ...queuedOneOffs.map((a) => ({ ...a, employee_name: nameOf(a.employee_id) }))];
@@ -226,19 +248,7 @@ export default function PayrollPage() {
               statutory: (r, key) => void statutory(r, key),
             }}
           />
-          <PeopleList
-            employees={employees}
-            currency={currency}
-            onAdd={() => setAdding(true)}
-            saveExtras={(body, done, failed) => write(() => api.saveExtras(body), done, failed)}
-            addRecovery={(body, done) => write(() => api.addRecovery(body), done)}
-            addOneOff={(body, done, failed) =>
-              write(() => api.addAdjustment(body), done, failed).then((ok) => {
-                if (ok) setAdjustmentsAsk((n) => n + 1);
-                return ok;
-              })
-            }
-          />
+          <PeopleList employees={employees} currency={currency} actions={peopleActions} />
           <RecoveryList
             list={overview.recoveries}
             currency={currency}

@@ -1,6 +1,6 @@
 // "On the payroll": each person with their pay and due state, and for active
 // people the extras, advance-or-loan and one-off panels (one open at a time).
-import { useState } from "react";
+import { memo, useState } from "react";
 import { PageLink } from "@ui/shared/page-link";
 import { relativeTimeText } from "@web/lib/page-helpers";
 import { PANEL_BUTTONS, type PanelKind } from "./extras-logic";
@@ -10,14 +10,21 @@ import { AdvancePanel } from "./recoveries";
 
 type Send = (body: unknown, done: string, failed?: string) => Promise<boolean>;
 
-export function PeopleList({ employees, currency, onAdd, saveExtras, addRecovery, addOneOff }: {
-  employees: PayrollPerson[];
-  currency: string;
+export interface PeopleActions {
   onAdd: () => void;
   saveExtras: Send;
   addRecovery: Send;
   addOneOff: Send;
+}
+
+// Drawn again only when its people, currency or actions change: with two
+// thousand people a redraw is most of a run's opening.
+export const PeopleList = memo(function PeopleList({ employees, currency, actions }: {
+  employees: PayrollPerson[];
+  currency: string;
+  actions: PeopleActions;
 }) {
+  const { onAdd, saveExtras, addRecovery, addOneOff } = actions;
   const [panel, setPanel] = useState<{ id: string; kind: PanelKind } | null>(null);
   const close = (ok: boolean) => {
     if (ok) setPanel(null);
@@ -75,4 +82,4 @@ export function PeopleList({ employees, currency, onAdd, saveExtras, addRecovery
       )}
     </section>
   );
-}
+});
