@@ -69,4 +69,10 @@ it("a notice clears after six seconds, and a new one starts the count again", ()
   expect(result.current[0]).toBe("Saved.");
   act(() => void vi.advanceTimersByTime(1));
   expect(result.current[0]).toBeNull();
+  // Timed out, its text stays for the unseen line that keeps its room; a clear or the next notice ends that.
+  expect(result.current[2]).toBe("Saved.");
+  act(() => result.current[1]("Sent."));
+  expect([result.current[0], result.current[2]]).toEqual(["Sent.", null]);
+  act(() => result.current[1](null));
+  expect([result.current[0], result.current[2]]).toEqual([null, null]);
 });

@@ -1,11 +1,14 @@
-// The page's result and error lines: a result goes after a few seconds, an
-// error stays until dismissed; both can be dismissed.
+// The page's result and error lines: a result goes after a few seconds (its
+// room stays, so the tabs below do not jump under the pointer), an error
+// stays until dismissed; both can be dismissed.
 import { useMemo, useState } from "react";
 import { useNotice } from "@web/lib/page-kit/notice";
 import { TODO } from "./collab-texts";
 
 export interface PageLines {
   notice: string | null;
+  /** A notice that timed out, kept as an unseen line (see useNotice). */
+  faded: string | null;
   error: string | null;
   done: (text: string) => void;
   fail: (text: string) => void;
@@ -13,17 +16,18 @@ export interface PageLines {
 }
 
 export function useLines(): PageLines {
-  const [notice, setNotice] = useNotice();
+  const [notice, setNotice, faded] = useNotice();
   const [error, setError] = useState<string | null>(null);
   return useMemo(
     () => ({
       notice,
+      faded,
       error,
       done: (text: string) => (setError(null), setNotice(text)),
       fail: (text: string) => setError(text),
       clear: () => (setError(null), setNotice(null)),
     }),
-    [notice, error, setNotice],
+    [notice, faded, error, setNotice],
   );
 }
 
@@ -34,6 +38,10 @@ export function Lines({ lines }: { lines: PageLines }) {
         <p className="vek-co-line" role="status">
           <span>{lines.notice}</span>
           <button type="button" aria-label={TODO.dismiss} onClick={lines.clear}>✕</button>
+        </p>
+      ) : lines.faded ? (
+        <p className="vek-co-line vek-co-faded" aria-hidden="true">
+          <span>{lines.faded}</span>
         </p>
       ) : null}
       {lines.error ? (
