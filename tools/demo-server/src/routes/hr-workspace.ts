@@ -7,6 +7,7 @@ import { nextId } from "../state.js";
 import { policyDays } from "./leave.js";
 import { employeeAnswer, findEmployee, staffOf } from "./staff.js";
 import { leavePolicies, nextCode } from "./hr-console.js";
+import { locationPerformance } from "./hr-console-threads.js";
 
 const dayOf = (d: Date) => d.toISOString().slice(0, 10);
 
@@ -100,7 +101,7 @@ function workspace(ctx: Context) {
     benefit_enrollments: [],
     asset_assignments,
     performance_reviews,
-    location_performance: [],
+    location_performance: locationPerformance(shift_schedules, leave_requests),
   };
 }
 
