@@ -70,3 +70,13 @@ test("location coverage leaves out cancelled and unplaced shifts and counts wait
     { location_label: "Ntinda", scheduled_shift_count: 1, assigned_employee_count: 1, pending_leave_request_count: 0 },
   ]);
 });
+
+test("the workspace lists the business's benefit plans and enrolments and counts the active ones", () =>
+  withServer(async (s) => {
+    const token = await signIn(s);
+    const w = (await call(s, "GET", "/hr/workspace", { token })).body;
+    assert.deepEqual(w.benefit_plans.slice(0, 2).map((p: any) => [p.name, p.employer_contribution_minor, p.currency]), [["Medical cover", 85_000, "UGX"], ["Transport allowance", 60_000, "UGX"]]);
+    assert.deepEqual(w.benefit_enrollments.map((e: any) => [e.employee_name, e.benefit_plan_name, e.status]), [["Sarah Nakato", "Medical cover", "active"], ["Moses Okello", "Transport allowance", "active"]]);
+    assert.equal(w.summary.active_benefit_enrollment_count, 2);
+    assert.ok(w.benefit_plans.every((p: any) => !("business_id" in p)));
+  }, { seed: { now: FIXED } }));

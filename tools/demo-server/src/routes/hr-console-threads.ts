@@ -80,6 +80,17 @@ function selfService(ctx: Context) {
   });
 }
 
+// The business's benefit plans and who is on them, as the HR workspace lists them.
+export function workspaceBenefits(state: DemoState, businessId: string, nameOf: (id: string) => string | null) {
+  const plans = state.staffRecords.plans.filter((p) => p.business_id === businessId);
+  return {
+    benefit_plans: plans.map(({ business_id: _b, ...p }) => ({ ...p })),
+    benefit_enrollments: state.staffRecords.enrollments
+      .filter((e) => e.business_id === businessId)
+      .map(({ business_id: _b, ...e }) => ({ ...e, employee_name: nameOf(e.employee_id), benefit_plan_name: plans.find((p) => p.id === e.benefit_plan_id)?.name ?? null })),
+  };
+}
+
 // Shifts, people and waiting leave per place of work, busiest first.
 export function locationPerformance(
   shifts: ReadonlyArray<{ employee_id: string; location_label: string | null; status: string }>,

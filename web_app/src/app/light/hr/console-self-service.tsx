@@ -9,7 +9,9 @@ import "./hr-console-a.css";
 
 export function SelfServicePreview({ account, people }: { account: PageAccount; people: readonly HrEmployee[] }) {
   const id = useId();
-  const [chosen, setChosen] = useState("");
+  const [picked, setPicked] = useState("");
+  // a person the department scope has left out is no longer shown
+  const chosen = people.some((p) => p.id === picked) ? picked : "";
   const page = useBusinessData<unknown>(account, chosen ? selfServicePath(chosen) : null);
   const view = page.data ? readSelfService(page.data) : null;
   return (
@@ -18,7 +20,7 @@ export function SelfServicePreview({ account, people }: { account: PageAccount; 
       <p className="vek-muted">{SELF_SERVICE.intro}</p>
       <div className="vek-hrc-field">
         <label htmlFor={id}>{SELF_SERVICE.pick}</label>
-        <select id={id} value={chosen} onChange={(e) => setChosen(e.target.value)}>
+        <select id={id} value={chosen} onChange={(e) => setPicked(e.target.value)}>
           <option value="">{C.selectEmployee}</option>
           {people.map((p) => (
             <option key={p.id} value={p.id}>

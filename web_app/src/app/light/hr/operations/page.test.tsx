@@ -132,9 +132,14 @@ describe("the schedule and planning blocks", () => {
     expect(screen.getByRole("dialog", { name: "Schedule shift" })).toBeTruthy();
   });
 
-  it("keeps the queue and planning to the department in scope", async () => {
-    await open();
+  it("keeps the queue, planning and the preview to the department in scope", async () => {
+    const t = await open();
+    fireEvent.change(region("Employee self-service preview").getByLabelText("Preview employee"), { target: { value: "e2" } });
+    await t.settle();
+    expect(region("Employee self-service preview").getByText("Team member · Shop floor")).toBeTruthy();
     fireEvent.change(screen.getByLabelText("Department scope"), { target: { value: "d2" } });
+    // Moses is not in Stores: his preview goes with him
+    expect(region("Employee self-service preview").queryByText("Team member · Shop floor")).toBeNull();
     expect(region("Leave queue").getByText("No leave requests waiting.")).toBeTruthy();
     expect(region("Shift planning").getAllByRole("listitem")[1]!.lastChild?.textContent).toBe("1 shift · 1 person");
     expect(region("Benefits and reviews").getByText("No active benefit enrolments.")).toBeTruthy();
