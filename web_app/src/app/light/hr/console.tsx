@@ -17,6 +17,7 @@ import { PageMessages } from "@web/lib/page-kit/page-messages";
 import { usePageRole } from "@web/lib/page-kit/role";
 import { runWrite } from "@web/lib/page-kit/write";
 import { AccessSection } from "./console-access";
+import { LeaveCalendar } from "./console-calendar";
 import { EmployeeDialog } from "./console-employee";
 import { ConsoleFormDialog, type FormChoices } from "./console-forms";
 import { FORMS, type FormId } from "./console-forms-logic";
@@ -41,6 +42,7 @@ import {
   type QueueItem,
   type Section,
 } from "./console-logic";
+import { OperationsExtras } from "./console-operations-extra";
 import { PeopleSection } from "./console-people";
 import { OperationsSection, PoliciesSection, StructureSection } from "./console-sections";
 import { WORKSPACE_PATH, type HrEmployee } from "./hr-logic";
@@ -206,9 +208,11 @@ export function HrConsole({ route }: { route: ConsoleRoute }) {
           ) : null}
           {section === "Structure" ? <StructureSection w={w} busyId={busy} savePrefix={savePrefix} toggle={toggleStructure} /> : null}
           {section === "Policies" ? <PoliciesSection w={w} ids={ids} choices={choices} reload={page.reload} /> : null}
+          {section === "Policies" ? <LeaveCalendar w={w} ids={ids} dept={dept} today={today} /> : null}
           {section === "Operations" ? (
             <OperationsSection w={w} people={people} ids={ids} dept={dept} queue={queue} busyId={busy} decide={decide} confirm={confirmProbation} offboard={offboard} today={today} />
           ) : null}
+          {section === "Operations" ? <OperationsExtras account={auth} w={w} ids={ids} dept={dept} people={people} queue={queue} today={today} schedule={() => setForm("shift")} /> : null}
           {section === "Access" ? <AccessSection people={people} everybody={everybody} profiles={profiles} busyId={busy} save={saveAccess} act={accessAct} /> : null}
         </div>
       )}
