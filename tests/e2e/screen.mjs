@@ -128,6 +128,14 @@ export async function setValue(app, xpath, value) {
   );
 }
 
+// Picks an option of a list by its value once the option is there (options
+// often arrive from the server), as a person choosing it would.
+/** @param {App} app @param {string} select @param {string} value */
+export async function choose(app, select, value) {
+  await find(app, `${select}/option[@value=${q(value)}]`);
+  await setValue(app, select, value);
+}
+
 // Presses each key of `list` in turn while the keys of `held` are down.
 /** @param {App} app @param {string[]} list @param {string[]} [held] */
 export async function keys(app, list, held = []) {
