@@ -68,7 +68,7 @@ export function HrConsole({ route }: { route: ConsoleRoute }) {
   const [ask, setAsk] = useState<ConfirmRequest | null>(null);
   const [busy, setBusy] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);
-  const [notice, setNotice] = useNotice();
+  const [notice, setNotice, faded] = useNotice();
 
   if (!auth.token) return null;
   const answered = page.data !== null;
@@ -158,7 +158,7 @@ export function HrConsole({ route }: { route: ConsoleRoute }) {
         </PageLink>
       </div>
       <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={answered} what={C.loadWhat} />
-      <PageMessages error={error} notice={notice} />
+      <PageMessages error={error} notice={notice} faded={faded} />
       {!answered ? (
         page.error ? null : <p className="vek-muted">{C.loading}</p>
       ) : (

@@ -36,6 +36,7 @@ import {
   type Swap,
 } from "./roster-logic";
 import "./roster.css";
+import { NoticeLine } from "@web/lib/page-kit/notice-line";
 
 const ROUTE = "/light/people/roster";
 export const ENTRY_KEYS = [] as const;
@@ -88,7 +89,7 @@ export default function RosterPage() {
         {/* In the bar, not above it: a notice going after a few seconds would
             otherwise shorten the page, and the scroll that follows closes an
             open Move menu. */}
-        {runner.notice ? <p role="status" className="vek-notice vek-roster-notice">{runner.notice}</p> : null}
+        <NoticeLine notice={runner.notice} faded={runner.faded} className="vek-notice vek-roster-notice" />
       </div>
       {!answered && !page.error ? <p className="vek-muted">{TEXT.loading}</p> : null}
       {answered && answer.employees.length === 0 ? (

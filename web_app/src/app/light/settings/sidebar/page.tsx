@@ -18,7 +18,7 @@ import "./sidebar.css";
 export const ENTRY_KEYS = [] as const;
 
 interface Session {
-  active_business?: { country_code?: unknown } | null;
+  active_business?: { country_code?: unknown; modules?: unknown } | null;
   light_nav?: unknown;
 }
 
@@ -36,7 +36,7 @@ export default function SidebarSettingsPage() {
   if (!token) return null;
 
   const savedNav = stored ? stored.nav : session.light_nav;
-  const offered = offeredPages(country);
+  const offered = offeredPages(country, session.active_business?.modules);
   const byHref = new Map(offered.map((p) => [p.href, p] as const));
   const base = startingList(savedNav, offered);
   const kept = list ?? base;

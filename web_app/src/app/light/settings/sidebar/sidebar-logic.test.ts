@@ -8,6 +8,20 @@ describe("sidebar pages", () => {
     expect(offeredPages(null)[0]).toEqual({ href: "/light", label: "Home", group: "Every day" });
   });
 
+  it.each([
+    ["accounts only", ["accounts"], ["/light/invoices", "/light/customers"], ["/light/sell", "/light/products", "/light/people", "/light/payroll"]],
+    ["inventory and hr", ["inventory", "hr"], ["/light/sell", "/light/customers", "/light/payroll"], ["/light/invoices", "/light/bills"]],
+    ["everything", ["business"], ["/light/invoices", "/light/sell", "/light/payroll"], []],
+    ["an empty list (everything)", [], ["/light/invoices", "/light/sell", "/light/payroll"], []],
+    ["no list (everything)", undefined, ["/light/invoices", "/light/sell", "/light/payroll"], []],
+  ])("offers only the pages of parts in use: %s", (_what, modules, offered, left) => {
+    const hrefs = offeredPages("UG", modules).map((p) => p.href);
+    for (const h of offered) expect(hrefs).toContain(h);
+    for (const h of left) expect(hrefs).not.toContain(h);
+    // pages of no part stay whatever is in use
+    expect(hrefs).toEqual(expect.arrayContaining(["/light", "/light/settings"]));
+  });
+
   it("starts from the saved pages still offered, else every page", () => {
     const ke = offeredPages("KE");
     expect(startingList(["/light/efris", "/light/sell", "/light", "/light/sell"], ke)).toEqual(["/light/sell", "/light"]);

@@ -1,5 +1,6 @@
-// The pages a person keeps in their sidebar: which the business's country
-// offers, where the kept list starts, and the moves made on it.
+// The pages a person keeps in their sidebar: which the business's country and
+// the parts it uses offer, where the kept list starts, and the moves made on it.
+import { pageInUse } from "@ui/shared/business-parts";
 import { ALWAYS_IN_SIDEBAR, NAV_GROUPS } from "@ui/shared/nav-catalogue";
 
 export const NAV_PREFERENCES_PATH = "/me/nav-preferences";
@@ -12,10 +13,13 @@ export interface OfferedPage {
 
 export const ESSENTIALS = ["/light", "/light/sell", "/light/money", "/light/invoices", "/light/products", "/light/customers", "/light/reports", "/light/settings"] as const;
 
-// Every page of the catalogue the country offers, in catalogue order.
-export function offeredPages(countryCode: string | null): OfferedPage[] {
+// Every page of the catalogue the country offers and a part in use holds
+// (`modules` as the business record carries it), in catalogue order.
+export function offeredPages(countryCode: string | null, modules?: unknown): OfferedPage[] {
   return NAV_GROUPS.flatMap(({ group, items }) =>
-    items.filter((i) => !i.countries || i.countries.includes(countryCode ?? "")).map((i) => ({ href: i.href, label: i.label, group })),
+    items
+      .filter((i) => (!i.countries || i.countries.includes(countryCode ?? "")) && pageInUse(i.href, modules))
+      .map((i) => ({ href: i.href, label: i.label, group })),
   );
 }
 
