@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { essentials, hidePage, moveBefore, offeredPages, savedLine, showPage, startingList } from "./sidebar-logic";
+import { essentials, hidePage, listToSave, moveBefore, offeredPages, savedLine, showPage, startingList } from "./sidebar-logic";
 
 describe("sidebar pages", () => {
   it("offers the country's pages only", () => {
@@ -27,6 +27,15 @@ describe("sidebar pages", () => {
     expect(startingList(["/light/efris", "/light/sell", "/light", "/light/sell"], ke)).toEqual(["/light/sell", "/light"]);
     expect(startingList(null, ke)).toEqual(ke.map((p) => p.href));
     expect(essentials(ke)).toEqual(["/light", "/light/sell", "/light/money", "/light/invoices", "/light/products", "/light/customers", "/light/reports", "/light/settings"]);
+  });
+
+  it("keeps saved pages of a part turned off in what is saved, and drops what the country never offers", () => {
+    const saved = ["/light", "/light/payroll", "/light/invoices", "/light/efris", "/light/people"];
+    // accounts only: payroll and people are away for now; EFRIS is not a Kenyan page
+    expect(listToSave(["/light", "/light/invoices"], saved, "KE", ["accounts"])).toEqual(["/light", "/light/invoices", "/light/payroll", "/light/people"]);
+    // a page hidden while its part is in use is not brought back
+    expect(listToSave(["/light"], saved, "UG", ["business"])).toEqual(["/light"]);
+    expect(listToSave(["/light", "/light/sell"], null, "UG", ["accounts"])).toEqual(["/light", "/light/sell"]);
   });
 
   it.each([

@@ -32,6 +32,16 @@ export function startingList(saved: unknown, offered: readonly OfferedPage[]): s
   return [...new Set(saved.filter((h): h is string => typeof h === "string" && hrefs.includes(h)))];
 }
 
+// What a save sends: the kept list, then the saved pages whose part is turned
+// off for now, so turning the part back on brings them back.
+export function listToSave(kept: readonly string[], saved: unknown, countryCode: string | null, modules?: unknown): string[] {
+  if (!Array.isArray(saved)) return [...kept];
+  const inCountry = new Set(offeredPages(countryCode).map((p) => p.href));
+  const inUse = new Set(offeredPages(countryCode, modules).map((p) => p.href));
+  const away = saved.filter((h): h is string => typeof h === "string" && inCountry.has(h) && !inUse.has(h) && !kept.includes(h));
+  return [...kept, ...new Set(away)];
+}
+
 export const essentials = (offered: readonly OfferedPage[]) => ESSENTIALS.filter((h) => offered.some((p) => p.href === h));
 
 export const hidePage = (list: readonly string[], href: string) => (alwaysShown(href) ? [...list] : list.filter((h) => h !== href));
