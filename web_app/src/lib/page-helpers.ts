@@ -3,6 +3,7 @@
 // minor units; scaling works on decimal text so no float product picks a unit.
 
 import { currencyDigits } from "@ui/shared/currency-digits";
+import { dateFormat, numberFormat } from "@ui/shared/intl-format";
 
 function codeOf(currency: string | null | undefined): string {
   return (currency ?? "").trim().toUpperCase() || "USD";
@@ -42,7 +43,7 @@ export function formatMoneyCompact(minor: number, currency: string | null | unde
   const d = currencyDecimals(code);
   const units = Math.abs(minor) / 10 ** d;
   if (units < 100_000) return formatMoneyMinor(minor, code);
-  const text = new Intl.NumberFormat("en-US", {
+  const text = numberFormat("en-US", {
     notation: "compact",
     maximumFractionDigits: Math.max(1, Math.min(d, 2)),
   }).format(units);
@@ -112,7 +113,7 @@ export function readTime(time: string | null | undefined): Date | null {
 export function shortDateTime(time: string | null | undefined, timeZone?: string): string {
   const d = readTime(time);
   if (!d) return "";
-  return new Intl.DateTimeFormat("en-US", { month: "short", day: "numeric", hour: "numeric", minute: "2-digit", timeZone }).format(d);
+  return dateFormat("en-US", { month: "short", day: "numeric", hour: "numeric", minute: "2-digit", timeZone }).format(d);
 }
 
 // "Just now", "5 minutes ago", "in 3 hours", "yesterday"; "Waiting" without a time.

@@ -1,4 +1,5 @@
 // The assistant panel's fixed texts and the small rules that build its lines.
+import { dateFormat } from "../shared/intl-format";
 
 export const STARTERS: readonly string[] = [
   "What needs my attention today?",
@@ -78,7 +79,7 @@ export function readServerTime(text: string): Date {
 export function chatTimeText(updatedAt: string, locale?: string): string {
   const date = readServerTime(updatedAt);
   if (Number.isNaN(date.getTime())) return "";
-  return date.toLocaleString(locale, { day: "numeric", month: "short", hour: "2-digit", minute: "2-digit" });
+  return dateFormat(locale, { day: "numeric", month: "short", hour: "2-digit", minute: "2-digit" }).format(date);
 }
 
 // Outside sources open only over the web.

@@ -1,6 +1,7 @@
 // Money and date texts of the business pages' printables. Decimals follow the
 // interface kit's one minor-unit rule, as on the till.
 import { currencyDigits } from "../shared/currency-digits";
+import { dateFormat } from "../shared/intl-format";
 
 export { currencyDigits };
 
@@ -36,7 +37,7 @@ function readDate(time: string | Date | null | undefined): Date | null | undefin
 export function longDate(time: string | Date | null | undefined, options: DateOptions = {}): string {
   const date = readDate(time);
   if (!date) return "";
-  return new Intl.DateTimeFormat("en-GB", { day: "numeric", month: "long", year: "numeric", timeZone: options.timeZone }).format(date);
+  return dateFormat("en-GB", { day: "numeric", month: "long", year: "numeric", timeZone: options.timeZone }).format(date);
 }
 
 // The receipt's "When": "05 Jan 2026, 14:03"; now when missing, empty when
@@ -44,7 +45,7 @@ export function longDate(time: string | Date | null | undefined, options: DateOp
 export function receiptDateTime(time: string | null | undefined, now: Date, options: DateOptions = {}): string {
   const date = readDate(time);
   if (date === null) return "";
-  return new Intl.DateTimeFormat("en-GB", {
+  return dateFormat("en-GB", {
     day: "2-digit",
     month: "short",
     year: "numeric",

@@ -1,6 +1,7 @@
 // The home and brief pages' rules: greeting, sky, comparisons, suggestions,
 // reminder messages and where the server's suggested paths lead.
 import { formatMoneyMinor, joinMessageLines } from "@web/lib/page-helpers";
+import { dateFormat } from "@ui/shared/intl-format";
 
 export interface Dashboard {
   currency?: string;
@@ -51,7 +52,7 @@ export function pulseDay(days: ReadonlyArray<{ date: string }>): string {
   const last = days[days.length - 1]?.date;
   if (!last) return "";
   const [y, m, d] = last.slice(0, 10).split("-").map(Number);
-  return new Intl.DateTimeFormat("en-US", { weekday: "short" }).format(new Date(y ?? 1970, (m ?? 1) - 1, d ?? 1, 12));
+  return dateFormat("en-US", { weekday: "short" }).format(new Date(y ?? 1970, (m ?? 1) - 1, d ?? 1, 12));
 }
 
 export function askSuggestions(dash: Dashboard): string[] {

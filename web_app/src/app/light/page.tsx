@@ -12,6 +12,7 @@ import { pagePathFor } from "@ui/shared/server-paths";
 import { openWhatsApp } from "@web/lib/page-kit/contact";
 import { askSuggestions, askWendari, comparison, greeting, HOME, pulseDay, reminderMessage, sky, TILE_GROUPS, type ChaseItem, type Dashboard } from "./home-logic";
 import "./home.css";
+import { dateFormat } from "@ui/shared/intl-format";
 
 function useClock(): Date {
   const [now, setNow] = useState(() => new Date());
@@ -68,7 +69,7 @@ export default function HomePage() {
           <h1>{greeting(now.getHours(), user.display_name)}</h1>
           <div className="vek-muted">
             {`${String(now.getHours()).padStart(2, "0")}:${String(now.getMinutes()).padStart(2, "0")} · `}
-            {new Intl.DateTimeFormat("en-GB", { weekday: "long", day: "numeric", month: "long" }).format(now)}
+            {dateFormat("en-GB", { weekday: "long", day: "numeric", month: "long" }).format(now)}
             {` · ${sun.label}`}
             {(d?.streak?.current ?? 0) > 1 ? ` · ${d?.streak?.current}-day streak` : ""}
           </div>

@@ -1,6 +1,7 @@
 // The asset register's texts and rules: figures, filters, the cards' lines,
 // the category groups and the bodies the add and edit forms send.
 import { localDay, readAmountMinor, readTime, wordsForCode } from "@web/lib/page-helpers";
+import { dateFormat } from "@ui/shared/intl-format";
 
 export interface Asset {
   id: string;
@@ -148,7 +149,7 @@ export function methodWords(code: string): string {
 
 export function inServiceDate(time: string): string {
   const d = readTime(time);
-  return d ? d.toLocaleDateString() : "";
+  return d ? dateFormat(undefined).format(d) : "";
 }
 
 export function cardLine(a: Asset): string {

@@ -6,6 +6,7 @@ import type { CsvCell } from "@web/lib/csv";
 import { rangeLabel, type DateRange } from "@web/lib/date-range";
 import { amountText, plainAmount, readTime, wordsForCode } from "@web/lib/page-helpers";
 import { pickLocations, type BusinessRecord } from "@web/lib/page-kit/data";
+import { dateFormat } from "@ui/shared/intl-format";
 
 export interface BalanceLocation {
   id: string;
@@ -90,7 +91,7 @@ export function movedText(minor: number | undefined, currency: string): string {
 export function shortDay(time: string | null | undefined): string {
   const d = readTime(time);
   if (!d) return "—";
-  return new Intl.DateTimeFormat("en-GB", { day: "numeric", month: "short", year: "2-digit" }).format(d);
+  return dateFormat("en-GB", { day: "numeric", month: "short", year: "2-digit" }).format(d);
 }
 
 // The range as the print and the panel name it.
@@ -173,7 +174,7 @@ export function printOrder(rows: readonly BalanceRow[]): BalanceRow[] {
 }
 
 export function longDay(now: Date): string {
-  return new Intl.DateTimeFormat("en-GB", { day: "numeric", month: "long", year: "numeric" }).format(now);
+  return dateFormat("en-GB", { day: "numeric", month: "long", year: "numeric" }).format(now);
 }
 
 // The printable balances; a business that could not be read prints without its block.

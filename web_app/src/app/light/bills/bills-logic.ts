@@ -7,6 +7,7 @@ import { amountInputText, amountText, utcDay } from "@web/lib/page-helpers";
 import type { BusinessRecord } from "@web/lib/page-kit/data";
 import { isOpen, isPending, isVoid, type Bill, type BillRepeat, type BillsWorkspace } from "./bill-form/bill-types";
 import { CADENCES, PAGE, TABS, type SortKey, type TabKey } from "./bills-texts";
+import { dateFormat } from "@ui/shared/intl-format";
 
 const DAY = 86_400_000;
 
@@ -25,7 +26,7 @@ export function daysToDue(dueAt: string, now: Date): number {
 
 // "5 Jan" in the user's locale order of day and month.
 export function dayMonth(time: string, locale?: string): string {
-  const parts = new Intl.DateTimeFormat(locale, { day: "numeric", month: "short" }).formatToParts(new Date(time));
+  const parts = dateFormat(locale, { day: "numeric", month: "short" }).formatToParts(new Date(time));
   return `${parts.find((p) => p.type === "day")?.value ?? ""} ${parts.find((p) => p.type === "month")?.value ?? ""}`;
 }
 
@@ -244,7 +245,7 @@ export const noPaymentOn = (b: Bill) => b.payments.length === 0 && b.amount_paid
 // "2 Jan 2027" in printed-looking short form for rows.
 export function shortDate(time: string | null | undefined): string {
   if (!time) return "";
-  return new Intl.DateTimeFormat("en-GB", { day: "numeric", month: "short", year: "numeric" }).format(new Date(time));
+  return dateFormat("en-GB", { day: "numeric", month: "short", year: "numeric" }).format(new Date(time));
 }
 
 // The bill id a queued write's path names.

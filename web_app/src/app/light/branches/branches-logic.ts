@@ -1,6 +1,7 @@
 // The branches page's rules: the list and figures it reads, its texts, the
 // sums across branches and the bodies it sends.
 import { formatMoneyCompact } from "@web/lib/page-helpers";
+import { numberFormat } from "@ui/shared/intl-format";
 
 export interface BranchItem {
   id: string;
@@ -184,7 +185,7 @@ export function cardFigures(stat: BranchStat | undefined): CardFigures {
     spent: formatMoneyCompact(stat.expense_minor, stat.currency),
     kept: formatMoneyCompact(stat.profit_minor, stat.currency),
     keptBad: stat.profit_minor < 0,
-    stock: new Intl.NumberFormat("en-US").format(stat.stock_units),
+    stock: numberFormat("en-US").format(stat.stock_units),
   };
 }
 

@@ -13,6 +13,7 @@ import { errorText } from "@web/lib/page-kit/write";
 import { askWendari, earlierMornings, type HistoryItem } from "../home-logic";
 import "../home.css";
 import { BRIEF, QUESTIONS } from "./brief-texts";
+import { dateFormat } from "@ui/shared/intl-format";
 
 interface ControlCenter {
   allow_summaries: boolean;
@@ -76,7 +77,7 @@ export default function BriefPage() {
       title={BRIEF.title}
       subtitle={
         <>
-          {new Intl.DateTimeFormat("en-GB", { weekday: "long", day: "numeric", month: "long" }).format(new Date())}
+          {dateFormat("en-GB", { weekday: "long", day: "numeric", month: "long" }).format(new Date())}
           <br />
           {BRIEF.read(business)}
         </>

@@ -3,6 +3,7 @@
 import { formatMoneyMinor, readTime, wordsForCode } from "@web/lib/page-helpers";
 import type { CollabUser, Collaborators, Comment, QueueGroup, Task, Workload, Workspace } from "./collab-types";
 import { TABS } from "./collab-texts";
+import { dateFormat } from "@ui/shared/intl-format";
 
 export function personName(user: CollabUser | null | undefined): string {
   if (!user) return "Unassigned";
@@ -211,7 +212,7 @@ export function transactionLabel(t: { occurred_at?: string | null; counterparty_
 
 export function dayText(time: string | null | undefined): string {
   const d = readTime(time);
-  return d ? new Intl.DateTimeFormat("en-US", { month: "short", day: "numeric", year: "numeric" }).format(d) : "";
+  return d ? dateFormat("en-US", { month: "short", day: "numeric", year: "numeric" }).format(d) : "";
 }
 
 export function inviteBody(by: "email" | "phone", address: string, role: string) {

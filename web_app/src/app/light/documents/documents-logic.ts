@@ -2,6 +2,7 @@
 // badge, size and status texts, the views and folders, search, sort, the
 // upload limit and every text the page shows.
 import { sizeText as previewSizeText } from "@ui/printable/file-preview";
+import { dateFormat } from "@ui/shared/intl-format";
 
 export interface DocumentFile {
   id: string;
@@ -215,7 +216,7 @@ export function requestLine(r: DocumentRequest): string {
 
 function dueText(day: string): string {
   const d = new Date(`${day.slice(0, 10)}T00:00:00Z`);
-  return Number.isNaN(d.getTime()) ? day : d.toLocaleDateString("en-GB", { day: "numeric", month: "short", year: "numeric", timeZone: "UTC" });
+  return Number.isNaN(d.getTime()) ? day : dateFormat("en-GB", { day: "numeric", month: "short", year: "numeric", timeZone: "UTC" }).format(d);
 }
 
 export const openRequests = (rs: readonly DocumentRequest[]) => rs.filter((r) => r.status === "open");

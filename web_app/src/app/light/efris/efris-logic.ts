@@ -2,6 +2,7 @@
 // the answers of its actions in words, and the key's details.
 import { STATUS } from "./efris-texts";
 import type { EfrisKey, EfrisStatus, QueueItem, QueueSummary } from "./efris-types";
+import { dateFormat } from "@ui/shared/intl-format";
 
 export const STATUS_PATH = "/efris/status";
 export const READINESS_PATH = "/efris/readiness";
@@ -86,7 +87,7 @@ export function localDateTime(iso: string | null | undefined): string {
   if (!iso) return "";
   const d = new Date(iso);
   if (Number.isNaN(d.getTime())) return "";
-  return d.toLocaleString("en-GB", { day: "numeric", month: "short", year: "numeric", hour: "2-digit", minute: "2-digit" });
+  return dateFormat("en-GB", { day: "numeric", month: "short", year: "numeric", hour: "2-digit", minute: "2-digit" }).format(d);
 }
 
 export const lastTestedText = (c: { at: string; detail: string }) => `Last tested ${localDateTime(c.at)} — ${c.detail}`;

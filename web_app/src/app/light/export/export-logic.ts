@@ -1,6 +1,7 @@
 // The exports page's rules: the nine export types and the filters each
 // offers, the request bodies, the figures, and the texts of the history and
 // the schedules list.
+import { dateFormat, numberFormat } from "@ui/shared/intl-format";
 
 export type ExportTypeKey =
   | "transactions_csv"
@@ -176,7 +177,7 @@ export interface ExportSchedule {
   is_active: boolean;
 }
 
-const grouped = (n: number) => n.toLocaleString("en-US");
+const grouped = (n: number) => numberFormat("en-US").format(n);
 
 export function figures(jobs: readonly ExportJob[], now: Date) {
   const today = now.toISOString().slice(0, 10);
@@ -206,7 +207,7 @@ const FILTER_LABELS: Array<[string, string]> = [
 
 function dayText(v: string): string {
   const d = new Date(v);
-  return Number.isNaN(d.getTime()) ? v : d.toLocaleDateString("en-GB", { day: "numeric", month: "short", year: "numeric" });
+  return Number.isNaN(d.getTime()) ? v : dateFormat("en-GB", { day: "numeric", month: "short", year: "numeric" }).format(d);
 }
 
 // "Status: pending review, Direction: Money in": the filters that are set.
@@ -231,7 +232,7 @@ export function filterSummary(filters: Record<string, unknown> | null | undefine
 
 export function jobWhen(job: ExportJob): string {
   const d = new Date(job.created_at);
-  const when = Number.isNaN(d.getTime()) ? "" : d.toLocaleString("en-GB", { day: "numeric", month: "short", year: "numeric", hour: "2-digit", minute: "2-digit" });
+  const when = Number.isNaN(d.getTime()) ? "" : dateFormat("en-GB", { day: "numeric", month: "short", year: "numeric", hour: "2-digit", minute: "2-digit" }).format(d);
   return job.row_count === null || job.row_count === undefined ? when : `${when} · ${grouped(job.row_count)} rows`;
 }
 
@@ -240,7 +241,7 @@ export const jobStatus = (job: ExportJob) => (job.status === "completed" ? "Read
 function nextRunText(at: string | null): string {
   const d = at ? new Date(at) : null;
   if (!d || Number.isNaN(d.getTime())) return "";
-  return new Intl.DateTimeFormat("en-US", { month: "short", day: "numeric", hour: "numeric", minute: "2-digit" }).format(d);
+  return dateFormat("en-US", { month: "short", day: "numeric", hour: "numeric", minute: "2-digit" }).format(d);
 }
 
 export function scheduleLine(s: ExportSchedule): string {

@@ -2,6 +2,7 @@
 // its count of items (shifts, leave not rejected, attendance posted) and the
 // few it shows.
 import { firstName, leaveTypeWord, type LeaveRequest } from "./hr-logic";
+import { dateFormat } from "@ui/shared/intl-format";
 
 export const CALENDAR = {
   title: "Leave calendar",
@@ -65,7 +66,7 @@ export function addMonths(month: string, delta: number): string {
 }
 
 export function monthTitle(month: string): string {
-  return new Intl.DateTimeFormat("en-US", { month: "long", year: "numeric", timeZone: "UTC" }).format(new Date(`${month}-01T00:00:00Z`));
+  return dateFormat("en-US", { month: "long", year: "numeric", timeZone: "UTC" }).format(new Date(`${month}-01T00:00:00Z`));
 }
 
 // Whole weeks, Sunday to Saturday, from the Sunday on or before the 1st to the Saturday on or after the last day.

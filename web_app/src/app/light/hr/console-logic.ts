@@ -2,6 +2,7 @@
 // console reads it, the tiles, the setup gaps, the analytics bars, the
 // department scope, the sortable tables, the decisions and the access form.
 import { HR, decisionPath, isCurrent, leaveTypeWord, readWorkspace, type Correction, type HrEmployee, type LeaveRequest, type Swap, type Workspace } from "./hr-logic";
+import { dateFormat } from "@ui/shared/intl-format";
 
 export const ACCESS_PATH = "/hr/access";
 
@@ -193,7 +194,7 @@ const plural = (n: number, one: string, many = `${one}s`) => `${n} ${n === 1 ? o
 export function consoleDate(iso: string | null | undefined): string {
   const d = (iso ?? "").slice(0, 10);
   if (!/^\d{4}-\d{2}-\d{2}$/.test(d)) return C.notSet;
-  return new Intl.DateTimeFormat("en-US", { month: "short", day: "numeric", year: "numeric", timeZone: "UTC" }).format(new Date(`${d}T00:00:00Z`));
+  return dateFormat("en-US", { month: "short", day: "numeric", year: "numeric", timeZone: "UTC" }).format(new Date(`${d}T00:00:00Z`));
 }
 
 export interface Tile {

@@ -3,6 +3,7 @@
 // planning over the coming week and the benefits and reviews counts.
 import { addDays } from "@web/lib/page-helpers";
 import { leaveTypeWord } from "./hr-logic";
+import { dateFormat } from "@ui/shared/intl-format";
 
 const arr = <T>(v: unknown): T[] => (Array.isArray(v) ? (v as T[]) : []);
 const num = (v: unknown) => (typeof v === "number" && Number.isFinite(v) ? v : 0);
@@ -133,7 +134,7 @@ export interface PlanDay {
   empty: boolean;
 }
 
-const weekdayDate = (date: string) => new Intl.DateTimeFormat("en-US", { weekday: "short", month: "short", day: "numeric", timeZone: "UTC" }).format(new Date(`${date}T00:00:00Z`));
+const weekdayDate = (date: string) => dateFormat("en-US", { weekday: "short", month: "short", day: "numeric", timeZone: "UTC" }).format(new Date(`${date}T00:00:00Z`));
 
 // Today and the six days after it: the shifts not cancelled and the people on them.
 export function planningWeek(shifts: readonly PlanShift[], today: string): PlanDay[] {

@@ -2,6 +2,7 @@
 // suggestions, who is off, the people list and its badges, the org chart,
 // the time-off month and the record-time-off rules.
 import { addDays, utcDay } from "@web/lib/page-helpers";
+import { dateFormat } from "@ui/shared/intl-format";
 
 export const WORKSPACE_PATH = "/hr/workspace";
 
@@ -194,7 +195,7 @@ export const leaveTypeWord = (type: string) => {
 export function shortDate(iso: string | null | undefined): string {
   const d = day(iso);
   if (!/^\d{4}-\d{2}-\d{2}$/.test(d)) return "";
-  return new Intl.DateTimeFormat("en-US", { month: "short", day: "numeric", timeZone: "UTC" }).format(new Date(`${d}T00:00:00Z`));
+  return dateFormat("en-US", { month: "short", day: "numeric", timeZone: "UTC" }).format(new Date(`${d}T00:00:00Z`));
 }
 
 export const waitingText = (n: number) => (n > 0 ? `${plural(n, "thing")} waiting on you` : HR.caughtUp);
@@ -353,7 +354,7 @@ export function shiftMonth(month: string, by: number): string {
   return d.toISOString().slice(0, 7);
 }
 
-export const monthTitle = (month: string) => new Intl.DateTimeFormat("en-US", { month: "long", year: "numeric", timeZone: "UTC" }).format(new Date(`${month}-01T00:00:00Z`));
+export const monthTitle = (month: string) => dateFormat("en-US", { month: "long", year: "numeric", timeZone: "UTC" }).format(new Date(`${month}-01T00:00:00Z`));
 
 export function offOn(w: Workspace, date: string): LeaveRequest[] {
   return w.leave_requests.filter((l) => l.status === "approved" && day(l.start_on) <= date && day(l.end_on) >= date);
@@ -439,7 +440,7 @@ export type ProfileTab = (typeof PROFILE.tabs)[number];
 export const fullDate = (iso: string | null | undefined) => {
   const d = day(iso);
   if (!/^\d{4}-\d{2}-\d{2}$/.test(d)) return "—";
-  return new Intl.DateTimeFormat("en-US", { month: "short", day: "numeric", year: "numeric", timeZone: "UTC" }).format(new Date(`${d}T00:00:00Z`));
+  return dateFormat("en-US", { month: "short", day: "numeric", year: "numeric", timeZone: "UTC" }).format(new Date(`${d}T00:00:00Z`));
 };
 
 export function overviewFacts(e: HrEmployee): Array<[string, string]> {

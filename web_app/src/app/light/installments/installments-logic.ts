@@ -4,6 +4,7 @@ import type { CsvCell } from "@web/lib/csv";
 import { currencyDecimals, formatMoneyMinor, plainAmount, readAmountMinor, readTime, wordsForCode } from "@web/lib/page-helpers";
 import type { Arrangement, ArrangementStatus, Direction, InstallmentPayment } from "./installment-types";
 import { CARDS, CHECKS, STATUS_WORDS } from "./installments-texts";
+import { dateFormat } from "@ui/shared/intl-format";
 
 const DAY_MS = 86_400_000;
 
@@ -113,7 +114,7 @@ export function paidPercent(paid: number, total: number): number {
 
 export function mediumDate(t: string | Date | null | undefined): string {
   const d = t instanceof Date ? t : readTime(t);
-  return d ? new Intl.DateTimeFormat("en-GB", { day: "numeric", month: "short", year: "numeric" }).format(d) : "";
+  return d ? dateFormat("en-GB", { day: "numeric", month: "short", year: "numeric" }).format(d) : "";
 }
 
 function localMidnight(d: Date): number {
@@ -365,7 +366,7 @@ export function countedPayments(payments: readonly InstallmentPayment[] | undefi
 export function closedText(a: Pick<Arrangement, "closed_at" | "closed_reason">): string | null {
   const d = readTime(a.closed_at);
   if (!d) return null;
-  const when = new Intl.DateTimeFormat("en-GB", { day: "numeric", month: "short", year: "numeric", hour: "2-digit", minute: "2-digit" }).format(d);
+  const when = dateFormat("en-GB", { day: "numeric", month: "short", year: "numeric", hour: "2-digit", minute: "2-digit" }).format(d);
   const reason = (a.closed_reason ?? "").trim();
   return `Closed on ${when}${reason ? ` · Reason: "${reason}"` : ""}.`;
 }

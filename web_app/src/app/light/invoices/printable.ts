@@ -3,10 +3,11 @@ import { escapeHtml as e } from "@ui/printable/escape";
 import { qrSvg, type QrEncoder } from "@ui/printable/qr-svg";
 import { amountText, readTime } from "@web/lib/page-helpers";
 import type { BusinessRecord, Invoice } from "./invoice-types";
+import { dateFormat } from "@ui/shared/intl-format";
 
 function longDate(t: string | null | undefined): string {
   const d = readTime(t);
-  return d ? new Intl.DateTimeFormat("en-GB", { day: "numeric", month: "long", year: "numeric", timeZone: "UTC" }).format(d) : "";
+  return d ? dateFormat("en-GB", { day: "numeric", month: "long", year: "numeric", timeZone: "UTC" }).format(d) : "";
 }
 
 // Only web addresses and inline images go into the logo's src.

@@ -4,6 +4,7 @@ import { csvText } from "@web/lib/csv";
 import { inRange, type DateRange } from "@web/lib/date-range";
 import { formatMoneyMinor, joinMessageLines, plainAmount, readTime, utcDay } from "@web/lib/page-helpers";
 import type { BusinessRecord, Invoice } from "./invoice-types";
+import { dateFormat } from "@ui/shared/intl-format";
 
 export type InvoiceTab = "all" | "overdue" | "unpaid" | "paid" | "draft" | "void";
 
@@ -125,7 +126,7 @@ export function csvFileName(currency: string, now: Date = new Date()): string {
 export function issuedText(t: string | null | undefined): string {
   const d = readTime(t);
   if (!d) return "";
-  return new Intl.DateTimeFormat("en-GB", { day: "numeric", month: "short", year: "2-digit" }).format(d);
+  return dateFormat("en-GB", { day: "numeric", month: "short", year: "2-digit" }).format(d);
 }
 
 // A grid's due date: refused when before the issue day.
@@ -165,7 +166,7 @@ export function chaseNotice(sent: number): string {
 
 function longDay(t: string | null | undefined): string {
   const d = readTime(t);
-  return d ? new Intl.DateTimeFormat("en-GB", { day: "numeric", month: "long", year: "numeric", timeZone: "UTC" }).format(d) : "";
+  return d ? dateFormat("en-GB", { day: "numeric", month: "long", year: "numeric", timeZone: "UTC" }).format(d) : "";
 }
 
 export function whatsappMessage(inv: Invoice, business: Pick<BusinessRecord, "name"> | null, link: string | null): string {

@@ -3,6 +3,7 @@
 // line, the to-pay sections of paying a run, and the files' names.
 import { amountInputText, amountText, formatMoneyMinor, readAmountMinor } from "@web/lib/page-helpers";
 import { safeFileName } from "@web/lib/page-kit/safe-file-name";
+import { dateFormat } from "@ui/shared/intl-format";
 
 export interface PayrollSummary {
   currency: string | null;
@@ -195,13 +196,13 @@ export function periodOf(month: string): { period_start: string; period_end: str
 
 // "March 2026 salaries" for the current month in the user's locale.
 export function defaultRunLabel(now: Date, locale?: string): string {
-  return `${now.toLocaleDateString(locale, { month: "long", year: "numeric" })} salaries`;
+  return `${dateFormat(locale, { month: "long", year: "numeric" }).format(now)} salaries`;
 }
 
 // "March 2026" of a run's period start, in UTC.
 export function monthYear(periodStart: string, locale?: string): string {
   const d = new Date(periodStart);
-  return Number.isNaN(d.getTime()) ? "" : d.toLocaleDateString(locale, { month: "long", year: "numeric", timeZone: "UTC" });
+  return Number.isNaN(d.getTime()) ? "" : dateFormat(locale, { month: "long", year: "numeric", timeZone: "UTC" }).format(d);
 }
 
 export interface RunBody {

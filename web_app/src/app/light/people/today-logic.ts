@@ -1,6 +1,7 @@
 // The people area's Today: the overview as the page reads it, the heading,
 // the waiting count, each section's lines and actions, and the side panel.
 import { formatMoneyMinor, relativeTimeText, wordsForCode } from "@web/lib/page-helpers";
+import { dateFormat } from "@ui/shared/intl-format";
 
 export const OVERVIEW_PATH = "/hr/overview";
 
@@ -138,7 +139,7 @@ export function dayMonth(date: unknown): string {
   const t = str(date).slice(0, 10);
   if (!/^\d{4}-\d{2}-\d{2}$/.test(t)) return "";
   const d = new Date(`${t}T00:00:00Z`);
-  return new Intl.DateTimeFormat("en-GB", { day: "numeric", month: "short", timeZone: "UTC" }).format(d);
+  return dateFormat("en-GB", { day: "numeric", month: "short", timeZone: "UTC" }).format(d);
 }
 
 const plural = (n: number, one: string) => `${n} ${one}${n === 1 ? "" : "s"}`;

@@ -2,6 +2,7 @@
 // check, summary and body; quantities in a product's base units; expiry
 // labels; purchase-order lines; moves between places; lots and write-offs.
 import { formatMoneyMinor, readAmountMinor } from "@web/lib/page-helpers";
+import { dateFormat } from "@ui/shared/intl-format";
 
 export type SourceKind = "opening" | "paid" | "credit" | "purchase_order";
 
@@ -211,7 +212,7 @@ export function daysUntil(day: string, now: Date = new Date()): number | null {
 export function localDateText(day: string): string {
   const m = /^(\d{4})-(\d{2})-(\d{2})/.exec(day);
   if (!m) return day;
-  return new Date(Number(m[1]), Number(m[2]) - 1, Number(m[3])).toLocaleDateString(undefined, { day: "numeric", month: "short", year: "numeric" });
+  return dateFormat(undefined, { day: "numeric", month: "short", year: "numeric" }).format(new Date(Number(m[1]), Number(m[2]) - 1, Number(m[3])));
 }
 
 export function expiryLabel(day: string | null | undefined, now: Date = new Date()): { text: string; tone: Tone } {

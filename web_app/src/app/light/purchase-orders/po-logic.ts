@@ -3,6 +3,7 @@
 // ordering what is low, and the CSV rows.
 import { amountInputText, readAmountMinor } from "@web/lib/page-helpers";
 import type { BillChoice, FormLine, OrderBody, OrderDraft, OrderLine, PurchaseOrder, StockProduct } from "./po-types";
+import { dateFormat } from "@ui/shared/intl-format";
 
 export const STATUS_WORDS: Record<string, string> = {
   draft: "Draft",
@@ -44,7 +45,7 @@ export function longDate(time: string | null | undefined): string {
   if (!time) return "";
   const d = new Date(time);
   if (Number.isNaN(d.getTime())) return "";
-  return new Intl.DateTimeFormat("en-GB", { day: "numeric", month: "long", year: "numeric" }).format(d);
+  return dateFormat("en-GB", { day: "numeric", month: "long", year: "numeric" }).format(d);
 }
 
 const isAwaiting = (o: PurchaseOrder) => o.status === "sent" || o.status === "partially_received";

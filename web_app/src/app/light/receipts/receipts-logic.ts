@@ -4,6 +4,7 @@ import { sentTotal } from "@web/lib/page-kit/lines";
 import { addDays, formatMoneyMinor, localDay, readTime } from "@web/lib/page-helpers";
 import type { MenuEntry } from "@ui/shared/menu-items";
 import type { Receipt, ReceiptList } from "./receipt-types";
+import { dateFormat } from "@ui/shared/intl-format";
 
 export const PAGE_SIZE = 50;
 export const SEARCH_DELAY_MS = 300;
@@ -86,8 +87,8 @@ export function paidByText(r: Pick<Receipt, "payment_methods" | "currency">, wit
 export function whenText(t: string | null | undefined): string {
   const d = readTime(t);
   if (!d) return "";
-  const day = new Intl.DateTimeFormat("en-GB", { day: "numeric", month: "short" }).format(d);
-  const time = new Intl.DateTimeFormat("en-GB", { hour: "2-digit", minute: "2-digit", hour12: false }).format(d);
+  const day = dateFormat("en-GB", { day: "numeric", month: "short" }).format(d);
+  const time = dateFormat("en-GB", { hour: "2-digit", minute: "2-digit", hour12: false }).format(d);
   return `${day}, ${time}`;
 }
 

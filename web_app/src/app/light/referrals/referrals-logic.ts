@@ -2,6 +2,7 @@
 // address, the shown texts of statuses and figures, and the request bodies.
 import { formatMoneyMinor, localDay, readTime } from "@web/lib/page-helpers";
 import type { ActivityDay, CommissionLine, Payout, PayoutMethod, Referral, ReferralLink, Summary } from "./referral-types";
+import { dateFormat } from "@ui/shared/intl-format";
 
 export const PRODUCT = "Corvessa";
 export const DEFAULT_MINIMUM_USD_MINOR = 2000;
@@ -65,7 +66,7 @@ export function payoutBar(summary: Pick<Summary, "payable_usd_minor" | "minimum_
 // "16 Dec 2026"
 export function dayText(time: string | null | undefined): string {
   const d = /^\d{4}-\d{2}-\d{2}$/.test(time ?? "") ? new Date(`${time}T12:00:00`) : readTime(time);
-  return d ? d.toLocaleDateString("en-GB", { day: "numeric", month: "short", year: "numeric" }) : "";
+  return d ? dateFormat("en-GB", { day: "numeric", month: "short", year: "numeric" }).format(d) : "";
 }
 
 // "2026-12-16": the day part of a server time, for files.
@@ -104,7 +105,7 @@ export function figureNotes(summary: Summary, totals: { clicks: number; signups:
 export function activityBars(series: readonly ActivityDay[]) {
   const busiest = Math.max(1, ...series.map((d) => d.clicks));
   return series.map((d) => {
-    const day = new Date(`${d.date}T12:00:00`).toLocaleDateString("en-GB", { day: "numeric", month: "short" });
+    const day = dateFormat("en-GB", { day: "numeric", month: "short" }).format(new Date(`${d.date}T12:00:00`));
     return {
       date: d.date,
       height: Math.round((d.clicks * 100) / busiest),

@@ -22,6 +22,7 @@ import {
   type Row,
 } from "./reports-logic";
 import type { ReportShare, StatementLine, Workspace } from "./reports-types";
+import { dateFormat } from "@ui/shared/intl-format";
 
 export type Statement = "pnl" | "balance" | "cash" | "all";
 export const STATEMENT_HEADINGS: Record<Statement, string> = {
@@ -241,7 +242,7 @@ export function shareBody(r: RangeChoice, compare: CompareKey, days: number, not
 
 export const shortDay = (iso: string) => {
   const d = new Date(iso);
-  return Number.isNaN(d.getTime()) ? iso : d.toLocaleDateString("en-GB", { day: "numeric", month: "short", year: "numeric" });
+  return Number.isNaN(d.getTime()) ? iso : dateFormat("en-GB", { day: "numeric", month: "short", year: "numeric" }).format(d);
 };
 
 export const linkReady = (s: ReportShare) => `Link ready — works until ${shortDay(s.expires_at)}`;

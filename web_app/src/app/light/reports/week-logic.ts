@@ -1,6 +1,7 @@
 // "This week": the last seven days' money from the home page's answer and the
 // recording streak, with their texts.
 import { formatMoneyCompact } from "@web/lib/page-helpers";
+import { dateFormat } from "@ui/shared/intl-format";
 
 export interface WeekDay {
   date: string;
@@ -61,7 +62,7 @@ export function weekBar(amount: number, largest: number): number {
 export function dayLabel(date: string, isLast: boolean): string {
   if (isLast) return WEEK.today;
   const [y, m, d] = date.slice(0, 10).split("-").map(Number);
-  return new Intl.DateTimeFormat("en-US", { weekday: "short" }).format(new Date(y ?? 1970, (m ?? 1) - 1, d ?? 1, 12));
+  return dateFormat("en-US", { weekday: "short" }).format(new Date(y ?? 1970, (m ?? 1) - 1, d ?? 1, 12));
 }
 
 export const inARow = (n: number) => `${n} ${n === 1 ? "day" : "days"} in a row`;

@@ -2,6 +2,7 @@
 // facts, kit, letters' blanks, exit warnings and the final pay sum.
 import { formatMoneyMinor, readAmountMinor, relativeTimeText } from "@web/lib/page-helpers";
 import type { Access, Asset, CompensationItem, Employee, EmployeeFile, FinalPayLine, Letter, Separation } from "./file-types";
+import { dateFormat } from "@ui/shared/intl-format";
 
 export const PEOPLE_PATH = "/light/people";
 export const BACK_TEXT = "← People";
@@ -21,13 +22,13 @@ export function dateText(iso: string | null | undefined, utc = false): string {
   if (!iso) return "—";
   const d = new Date(/T/.test(iso) ? iso : `${iso}T00:00:00Z`);
   if (Number.isNaN(d.getTime())) return "—";
-  return new Intl.DateTimeFormat("en-GB", { day: "numeric", month: "short", year: "numeric", ...(utc ? { timeZone: "UTC" } : {}) }).format(d);
+  return dateFormat("en-GB", { day: "numeric", month: "short", year: "numeric", ...(utc ? { timeZone: "UTC" } : {}) }).format(d);
 }
 
 export function timeText(iso: string | null | undefined): string {
   if (!iso) return "—";
   const d = new Date(iso);
-  return Number.isNaN(d.getTime()) ? "—" : new Intl.DateTimeFormat("en-GB", { hour: "2-digit", minute: "2-digit" }).format(d);
+  return Number.isNaN(d.getTime()) ? "—" : dateFormat("en-GB", { hour: "2-digit", minute: "2-digit" }).format(d);
 }
 
 export const todayUtc = (now: Date = new Date()) => now.toISOString().slice(0, 10);

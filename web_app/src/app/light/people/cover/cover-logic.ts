@@ -3,6 +3,7 @@
 // and the texts of putting people on and copying cover forward.
 import { addDays } from "@web/lib/page-helpers";
 import { licenceWord } from "@web/lib/page-kit/staff-records";
+import { dateFormat } from "@ui/shared/intl-format";
 
 export const COVERAGE_PATH = "/hr/coverage";
 export const ASSIGN_PATH = "/hr/coverage/assign";
@@ -231,7 +232,7 @@ export const SHIFT_DAYS = { day: 1, week: 7 } as const;
 export function dayLong(iso: string): string {
   const d = new Date(`${iso}T00:00:00Z`);
   if (Number.isNaN(d.getTime())) return iso;
-  return new Intl.DateTimeFormat("en-GB", { weekday: "short", day: "numeric", month: "short", timeZone: "UTC" }).format(d);
+  return dateFormat("en-GB", { weekday: "short", day: "numeric", month: "short", timeZone: "UTC" }).format(d);
 }
 
 // ----- putting people on -----

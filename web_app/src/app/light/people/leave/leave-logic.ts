@@ -2,6 +2,7 @@
 // and who is already off, the month grid (local days, Monday first), the
 // balances table's cells, the day-count preview and the record body.
 import { addDays, formatMoneyMinor, localDay } from "@web/lib/page-helpers";
+import { dateFormat } from "@ui/shared/intl-format";
 
 export const LEAVE_PATH = "/hr/leave";
 export const REQUESTS_PATH = "/hr/leave-requests";
@@ -180,14 +181,14 @@ export const leaveDay = (time: string) => time.slice(0, 10);
 // "Fri 3 Apr", put together from its parts.
 export function shortDate(day: string): string {
   const d = new Date(`${day}T12:00:00Z`);
-  const part = (o: Intl.DateTimeFormatOptions) => new Intl.DateTimeFormat("en-GB", { ...o, timeZone: "UTC" }).format(d);
+  const part = (o: Intl.DateTimeFormatOptions) => dateFormat("en-GB", { ...o, timeZone: "UTC" }).format(d);
   return `${part({ weekday: "short" })} ${d.getUTCDate()} ${part({ month: "short" })}`;
 }
 
 // "19 Mar"
 export function dayMonth(day: string): string {
   const d = new Date(`${day}T12:00:00Z`);
-  return `${d.getUTCDate()} ${new Intl.DateTimeFormat("en-GB", { month: "short", timeZone: "UTC" }).format(d)}`;
+  return `${d.getUTCDate()} ${dateFormat("en-GB", { month: "short", timeZone: "UTC" }).format(d)}`;
 }
 
 export function headline(a: LeaveAnswer): string {
@@ -250,7 +251,7 @@ export function moveMonth(first: string, n: number): string {
 }
 
 export function monthTitle(first: string): string {
-  return new Intl.DateTimeFormat("en-GB", { month: "long", year: "numeric", timeZone: "UTC" }).format(new Date(`${first}T12:00:00Z`));
+  return dateFormat("en-GB", { month: "long", year: "numeric", timeZone: "UTC" }).format(new Date(`${first}T12:00:00Z`));
 }
 
 // Weeks of the month, Monday first; null for the days of the months either side.

@@ -2,6 +2,7 @@
 // the defaults, the country's starting points, the bodies sent) and the
 // working calendar (its answer, dates and texts).
 import { LEAVE_TYPES, readPolicy, typeLabel, type LeavePolicy } from "./leave-logic";
+import { dateFormat } from "@ui/shared/intl-format";
 
 export const POLICIES_PATH = "/hr/leave-policies";
 export const STATUTORY_PATH = "/hr/leave/statutory";
@@ -183,7 +184,7 @@ export const toggledDays = (days: readonly number[], day: number) => (days.inclu
 // "Friday, 3 April"
 export function holidayDate(date: string): string {
   const d = new Date(`${date.slice(0, 10)}T12:00:00Z`);
-  const part = (o: Intl.DateTimeFormatOptions) => new Intl.DateTimeFormat("en-GB", { ...o, timeZone: "UTC" }).format(d);
+  const part = (o: Intl.DateTimeFormatOptions) => dateFormat("en-GB", { ...o, timeZone: "UTC" }).format(d);
   return `${part({ weekday: "long" })}, ${d.getUTCDate()} ${part({ month: "long" })}`;
 }
 

@@ -1,6 +1,7 @@
 // The licences page's rules: reading the answer, the tiles, the filters, each
 // row's line and the texts the page shows.
 import { licenceWord, type Tone } from "@web/lib/page-kit/staff-records";
+import { dateFormat } from "@ui/shared/intl-format";
 
 export const CREDENTIALS_PATH = "/hr/credentials";
 export const DIRECTORY_PATH = "/hr/directory";
@@ -157,5 +158,5 @@ export function dayText(iso: string | null | undefined): string {
   if (!iso) return "—";
   const d = new Date(/T/.test(iso) ? iso : `${iso}T00:00:00Z`);
   if (Number.isNaN(d.getTime())) return "—";
-  return new Intl.DateTimeFormat("en-GB", { day: "numeric", month: "short", year: "numeric", timeZone: "UTC" }).format(d);
+  return dateFormat("en-GB", { day: "numeric", month: "short", year: "numeric", timeZone: "UTC" }).format(d);
 }

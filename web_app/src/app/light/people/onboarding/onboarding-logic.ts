@@ -1,5 +1,6 @@
 // Joining and leaving: the heading, each person's progress and lines, the
 // checklists' words, and the checklist form's steps and body.
+import { dateFormat } from "@ui/shared/intl-format";
 export const ONBOARDING_PATH = "/hr/onboarding";
 
 export const J = {
@@ -84,7 +85,7 @@ const plural = (n: number, one: string, many = `${one}s`) => `${n} ${n === 1 ? o
 export function dateText(iso: string | null | undefined): string {
   const d = (iso ?? "").slice(0, 10);
   if (!/^\d{4}-\d{2}-\d{2}$/.test(d)) return "";
-  return new Intl.DateTimeFormat("en-US", { month: "short", day: "numeric", year: "numeric", timeZone: "UTC" }).format(new Date(`${d}T00:00:00Z`));
+  return dateFormat("en-US", { month: "short", day: "numeric", year: "numeric", timeZone: "UTC" }).format(new Date(`${d}T00:00:00Z`));
 }
 
 export function headingText(o: Onboarding): string {

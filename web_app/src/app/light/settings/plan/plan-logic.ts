@@ -4,6 +4,7 @@
 import { PART_KEYS, partIsOn, usesEverything, EVERYTHING, type PartKey } from "@ui/shared/business-parts";
 import { formatMoneyMinor, wordsForCode } from "@web/lib/page-helpers";
 import { shortDay } from "@web/lib/page-kit/day-text";
+import { numberFormat } from "@ui/shared/intl-format";
 
 export const BUSINESS_PATH = "/businesses/current";
 export const MODULES_PATH = "/businesses/modules";
@@ -60,7 +61,7 @@ export interface PlanPayment {
 }
 
 const n = (v: number | null | undefined) => (typeof v === "number" && Number.isFinite(v) ? v : 0);
-const grouped = (v: number) => Math.round(v).toLocaleString("en-US");
+const grouped = (v: number) => numberFormat("en-US").format(Math.round(v));
 
 export const statusWords = (s: Subscription) => s.status_detail || wordsForCode(s.status);
 

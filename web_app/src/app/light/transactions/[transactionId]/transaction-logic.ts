@@ -2,6 +2,7 @@
 // books did, the edit dialog's checks and body, and the address's `do` key.
 import { amountInputText, amountText, readAmountMinor, readTime, wordsForCode } from "@web/lib/page-helpers";
 import type { Category, MoneyLocation } from "@web/lib/page-kit/data";
+import { dateFormat } from "@ui/shared/intl-format";
 
 export type EntryType = "income" | "expense";
 
@@ -101,7 +102,7 @@ export function isClosed(t: Pick<Transaction, "is_nullified" | "is_deleted">): b
 export function longDateTime(time: string | null | undefined): string {
   const d = readTime(time);
   if (!d) return "";
-  return new Intl.DateTimeFormat("en-GB", { day: "numeric", month: "long", year: "numeric", hour: "2-digit", minute: "2-digit" }).format(d);
+  return dateFormat("en-GB", { day: "numeric", month: "long", year: "numeric", hour: "2-digit", minute: "2-digit" }).format(d);
 }
 
 export function headLine(t: Pick<Transaction, "category_code" | "type" | "occurred_at">): string {

@@ -1,5 +1,6 @@
 // The candidate's hiring panel: the answer as the panel reads it, the texts,
 // the dates (in UTC), the scorecard words and the offer's body.
+import { dateFormat } from "@ui/shared/intl-format";
 export interface Screen {
   score: number;
   method: string;
@@ -141,7 +142,7 @@ export function interviewLine(i: Interview): string {
   const d = new Date(i.scheduled_at);
   const when = Number.isNaN(d.getTime())
     ? i.scheduled_at
-    : new Intl.DateTimeFormat("en-GB", { weekday: "short", day: "numeric", month: "short", hour: "2-digit", minute: "2-digit", hour12: false, timeZone: "UTC" }).format(d);
+    : dateFormat("en-GB", { weekday: "short", day: "numeric", month: "short", hour: "2-digit", minute: "2-digit", hour12: false, timeZone: "UTC" }).format(d);
   return [when, word(MODES, i.mode), i.location].filter(Boolean).join(" · ");
 }
 
