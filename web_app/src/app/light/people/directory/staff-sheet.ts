@@ -4,6 +4,7 @@
 import { readAmount, readDate, readOptionalText, readRequiredText, type Parsed, type SheetChange, type SheetSort } from "@ui/shared/sheet-grid";
 import { csvText } from "@web/lib/csv";
 import { formatMoneyMinor, localDay, plainAmount } from "@web/lib/page-helpers";
+import { textSortKey } from "@web/lib/page-kit/text-sort-key";
 import type { WriteOutcome } from "@web/lib/page-kit/write";
 import { CELL, EMPTY, PASTE, TABS } from "./staff-texts";
 
@@ -196,16 +197,8 @@ export function nextSort(sort: SheetSort, key: string): SheetSort {
   return { key, dir: "asc" };
 }
 
-// A text's sort key, worked out once per row so sorting thousands compares
-// plain strings: case and accents folded, digit runs padded so "Shop 9"
-// comes before "shop 10".
-export function textKey(text: string): string {
-  return text
-    .normalize("NFKD")
-    .replace(/[\u0300-\u036f]/g, "")
-    .toLowerCase()
-    .replace(/\d+/g, (d) => d.replace(/^0+(?=\d)/, "").padStart(20, "0"));
-}
+// A text's sort key, worked out once per row (case and accents folded, numbers by value).
+export const textKey = textSortKey;
 
 function sortValue(r: StaffRow, key: string): string | number | null {
   if (key === "default_amount_minor") return r.default_amount_minor ?? null;
