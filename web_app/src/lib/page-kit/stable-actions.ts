@@ -4,16 +4,17 @@
 import { useMemo } from "react";
 import { useLatest } from "@ui/shared/use-latest";
 
-type Actions = Record<string, (...args: never[]) => unknown>;
+// every member a function (an interface as well as a type)
+type Actions<T> = { [K in keyof T]: (...args: never[]) => unknown };
 
-export function stableActions<T extends Actions>(latest: { readonly current: T }, keys: readonly (keyof T)[]): T {
+export function stableActions<T extends Actions<T>>(latest: { readonly current: T }, keys: readonly (keyof T)[]): T {
   const out: Partial<T> = {};
-  for (const k of keys) out[k] = ((...args: never[]) => latest.current[k]!(...args)) as T[keyof T];
+  for (const k of keys) out[k] = ((...args: never[]) => latest.current[k](...args)) as T[keyof T];
   return out as T;
 }
 
 // The set of actions is fixed on the first render.
-export function useStableActions<T extends Actions>(actions: T): T {
+export function useStableActions<T extends Actions<T>>(actions: T): T {
   const latest = useLatest(actions);
   // eslint-disable-next-line react-hooks/exhaustive-deps
   return useMemo(() => stableActions(latest, Object.keys(actions) as (keyof T)[]), [latest]);
