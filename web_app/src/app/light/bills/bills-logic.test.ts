@@ -4,7 +4,7 @@
 import { describe, expect, it } from "vitest";
 import { buildDocumentHtml } from "@ui/printable/document";
 import type { Bill, BillRepeat, BillsWorkspace } from "./bill-form/bill-types";
-import { billIdOfPath, billListDocument, billsCsv, cancelBills, cancelledError, cancelledNotice, csvFileName, daysToDue, dueText, headingLine, inTab, menuLabel, repeatingMonthly, searchable, searchBills, sortBills, tabCounts, tileFigures, visibleBills } from "./bills-logic";
+import { billIdOfPath, billListDocument, billsCsv, cancelBills, cancelledError, cancelledNotice, csvFileName, daysToDue, dueText, headingLine, inTab, menuLabel, keptTabCounts, repeatingMonthly, searchable, searchBills, sortBills, tabCounts, tabSorted, tileFigures, visibleBills } from "./bills-logic";
 import { TABS } from "./bills-texts";
 
 const NOW = new Date(2026, 11, 17, 15, 0);
@@ -87,6 +87,19 @@ describe("sort and search", () => {
     ["newest", ["1", "3", "2"]],
   ] as const)("%s", (sort, want) => {
     expect(sortBills(bills, sort, NOW).map((b) => b.id)).toEqual(want);
+  });
+
+  it("a tab's sorted bills and the counts are kept per answer, tab, sort and day", () => {
+    const sorted = tabSorted(bills, "all", "supplier", NOW);
+    expect(sorted.map((b) => b.id)).toEqual(visibleBills(bills, "all", "", "supplier", NOW).map((b) => b.id));
+    expect(tabSorted(bills, "all", "supplier", new Date(2026, 11, 17, 23, 59))).toBe(sorted);
+    expect(tabSorted(bills, "all", "supplier", new Date(2026, 11, 18, 0, 1))).not.toBe(sorted);
+    expect(tabSorted(bills, "all", "due", NOW)).not.toBe(sorted);
+    expect(tabSorted([...bills], "all", "supplier", NOW)).not.toBe(sorted);
+    const ws: BillsWorkspace = { bills, repeats: [], suppliers: [] };
+    expect(keptTabCounts(ws, NOW)).toBe(keptTabCounts(ws, new Date(2026, 11, 17, 8)));
+    // a day on, bill 3 is due tomorrow rather than in a day's time: both still this week
+    expect(keptTabCounts(ws, new Date(2026, 11, 19, 8))).toEqual(tabCounts(ws, new Date(2026, 11, 19, 8)));
   });
 
   it("keeps the list's order between equal bills", () => {

@@ -5,6 +5,7 @@ import type { PrintableDocument } from "@ui/printable/document";
 import { longDate } from "@ui/printable/money";
 import { amountInputText, amountText, utcDay } from "@web/lib/page-helpers";
 import type { BusinessRecord } from "@web/lib/page-kit/data";
+import { perAnswer } from "@web/lib/page-kit/per-answer";
 import { isOpen, isPending, isVoid, type Bill, type BillRepeat, type BillsWorkspace } from "./bill-form/bill-types";
 import { CADENCES, PAGE, TABS, type SortKey, type TabKey } from "./bills-texts";
 
@@ -111,6 +112,22 @@ export function matchesSearch(bill: Bill, search: string): boolean {
   if (q === "") return true;
   return [bill.supplier_name, bill.bill_number, bill.note, bill.expense_category_code].some((f) => (f ?? "").toLowerCase().includes(q));
 }
+
+// Everything above turns on the day, not the hour: work on a kept answer is
+// kept per day.
+const dayOf = (now: Date) => `${now.getFullYear()}-${now.getMonth() + 1}-${now.getDate()}`;
+
+const tabSortedOnce = perAnswer(
+  (bills: readonly Bill[], a: { tab: TabKey; sort: SortKey; now: Date }) => visibleBills(bills, a.tab, "", a.sort, a.now),
+  (a) => `${a.tab} ${a.sort} ${dayOf(a.now)}`,
+);
+
+// A tab's bills in a sort, once per kept answer, tab, sort and day: the page
+// opened again on the same copy does not sort again.
+export const tabSorted = (bills: readonly Bill[], tab: TabKey, sort: SortKey, now: Date): Bill[] => tabSortedOnce(bills, { tab, sort, now });
+
+// The tab counts, once per kept answer and day.
+export const keptTabCounts = perAnswer(tabCounts, dayOf);
 
 // What the search looks through, lower-cased once per bill: the fields matchesSearch reads.
 export function searchText(bill: Bill): string {

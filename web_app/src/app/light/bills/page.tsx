@@ -30,7 +30,7 @@ import { WORKSPACE_PATH, type Bill, type BillRepeat, type BillsWorkspace } from 
 import { PaymentRunDialog } from "./bill-form/payment-run";
 import { ChangeAmountDialog, PayDialog, RepeatDialog, ResumeDialog, ScheduleDialog } from "./bill-dialogs";
 import { BillRow, type BillActions } from "./bill-row";
-import { billIdOfPath, billListDocument, searchable, searchBills, shortDate, billsCsv, cancelBills, cancelledError, cancelledNotice, csvFileName, headingLine, noPaymentOn, pageCurrency, tabCounts, tileFigures, visibleBills, visibleRepeats } from "./bills-logic";
+import { billIdOfPath, billListDocument, searchable, searchBills, shortDate, billsCsv, cancelBills, cancelledError, cancelledNotice, csvFileName, headingLine, noPaymentOn, keptTabCounts, pageCurrency, tabSorted, tileFigures, visibleRepeats } from "./bills-logic";
 import { ASK, CADENCES, NOTICES, PAGE as P, SORTS, TABS, type SortKey, type TabKey } from "./bills-texts";
 import { usePageWrites } from "./page-writes";
 import { RepeatList, type RepeatActions } from "./repeats";
@@ -72,13 +72,13 @@ export default function BillsPage() {
   const now = useMemo(() => new Date(), [workspace]); // eslint-disable-line react-hooks/exhaustive-deps
 
   // the tab's bills sorted once; a keystroke in the search only filters them
-  const inTabSorted = useMemo(() => (tab === "repeating" ? EMPTY : visibleBills(bills, tab, "", sort, now)), [bills, tab, sort, now]);
+  const inTabSorted = useMemo(() => (tab === "repeating" ? EMPTY : tabSorted(bills, tab, sort, now)), [bills, tab, sort, now]);
   // their search texts, made at the first keystroke rather than on opening
   const searching = search.trim() !== "";
   const inTabSearchable = useMemo(() => (searching ? searchable(inTabSorted) : null), [inTabSorted, searching]);
   const visible = useMemo(() => (inTabSearchable ? searchBills(inTabSearchable, search) : inTabSorted), [inTabSorted, inTabSearchable, search]);
   const shownRepeats = useMemo(() => visibleRepeats(repeats, search), [repeats, search]);
-  const counts = useMemo(() => (workspace ? tabCounts(workspace, now) : {}), [workspace, now]);
+  const counts = useMemo(() => (workspace ? keptTabCounts(workspace, now) : {}), [workspace, now]);
   const repeatOf = useMemo(() => new Map(repeats.map((r) => [r.id, r])), [repeats]);
   const chosenBills = chosen.map((id) => bills.find((b) => b.id === id)).filter((b): b is Bill => !!b);
   const [shown, showMore] = useGrowingCount(visible.length, `${tab}|${search}|${sort}`);

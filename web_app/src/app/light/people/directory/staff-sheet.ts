@@ -4,6 +4,7 @@
 import { readAmount, readDate, readOptionalText, readRequiredText, type Parsed, type SheetChange, type SheetSort } from "@ui/shared/sheet-grid";
 import { csvText } from "@web/lib/csv";
 import { formatMoneyMinor, localDay, plainAmount } from "@web/lib/page-helpers";
+import { perAnswer } from "@web/lib/page-kit/per-answer";
 import { textSortKey } from "@web/lib/page-kit/text-sort-key";
 import type { WriteOutcome } from "@web/lib/page-kit/write";
 import { CELL, EMPTY, PASTE, TABS } from "./staff-texts";
@@ -83,6 +84,11 @@ export function readDirectory(data: unknown): Directory {
       .map((e) => (typeof e.employee_name === "string" ? e : { ...e, employee_name: String(e.full_name ?? "") })),
   };
 }
+
+// The answer read once per kept answer, so its people keep their identity
+// between visits (and what is worked out on them can be kept).
+const directoryOnce = perAnswer((data: object, _: null) => readDirectory(data), () => "");
+export const directoryOf = (data: unknown): Directory => (typeof data === "object" && data !== null ? directoryOnce(data, null) : readDirectory(data));
 
 // ---- cells ---------------------------------------------------------------------
 
@@ -217,6 +223,12 @@ export function sortRows(rows: readonly StaffRow[], sort: SheetSort): StaffRow[]
   });
   return keyed.map((k) => k.row);
 }
+
+// The people sorted and indexed for search, once per kept answer and sort.
+export const sortedIndexed = perAnswer(
+  (rows: readonly StaffRow[], sort: SheetSort) => indexRows(sortRows(rows, sort)),
+  (sort) => `${sort.key} ${sort.dir}`,
+);
 
 // ---- heading and empty texts ---------------------------------------------------
 
