@@ -81,9 +81,10 @@ const CASES: Case[] = [
   { name: "staff", route: "/light/people/directory", path: "/hr/directory", answer: directory, module: () => import("@web/app/light/people/directory/page"), rows: gridRows("People") },
 ];
 
-// From the render to the first rows in the document and to the page at rest,
-// with the number of React commits on the way.
-async function open(c: Case, n: number): Promise<{ first: number; settled: number }> {
+// The page opened on a fresh module graph with the kept answer in memory:
+// from the render to the first rows in the document and to the page at rest,
+// the first time and again (away and back, the same kept copy).
+async function open(c: Case, n: number): Promise<{ first: number; settled: number; again: number }> {
   vi.resetModules();
   const support = await import("@ui/api/test-support");
   const api = await import("@ui/api");
@@ -97,17 +98,22 @@ async function open(c: Case, n: number): Promise<{ first: number; settled: numbe
   auth.provideAccountSource(api.accountSource);
   window.history.replaceState(null, "", c.route);
   const { default: Page } = await c.module();
-  const t0 = performance.now();
-  render(createElement(Page));
-  for (let i = 0; c.rows() === 0; i++) {
-    if (i > 2000) throw new Error(`${c.name}: no rows`);
-    await act(async () => void (await new Promise((r) => setTimeout(r, 0))));
-  }
-  const first = performance.now() - t0;
-  for (let i = 0; i < 5; i++) await act(async () => void (await new Promise((r) => setTimeout(r, 0))));
-  const settled = performance.now() - t0;
-  cleanup();
-  return { first, settled };
+  const draw = async () => {
+    const t0 = performance.now();
+    render(createElement(Page));
+    for (let i = 0; c.rows() === 0; i++) {
+      if (i > 2000) throw new Error(`${c.name}: no rows`);
+      await act(async () => void (await new Promise((r) => setTimeout(r, 0))));
+    }
+    const first = performance.now() - t0;
+    for (let i = 0; i < 5; i++) await act(async () => void (await new Promise((r) => setTimeout(r, 0))));
+    const settled = performance.now() - t0;
+    cleanup();
+    return { first, settled };
+  };
+  const { first, settled } = await draw();
+  const again = (await draw()).first;
+  return { first, settled, again };
 }
 
 for (const c of CASES) {
@@ -115,14 +121,20 @@ for (const c of CASES) {
   it(`${c.name} from the kept copy: ${big} against 20`, async () => {
     await open(c, 20);
     const small: number[] = [];
+    const smallAgain: number[] = [];
     const large: number[] = [];
+    const largeAgain: number[] = [];
     const rest: number[] = [];
     for (let run = 0; run < 7; run++) {
-      small.push((await open(c, 20)).first);
+      const s = await open(c, 20);
+      small.push(s.first);
+      smallAgain.push(s.again);
       const r = await open(c, big);
       large.push(r.first);
+      largeAgain.push(r.again);
       rest.push(r.settled);
     }
-    console.log(`${c.name}: ${big} rows ${median(large).toFixed(1)} ms to the first rows (${median(rest).toFixed(1)} ms at rest); 20 rows ${median(small).toFixed(1)} ms`);
+    const f = (xs: number[]) => median(xs).toFixed(1);
+    console.log(`${c.name}: ${big} rows ${f(large)} ms to the first rows (${f(rest)} ms at rest), again ${f(largeAgain)} ms; 20 rows ${f(small)} ms, again ${f(smallAgain)} ms`);
   });
 }
