@@ -2,7 +2,7 @@
 // comes into view, so thousands of bills paint as fast as twenty.
 import { useCallback, useEffect, useRef, useState } from "react";
 
-// a tall window's screenful of bills (a row is about 70 pixels high)
+// a tall window's screenful of bills (a row is about 77 pixels high, 7 show in an 820-pixel window)
 export const FIRST_ROWS = 24;
 const STEP = 200;
 
