@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { detectHeader, groupChanges, planPaste, proposalText, settle, sortRows, type GridView } from "./model";
+import { detectHeader, groupChanges, lazyRowIndex, planPaste, proposalText, settle, sortRows, type GridView } from "./model";
 import type { SheetColumn } from "./types";
 
 interface Row {
@@ -120,5 +120,19 @@ describe("texts and order", () => {
     ];
     expect(sortRows(list, (r) => r.v, "asc").map((r) => r.k)).toEqual(["b", "d", "a", "c"]);
     expect(sortRows(list, (r) => r.v, "desc").map((r) => r.k)).toEqual(["a", "c", "b", "d"]);
+  });
+});
+
+describe("row index", () => {
+  it("reads no row until asked, then answers every row's place and nothing for an unknown id", () => {
+    let read = 0;
+    const rows = ["a", "b", "c"].map((id) => ({ id }));
+    const index = lazyRowIndex(rows, (r) => {
+      read++;
+      return r.id;
+    });
+    expect(read).toBe(0);
+    expect([index.get("c"), index.get("a"), index.get("b"), index.get("z")]).toEqual([2, 0, 1, undefined]);
+    expect(read).toBe(3);
   });
 });

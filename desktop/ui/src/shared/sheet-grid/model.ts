@@ -443,3 +443,23 @@ export function suggestionsFor(options: readonly string[], typed: string): strin
   const low = typed.toLowerCase();
   return options.filter((o) => o.toLowerCase().includes(low) && o !== typed).slice(0, 8);
 }
+
+// Where each row stands, by row id. Built on the first question rather than
+// on every new list: a list of thousands drawn for the first time (or
+// filtered by a keystroke) seldom asks at all.
+export interface RowIndex {
+  get(id: string): number | undefined;
+}
+
+export function lazyRowIndex<R>(rows: readonly R[], rowId: (row: R) => string): RowIndex {
+  let index: Map<string, number> | null = null;
+  return {
+    get(id) {
+      if (index === null) {
+        index = new Map();
+        for (let i = 0; i < rows.length; i++) index.set(rowId(rows[i]!), i);
+      }
+      return index.get(id);
+    },
+  };
+}

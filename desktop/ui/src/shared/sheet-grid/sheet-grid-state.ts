@@ -1,7 +1,7 @@
 // The sheet grid's own state as one reducer: the cursor and its anchor, the
 // cell editor and its highlighted suggestion, the rows drawn, the bottom
 // notice, a proposal of pasted rows, the row menu and the scroll position.
-import { clampCell, inRect, rectOf, type Cell } from "./model";
+import { clampCell, inRect, rectOf, type Cell, type RowIndex } from "./model";
 
 export const DRAW_STEP = 200;
 
@@ -57,7 +57,7 @@ export type GridAction<R> =
   // `more`: the view is near the end of the drawn rows, of `count` in all.
   | { type: "scroll"; top: number; more?: boolean; count?: number }
   | { type: "viewport"; height: number }
-  | { type: "rows"; rows: readonly R[]; rowId: (row: R) => string; index: ReadonlyMap<string, number>; cols: number };
+  | { type: "rows"; rows: readonly R[]; rowId: (row: R) => string; index: RowIndex; cols: number };
 
 export function initialGridState<R>(rows: readonly R[]): GridState<R> {
   const origin = { row: 0, col: 0 };

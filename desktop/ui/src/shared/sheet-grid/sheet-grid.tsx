@@ -21,6 +21,7 @@ import {
   isDangerNotice,
   isEditable,
   keysHint,
+  lazyRowIndex,
   modifierFor,
   plural,
   proposalText,
@@ -28,6 +29,7 @@ import {
   selectionSummary,
   type Cell,
   type GridView,
+  type RowIndex,
 } from "./model";
 import type { SheetColumn, SheetCommitResult, SheetCreateResult, SheetMenuItem, SheetNoun, SheetRowChanges, SheetSelection, SheetSort } from "./types";
 import { ActiveCellBar, BottomBar, EditorPopup, HeaderRow, ProposalBar, RowMenu } from "./sheet-grid-parts";
@@ -95,7 +97,7 @@ export function SheetGrid<R>(props: SheetGridProps<R>) {
   // Latest values for handlers that run after an await.
   const propsRef = useRef(props);
   const viewRef = useRef<GridView<R> | null>(null);
-  const rowIndexRef = useRef<ReadonlyMap<string, number>>(new Map());
+  const rowIndexRef = useRef<RowIndex>(new Map());
   // The editor as of the last action: a blur can follow Enter before a render.
   const editorRef = useRef<Editor | null>(null);
   const noticeTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
@@ -129,11 +131,7 @@ export function SheetGrid<R>(props: SheetGridProps<R>) {
     [rows, columns, rowId, props.rowLock, shown],
   );
 
-  const rowIndex = useMemo(() => {
-    const m = new Map<string, number>();
-    rows.forEach((row, i) => m.set(rowId(row), i));
-    return m;
-  }, [rows, rowId]);
+  const rowIndex = useMemo(() => lazyRowIndex(rows, rowId), [rows, rowId]);
 
   useLayoutEffect(() => {
     propsRef.current = props;

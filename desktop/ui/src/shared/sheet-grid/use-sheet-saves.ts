@@ -15,6 +15,7 @@ import {
   type AcceptedChange,
   type GridView,
   type PreparedChange,
+  type RowIndex,
   type Target,
 } from "./model";
 import type { SheetCommitResult, SheetRowChanges } from "./types";
@@ -31,7 +32,7 @@ export interface SaveContext<R> {
   rows: readonly R[];
   // The grid's latest props, rows by identity and view; read after awaits.
   propsRef: RefObject<SaveSource<R>>;
-  rowIndexRef: RefObject<ReadonlyMap<string, number>>;
+  rowIndexRef: RefObject<RowIndex>;
   viewRef: RefObject<GridView<R> | null>;
   setNotice: (text: string | null) => void;
 }

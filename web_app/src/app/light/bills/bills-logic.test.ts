@@ -4,7 +4,8 @@
 import { describe, expect, it } from "vitest";
 import { buildDocumentHtml } from "@ui/printable/document";
 import type { Bill, BillRepeat, BillsWorkspace } from "./bill-form/bill-types";
-import { billIdOfPath, billListDocument, billsCsv, cancelBills, cancelledError, cancelledNotice, csvFileName, daysToDue, dueText, headingLine, inTab, menuLabel, repeatingMonthly, sortBills, tabCounts, tileFigures, visibleBills } from "./bills-logic";
+import { billIdOfPath, billListDocument, billsCsv, cancelBills, cancelledError, cancelledNotice, csvFileName, daysToDue, dueText, headingLine, inTab, menuLabel, keptTabCounts, repeatingMonthly, searchable, searchBills, sortBills, tabCounts, tabSorted, tileFigures, visibleBills } from "./bills-logic";
+import { TABS } from "./bills-texts";
 
 const NOW = new Date(2026, 11, 17, 15, 0);
 const dayAt = (days: number, hour = 9) => new Date(2026, 11, 17 + days, hour).toISOString();
@@ -52,6 +53,25 @@ describe("due text and tabs over days", () => {
     const ws: BillsWorkspace = { bills: [bill("a", { due_at: dayAt(0) }), bill("b", { due_at: dayAt(-1) }), bill("c", { status: "void", balance_due_minor: 0 })], repeats: [repeat("r")], suppliers: [] };
     expect(tabCounts(ws, NOW)).toEqual({ due: 2, overdue: 1, week: 1, repeating: 1, cancelled: 1, all: 3 });
   });
+
+  it("the one-pass counts agree with each tab's own rule over every kind of bill", () => {
+    const bills = [
+      ...[-3, -1, 0, 7, 8, 30].map((d) => bill(`d${d}`, { due_at: dayAt(d, d === 0 ? 23 : 1) })),
+      bill("d7", { due_at: dayAt(7, 23) }),
+      bill("w", { approval_status: "pending_owner", due_at: dayAt(-2) }),
+      bill("w0", { approval_status: "pending_second", balance_due_minor: 0 }),
+      bill("p", { balance_due_minor: 0, amount_paid_minor: 10_000, due_at: dayAt(-9) }),
+      bill("v", { status: "void", approval_status: "pending_owner", balance_due_minor: 5_000, due_at: dayAt(-2) }),
+    ];
+    const ws: BillsWorkspace = { bills, repeats: [], suppliers: [] };
+    const want: Record<string, number> = {};
+    for (const t of TABS) {
+      const n = bills.filter((b) => inTab(b, t.key, NOW)).length;
+      if (n > 0) want[t.key] = n;
+    }
+    expect(tabCounts(ws, NOW)).toEqual(want);
+    expect(want).toEqual({ due: 8, overdue: 3, week: 3, approval: 2, paid: 2, cancelled: 1, all: 11 });
+  });
 });
 
 describe("sort and search", () => {
@@ -69,10 +89,33 @@ describe("sort and search", () => {
     expect(sortBills(bills, sort, NOW).map((b) => b.id)).toEqual(want);
   });
 
+  it("a tab's sorted bills and the counts are kept per answer, tab, sort and day", () => {
+    const sorted = tabSorted(bills, "all", "supplier", NOW);
+    expect(sorted.map((b) => b.id)).toEqual(visibleBills(bills, "all", "", "supplier", NOW).map((b) => b.id));
+    expect(tabSorted(bills, "all", "supplier", new Date(2026, 11, 17, 23, 59))).toBe(sorted);
+    expect(tabSorted(bills, "all", "supplier", new Date(2026, 11, 18, 0, 1))).not.toBe(sorted);
+    expect(tabSorted(bills, "all", "due", NOW)).not.toBe(sorted);
+    expect(tabSorted([...bills], "all", "supplier", NOW)).not.toBe(sorted);
+    const ws: BillsWorkspace = { bills, repeats: [], suppliers: [] };
+    expect(keptTabCounts(ws, NOW)).toBe(keptTabCounts(ws, new Date(2026, 11, 17, 8)));
+    // a day on, bill 3 is due tomorrow rather than in a day's time: both still this week
+    expect(keptTabCounts(ws, new Date(2026, 11, 19, 8))).toEqual(tabCounts(ws, new Date(2026, 11, 19, 8)));
+  });
+
+  it("keeps the list's order between equal bills", () => {
+    const same = ["x", "y", "z"].map((id) => bill(id, { supplier_name: "Bidco", due_at: dayAt(2), issued_at: dayAt(-2) }));
+    for (const sort of ["due", "biggest", "supplier", "newest"] as const) expect(sortBills(same, sort, NOW).map((b) => b.id)).toEqual(["x", "y", "z"]);
+  });
+
   it("searches supplier, number, note and category, trimmed and lower-cased", () => {
     expect(visibleBills(bills, "all", " FLOUR ", "due", NOW).map((b) => b.id)).toEqual(["2"]);
     expect(visibleBills(bills, "all", "bill-3", "due", NOW).map((b) => b.id)).toEqual(["3"]);
     expect(visibleBills(bills, "due", "bidco", "due", NOW).map((b) => b.id)).toEqual(["3", "1"]);
+    // the page's search over texts made once finds the same bills in the same order
+    const sorted = sortBills(bills, "due", NOW);
+    for (const q of [" FLOUR ", "bill-3", "bidco", "STOCK", "", "nothing"]) {
+      expect(searchBills(searchable(sorted), q).map((b) => b.id)).toEqual(visibleBills(bills, "all", q, "due", NOW).map((b) => b.id));
+    }
   });
 });
 

@@ -5,6 +5,7 @@ import type { PrintableDocument } from "@ui/printable/document";
 import { longDate } from "@ui/printable/money";
 import { amountInputText, amountText, utcDay } from "@web/lib/page-helpers";
 import type { BusinessRecord } from "@web/lib/page-kit/data";
+import { perAnswer } from "@web/lib/page-kit/per-answer";
 import { isOpen, isPending, isVoid, type Bill, type BillRepeat, type BillsWorkspace } from "./bill-form/bill-types";
 import { CADENCES, PAGE, TABS, type SortKey, type TabKey } from "./bills-texts";
 import { dateFormat } from "@ui/shared/intl-format";
@@ -68,12 +69,30 @@ export function inTab(bill: Bill, tab: TabKey, now: Date): boolean {
 }
 
 // Counts over every bill (not the search); only counts above 0 are shown.
+// One pass; an open bill's due time is compared with today's midnight and the
+// midnight eight days on, which is what its days to due decide.
 export function tabCounts(workspace: BillsWorkspace, now: Date): Partial<Record<TabKey, number>> {
-  const counts: Partial<Record<TabKey, number>> = {};
-  for (const t of TABS) {
-    const n = t.key === "repeating" ? workspace.repeats.length : workspace.bills.reduce((s, b) => s + (inTab(b, t.key, now) ? 1 : 0), 0);
-    if (n > 0) counts[t.key] = n;
+  const today = localMidnight(now);
+  const dayEight = new Date(now.getFullYear(), now.getMonth(), now.getDate() + 8).getTime();
+  const n: Record<TabKey, number> = { due: 0, overdue: 0, week: 0, approval: 0, paid: 0, cancelled: 0, all: 0, repeating: workspace.repeats.length };
+  for (const b of workspace.bills) {
+    n.all++;
+    if (isVoid(b)) {
+      n.cancelled++;
+      continue;
+    }
+    if (isPending(b)) n.approval++;
+    if (b.balance_due_minor <= 0) {
+      n.paid++;
+      continue;
+    }
+    n.due++;
+    const due = Date.parse(b.due_at);
+    if (due < today) n.overdue++;
+    else if (due < dayEight) n.week++;
   }
+  const counts: Partial<Record<TabKey, number>> = {};
+  for (const t of TABS) if (n[t.key] > 0) counts[t.key] = n[t.key];
   return counts;
 }
 
@@ -83,6 +102,42 @@ export function matchesSearch(bill: Bill, search: string): boolean {
   return [bill.supplier_name, bill.bill_number, bill.note, bill.expense_category_code].some((f) => (f ?? "").toLowerCase().includes(q));
 }
 
+// Everything above turns on the day, not the hour: work on a kept answer is
+// kept per day.
+const dayOf = (now: Date) => `${now.getFullYear()}-${now.getMonth() + 1}-${now.getDate()}`;
+
+const tabSortedOnce = perAnswer(
+  (bills: readonly Bill[], a: { tab: TabKey; sort: SortKey; now: Date }) => visibleBills(bills, a.tab, "", a.sort, a.now),
+  (a) => `${a.tab} ${a.sort} ${dayOf(a.now)}`,
+);
+
+// A tab's bills in a sort, once per kept answer, tab, sort and day: the page
+// opened again on the same copy does not sort again.
+export const tabSorted = (bills: readonly Bill[], tab: TabKey, sort: SortKey, now: Date): Bill[] => tabSortedOnce(bills, { tab, sort, now });
+
+// The tab counts, once per kept answer and day.
+export const keptTabCounts = perAnswer(tabCounts, dayOf);
+
+// What the search looks through, lower-cased once per bill: the fields matchesSearch reads.
+export function searchText(bill: Bill): string {
+  return [bill.supplier_name, bill.bill_number, bill.note, bill.expense_category_code].map((f) => (f ?? "").toLowerCase()).join("\n");
+}
+
+export interface Searchable {
+  bill: Bill;
+  text: string;
+}
+
+export const searchable = (bills: readonly Bill[]): Searchable[] => bills.map((bill) => ({ bill, text: searchText(bill) }));
+
+// The bills whose search text holds the trimmed, lower-cased search, in order.
+export function searchBills(rows: readonly Searchable[], search: string): Bill[] {
+  const q = search.trim().toLowerCase();
+  const out: Bill[] = [];
+  for (const r of rows) if (q === "" || r.text.includes(q)) out.push(r.bill);
+  return out;
+}
+
 export function visibleRepeats(repeats: readonly BillRepeat[], search: string): BillRepeat[] {
   const q = search.trim().toLowerCase();
   return q === "" ? [...repeats] : repeats.filter((r) => r.supplier_name.toLowerCase().includes(q));
@@ -90,24 +145,34 @@ export function visibleRepeats(repeats: readonly BillRepeat[], search: string): 
 
 const biggest = (b: Bill) => (b.balance_due_minor !== 0 ? b.balance_due_minor : b.total_minor);
 
+// The comparison String.prototype.localeCompare makes, built once.
+let collator: Intl.Collator | null = null;
+const compareText = (a: string, b: string) => (collator ??= new Intl.Collator()).compare(a, b);
+
+interface Keyed {
+  bill: Bill;
+  n: number;
+  m: number;
+  t: string;
+}
+
+// Each bill's sort values worked out once, not per comparison; the sort is stable.
 export function sortBills(bills: readonly Bill[], sort: SortKey, now: Date): Bill[] {
-  const out = [...bills];
-  switch (sort) {
-    case "due": {
-      const due = new Map(out.map((b) => [b.id, Date.parse(b.due_at)]));
-      return out.sort((a, b) => Number(isOpen(b)) - Number(isOpen(a)) || due.get(a.id)! - due.get(b.id)!);
+  const keyed: Keyed[] = bills.map((bill) => {
+    switch (sort) {
+      case "due":
+        return { bill, n: isOpen(bill) ? 0 : 1, m: Date.parse(bill.due_at), t: "" };
+      case "biggest":
+        return { bill, n: -biggest(bill), m: 0, t: "" };
+      case "supplier":
+        return { bill, n: 0, m: 0, t: dueText(bill, now) };
+      case "newest":
+        return { bill, n: -Date.parse(bill.issued_at), m: 0, t: "" };
     }
-    case "biggest":
-      return out.sort((a, b) => biggest(b) - biggest(a));
-    case "supplier": {
-      const text = new Map(out.map((b) => [b.id, dueText(b, now)]));
-      return out.sort((a, b) => a.supplier_name.localeCompare(b.supplier_name) || text.get(a.id)!.localeCompare(text.get(b.id)!));
-    }
-    case "newest": {
-      const issued = new Map(out.map((b) => [b.id, Date.parse(b.issued_at)]));
-      return out.sort((a, b) => issued.get(b.id)! - issued.get(a.id)!);
-    }
-  }
+  });
+  if (sort === "supplier") keyed.sort((a, b) => compareText(a.bill.supplier_name, b.bill.supplier_name) || compareText(a.t, b.t));
+  else keyed.sort((a, b) => a.n - b.n || a.m - b.m);
+  return keyed.map((k) => k.bill);
 }
 
 export function visibleBills(bills: readonly Bill[], tab: TabKey, search: string, sort: SortKey, now: Date): Bill[] {

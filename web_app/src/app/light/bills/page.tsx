@@ -21,6 +21,7 @@ import { ListTabs, ListToolbar, SearchBox } from "@web/lib/page-kit/list-toolbar
 import { useNotice } from "@web/lib/page-kit/notice";
 import { noticeLine } from "@web/lib/page-kit/notice-line";
 import { openPreparedPrint, PRINT_WINDOW_BLOCKED } from "@web/lib/page-kit/prepared-print";
+import { useStableActions } from "@web/lib/page-kit/stable-actions";
 import { useWaitingIds } from "@web/lib/page-kit/waiting";
 import { runWrite } from "@web/lib/page-kit/write";
 import * as api from "./api";
@@ -30,7 +31,7 @@ import { WORKSPACE_PATH, type Bill, type BillRepeat, type BillsWorkspace } from 
 import { PaymentRunDialog } from "./bill-form/payment-run";
 import { ChangeAmountDialog, PayDialog, RepeatDialog, ResumeDialog, ScheduleDialog } from "./bill-dialogs";
 import { BillRow, type BillActions } from "./bill-row";
-import { billIdOfPath, billListDocument, matchesSearch, shortDate, billsCsv, cancelBills, cancelledError, cancelledNotice, csvFileName, headingLine, noPaymentOn, pageCurrency, tabCounts, tileFigures, visibleBills, visibleRepeats } from "./bills-logic";
+import { billIdOfPath, billListDocument, searchable, searchBills, shortDate, billsCsv, cancelBills, cancelledError, cancelledNotice, csvFileName, headingLine, noPaymentOn, keptTabCounts, pageCurrency, tabSorted, tileFigures, visibleRepeats } from "./bills-logic";
 import { ASK, CADENCES, NOTICES, PAGE as P, SORTS, TABS, type SortKey, type TabKey } from "./bills-texts";
 import { usePageWrites } from "./page-writes";
 import { RepeatList, type RepeatActions } from "./repeats";
@@ -73,10 +74,13 @@ export default function BillsPage() {
   const now = useMemo(() => new Date(), [workspace]); // eslint-disable-line react-hooks/exhaustive-deps
 
   // the tab's bills sorted once; a keystroke in the search only filters them
-  const inTabSorted = useMemo(() => (tab === "repeating" ? EMPTY : visibleBills(bills, tab, "", sort, now)), [bills, tab, sort, now]);
-  const visible = useMemo(() => (search.trim() === "" ? inTabSorted : inTabSorted.filter((b) => matchesSearch(b, search))), [inTabSorted, search]);
+  const inTabSorted = useMemo(() => (tab === "repeating" ? EMPTY : tabSorted(bills, tab, sort, now)), [bills, tab, sort, now]);
+  // their search texts, made at the first keystroke rather than on opening
+  const searching = search.trim() !== "";
+  const inTabSearchable = useMemo(() => (searching ? searchable(inTabSorted) : null), [inTabSorted, searching]);
+  const visible = useMemo(() => (inTabSearchable ? searchBills(inTabSearchable, search) : inTabSorted), [inTabSorted, inTabSearchable, search]);
   const shownRepeats = useMemo(() => visibleRepeats(repeats, search), [repeats, search]);
-  const counts = useMemo(() => (workspace ? tabCounts(workspace, now) : {}), [workspace, now]);
+  const counts = useMemo(() => (workspace ? keptTabCounts(workspace, now) : {}), [workspace, now]);
   const repeatOf = useMemo(() => new Map(repeats.map((r) => [r.id, r])), [repeats]);
   const chosenBills = chosen.map((id) => bills.find((b) => b.id === id)).filter((b): b is Bill => !!b);
   const [shown, showMore] = useGrowingCount(visible.length, `${tab}|${search}|${sort}`);
@@ -118,7 +122,8 @@ export default function BillsPage() {
   const askAssistant = () => window.dispatchEvent(new CustomEvent("vek:wendari-ask", { detail: { message: P.askQuestion } }));
 
   const reason = { label: ASK.cancelReason.label, placeholder: ASK.cancelReason.placeholder };
-  const actions: BillActions = {
+  // the rows' actions keep their identity, so a row is drawn again only when its bill or state changes
+  const actions: BillActions = useStableActions<BillActions>({
     toggle: (b) => setOpened((s) => { const n = new Set(s); if (n.has(b.id)) n.delete(b.id); else n.add(b.id); return n; }),
     choose: (b, on) => setChosen((c) => (on ? [...c.filter((x) => x !== b.id), b.id] : c.filter((x) => x !== b.id))),
     pay: (b) => openDialog({ kind: "pay", bill: b }),
@@ -153,7 +158,7 @@ export default function BillsPage() {
       setSearch(b.supplier_name);
     },
     copyNumber: (b) => void copyText(b.bill_number),
-  };
+  });
 
   const repeatActions: RepeatActions = {
     lastBill: (r) => r.last_bill_id && navigate(`/light/bills/${encodeURIComponent(r.last_bill_id)}`),
@@ -208,7 +213,7 @@ export default function BillsPage() {
     { label: P.exportCsv, icon: "download" as const, disabled: visible.length === 0, onClick: exportCsv },
     { label: P.printList, disabled: visible.length === 0, onClick: () => void printList() },
   ];
-  const searching = search.trim() !== "" || tab !== "due";
+  const filtered = searching || tab !== "due";
   const paidOnChosen = chosenBills.some((b) => !noPaymentOn(b));
   const close = () => setDialog(null);
 
@@ -265,8 +270,8 @@ export default function BillsPage() {
         workspace ? <RepeatList repeats={shownRepeats} busy={w.busy} actions={repeatActions} /> : null
       ) : workspace && visible.length === 0 ? (
         <div className="vek-bill-empty">
-          <strong>{searching ? P.noMatchTitle : P.noneTitle}</strong>
-          <p>{searching ? P.noMatchDetail : P.noneDetail}</p>
+          <strong>{filtered ? P.noMatchTitle : P.noneTitle}</strong>
+          <p>{filtered ? P.noMatchDetail : P.noneDetail}</p>
           <button type="button" onClick={() => newBill()}>{P.recordBill}</button>
         </div>
       ) : (

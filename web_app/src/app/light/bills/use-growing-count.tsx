@@ -2,7 +2,8 @@
 // comes into view, so thousands of bills paint as fast as twenty.
 import { useCallback, useEffect, useRef, useState } from "react";
 
-export const FIRST_ROWS = 60;
+// a tall window's screenful of bills (a row is about 77 pixels high, 7 show in an 820-pixel window)
+export const FIRST_ROWS = 24;
 const STEP = 200;
 
 // Rows to draw and the call that draws more; `key` starts again at the first step.

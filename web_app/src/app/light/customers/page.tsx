@@ -31,10 +31,9 @@ import {
   emptyText,
   filterCustomers,
   gridEditBody,
-  searchable,
   nextSort,
   sheetSubtitle,
-  sortCustomers,
+  sortedSearchable,
   type CustomerRow,
 } from "./sheet";
 import "./customers.css";
@@ -71,7 +70,7 @@ export default function CustomersPage() {
   const [notice, setNotice, faded] = useNotice();
   const searchRef = useRef<HTMLInputElement>(null);
 
-  const sorted = useMemo(() => searchable(sortCustomers(customers, sort)), [customers, sort]);
+  const sorted = useMemo(() => sortedSearchable(customers, sort), [customers, sort]);
   const rows = useMemo(() => filterCustomers(sorted, search), [sorted, search]);
   const open = panelId ? customers.find((c) => c.id === panelId) ?? null : null;
 

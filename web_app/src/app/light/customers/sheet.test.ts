@@ -15,6 +15,7 @@ import {
   sortKey,
   sheetSubtitle,
   sortCustomers,
+  sortedSearchable,
   type CustomerRow,
 } from "./sheet";
 
@@ -54,6 +55,11 @@ describe("sheet", () => {
     expect(names(sortCustomers(rows, { key: "name", dir: "desc" }))).toEqual(["shop 10", "Shop 9", "Amina"]);
     expect(names(sortCustomers(rows, { key: "phone", dir: "asc" }))).toEqual(["Amina", "shop 10", "Shop 9"]);
     expect(sortKey("Café 007")).toBe(sortKey("cafe 7"));
+    // the page's rows: sorted and indexed once per kept answer and sort
+    const kept = sortedSearchable(rows, { key: "name", dir: "desc" });
+    expect(names(kept.map((r) => r.row))).toEqual(["shop 10", "Shop 9", "Amina"]);
+    expect(sortedSearchable(rows, { key: "name", dir: "desc" })).toBe(kept);
+    expect(sortedSearchable([...rows], { key: "name", dir: "desc" })).not.toBe(kept);
     expect(nextSort({ key: "name", dir: "asc" }, "name")).toEqual({ key: "name", dir: "desc" });
     expect(nextSort({ key: "name", dir: "desc" }, "phone")).toEqual({ key: "phone", dir: "asc" });
   });

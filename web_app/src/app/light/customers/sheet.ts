@@ -3,6 +3,8 @@
 import { readOptionalText, readRequiredText, type Parsed, type SheetChange, type SheetSort } from "@ui/shared/sheet-grid";
 import { csvText } from "@web/lib/csv";
 import { localDay } from "@web/lib/page-helpers";
+import { perAnswer } from "@web/lib/page-kit/per-answer";
+import { textSortKey } from "@web/lib/page-kit/text-sort-key";
 import type { WriteOutcome } from "@web/lib/page-kit/write";
 import { NOT_ADDED, PAGE } from "./customers-texts";
 
@@ -51,16 +53,8 @@ export function nextSort(sort: SheetSort, key: string): SheetSort {
   return { key, dir: "asc" };
 }
 
-// A text's sort key for plain comparison: case and accents folded, each run of
-// digits padded so numbers order by value ("Shop 9" before "shop 10"). Worked
-// out once per row, so sorting thousands of rows compares plain strings.
-export function sortKey(text: string): string {
-  return text
-    .normalize("NFKD")
-    .replace(/[\u0300-\u036f]/g, "")
-    .toLowerCase()
-    .replace(/\d+/g, (d) => d.replace(/^0+(?=\d)/, "").padStart(20, "0"));
-}
+// A text's sort key for plain comparison (case and accents folded, numbers by value).
+export const sortKey = textSortKey;
 
 export function sortCustomers<R extends CustomerRow>(rows: readonly R[], sort: SheetSort): R[] {
   const key = sort.key === "phone" ? "phone" : "name";
@@ -89,6 +83,13 @@ export interface Searchable<R> {
 export function searchable<R extends CustomerRow>(rows: readonly R[]): Searchable<R>[] {
   return rows.map((row) => ({ row, text: searchText(row) }));
 }
+
+// The sheet's rows in a sort with their search texts, once per kept answer and
+// sort: the page opened again on the same copy neither sorts nor indexes.
+export const sortedSearchable = perAnswer(
+  (rows: readonly CustomerRow[], sort: SheetSort) => searchable(sortCustomers(rows, sort)),
+  (sort) => `${sort.key} ${sort.dir}`,
+);
 
 export function filterCustomers<R extends CustomerRow>(rows: readonly Searchable<R>[], search: string): R[] {
   const q = search.trim().toLowerCase();

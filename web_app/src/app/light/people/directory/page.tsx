@@ -30,13 +30,12 @@ import {
   editBody,
   emptyText,
   filterRows,
+  directoryOf,
   headingLine,
-  indexRows,
   NO_DEPARTMENT,
   nextSort,
-  readDirectory,
   rowTone,
-  sortRows,
+  sortedIndexed,
   staffCsv,
   type StaffRow,
   type TabKey,
@@ -57,7 +56,7 @@ export default function StaffSheetPage() {
   const business = (auth.session?.active_business ?? null) as { base_currency?: string } | null;
   const currency = business?.base_currency || "UGX";
   const page = useBusinessData<unknown>(auth, auth.session ? DIRECTORY_PATH : null);
-  const directory = useMemo(() => readDirectory(page.data), [page.data]);
+  const directory = useMemo(() => directoryOf(page.data), [page.data]);
   const people = directory.employees;
   const waiting = useWaitingIds(token, employeeOfPath);
 
@@ -72,7 +71,7 @@ export default function StaffSheetPage() {
   const searchRef = useRef<HTMLInputElement>(null);
 
   // sorted and indexed once per answer or sort; a keystroke only filters
-  const indexed = useMemo(() => indexRows(sortRows(people, sort)), [people, sort]);
+  const indexed = useMemo(() => sortedIndexed(people, sort), [people, sort]);
   const filter = useMemo(() => ({ tab, department, search }), [tab, department, search]);
   const rows = useMemo(() => filterRows(indexed, filter), [indexed, filter]);
   const open = drawerId ? people.find((p) => p.employee_id === drawerId) ?? null : null;

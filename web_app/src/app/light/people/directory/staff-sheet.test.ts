@@ -7,6 +7,7 @@ import {
   emptyText,
   filterRows,
   headingLine,
+  directoryOf,
   indexRows,
   NO_DEPARTMENT,
   planPaste,
@@ -16,6 +17,7 @@ import {
   readManager,
   readStanding,
   sortRows,
+  sortedIndexed,
   staffCsv,
   type StaffRow,
 } from "./staff-sheet";
@@ -174,6 +176,18 @@ describe("the sheet's lists", () => {
     expect(ids(sortRows(people, { key: "default_amount_minor", dir: "desc" }))).toEqual(["e1", "e3", "e2", "e4"]);
     const codes = [person("a", "A", { employee_code: "KD10" }), person("b", "B", { employee_code: "kd9" }), person("c", "C", { employee_code: "Él" })];
     expect(ids(sortRows(codes, { key: "employee_code", dir: "asc" }))).toEqual(["c", "b", "a"]);
+  });
+
+  it("reads an answer and sorts its people once per kept answer and sort", () => {
+    const answer = { employees: people };
+    const d = directoryOf(answer);
+    expect(directoryOf(answer)).toBe(d);
+    expect(directoryOf({ employees: people })).not.toBe(d);
+    expect(directoryOf(null).employees).toEqual([]);
+    const kept = sortedIndexed(d.employees, { key: "employee_name", dir: "asc" });
+    expect(kept.map((x) => x.row.employee_id)).toEqual(["e3", "e2", "e4", "e1"]);
+    expect(sortedIndexed(d.employees, { key: "employee_name", dir: "asc" })).toBe(kept);
+    expect(sortedIndexed(d.employees, { key: "employee_name", dir: "desc" })).not.toBe(kept);
   });
 
   it.each([

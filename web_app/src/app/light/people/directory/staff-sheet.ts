@@ -4,6 +4,8 @@
 import { readAmount, readDate, readOptionalText, readRequiredText, type Parsed, type SheetChange, type SheetSort } from "@ui/shared/sheet-grid";
 import { csvText } from "@web/lib/csv";
 import { formatMoneyMinor, localDay, plainAmount } from "@web/lib/page-helpers";
+import { perAnswer } from "@web/lib/page-kit/per-answer";
+import { textSortKey } from "@web/lib/page-kit/text-sort-key";
 import type { WriteOutcome } from "@web/lib/page-kit/write";
 import { CELL, EMPTY, PASTE, TABS } from "./staff-texts";
 
@@ -82,6 +84,11 @@ export function readDirectory(data: unknown): Directory {
       .map((e) => (typeof e.employee_name === "string" ? e : { ...e, employee_name: String(e.full_name ?? "") })),
   };
 }
+
+// The answer read once per kept answer, so its people keep their identity
+// between visits (and what is worked out on them can be kept).
+const directoryOnce = perAnswer((data: object, _: null) => readDirectory(data), () => "");
+export const directoryOf = (data: unknown): Directory => (typeof data === "object" && data !== null ? directoryOnce(data, null) : readDirectory(data));
 
 // ---- cells ---------------------------------------------------------------------
 
@@ -196,16 +203,8 @@ export function nextSort(sort: SheetSort, key: string): SheetSort {
   return { key, dir: "asc" };
 }
 
-// A text's sort key, worked out once per row so sorting thousands compares
-// plain strings: case and accents folded, digit runs padded so "Shop 9"
-// comes before "shop 10".
-export function textKey(text: string): string {
-  return text
-    .normalize("NFKD")
-    .replace(/[\u0300-\u036f]/g, "")
-    .toLowerCase()
-    .replace(/\d+/g, (d) => d.replace(/^0+(?=\d)/, "").padStart(20, "0"));
-}
+// A text's sort key, worked out once per row (case and accents folded, numbers by value).
+export const textKey = textSortKey;
 
 function sortValue(r: StaffRow, key: string): string | number | null {
   if (key === "default_amount_minor") return r.default_amount_minor ?? null;
@@ -224,6 +223,12 @@ export function sortRows(rows: readonly StaffRow[], sort: SheetSort): StaffRow[]
   });
   return keyed.map((k) => k.row);
 }
+
+// The people sorted and indexed for search, once per kept answer and sort.
+export const sortedIndexed = perAnswer(
+  (rows: readonly StaffRow[], sort: SheetSort) => indexRows(sortRows(rows, sort)),
+  (sort) => `${sort.key} ${sort.dir}`,
+);
 
 // ---- heading and empty texts ---------------------------------------------------
 
