@@ -116,13 +116,16 @@ export function shortDateTime(time: string | null | undefined, timeZone?: string
   return dateFormat("en-US", { month: "short", day: "numeric", hour: "numeric", minute: "2-digit", timeZone }).format(d);
 }
 
+// Built once: lists show a relative time in every row.
+let relative: Intl.RelativeTimeFormat | undefined;
+
 // "Just now", "5 minutes ago", "in 3 hours", "yesterday"; "Waiting" without a time.
 export function relativeTimeText(time: string | null | undefined, now: Date = new Date()): string {
   const d = readTime(time);
   if (!d) return "Waiting";
   const minutes = Math.round((d.getTime() - now.getTime()) / 60_000);
   if (Math.abs(minutes) < 1) return "Just now";
-  const rtf = new Intl.RelativeTimeFormat("en", { numeric: "auto" });
+  const rtf = (relative ??= new Intl.RelativeTimeFormat("en", { numeric: "auto" }));
   if (Math.abs(minutes) < 60) return rtf.format(minutes, "minute");
   const hours = Math.round(minutes / 60);
   if (Math.abs(hours) < 24) return rtf.format(hours, "hour");

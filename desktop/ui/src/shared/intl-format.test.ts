@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { dateFormat, numberFormat } from "./intl-format";
+import { collator, dateFormat, numberFormat } from "./intl-format";
 
 describe("kept Intl formatters", () => {
   it("gives the same formatter for the same locale and options, another for others", () => {
@@ -16,5 +16,9 @@ describe("kept Intl formatters", () => {
     expect(dateFormat("en-GB", options).format(d)).toBe(new Intl.DateTimeFormat("en-GB", options).format(d));
     expect(dateFormat(undefined).format(d)).toBe(d.toLocaleDateString());
     expect(numberFormat("en-US").format(1234567)).toBe("1,234,567");
+    const names = ["aisle 10", "Aisle 9", "aisle 9"];
+    expect([...names].sort(collator(undefined, { numeric: true, sensitivity: "base" }).compare)).toEqual(
+      [...names].sort((a, b) => a.localeCompare(b, undefined, { numeric: true, sensitivity: "base" })),
+    );
   });
 });

@@ -20,3 +20,13 @@ export function numberFormat(locale: string | undefined, options: Intl.NumberFor
   if (!f) numbers.set(key, (f = new Intl.NumberFormat(locale, options)));
   return f;
 }
+
+// Likewise localeCompare with a locale or options builds a collator per comparison.
+const collators = new Map<string, Intl.Collator>();
+
+export function collator(locale: string | undefined, options: Intl.CollatorOptions = {}): Intl.Collator {
+  const key = keyOf(locale, options);
+  let c = collators.get(key);
+  if (!c) collators.set(key, (c = new Intl.Collator(locale, options)));
+  return c;
+}

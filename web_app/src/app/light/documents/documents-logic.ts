@@ -2,7 +2,7 @@
 // badge, size and status texts, the views and folders, search, sort, the
 // upload limit and every text the page shows.
 import { sizeText as previewSizeText } from "@ui/printable/file-preview";
-import { dateFormat } from "@ui/shared/intl-format";
+import { collator, dateFormat } from "@ui/shared/intl-format";
 
 export interface DocumentFile {
   id: string;
@@ -93,7 +93,7 @@ export const REQUESTED_FOLDER = "Requested";
 export function folderList(docs: readonly DocumentFile[]): Array<{ name: string; count: number }> {
   const counts = new Map<string, number>();
   for (const d of docs) if (d.folder && d.folder !== REQUESTED_FOLDER) counts.set(d.folder, (counts.get(d.folder) ?? 0) + 1);
-  return [...counts.entries()].sort(([a], [b]) => a.localeCompare(b, undefined, { numeric: true, sensitivity: "base" })).map(([name, count]) => ({ name, count }));
+  return [...counts.entries()].sort(([a], [b]) => collator(undefined, { numeric: true, sensitivity: "base" }).compare(a, b)).map(([name, count]) => ({ name, count }));
 }
 
 export type TypeFilter = "all" | Exclude<Kind, "other"> | "other";

@@ -4,7 +4,7 @@ import type { CsvCell } from "@web/lib/csv";
 import { currencyDecimals, formatMoneyMinor, plainAmount, readAmountMinor, readTime, wordsForCode } from "@web/lib/page-helpers";
 import type { Arrangement, ArrangementStatus, Direction, InstallmentPayment } from "./installment-types";
 import { CARDS, CHECKS, STATUS_WORDS } from "./installments-texts";
-import { dateFormat } from "@ui/shared/intl-format";
+import { collator, dateFormat } from "@ui/shared/intl-format";
 
 const DAY_MS = 86_400_000;
 
@@ -93,7 +93,7 @@ function compare(sort: SortKey): (a: Arrangement, b: Arrangement) => number {
     case "newest":
       return newest;
     case "name":
-      return (a, b) => a.counterparty_name.localeCompare(b.counterparty_name, "en", { sensitivity: "base" });
+      return (a, b) => collator("en", { sensitivity: "base" }).compare(a.counterparty_name, b.counterparty_name);
   }
 }
 

@@ -18,6 +18,7 @@ import { amountText, utcDay } from "@web/lib/page-helpers";
 import type { WriteOutcome } from "@web/lib/page-kit/write";
 import { COLUMNS, CSV_HEADER, PAGE, SAVE, STATUS_TEXT } from "./products-texts";
 import { daysUntil, expiryLabel, type PlaceStock } from "./stock-logic";
+import { collator } from "@ui/shared/intl-format";
 
 export interface ProductRow {
   id: string;
@@ -166,7 +167,7 @@ export function filterChips(inView: readonly ProductRow[], all: readonly Product
 export function categoriesInUse(products: readonly ProductRow[]): string[] {
   const set = new Set<string>();
   for (const p of products) if (p.category_label) set.add(p.category_label);
-  return [...set].sort((a, b) => a.localeCompare(b, undefined, { numeric: true, sensitivity: "base" }));
+  return [...set].sort((a, b) => collator(undefined, { numeric: true, sensitivity: "base" }).compare(a, b));
 }
 
 // ---- search and sort -----------------------------------------------------------

@@ -1,6 +1,7 @@
 // Hiring: stages, sources and their words, the role cards' lines, the CV rule,
 // the add-candidate body, pipeline moves and the note split.
 import { formatMoneyMinor } from "@web/lib/page-helpers";
+import { collator } from "@ui/shared/intl-format";
 
 export const HIRING_PATH = "/hr/hiring";
 export const CANDIDATES_PATH = "/hr/hiring/candidates";
@@ -287,7 +288,7 @@ export function sortCandidates(rows: readonly CandidateRow[], sort: SortKey): Ca
   const out = [...rows];
   if (sort === "Best CV match") out.sort((a, b) => (b.score ?? -1) - (a.score ?? -1));
   if (sort === "Most stars") out.sort((a, b) => (b.rating ?? 0) - (a.rating ?? 0));
-  if (sort === "Name") out.sort((a, b) => a.full_name.localeCompare(b.full_name, undefined, { sensitivity: "base" }));
+  if (sort === "Name") out.sort((a, b) => collator(undefined, { sensitivity: "base" }).compare(a.full_name, b.full_name));
   return out;
 }
 
