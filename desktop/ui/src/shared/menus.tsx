@@ -241,6 +241,12 @@ function ContextMenu({ menu, onClose }: { menu: OpenMenu; onClose: () => void })
     el.focus();
   }, [menu, sheet]);
 
+  // A long menu scrolls inside itself; the keys keep the chosen item in view.
+  useEffect(() => {
+    const item = ref.current?.querySelector(".vek-menu-item.is-active");
+    if (item && "scrollIntoView" in item) item.scrollIntoView({ block: "nearest" });
+  }, [active]);
+
   const choose = useCallback(
     (i: number) => {
       const e = menu.items[i];

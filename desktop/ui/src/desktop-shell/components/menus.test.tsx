@@ -84,6 +84,27 @@ describe("element menus", () => {
     fireEvent.keyDown(window, { key: "Escape" });
     expect(screen.queryByRole("menu")).toBeNull();
   });
+
+  it("the keys bring the chosen item of a long menu into view", () => {
+    const shown: string[] = [];
+    // jsdom has no scrollIntoView
+    const proto = Element.prototype as { scrollIntoView?: unknown };
+    proto.scrollIntoView = function (this: Element) {
+      shown.push(this.textContent ?? "");
+    };
+    try {
+      render(
+        <MenuProvider>
+          <Row items={Array.from({ length: 300 }, (_, i) => item(`Before person ${i + 1}`))} />
+        </MenuProvider>,
+      );
+      fireEvent.contextMenu(screen.getByText("row"));
+      fireEvent.keyDown(screen.getByRole("menu"), { key: "ArrowUp" });
+      expect(shown.at(-1)).toBe("Before person 300");
+    } finally {
+      delete proto.scrollIntoView;
+    }
+  });
 });
 
 function PageWithMenu() {
