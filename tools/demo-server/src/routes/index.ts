@@ -60,6 +60,7 @@ import { hiringRoutes } from "./hiring.js";
 import { onboardingRoutes } from "./onboarding.js";
 import { hrWorkspaceRoutes } from "./hr-workspace.js";
 import { hrConsoleRoutes } from "./hr-console.js";
+import { hrConsoleRecordRoutes } from "./hr-console-records.js";
 import { hiringMessageRoutes } from "./hiring-messages.js";
 import { candidateHiringRoutes } from "./candidate-hiring.js";
 import { rotaRoutes } from "./rota.js";
@@ -118,7 +119,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...structureRoutes,
     ...peopleTodayRoutes,
     ...staffAccessRoutes,
-    ...hrConsoleRoutes,
+    ...hrConsoleRoutes, ...hrConsoleRecordRoutes,
     ...employeeFileRoutes, ...employeeLetterRoutes, ...employeeExitRoutes, ...employeeContractRoutes,
     ...employeeJobRoutes,
     ...staffRecordRoutes, ...benefitRoutes,
