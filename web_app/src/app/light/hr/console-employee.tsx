@@ -75,7 +75,9 @@ export function EmployeeDialog({ w, person, currency, onDone, onClose }: { w: Co
       <form className="vek-hrc-form vek-hrc-employee" aria-label={title} onSubmit={(e) => void submit(e)}>
         <PageMessages error={error} notice={notice} />
         {!editing ? <p className="vek-muted">{codePreviewLine(w.settings.next_employee_code_preview)}</p> : null}
-        <DetailsFields f={f} set={set} choices={choices} />
+        <div className="vek-hrc-employee-body">
+          <DetailsFields f={f} set={set} choices={choices} />
+        </div>
         <div className="vek-hrc-form-actions">
           {editing ? (
             <button type="button" onClick={newInstead}>
