@@ -133,6 +133,8 @@ describe("the Operations record tables", () => {
     choose("Return");
     await t.settle();
     expect(screen.getByText("Asset marked as returned.")).toBeTruthy();
+    // a returned asset has nothing left to do
+    expect(within(within(screen.getByRole("table", { name: "Assets and accountability" })).getByRole("row", { name: /Radio/ })).queryByRole("button")).toBeNull();
     expect(writes(t)).toEqual([
       ["PATCH", "/hr/checklist-items/ck1", { status: "completed" }],
       ["PATCH", "/hr/checklist-items/ck2", { status: "pending" }],
