@@ -2,20 +2,9 @@
 // a bill recorded with VAT and paid with withholding, and three bills
 // cancelled in one go with one refused.
 import { equal, must, quit, test } from "./support.mjs";
-import { appAgainst, button, click, find, go, q, signInAndPick, startDemoServer, type } from "./screen.mjs";
+import { appAgainst, button, choose, click, find, go, q, signInAndPick, startDemoServer, type } from "./screen.mjs";
 
 const SHOP = "biz-kampala-duka";
-
-// Picks an option of a select by its value, as a person choosing it would.
-async function choose(/** @type {import("./webdriver.mjs").App} */ app, /** @type {string} */ select, /** @type {string} */ value) {
-  await find(app, `${select}/option[@value=${q(value)}]`, 10000);
-  await app.exec(
-    `const s = document.evaluate(arguments[0], document, null, 9, null).singleNodeValue;
-     const set = Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, "value").set;
-     set.call(s, arguments[1]); s.dispatchEvent(new Event("change", { bubbles: true }));`,
-    [select, value],
-  );
-}
 
 const dialogTitled = (/** @type {string} */ title) => `//*[@role='dialog'][.//h2[normalize-space(.)=${q(title)}]]`;
 const status = (/** @type {string} */ text) => `//*[@role='status'][contains(., ${q(text)})]`;

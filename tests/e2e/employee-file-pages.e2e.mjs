@@ -2,23 +2,9 @@
 // server: the file opened, a letter written from a template with its blanks
 // filled, and an exit completed once the two items of kit are back.
 import { equal, must, quit, test } from "./support.mjs";
-import { appAgainst, button, click, find, go, gone, q, signInAndPick, startDemoServer } from "./screen.mjs";
+import { appAgainst, button, click, find, go, gone, q, signInAndPick, startDemoServer, setValue } from "./screen.mjs";
 
 /** @typedef {import("./webdriver.mjs").App} App */
-
-// Sets a form control's value as typing or choosing would, so the page's state sees it.
-/** @param {App} app @param {string} xpath @param {string} value */
-async function setValue(app, xpath, value) {
-  await find(app, xpath, 10000);
-  await app.exec(
-    `const el = document.evaluate(arguments[0], document, null, 9, null).singleNodeValue;
-     const proto = el instanceof HTMLSelectElement ? HTMLSelectElement.prototype : el instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
-     Object.getOwnPropertyDescriptor(proto, "value").set.call(el, arguments[1]);
-     el.dispatchEvent(new Event("input", { bubbles: true }));
-     el.dispatchEvent(new Event("change", { bubbles: true }));`,
-    [xpath, value],
-  );
-}
 
 const labelled = (/** @type {string} */ label, /** @type {string} */ tag) => `//label[contains(normalize-space(.), ${q(label)})]//${tag}`;
 const tab = (/** @type {string} */ name) => `//*[@role='tab'][starts-with(normalize-space(.), ${q(name)})]`;

@@ -3,7 +3,7 @@
 // a department added from its quick actions; a candidate e-mailed from the
 // message dialog, and the careers page link copied.
 import { assert, equal, must, quit, test } from "./support.mjs";
-import { CONTROL, SHOP_NAME, appAgainst, button, click, find, gone, go, keys, q, signInAndPick, startDemoServer, type } from "./screen.mjs";
+import { CONTROL, SHOP_NAME, appAgainst, button, choose, click, find, gone, go, keys, q, signInAndPick, startDemoServer, type } from "./screen.mjs";
 
 const notice = (/** @type {string} */ text) => `//*[@role='status'][normalize-space(.)=${q(text)}]`;
 const valueOf = (/** @type {import("./webdriver.mjs").App} */ app, /** @type {string} */ xpath) =>
@@ -51,12 +51,7 @@ test("hr console: a candidate is e-mailed from the message dialog, and the caree
     await click(app, button("Message"));
     const dialog = "//*[@role='dialog'][.//h2[normalize-space(.)='Message Esther Nansubuga']]";
     await find(app, `${dialog}//select[option[normalize-space(.)='Write my own']]`, 15000);
-    await app.exec(
-      `const s = document.evaluate(arguments[0], document, null, 9, null).singleNodeValue;
-       const set = Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, "value").set;
-       set.call(s, "shortlisted"); s.dispatchEvent(new Event("change", { bubbles: true }));`,
-      [`${dialog}//label[starts-with(normalize-space(.), 'Template')]//select`],
-    );
+    await choose(app, `${dialog}//label[starts-with(normalize-space(.), 'Template')]//select`, "shortlisted");
     await app.waitFor(async () => (await valueOf(app, `${dialog}//textarea`)).startsWith("Hello {first_name}"), 10000, "the template's words");
     await click(app, `${dialog}${button("Send the email")}`);
     await find(app, notice("Emailed."), 15000);

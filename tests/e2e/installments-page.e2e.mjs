@@ -1,7 +1,7 @@
 // End-to-end road of the installments page in the real app against the demo
 // server: an installment plan created with a deposit.
 import { assert, equal, must, quit, test } from "./support.mjs";
-import { appAgainst, button, click, find, go, q, signInAndPick, startDemoServer, type } from "./screen.mjs";
+import { appAgainst, button, choose, click, find, go, q, signInAndPick, startDemoServer, type } from "./screen.mjs";
 
 const SHOP = "biz-kampala-duka";
 
@@ -22,14 +22,7 @@ test("installments: a plan created with a deposit books the deposit into the cho
     await click(app, `${dialog}//label[contains(., 'Record a first payment')]//input[@type='checkbox']`);
     await type(app, `${dialog}//input[@placeholder='e.g. 500,000']`, "300000");
     // the accounts arrive from the server; pick the mobile money one
-    const momo = `${dialog}//select/option[@value='loc-kla-momo']`;
-    await find(app, momo, 10000);
-    await app.exec(
-      `const s = document.evaluate(arguments[0], document, null, 9, null).singleNodeValue.parentElement;
-       const set = Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, "value").set;
-       set.call(s, "loc-kla-momo"); s.dispatchEvent(new Event("change", { bubbles: true }));`,
-      [momo],
-    );
+    await choose(app, `${dialog}//select[option[@value='loc-kla-momo']]`, "loc-kla-momo");
     const momoAccount = () => must(server.state.locations.find((l) => l.id === "loc-kla-momo"), "the mobile money account");
     const momoBefore = momoAccount().balance_minor;
     await click(app, `${dialog}${button("Create arrangement")}`);

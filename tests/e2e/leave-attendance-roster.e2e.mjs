@@ -3,21 +3,13 @@
 // as a tap on an absent cell does), and a week's roster built: a shift added
 // from a cell, moved to somebody else with its menu, and a swap approved.
 import { equal, must, quit, test } from "./support.mjs";
-import { appAgainst, button, click, demo, find, go, q, signInAndPick, startDemoServer } from "./screen.mjs";
+import { appAgainst, button, click, demo, find, go, q, signInAndPick, startDemoServer, setValue } from "./screen.mjs";
 
 // The page's words for a day ("Wed 18 Mar") and a weekday ("Wednesday").
 const dayWords = (/** @type {string} */ d) => new Intl.DateTimeFormat("en-GB", { weekday: "short", day: "numeric", month: "short", timeZone: "UTC" }).format(new Date(`${d}T12:00:00Z`));
 const weekday = (/** @type {string} */ d, /** @type {"short" | "long"} */ w) => new Intl.DateTimeFormat("en-GB", { weekday: w, timeZone: "UTC" }).format(new Date(`${d}T12:00:00Z`));
 const localDay = (/** @type {Date} */ d) => `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, "0")}-${String(d.getDate()).padStart(2, "0")}`;
 const addDays = (/** @type {string} */ d, /** @type {number} */ n) => new Date(Date.parse(`${d}T00:00:00Z`) + n * 86_400_000).toISOString().slice(0, 10);
-
-// Sets a field as typing does, through the value setter React listens to.
-const SET = `
-  const el = document.evaluate(arguments[0], document, null, 9, null).singleNodeValue;
-  const proto = el instanceof HTMLSelectElement ? HTMLSelectElement.prototype : HTMLInputElement.prototype;
-  Object.getOwnPropertyDescriptor(proto, "value").set.call(el, arguments[1]);
-  el.dispatchEvent(new Event(el instanceof HTMLSelectElement ? "change" : "input", { bubbles: true }));
-`;
 
 test("attendance: an absent day is corrected to present, and the server keeps one record for it", async () => {
   const server = await startDemoServer();
@@ -69,10 +61,10 @@ test("roster: a week is built — a shift added from a cell, moved to somebody e
     await click(app, button(`Add a shift for Joan Atim on ${weekday(sunday, "long")}`));
     const dialog = "//*[@role='dialog'][.//h2[normalize-space(.)='Add shift']]";
     await find(app, `${dialog}//*[contains(., 'Joan Atim')]`);
-    await app.exec(SET, [`${dialog}//label[contains(., 'Call it')]/input`, "Stocktake"]);
-    await app.exec(SET, [`${dialog}//label[contains(., 'From')]/input`, "07:00"]);
-    await app.exec(SET, [`${dialog}//label[contains(., 'Until')]/input`, "13:00"]);
-    await app.exec(SET, [`${dialog}//label[contains(., 'Where')]/input`, "Back store"]);
+    await setValue(app, `${dialog}//label[contains(., 'Call it')]/input`, "Stocktake");
+    await setValue(app, `${dialog}//label[contains(., 'From')]/input`, "07:00");
+    await setValue(app, `${dialog}//label[contains(., 'Until')]/input`, "13:00");
+    await setValue(app, `${dialog}//label[contains(., 'Where')]/input`, "Back store");
     await click(app, `${dialog}${button("Add it")}`);
     await find(app, "//*[@role='status'][normalize-space(.)='Shift added.']", 15000);
     const added = must(server.state.rota.shifts.find((s) => s.shift_label === "Stocktake"), "the new shift");

@@ -3,19 +3,11 @@
 // the holidays it skips) and then approved from "Waiting on you"; a week of
 // time approved on the timesheets, its overtime kept for the next pay.
 import { equal, must, quit, test } from "./support.mjs";
-import { appAgainst, button, click, find, go, q, signInAndPick, startDemoServer } from "./screen.mjs";
+import { appAgainst, button, click, find, go, q, signInAndPick, startDemoServer, setValue } from "./screen.mjs";
 
 const localDay = (/** @type {Date} */ d) => `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, "0")}-${String(d.getDate()).padStart(2, "0")}`;
 const addDays = (/** @type {string} */ d, /** @type {number} */ n) => new Date(Date.parse(`${d}T00:00:00Z`) + n * 86_400_000).toISOString().slice(0, 10);
 const weekday = (/** @type {string} */ d) => (new Date(`${d}T00:00:00Z`).getUTCDay() + 6) % 7;
-
-// Sets a field as typing does, through the value setter React listens to.
-const SET = `
-  const el = document.evaluate(arguments[0], document, null, 9, null).singleNodeValue;
-  const proto = el instanceof HTMLSelectElement ? HTMLSelectElement.prototype : HTMLInputElement.prototype;
-  Object.getOwnPropertyDescriptor(proto, "value").set.call(el, arguments[1]);
-  el.dispatchEvent(new Event(el instanceof HTMLSelectElement ? "change" : "input", { bubbles: true }));
-`;
 
 test("leave: leave recorded over Christmas counts only working days, and is approved from the leave page", async () => {
   const server = await startDemoServer();
@@ -44,9 +36,9 @@ test("leave: leave recorded over Christmas counts only working days, and is appr
     // somebody is chosen to start with: change to Joan
     await click(app, `${dialog}//div[contains(@class, 'vek-picker')]//button`);
     await click(app, `${dialog}//button[contains(., 'Joan Atim')]`);
-    await app.exec(SET, [`${dialog}//label[contains(., 'From')]/input`, from]);
-    await app.exec(SET, [`${dialog}//label[contains(., 'Until')]/input`, until]);
-    await app.exec(SET, [`${dialog}//label[contains(., 'Reason')]/input`, "Christmas at home"]);
+    await setValue(app, `${dialog}//label[contains(., 'From')]/input`, from);
+    await setValue(app, `${dialog}//label[contains(., 'Until')]/input`, until);
+    await setValue(app, `${dialog}//label[contains(., 'Reason')]/input`, "Christmas at home");
     await find(app, `${dialog}//p[normalize-space(.)=${q(count)}]`, 15000);
     await click(app, `${dialog}${button("Record it")}[not(@disabled)]`);
     await find(app, "//*[@role='status'][normalize-space(.)='Leave recorded.']", 15000);

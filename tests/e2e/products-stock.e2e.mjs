@@ -7,7 +7,7 @@ import { randomBytes } from "node:crypto";
 import { join } from "node:path";
 
 import { assert, equal, home, must, quit, test } from "./support.mjs";
-import { QUEUE, appAgainst, button, call, click, find, go, gone, labelled, q, signInAndPick, startDemoServer, type } from "./screen.mjs";
+import { QUEUE, appAgainst, button, call, choose, click, find, go, gone, labelled, q, signInAndPick, startDemoServer, type } from "./screen.mjs";
 
 // A label's own field (the editor's labels wrap their inputs).
 const input = (/** @type {string} */ label) => `//label[starts-with(normalize-space(.), ${q(label)})]//input[1]`;
@@ -30,17 +30,6 @@ async function openProducts(/** @type {import("./webdriver.mjs").App} */ app) {
   await go(app, "/light/products");
   // the list was read (and kept on the device) once a seeded row shows
   await find(app, cell("Eggs, tray of 30"), 20000);
-}
-
-async function select_(/** @type {import("./webdriver.mjs").App} */ app, /** @type {string} */ xpath, /** @type {string} */ value) {
-  await find(app, `${xpath}/option[@value=${q(value)}]`, 10000);
-  await app.exec(
-    `const el = document.evaluate(arguments[0], document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue;
-     const set = Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, "value").set;
-     set.call(el, arguments[1]);
-     el.dispatchEvent(new Event("change", { bubbles: true }));`,
-    [xpath, value],
-  );
 }
 
 test("products offline: a new product with a photo waits under a provisional id, then goes out once with its photo", async () => {
@@ -116,7 +105,7 @@ test("products: stock received and moved into two places, and a product saved he
 
     await click(app, button("Receive stock"));
     await type(app, input("How many arrived"), "12");
-    await select_(app, select("Paid from"), "loc-kla-momo");
+    await choose(app, select("Paid from"), "loc-kla-momo");
     await type(app, input("Supplier (optional)"), "Mukwano Industries");
     await find(app, "//*[@role='note'][starts-with(normalize-space(.), 'Records UGX') and contains(., 'paid from MTN Mobile Money under Inventory.')]", 5000);
     await click(app, button("Receive"));
@@ -126,8 +115,8 @@ test("products: stock received and moved into two places, and a product saved he
 
     // Half of it to the second place.
     const places = "//section[@aria-label='Where it is']";
-    await select_(app, places + select("Move from"), "loc-kla-cash");
-    await select_(app, places + select("To"), "loc-kla-bank");
+    await choose(app, places + select("Move from"), "loc-kla-cash");
+    await choose(app, places + select("To"), "loc-kla-bank");
     await type(app, places + input("How many"), "6", { clear: true });
     await click(app, button("Move"));
     await find(app, "//*[@role='status'][normalize-space(.)='Moved 6 Cooking oil, Mukwano 1L to Stanbic Bank.']", 15000);

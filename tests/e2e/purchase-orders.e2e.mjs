@@ -1,7 +1,7 @@
 // End-to-end roads of the purchase orders page in the real app against the
 // demo server: goods received in two deliveries, and an order printed.
 import { assert, equal, must, quit, test } from "./support.mjs";
-import { appAgainst, button, click, find, go, gone, q, signInAndPick, startDemoServer, type } from "./screen.mjs";
+import { appAgainst, button, choose, click, find, go, gone, q, signInAndPick, startDemoServer, type } from "./screen.mjs";
 
 const SHOP = "biz-kampala-duka";
 const dialog = (title = "") => `//*[@role='dialog'][.//h2[normalize-space(.)=${q(title)}]]`;
@@ -57,14 +57,9 @@ test("purchase orders: a new order prints in one window with every text escaped"
 
     await click(app, button("New order"));
     const form = dialog("Write a purchase order");
-    const mukwano = `${form}//select/option[@value='sup-kla-001']`;
-    await find(app, mukwano, 15000);
-    await app.exec(
-      `const s = document.evaluate(arguments[0], document, null, 9, null).singleNodeValue.parentElement;
-       const set = Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, "value").set;
-       set.call(s, "sup-kla-001"); s.dispatchEvent(new Event("change", { bubbles: true }));`,
-      [mukwano],
-    );
+    // the suppliers arrive from the server
+    await find(app, `${form}//select/option[@value='sup-kla-001']`, 15000);
+    await choose(app, `${form}//select[option[@value='sup-kla-001']]`, "sup-kla-001");
     await type(app, `${form}//input[@aria-label='Item 1']`, `<b>Nails</b> & "screws"`);
     await type(app, `${form}//input[@aria-label='Quantity 1']`, "4", { clear: true });
     await type(app, `${form}//input[@aria-label='Price each 1']`, "1500");

@@ -112,6 +112,30 @@ export async function type(app, xpath, value, { clear = false } = {}) {
   if (value !== "") await app.post(`/element/${el}/value`, { text: value });
 }
 
+// Sets a field, list or text area as typing or choosing does: through the
+// element's own value setter (the one React tracks), then the input and change
+// events. For values a keyboard cannot type quickly or at all (dates, options).
+/** @param {App} app @param {string} xpath @param {string} value */
+export async function setValue(app, xpath, value) {
+  const el = await find(app, xpath);
+  await app.exec(
+    `const el = arguments[0];
+     const proto = el instanceof HTMLSelectElement ? HTMLSelectElement.prototype : el instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
+     Object.getOwnPropertyDescriptor(proto, "value").set.call(el, arguments[1]);
+     el.dispatchEvent(new Event("input", { bubbles: true }));
+     el.dispatchEvent(new Event("change", { bubbles: true }));`,
+    [{ [ELEMENT]: el }, value],
+  );
+}
+
+// Picks an option of a list by its value once the option is there (options
+// often arrive from the server), as a person choosing it would.
+/** @param {App} app @param {string} select @param {string} value */
+export async function choose(app, select, value) {
+  await find(app, `${select}/option[@value=${q(value)}]`);
+  await setValue(app, select, value);
+}
+
 // Presses each key of `list` in turn while the keys of `held` are down.
 /** @param {App} app @param {string[]} list @param {string[]} [held] */
 export async function keys(app, list, held = []) {

@@ -7,17 +7,10 @@
 // tiles: scripts/test builds with VITE_VEK_MAP_TILES_URL pointing at this
 // machine, so nothing leaves it; do the same for a build of your own.
 import { equal, must, quit, test } from "./support.mjs";
-import { appAgainst, button, click, find, go, q, signInAndPick, startDemoServer } from "./screen.mjs";
+import { appAgainst, button, click, find, go, q, signInAndPick, startDemoServer, setValue } from "./screen.mjs";
 
 const localDay = (/** @type {Date} */ d) => `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, "0")}-${String(d.getDate()).padStart(2, "0")}`;
 
-// Sets a field as typing does, through the value setter React listens to.
-const SET = `
-  const el = document.evaluate(arguments[0], document, null, 9, null).singleNodeValue;
-  const proto = el instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
-  Object.getOwnPropertyDescriptor(proto, "value").set.call(el, arguments[1]);
-  el.dispatchEvent(new Event("input", { bubbles: true }));
-`;
 const status = (/** @type {string} */ t) => `//*[@role='status'][normalize-space(.)=${q(t)}]`;
 
 test("sites and cover: a site with a post is made, and its night shift is covered from the board", async () => {
@@ -31,8 +24,8 @@ test("sites and cover: a site with a post is made, and its night shift is covere
     await click(app, `(${button("New site")})[1]`);
     const siteForm = "//*[@role='dialog'][.//h2[normalize-space(.)='New site']]";
     await find(app, `${siteForm}//*[contains(@class, 'vek-site-map')]`);
-    await app.exec(SET, [`${siteForm}//input[@placeholder='Nakawa warehouse']`, "Bugolobi flats"]);
-    await app.exec(SET, [`${siteForm}//input[@aria-label='Or paste coordinates or a Google Maps link']`, "https://www.google.com/maps/place/x/@0.3136,32.5811,17z"]);
+    await setValue(app, `${siteForm}//input[@placeholder='Nakawa warehouse']`, "Bugolobi flats");
+    await setValue(app, `${siteForm}//input[@aria-label='Or paste coordinates or a Google Maps link']`, "https://www.google.com/maps/place/x/@0.3136,32.5811,17z");
     await click(app, `${siteForm}${button("Use it")}`);
     await find(app, `${siteForm}//*[@role='status'][normalize-space(.)='0.3136, 32.5811 · tap the map to move it']`);
     await click(app, `${siteForm}${button("Save site")}`);
@@ -43,7 +36,7 @@ test("sites and cover: a site with a post is made, and its night shift is covere
     const card = "//li[@aria-label='Bugolobi flats']";
     await click(app, `${card}${button("Add post")}`, 15000);
     const postForm = "//*[@role='dialog'][.//h2[normalize-space(.)='Add post']]";
-    await app.exec(SET, [`${postForm}//input[@placeholder='Main gate']`, "Front gate"]);
+    await setValue(app, `${postForm}//input[@placeholder='Main gate']`, "Front gate");
     await click(app, `${postForm}${button("Save post")}`);
     await find(app, status("Front gate saved."), 15000);
     await find(app, `${card}//*[normalize-space(.)='Day 06:00–18:00 × 1 · Night 18:00–06:00 × 1']`, 15000);

@@ -2,18 +2,10 @@
 // server: a driving permit recorded for one of the shop's staff shows in
 // "Needs attention" with the days it has left, then is renewed.
 import { equal, must, quit, test } from "./support.mjs";
-import { appAgainst, button, click, find, go, q, signInAndPick, startDemoServer } from "./screen.mjs";
+import { appAgainst, button, click, find, go, q, signInAndPick, startDemoServer, setValue } from "./screen.mjs";
 
 const DAY = 86_400_000;
 const dayFromNow = (/** @type {number} */ days) => new Date(Date.now() + days * DAY).toISOString().slice(0, 10);
-
-// Sets a field as typing does, through the value setter React listens to.
-const SET = `
-  const el = document.evaluate(arguments[0], document, null, 9, null).singleNodeValue;
-  const proto = el instanceof HTMLSelectElement ? HTMLSelectElement.prototype : el instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
-  Object.getOwnPropertyDescriptor(proto, "value").set.call(el, arguments[1]);
-  el.dispatchEvent(new Event(el instanceof HTMLSelectElement ? "change" : "input", { bubbles: true }));
-`;
 
 test("licences: a driving permit recorded for a guard shows what is left of it, then is renewed", async () => {
   const server = await startDemoServer();
@@ -26,9 +18,9 @@ test("licences: a driving permit recorded for a guard shows what is left of it, 
     await click(app, button("Add licence"));
     const dialog = "//*[@role='dialog'][.//*[normalize-space(.)='Add a licence or certificate']]";
     await click(app, `${dialog}//label[contains(., 'Sarah Nakato')]/input`, 15000);
-    await app.exec(SET, [`${dialog}//label[contains(., 'Kind')]/select`, "driving_permit"]);
-    await app.exec(SET, [`${dialog}//label[contains(., 'Number')]/input`, "UG-DP-7781"]);
-    await app.exec(SET, [`${dialog}//label[contains(., 'Expires on')]/input`, dayFromNow(20)]);
+    await setValue(app, `${dialog}//label[contains(., 'Kind')]/select`, "driving_permit");
+    await setValue(app, `${dialog}//label[contains(., 'Number')]/input`, "UG-DP-7781");
+    await setValue(app, `${dialog}//label[contains(., 'Expires on')]/input`, dayFromNow(20));
     await click(app, `${dialog}${button("Save")}`);
     await find(app, `//*[@role='status'][normalize-space(.)='Saved.']`, 15000);
 
@@ -40,7 +32,7 @@ test("licences: a driving permit recorded for a guard shows what is left of it, 
 
     await click(app, `${row}${button("Renew")}`);
     const renew = "//*[@role='dialog'][.//label[contains(., 'New expiry')]]";
-    await app.exec(SET, [`${renew}//label[contains(., 'New expiry')]/input`, dayFromNow(400)]);
+    await setValue(app, `${renew}//label[contains(., 'New expiry')]/input`, dayFromNow(400));
     await click(app, `${renew}${button("Save")}`);
     await find(app, `//*[@role='status'][contains(., 'driving permit renewed.')]`, 15000);
     equal(saved.expires_on, `${dayFromNow(400)}T00:00:00Z`, "the new expiry on the server");

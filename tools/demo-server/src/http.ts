@@ -90,15 +90,30 @@ export function bodyObject(ctx: Context): Record<string, unknown> {
   return ctx.json;
 }
 
-export function intField(body: Record<string, unknown>, key: string, opts: { min?: number; optional?: boolean } = {}): number | null {
+// An integer field. `message`, when given, is the refusal for every fault
+// (missing, not an integer, too small) instead of the field-by-field texts.
+export function intField(
+  body: Record<string, unknown>,
+  key: string,
+  opts: { min?: number; optional?: boolean; message?: string } = {},
+): number | null {
   const v = body[key];
+  const refuse = (text: string) => invalid([["body", key], opts.message ?? text]);
   if (v === undefined || v === null) {
     if (opts.optional) return null;
-    throw invalid([["body", key], "Field required"]);
+    throw refuse("Field required");
   }
-  if (typeof v !== "number" || !Number.isSafeInteger(v)) throw invalid([["body", key], "Input should be a valid integer"]);
-  if (opts.min !== undefined && v < opts.min) {
-    throw invalid([["body", key], `Input should be greater than or equal to ${opts.min}`]);
+  if (typeof v !== "number" || !Number.isSafeInteger(v)) throw refuse("Input should be a valid integer");
+  if (opts.min !== undefined && v < opts.min) throw refuse(`Input should be greater than or equal to ${opts.min}`);
+  return v;
+}
+
+// A number (fractions allowed) from `min` to `max`; anything else is refused
+// as "<what> should be a number from <min> to <max>."
+export function numberField(body: Record<string, unknown>, key: string, opts: { min: number; max: number; what: string }): number {
+  const v = body[key];
+  if (typeof v !== "number" || !Number.isFinite(v) || v < opts.min || v > opts.max) {
+    throw invalid([["body", key], `${opts.what} should be a number from ${opts.min} to ${opts.max}.`]);
   }
   return v;
 }
@@ -111,4 +126,36 @@ export function textField(body: Record<string, unknown>, key: string, opts: { op
   }
   if (typeof v !== "string") throw invalid([["body", key], "Input should be a valid string"]);
   return v;
+}
+
+// The field's text as sent, or "" when it is missing or not text: for fields
+// whose every fault gets the handler's own refusal.
+export function textOrEmpty(body: Record<string, unknown>, key: string): string {
+  const v = body[key];
+  return typeof v === "string" ? v : "";
+}
+
+// Partial updates: a field left out keeps `old`.
+
+// Text: null, empty or blank clears it; longer than `maxLength` (once trimmed) is refused.
+export function patchText(body: Record<string, unknown>, key: string, old: string | null, maxLength: number): string | null {
+  const v = body[key];
+  if (v === undefined) return old;
+  if (v === null) return null;
+  if (typeof v !== "string") throw invalid([["body", key], "Input should be a valid string"]);
+  const t = v.trim();
+  if (t.length > maxLength) throw invalid([["body", key], `String should have at most ${maxLength} characters`]);
+  return t === "" ? null : t;
+}
+
+export function patchFlag(body: Record<string, unknown>, key: string, old: boolean): boolean {
+  const v = body[key];
+  if (v === undefined) return old;
+  if (typeof v !== "boolean") throw invalid([["body", key], "Input should be a valid boolean"]);
+  return v;
+}
+
+// An integer, read as intField reads it (null is refused, not a clear).
+export function patchInt(body: Record<string, unknown>, key: string, old: number, opts: { min?: number; message?: string } = {}): number {
+  return body[key] === undefined ? old : intField(body, key, opts)!;
 }

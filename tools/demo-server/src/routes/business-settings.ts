@@ -1,7 +1,7 @@
 // The business settings page's writes: the business's name, type, country,
 // currency and time zone; how it is reached and taxed; its logo; and each
 // person's own sidebar. Only the owner changes the business.
-import { ApiFail, bodyObject, invalid, noContent, ok, type Context, type Route } from "../http.js";
+import { ApiFail, bodyObject, invalid, noContent, ok, patchFlag, patchText, textOrEmpty, type Context, type Route } from "../http.js";
 import type { BusinessProfile } from "../seed-business-profile.js";
 import type { Business, DemoState } from "../state.js";
 import { activeBusiness, activeBusinessRecord, signedIn } from "./common.js";
@@ -26,39 +26,25 @@ function ownedBusiness(ctx: Context): Business {
 }
 
 // An optional text field: absent keeps the old value, empty or null clears it.
-function optionalText(body: Record<string, unknown>, key: string, old: string | null): string | null {
-  const v = body[key];
-  if (v === undefined) return old;
-  if (v === null) return null;
-  if (typeof v !== "string") throw invalid([["body", key], "Input should be a valid string"]);
-  const t = v.trim();
-  if (t.length > 200) throw invalid([["body", key], "String should have at most 200 characters"]);
-  return t === "" ? null : t;
-}
-
-function optionalFlag(body: Record<string, unknown>, key: string, old: boolean): boolean {
-  const v = body[key];
-  if (v === undefined) return old;
-  if (typeof v !== "boolean") throw invalid([["body", key], "Input should be a valid boolean"]);
-  return v;
-}
+const optionalText = (body: Record<string, unknown>, key: string, old: string | null) => patchText(body, key, old, 200);
 
 function patchProfile(ctx: Context) {
   const b = ownedBusiness(ctx);
   const body = bodyObject(ctx);
-  const name = body.name === undefined ? b.name : typeof body.name === "string" ? body.name.trim() : null;
+  const name = body.name === undefined ? b.name : textOrEmpty(body, "name").trim();
   if (!name) throw invalid([["body", "name"], "String should have at least 1 character"]);
   const code = (key: string, pattern: RegExp, old: string) => {
     const v = body[key];
     if (v === undefined) return old;
-    if (typeof v !== "string" || !pattern.test(v.trim().toUpperCase())) throw invalid([["body", key], "Value is not valid"]);
-    return v.trim().toUpperCase();
+    const t = textOrEmpty(body, key).trim().toUpperCase();
+    if (!pattern.test(t)) throw invalid([["body", key], "Value is not valid"]);
+    return t;
   };
   const country = code("country_code", /^[A-Z]{2}$/, b.country_code);
   const currency = code("base_currency", /^[A-Z]{3}$/, b.base_currency);
-  const type = body.business_type === undefined ? b.business_type : typeof body.business_type === "string" && body.business_type.trim() ? body.business_type.trim() : null;
+  const type = body.business_type === undefined ? b.business_type : textOrEmpty(body, "business_type").trim() || null;
   if (!type) throw invalid([["body", "business_type"], "Value is not valid"]);
-  const zone = body.timezone === undefined ? b.timezone : typeof body.timezone === "string" && body.timezone.trim() ? body.timezone.trim() : null;
+  const zone = body.timezone === undefined ? b.timezone : textOrEmpty(body, "timezone").trim() || null;
   if (!zone) throw invalid([["body", "timezone"], "Value is not valid"]);
   Object.assign(b, { name, country_code: country, base_currency: currency, business_type: type, timezone: zone });
   return ok(activeBusinessRecord(b, "owner"));
@@ -73,9 +59,9 @@ function patchContact(ctx: Context) {
     legal_name: optionalText(body, "legal_name", old.legal_name),
     phone: optionalText(body, "phone", old.phone),
     whatsapp_number: optionalText(body, "whatsapp_number", old.whatsapp_number),
-    whatsapp_opt_in: optionalFlag(body, "whatsapp_opt_in", old.whatsapp_opt_in),
+    whatsapp_opt_in: patchFlag(body, "whatsapp_opt_in", old.whatsapp_opt_in),
     tin: optionalText(body, "tin", old.tin),
-    vat_registered: optionalFlag(body, "vat_registered", old.vat_registered),
+    vat_registered: patchFlag(body, "vat_registered", old.vat_registered),
     vat_number: optionalText(body, "vat_number", old.vat_number),
   };
   if (!next.vat_registered) next.vat_number = null;

@@ -1,6 +1,6 @@
-// The HR console's records: the documents, acknowledgements, benefit plans
-// and enrolments the workspace lists (the same records the employee file and
-// the benefits page keep), and a document's acknowledgement.
+// The HR console's records: the documents and acknowledgements the workspace
+// lists (the same records the employee file keeps), and a document's
+// acknowledgement.
 import { ApiFail, notFound, ok, type Context, type Route } from "../http.js";
 import { staffOf } from "./staff.js";
 
@@ -17,11 +17,7 @@ export function consoleRecordLists(ctx: Context) {
   const document_acknowledgements = documents
     .filter((d) => d.requires_acknowledgement)
     .map((d) => ({ document_id: d.id, employee_id: d.employee_id, status: d.acknowledgement_status ?? "pending" }));
-  const plans = ctx.state.staffRecords.plans.filter((p) => p.business_id === business.id);
-  const benefit_enrollments = ctx.state.staffRecords.enrollments
-    .filter((e) => e.business_id === business.id)
-    .map((e) => ({ ...e, employee_name: nameOf(e.employee_id), benefit_plan_name: plans.find((p) => p.id === e.benefit_plan_id)?.name ?? null }));
-  return { documents, document_acknowledgements, benefit_plans: plans, benefit_enrollments };
+  return { documents, document_acknowledgements };
 }
 
 // Marking a document that asks for a signature as acknowledged.

@@ -7,6 +7,7 @@ import { nextId } from "../state.js";
 import { policyDays } from "./leave.js";
 import { employeeAnswer, findEmployee, staffOf } from "./staff.js";
 import { leavePolicies, nextCode } from "./hr-console.js";
+import { locationPerformance, workspaceBenefits } from "./hr-console-threads.js";
 import { consoleRecordLists } from "./hr-console-records.js";
 
 const dayOf = (d: Date) => d.toISOString().slice(0, 10);
@@ -18,6 +19,7 @@ function workspace(ctx: Context) {
   const today = dayOf(s.now());
   const mine = <R extends { business_id: string }>(rows: R[]) => rows.filter((r) => r.business_id === business.id);
   const nameOf = (id: string | null) => people.find((e) => e.id === id)?.full_name ?? null;
+  const benefits = workspaceBenefits(s, business.id, nameOf);
   const active = people.filter((e) => e.employment_status !== "terminated" && e.is_active);
   const leave_requests = mine(s.leave.requests).map((l) => ({
     id: l.id, employee_id: l.employee_id, employee_name: nameOf(l.employee_id), leave_type: l.leave_type,
@@ -79,7 +81,7 @@ function workspace(ctx: Context) {
       scheduled_shift_count: shift_schedules.filter((x) => x.status === "scheduled" && x.shift_date.slice(0, 10) === today).length,
       pending_checklist_count: checklist_items.filter((c) => c.status === "pending").length,
       document_count: records.documents.length,
-      active_benefit_enrollment_count: records.benefit_enrollments.filter((e) => e.status === "active").length,
+      active_benefit_enrollment_count: benefits.benefit_enrollments.filter((e) => e.status === "active").length,
       completed_review_count: performance_reviews.filter((r) => r.status === "completed").length,
       offboarding_employee_count: people.filter((e) => e.employment_status === "offboarding").length,
       pending_attendance_correction_count: pending(attendance_correction_requests),
@@ -99,11 +101,10 @@ function workspace(ctx: Context) {
     attendance_records,
     shift_schedules,
     shift_swap_requests,
-    benefit_plans: records.benefit_plans,
-    benefit_enrollments: records.benefit_enrollments,
+    ...benefits,
     asset_assignments,
     performance_reviews,
-    location_performance: [],
+    location_performance: locationPerformance(shift_schedules, leave_requests),
   };
 }
 

@@ -1,7 +1,7 @@
 // The leave page: requests, balances and what untaken leave is worth, the
 // policy of each kind of leave, the country's starting points, and the
 // working calendar (days worked, public holidays) that leave days skip.
-import { ApiFail, bodyObject, invalid, ok, type Context, type Route } from "../http.js";
+import { ApiFail, bodyObject, invalid, numberField, ok, textOrEmpty, type Context, type Route } from "../http.js";
 import { LEAVE_TYPES, type LeavePolicy, type OwnHoliday, type WorkCalendar } from "../seed-leave.js";
 import type { Employee } from "../seed-staff.js";
 import type { Business, DemoState } from "../state.js";
@@ -239,12 +239,6 @@ function statutory(ctx: Context) {
   };
 }
 
-function num(body: Record<string, unknown>, key: string, min: number, max: number, what: string): number {
-  const v = body[key];
-  if (typeof v !== "number" || !Number.isFinite(v) || v < min || v > max) throw invalid([["body", key], `${what} should be a number from ${min} to ${max}.`]);
-  return v;
-}
-
 // What a kind of leave with no stored policy starts from.
 const NEW_POLICY: Omit<LeavePolicy, "business_id" | "leave_type"> = {
   annual_days: 0, carryover_days: 0, carryover_expires_months: null, accrual_method: "upfront", pro_rata_joiners: false,
@@ -273,12 +267,12 @@ function putPolicy(ctx: Context) {
     return v as T;
   };
   const flag = (key: string, kept: boolean) => (sent(key) ? body[key] === true : kept);
-  const notes = !sent("notes") ? prev.notes : typeof body.notes === "string" && body.notes.trim() ? body.notes.trim() : null;
+  const notes = !sent("notes") ? prev.notes : textOrEmpty(body, "notes").trim() || null;
   const next: LeavePolicy = {
     business_id: business.id,
     leave_type: type,
-    annual_days: sent("annual_days") ? num(body, "annual_days", 0, 366, "Days a year") : prev.annual_days,
-    carryover_days: sent("carryover_days") ? num(body, "carryover_days", 0, 366, "Carry over") : prev.carryover_days,
+    annual_days: sent("annual_days") ? numberField(body, "annual_days", { min: 0, max: 366, what: "Days a year" }) : prev.annual_days,
+    carryover_days: sent("carryover_days") ? numberField(body, "carryover_days", { min: 0, max: 366, what: "Carry over" }) : prev.carryover_days,
     carryover_expires_months: expires as number | null,
     accrual_method: pick("accrual_method", ["upfront", "monthly"] as const, prev.accrual_method),
     pro_rata_joiners: flag("pro_rata_joiners", prev.pro_rata_joiners),
@@ -324,8 +318,8 @@ function putWorkDays(ctx: Context) {
 function addHoliday(ctx: Context) {
   const { business } = staffOf(ctx);
   const body = bodyObject(ctx);
-  const date = typeof body.date === "string" ? body.date.slice(0, 10) : "";
-  const name = typeof body.name === "string" ? body.name.trim() : "";
+  const date = textOrEmpty(body, "date").slice(0, 10);
+  const name = textOrEmpty(body, "name").trim();
   if (!DATE.test(date) || Number.isNaN(Date.parse(date)) || !name) throw new ApiFail(422, "Give the holiday a date and a name.");
   const c = calendarOf(ctx.state, business);
   if (holidaysOf(ctx.state, business, Number(date.slice(0, 4))).some((h) => h.date === date)) throw new ApiFail(409, "There is already a holiday on that day.");
@@ -338,8 +332,8 @@ function addHoliday(ctx: Context) {
 function removeHoliday(ctx: Context) {
   const { business } = staffOf(ctx);
   const body = bodyObject(ctx);
-  const date = typeof body.date === "string" ? body.date.slice(0, 10) : "";
-  const id = typeof body.id === "string" ? body.id : "";
+  const date = textOrEmpty(body, "date").slice(0, 10);
+  const id = textOrEmpty(body, "id");
   const c = calendarOf(ctx.state, business);
   const own = c.added.find((h) => h.id === id || (id === "" && h.date === date));
   if (own) {

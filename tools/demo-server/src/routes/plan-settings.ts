@@ -4,7 +4,7 @@
 // product a business uses, and what it paid for its plan. Only the owner
 // changes any of it; every change is written to the business's audit log.
 import { randomUUID } from "node:crypto";
-import { ApiFail, bodyObject, invalid, ok, type Context, type Route } from "../http.js";
+import { ApiFail, bodyObject, intField, invalid, ok, patchFlag, patchInt, patchText, type Context, type Route } from "../http.js";
 import { RAIL_PROVIDERS, type AiSettings, type ApprovalPolicy, type PaymentRail, type PlanSettings } from "../seed-plan-settings.js";
 import type { Business, DemoState } from "../state.js";
 import { activeBusiness, formatMinor, signedIn } from "./common.js";
@@ -64,29 +64,8 @@ export function planRecord(state: DemoState, b: Business) {
   return { public_payment_rail: s.rail, approval_policy: s.policy, ai_settings: aiView(s.ai), modules: b.modules, subscription: s.subscription };
 }
 
-function text(body: Record<string, unknown>, key: string, old: string | null): string | null {
-  const v = body[key];
-  if (v === undefined) return old;
-  if (v === null) return null;
-  if (typeof v !== "string") throw invalid([["body", key], "Input should be a valid string"]);
-  const t = v.trim();
-  if (t.length > 300) throw invalid([["body", key], "String should have at most 300 characters"]);
-  return t === "" ? null : t;
-}
-
-function flag(body: Record<string, unknown>, key: string, old: boolean): boolean {
-  const v = body[key];
-  if (v === undefined) return old;
-  if (typeof v !== "boolean") throw invalid([["body", key], "Input should be a valid boolean"]);
-  return v;
-}
-
-function amount(body: Record<string, unknown>, key: string, old: number): number {
-  const v = body[key];
-  if (v === undefined) return old;
-  if (typeof v !== "number" || !Number.isSafeInteger(v) || v < 0) throw invalid([["body", key], AMOUNT_TEXT]);
-  return v;
-}
+const text = (body: Record<string, unknown>, key: string, old: string | null) => patchText(body, key, old, 300);
+const amount = (body: Record<string, unknown>, key: string, old: number) => patchInt(body, key, old, { min: 0, message: AMOUNT_TEXT });
 
 function patchRail(ctx: Context) {
   const { b, s } = owned(ctx);
@@ -109,7 +88,7 @@ function patchRail(ctx: Context) {
   if (!/^[A-Z]{2}$/.test(country)) throw invalid([["body", "country_code"], "Value is not valid"]);
   s.rail = {
     ...old,
-    enabled: flag(body, "enabled", old.enabled), rail_type: railType, provider_code: provider[0], provider_name: provider[1],
+    enabled: patchFlag(body, "enabled", old.enabled), rail_type: railType, provider_code: provider[0], provider_name: provider[1],
     label: text(body, "label", old.label), action_label: text(body, "action_label", old.action_label), action_url: url,
     instructions: text(body, "instructions", old.instructions), country_code: country,
     account_name: text(body, "account_name", old.account_name), account_number: text(body, "account_number", old.account_number),
@@ -160,12 +139,12 @@ function patchPolicy(ctx: Context) {
   if (key !== "custom" && !presets(b).some((p) => p.key === key)) throw invalid([["body", "preset_key"], "That ready-made policy is not known."]);
   s.policy = {
     preset_key: key,
-    owner_approval_enabled: flag(body, "owner_approval_enabled", old.owner_approval_enabled),
+    owner_approval_enabled: patchFlag(body, "owner_approval_enabled", old.owner_approval_enabled),
     owner_approval_threshold_minor: amount(body, "owner_approval_threshold_minor", old.owner_approval_threshold_minor),
-    evidence_request_enabled: flag(body, "evidence_request_enabled", old.evidence_request_enabled),
+    evidence_request_enabled: patchFlag(body, "evidence_request_enabled", old.evidence_request_enabled),
     evidence_request_threshold_minor: amount(body, "evidence_request_threshold_minor", old.evidence_request_threshold_minor),
-    evidence_auto_resolve: flag(body, "evidence_auto_resolve", old.evidence_auto_resolve),
-    accountant_review_enabled: flag(body, "accountant_review_enabled", old.accountant_review_enabled),
+    evidence_auto_resolve: patchFlag(body, "evidence_auto_resolve", old.evidence_auto_resolve),
+    accountant_review_enabled: patchFlag(body, "accountant_review_enabled", old.accountant_review_enabled),
     accountant_review_threshold_minor: amount(body, "accountant_review_threshold_minor", old.accountant_review_threshold_minor),
   };
   const preset = presets(b).find((p) => p.key === key);
@@ -188,7 +167,7 @@ function patchAi(ctx: Context) {
     daily_token_budget: 0, monthly_token_budget: 0, summary_output_tokens: 600, reasoning_output_tokens: 1_200,
   };
   const next: AiSettings = { ...old };
-  for (const k of AI_FLAGS) next[k] = flag(body, k, old[k]);
+  for (const k of AI_FLAGS) next[k] = patchFlag(body, k, old[k]);
   for (const k of AI_COUNTS) next[k] = amount(body, k, old[k]);
   const mode = body.optimization_mode ?? old.optimization_mode;
   if (mode !== "balanced" && mode !== "quality" && mode !== "cost") throw invalid([["body", "optimization_mode"], "Choose balanced, quality or cost."]);
@@ -209,8 +188,7 @@ function auditList(ctx: Context) {
 function putBillSettings(ctx: Context) {
   const { b, s } = owned(ctx);
   const body = bodyObject(ctx);
-  const v = body.second_approval_threshold_minor;
-  if (typeof v !== "number" || !Number.isSafeInteger(v) || v < 0) throw invalid([["body", "second_approval_threshold_minor"], AMOUNT_TEXT]);
+  const v = intField(body, "second_approval_threshold_minor", { min: 0, message: AMOUNT_TEXT })!;
   s.second_approval_threshold_minor = v;
   log(ctx, s, "bill_settings_updated", v > 0 ? `Bills of ${formatMinor(v, b.base_currency)} or more need two approvals.` : "One approval is enough for every bill.");
   return ok({ second_approval_threshold_minor: v });

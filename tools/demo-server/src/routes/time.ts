@@ -2,7 +2,7 @@
 // roster's shifts under the business's time rules, weeks approved or turned
 // down, absence patterns (the Bradford factor), and the clock-in kiosks.
 import { createHash, randomBytes } from "node:crypto";
-import { ApiFail, bodyObject, invalid, notFound, ok, type Context, type Route } from "../http.js";
+import { ApiFail, bodyObject, invalid, notFound, numberField, ok, textOrEmpty, type Context, type Route } from "../http.js";
 import type { AttendanceRecord } from "../seed-rota.js";
 import type { Employee } from "../seed-staff.js";
 import type { TimeRules } from "../seed-time.js";
@@ -134,7 +134,7 @@ function decideWeek(ctx: Context) {
   const person = people.find((e) => e.id === ctx.params.employee);
   if (!person) throw notFound("Employee");
   const body = bodyObject(ctx);
-  const note = typeof body.note === "string" && body.note.trim() ? body.note.trim() : null;
+  const note = textOrEmpty(body, "note").trim() || null;
   const row = weekOf(ctx, week).rows.find((x) => x.employee_id === person.id);
   const list = ctx.state.time.weeks;
   const at = list.findIndex((w) => w.business_id === business.id && w.employee_id === person.id && w.week === week);
@@ -204,11 +204,7 @@ function rulesAnswer(ctx: Context) {
 function putRules(ctx: Context) {
   const { business } = staffOf(ctx);
   const body = bodyObject(ctx);
-  const num = (key: string, min: number, max: number, what: string) => {
-    const v = body[key];
-    if (typeof v !== "number" || !Number.isFinite(v) || v < min || v > max) throw invalid([["body", key], `${what} should be a number from ${min} to ${max}.`]);
-    return v;
-  };
+  const num = (key: string, min: number, max: number, what: string) => numberField(body, key, { min, max, what });
   const basis = body.overtime_basis;
   if (basis !== "day" && basis !== "week") throw invalid([["body", "overtime_basis"], "Overtime is counted by the day or by the week."]);
   const selfie = body.selfie;
@@ -245,7 +241,7 @@ function kiosks(ctx: Context) {
 function addKiosk(ctx: Context) {
   const { business } = staffOf(ctx);
   const body = bodyObject(ctx);
-  const name = typeof body.name === "string" ? body.name.trim() : "";
+  const name = textOrEmpty(body, "name").trim();
   if (!name) throw invalid([["body", "name"], "Give the kiosk a name."]);
   if (name.length > 60) throw invalid([["body", "name"], "A kiosk's name is at most 60 characters."]);
   const secret = randomBytes(18).toString("base64url");
@@ -267,8 +263,8 @@ function setPin(ctx: Context) {
   const { business, people } = staffOf(ctx);
   const person = people.find((e) => e.id === ctx.params.id && e.is_active);
   if (!person) throw notFound("Employee");
-  const pin = bodyObject(ctx).pin;
-  if (typeof pin !== "string" || !/^\d{4,6}$/.test(pin)) throw invalid([["body", "pin"], "A PIN is 4 to 6 digits."]);
+  const pin = textOrEmpty(bodyObject(ctx), "pin");
+  if (!/^\d{4,6}$/.test(pin)) throw invalid([["body", "pin"], "A PIN is 4 to 6 digits."]);
   const salt = randomBytes(8).toString("hex");
   const list = ctx.state.time.pins.filter((p) => !(p.business_id === business.id && p.employee_id === person.id));
   list.push({ business_id: business.id, employee_id: person.id, salt, digest: digest(`${salt}:${pin}`) });

@@ -1,6 +1,19 @@
+import { NoticeLine } from "./notice-line";
+
 // The line under a page's header that says what just failed (an alert) and
-// what just happened (a status); each shows only while it has a text.
-export function PageMessages({ error, notice, errorClass = "vek-danger" }: { error: string | null | undefined; notice: string | null | undefined; errorClass?: string }) {
+// what just happened (a status); each shows only while it has a text. A
+// notice that timed out (`faded`) keeps its room as an unseen line.
+export function PageMessages({
+  error,
+  notice,
+  faded,
+  errorClass = "vek-danger",
+}: {
+  error: string | null | undefined;
+  notice: string | null | undefined;
+  faded?: string | null;
+  errorClass?: string;
+}) {
   return (
     <>
       {error ? (
@@ -8,11 +21,7 @@ export function PageMessages({ error, notice, errorClass = "vek-danger" }: { err
           {error}
         </p>
       ) : null}
-      {notice ? (
-        <p role="status" className="vek-notice">
-          {notice}
-        </p>
-      ) : null}
+      <NoticeLine notice={notice} faded={faded} className="vek-notice" />
     </>
   );
 }

@@ -13,6 +13,8 @@ export interface PeopleActionRunner {
   busy: string | null;
   error: string | null;
   notice: string | null;
+  // a notice that timed out, for the unseen line that keeps its room
+  faded: string | null;
   setError: (text: string | null) => void;
   showNotice: (text: string | null) => void;
   // resolves with the answer, or null when the write failed or another runs
@@ -22,7 +24,7 @@ export interface PeopleActionRunner {
 export function usePeopleActionRunner(reload: () => void): PeopleActionRunner {
   const [busy, setBusy] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);
-  const [notice, showNotice] = useNotice();
+  const [notice, showNotice, faded] = useNotice();
   const running = useRef(false);
   const run = useCallback(
     async <T,>(key: string, send: () => Promise<WriteAnswer<T>>, text: string | ((answer: T) => string), failed = ACTION_FAILED): Promise<T | null> => {
@@ -48,5 +50,5 @@ export function usePeopleActionRunner(reload: () => void): PeopleActionRunner {
     },
     [reload, showNotice],
   );
-  return { busy, error, notice, setError, showNotice, run };
+  return { busy, error, notice, faded, setError, showNotice, run };
 }

@@ -21,6 +21,8 @@ export interface RenderPageOptions {
   role?: string;
   business?: string;
   modules?: string[];
+  // the active business's parts in use ("What you use")
+  businessModules?: string[];
 }
 
 export async function renderPage(load: () => Promise<{ default: ComponentType }>, options: RenderPageOptions): Promise<PageUnderTest> {
@@ -32,7 +34,12 @@ export async function renderPage(load: () => Promise<{ default: ComponentType }>
   const business = options.business ?? "b1";
   const me = {
     ...support.ME,
-    active_business: { ...support.ME.active_business, id: business, membership_role: options.role ?? "owner" },
+    active_business: {
+      ...support.ME.active_business,
+      id: business,
+      membership_role: options.role ?? "owner",
+      ...(options.businessModules ? { modules: options.businessModules } : {}),
+    },
     ...(options.modules ? { employee_access: { granted_modules: options.modules } } : {}),
   };
   page.server.handler = (req) => {

@@ -37,6 +37,7 @@ import {
   type Movement,
 } from "./balances-logic";
 import "./balances.css";
+import { NoticeLine } from "@web/lib/page-kit/notice-line";
 
 // This page reads no keys of its own from its address.
 export const ENTRY_KEYS = [] as const;
@@ -46,7 +47,7 @@ export default function BalancesPage() {
   const [range, setRange] = useState<DateRange>(() => presetRange(30));
   const [openId, setOpenId] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);
-  const [notice, showNotice] = useNotice();
+  const [notice, showNotice, faded] = useNotice();
   const [moving, setMoving] = useState(false);
   const balances = useBusinessData<BalancesAnswer>(auth, BALANCES_PATH);
   const movement = useBusinessData<Movement[]>(auth, movementPath(range));
@@ -108,7 +109,7 @@ export default function BalancesPage() {
       </div>
       {failed ? <LoadError error={failed.error} isAuthError={failed.isAuthError} onRetry={failed.reload} stale={failed.data !== null} what={LOAD_WHAT} /> : null}
       {error ? <p className="vek-bal-error" role="alert">{error}</p> : null}
-      {notice ? <p className="vek-notice" role="status">{notice}</p> : null}
+      <NoticeLine notice={notice} faded={faded} className="vek-notice" />
       <div className="vek-row vek-wrap">
         <DateRangeFilter value={range} onChange={setRange} />
         <span className="vek-muted">{RANGE_CAPTION}</span>

@@ -19,6 +19,7 @@ import { formatMoneyMinor } from "@web/lib/page-helpers";
 import { BUSINESS_PATH, useBusinessData, type BusinessRecord } from "@web/lib/page-kit/data";
 import { ListTabs, ListToolbar, SearchBox } from "@web/lib/page-kit/list-toolbar";
 import { useNotice } from "@web/lib/page-kit/notice";
+import { noticeLine } from "@web/lib/page-kit/notice-line";
 import { openPreparedPrint, PRINT_WINDOW_BLOCKED } from "@web/lib/page-kit/prepared-print";
 import { useWaitingIds } from "@web/lib/page-kit/waiting";
 import { runWrite } from "@web/lib/page-kit/write";
@@ -65,7 +66,8 @@ export default function BillsPage() {
   const [chosen, setChosen] = useState<string[]>([]);
   const [dialog, setDialog] = useState<Dialog | null>(null);
   const [ask, setAsk] = useState<ReasonRequest | null>(null);
-  const [notice, showNotice] = useNotice();
+  const [notice, showNotice, faded] = useNotice();
+  const shownNotice = noticeLine(notice, faded);
   const w = usePageWrites(ws.reload, notice, showNotice);
   const searchRef = useRef<HTMLInputElement>(null);
   const now = useMemo(() => new Date(), [workspace]); // eslint-disable-line react-hooks/exhaustive-deps
@@ -219,9 +221,9 @@ export default function BillsPage() {
           <button type="button" onClick={() => w.setError(null)}>{P.dismiss}</button>
         </div>
       ) : null}
-      {notice ? (
-        <div role="status" className="vek-bill-notice">
-          <span>{notice}</span>
+      {shownNotice ? (
+        <div {...shownNotice.props} className="vek-bill-notice">
+          <span>{shownNotice.text}</span>
           <button type="button" onClick={() => showNotice(null)}>{P.dismiss}</button>
         </div>
       ) : null}

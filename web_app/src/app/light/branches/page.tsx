@@ -49,7 +49,7 @@ export default function BranchesPage() {
   const [formOpen, setFormOpen] = useState(false);
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const [notice, showNotice] = useNotice();
+  const [notice, showNotice, faded] = useNotice();
   const [staffOf, setStaffOf] = useState<string | null>(null);
   const [confirm, setConfirm] = useState<ConfirmRequest | null>(null);
   usePageKeys({ onNew: () => setFormOpen(true) });
@@ -109,7 +109,7 @@ export default function BranchesPage() {
 
   return (
     <PageHeader title={TEXT.title} subtitle={TEXT.subtitle} eyebrow={TEXT.eyebrow}>
-      <PageMessages error={error} notice={notice} />
+      <PageMessages error={error} notice={notice} faded={faded} />
       {!multi && !formOpen ? (
         <section className="vek-br-invite">
           <h2>{TEXT.singleTitle}</h2>

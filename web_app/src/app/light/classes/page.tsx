@@ -33,6 +33,7 @@ import {
 } from "./classes-logic";
 import { PAGE } from "./classes-texts";
 import "./classes.css";
+import { NoticeLine } from "@web/lib/page-kit/notice-line";
 
 // The classes page takes no entry keys of its own.
 export const ENTRY_KEYS = [] as const;
@@ -49,7 +50,7 @@ export default function ClassesPage() {
   const [busy, setBusy] = useState<string | null>(null);
   const [showInactive, setShowInactive] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const [notice, showNotice] = useNotice();
+  const [notice, showNotice, faded] = useNotice();
 
   if (!token) return null;
   const classes = listOf<ClassUsage>(usage.data);
@@ -138,11 +139,7 @@ export default function ClassesPage() {
           {error}
         </p>
       ) : null}
-      {notice ? (
-        <p role="status" className="vek-notice">
-          {notice}
-        </p>
-      ) : null}
+      <NoticeLine notice={notice} faded={faded} className="vek-notice" />
       <section className="vek-cl-list" aria-label={PAGE.list}>
         <div className="vek-row vek-between">
           <h2>{countText(active.length)}</h2>

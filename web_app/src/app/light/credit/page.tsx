@@ -23,6 +23,7 @@ import { EntryDialog, type DialogStart } from "./entry-dialog";
 import { PaymentBanner } from "./payment-banner";
 import { Ageing, SummaryCards } from "./summary";
 import "./credit.css";
+import { NoticeLine } from "@web/lib/page-kit/notice-line";
 
 // `open` (a customer's id) is common to every page; the credit book has no keys of its own.
 export const ENTRY_KEYS = [] as const;
@@ -44,7 +45,7 @@ export default function CreditBookPage() {
   const [dialog, setDialog] = useState<DialogStart | null>(null);
   const [paid, setPaid] = useState<PaidReceipt | null>(null);
   const [error, setError] = useState<string | null>(null);
-  const [notice, showNotice] = useNotice();
+  const [notice, showNotice, faded] = useNotice();
   const waiting = useWaitingIds(auth.token, creditCustomerOf);
   const ledger = useBusinessData<CreditLedger>(auth, expanded ? ledgerPath(expanded) : null);
 
@@ -106,7 +107,7 @@ export default function CreditBookPage() {
           </button>
         </p>
       ) : null}
-      {notice ? <p role="status" className="vek-muted">{notice}</p> : null}
+      <NoticeLine notice={notice} faded={faded} className="vek-muted" />
       {paid ? <PaymentBanner paid={paid} business={business} onDismiss={() => setPaid(null)} /> : null}
       <SummaryCards accounts={accounts} currency={currency} onPick={pickTab} />
       {accounts.some(isOwing) ? (

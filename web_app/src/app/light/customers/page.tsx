@@ -38,6 +38,7 @@ import {
   type CustomerRow,
 } from "./sheet";
 import "./customers.css";
+import { NoticeLine } from "@web/lib/page-kit/notice-line";
 
 // `new` opens the form for a new customer; `open` = a customer's id opens their panel.
 export const ENTRY_KEYS = ["new", "open"] as const;
@@ -67,7 +68,7 @@ export default function CustomersPage() {
   const [panelId, setPanelId] = useState<string | null>(null);
   const [form, setForm] = useState<{ customer: CustomerRow | null } | null>(null);
   const [error, setError] = useState<string | null>(null);
-  const [notice, setNotice] = useNotice();
+  const [notice, setNotice, faded] = useNotice();
   const searchRef = useRef<HTMLInputElement>(null);
 
   const sorted = useMemo(() => searchable(sortCustomers(customers, sort)), [customers, sort]);
@@ -146,7 +147,7 @@ export default function CustomersPage() {
     <PageHeader title={P.title} subtitle={sheetSubtitle(loading, rows.length)} actions={actions}>
       <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={page.data !== null} what={P.loadWhat} />
       {error ? <p role="alert" className="vek-danger">{error}</p> : null}
-      {notice ? <p role="status" className="vek-notice">{notice}</p> : null}
+      <NoticeLine notice={notice} faded={faded} className="vek-notice" />
       <div className="vek-row vek-wrap vek-cus-tools">
         <ImportButton type="customers" currency={baseCurrency} onImported={page.reload} onError={setError} />
         <button type="button" disabled={rows.length === 0} onClick={exportCsv}>{P.exportCsv}</button>

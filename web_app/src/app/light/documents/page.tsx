@@ -24,6 +24,7 @@ import { DocumentsToolbar, SideList, UploadProgress } from "./page-parts";
 import { RequestCards } from "./request-cards";
 import { useUploads } from "./uploads";
 import "./documents.css";
+import { NoticeLine } from "@web/lib/page-kit/notice-line";
 
 // The page takes no entry keys of its own.
 export const ENTRY_KEYS = [] as const;
@@ -38,7 +39,7 @@ export default function DocumentsPage() {
   const waiting = useWaitingIds(auth.token, documentIdOf);
   const [shown, setShown] = useState<Shown>({ view: "all", folder: null, search: "", type: "all", sort: "newest" });
   const [layout, setLayout] = useState<"grid" | "list">("grid");
-  const [notice, showNotice] = useNotice();
+  const [notice, showNotice, faded] = useNotice();
   const [error, setError] = useState<string | null>(null);
   const [preview, setPreview] = useState<PreviewTarget | null>(null);
   const [editing, setEditing] = useState<{ kind: EditKind; doc: DocumentFile } | null>(null);
@@ -157,7 +158,7 @@ export default function DocumentsPage() {
             <button type="button" onClick={() => setError(null)}>{TEXTS.dismiss}</button>
           </div>
         )}
-        {notice && <p className="vek-doc-notice" role="status">{notice}</p>}
+        <NoticeLine notice={notice} faded={faded} className="vek-doc-notice" />
         <RequestCards requests={requests} onFiles={(r, files) => void upload(files, r)} />
         <div className="vek-doc-body">
           <SideList counts={counts} folders={folders} shown={shown} onShow={(next) => setShown((s) => ({ ...s, ...next }))} />

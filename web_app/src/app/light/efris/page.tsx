@@ -37,7 +37,7 @@ export default function EfrisPage() {
   const queue = usePageData<EfrisQueue>(token && on ? QUEUE_PATH : null, token, { scope });
   const [busy, setBusy] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);
-  const [notice, showNotice] = useNotice();
+  const [notice, showNotice, faded] = useNotice();
 
   if (!token) return null;
   const s = status.data;
@@ -84,7 +84,7 @@ export default function EfrisPage() {
         <LoadError error={status.error} isAuthError={status.isAuthError} onRetry={status.reload} stale what="your EFRIS settings" />
       )}
       {s === null && !status.error ? <p className="vek-muted">{LOAD.loading}</p> : null}
-      <PageMessages error={error} notice={notice} errorClass="vek-ef-error" />
+      <PageMessages error={error} notice={notice} faded={faded} errorClass="vek-ef-error" />
       {s ? (
         <>
           <StatusSection status={s} busy={busy} act={act} />

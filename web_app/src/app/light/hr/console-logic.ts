@@ -148,6 +148,7 @@ export interface ConsoleWorkspace extends Workspace {
   leave_policies: LeavePolicy[];
   attendance_records: AttendanceRecord[];
   shift_schedules: ShiftRow[];
+  location_performance: unknown;
   performance_reviews: Array<{ id: string; employee_id: string; status: string }>;
   benefit_plans: Array<{ id: string; name: string; is_active: boolean; employer_contribution_minor?: number; currency?: string }>;
   checklists: Checklist[];
@@ -176,6 +177,7 @@ export function readConsole(answer: unknown): ConsoleWorkspace {
     leave_policies: arr(a.leave_policies),
     attendance_records: arr(a.attendance_records),
     shift_schedules: arr(a.shift_schedules),
+    location_performance: a.location_performance,
     performance_reviews: arr(a.performance_reviews),
     benefit_plans: arr(a.benefit_plans),
     checklists: arr(a.checklist_items),

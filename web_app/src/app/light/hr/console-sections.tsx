@@ -18,6 +18,7 @@ import {
 } from "./console-logic";
 import { ConsoleForm, type FormChoices } from "./console-forms";
 import { FORMS } from "./console-forms-logic";
+import { LocationCoverage } from "./console-planning";
 import { SortTable } from "./console-table";
 import { isCurrent, leaveTypeWord, requestLines, type HrEmployee } from "./hr-logic";
 
@@ -215,6 +216,7 @@ export function OperationsSection({ w, people, ids, dept, queue, busyId, decide,
               </li>
             ))}
           </ul>
+          <LocationCoverage rows={w.location_performance} />
           <h4>Approval pulse</h4>
           <p className="vek-muted">
             {count("leave")} leave · {count("correction")} corrections · {count("swap")} swaps

@@ -17,6 +17,7 @@ import { PageMessages } from "@web/lib/page-kit/page-messages";
 import { usePageRole } from "@web/lib/page-kit/role";
 import { runWrite } from "@web/lib/page-kit/write";
 import { AccessSection } from "./console-access";
+import { LeaveCalendar } from "./console-calendar";
 import { EmployeeDialog } from "./console-employee";
 import { ConsoleFormDialog, type FormChoices } from "./console-forms";
 import { FORMS, type FormId } from "./console-forms-logic";
@@ -42,6 +43,7 @@ import {
   type Section,
 } from "./console-logic";
 import type { RecordActions } from "./console-lifecycle";
+import { OperationsExtras } from "./console-operations-extra";
 import { PeopleSection } from "./console-people";
 import { RecordDialog, downloadDocument } from "./console-record-forms";
 import { DOWNLOAD, acknowledgeWrite, checklistWrite, returnWrite, type ConsoleDocument, type RecordFormId, type RowWrite } from "./console-records-logic";
@@ -71,7 +73,7 @@ export function HrConsole({ route }: { route: ConsoleRoute }) {
   const [ask, setAsk] = useState<ConfirmRequest | null>(null);
   const [busy, setBusy] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);
-  const [notice, setNotice] = useNotice();
+  const [notice, setNotice, faded] = useNotice();
 
   if (!auth.token) return null;
   const answered = page.data !== null;
@@ -175,7 +177,7 @@ export function HrConsole({ route }: { route: ConsoleRoute }) {
         </PageLink>
       </div>
       <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={answered} what={C.loadWhat} />
-      <PageMessages error={error} notice={notice} />
+      <PageMessages error={error} notice={notice} faded={faded} />
       {!answered ? (
         page.error ? null : <p className="vek-muted">{C.loading}</p>
       ) : (
@@ -223,9 +225,11 @@ export function HrConsole({ route }: { route: ConsoleRoute }) {
           ) : null}
           {section === "Structure" ? <StructureSection w={w} busyId={busy} savePrefix={savePrefix} toggle={toggleStructure} /> : null}
           {section === "Policies" ? <PoliciesSection w={w} ids={ids} choices={choices} reload={page.reload} /> : null}
+          {section === "Policies" ? <LeaveCalendar w={w} ids={ids} dept={dept} today={today} /> : null}
           {section === "Operations" ? (
             <OperationsSection w={w} people={people} ids={ids} dept={dept} queue={queue} busyId={busy} decide={decide} confirm={confirmProbation} offboard={offboard} today={today} />
           ) : null}
+          {section === "Operations" ? <OperationsExtras account={auth} w={w} ids={ids} dept={dept} people={people} queue={queue} today={today} schedule={() => setForm("shift")} /> : null}
           {section === "Operations" ? <RecordsTables w={w} ids={ids} dept={dept} act={records} /> : null}
           {section === "Access" ? <AccessSection people={people} everybody={everybody} profiles={profiles} busyId={busy} save={saveAccess} act={accessAct} /> : null}
         </div>

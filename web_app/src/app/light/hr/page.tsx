@@ -31,7 +31,7 @@ export default function HrHomePage() {
   const [recording, setRecording] = useState(false);
   const [busy, setBusy] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);
-  const [notice, setNotice] = useNotice();
+  const [notice, setNotice, faded] = useNotice();
 
   if (!auth.token) return null;
   const answered = page.data !== null;
@@ -71,7 +71,7 @@ export default function HrHomePage() {
         </PageLink>
       </div>
       <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={answered} what={HR.loadWhat} />
-      <PageMessages error={error} notice={notice} />
+      <PageMessages error={error} notice={notice} faded={faded} />
       {!answered ? (
         page.error ? null : <p className="vek-muted">{HR.loading}</p>
       ) : (

@@ -14,6 +14,7 @@ import { openWhatsApp } from "@web/lib/page-kit/contact";
 import { BUSINESS_PATH, listOf, useBusinessData, type BusinessRecord } from "@web/lib/page-kit/data";
 import { ListTabs, ListToolbar, SearchBox } from "@web/lib/page-kit/list-toolbar";
 import { useNotice } from "@web/lib/page-kit/notice";
+import { noticeLine } from "@web/lib/page-kit/notice-line";
 import { useWaitingIds } from "@web/lib/page-kit/waiting";
 import { getArrangement, LIST_PATH } from "./api";
 import { ArrangementDialog } from "./arrangement-dialog";
@@ -78,7 +79,8 @@ export default function InstallmentsPage() {
   const [opened, setOpened] = useState<Opened | null>(null);
   const [emailing, setEmailing] = useState<Arrangement | null>(null);
   const [preparing, setPreparing] = useState<string | null>(null);
-  const [notice, showNotice] = useNotice();
+  const [notice, showNotice, faded] = useNotice();
+  const shownNotice = noticeLine(notice, faded);
   const [error, setError] = useState<string | null>(null);
 
   useHandOff((q) => {
@@ -141,9 +143,9 @@ export default function InstallmentsPage() {
           <button type="button" onClick={() => setError(null)}>{P.dismiss}</button>
         </div>
       ) : null}
-      {notice ? (
-        <div role="status" className="vek-ins-notice">
-          <span>{notice}</span>
+      {shownNotice ? (
+        <div {...shownNotice.props} className="vek-ins-notice">
+          <span>{shownNotice.text}</span>
           <button type="button" onClick={() => showNotice(null)}>{P.dismiss}</button>
         </div>
       ) : null}

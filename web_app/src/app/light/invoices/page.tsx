@@ -45,6 +45,7 @@ import { bulkAsk, COULD_NOT_SAVE, NOT_HERE, NOT_THROUGH, PAGE as P, REMINDERS_FA
 import { invoiceColumns, invoiceRowMenu } from "./sheet-columns";
 import { initialInvoicesPage, invoicesPageReducer } from "./page-state";
 import "./invoices.css";
+import { NoticeLine } from "@web/lib/page-kit/notice-line";
 
 const PAYMENT_PATH = /^\/invoices\/([^/?]+)\/payments/;
 const invoiceOfPayment = (path: string) => {
@@ -63,7 +64,7 @@ export default function InvoicesPage() {
 
   const [state, dispatch] = useReducer(invoicesPageReducer, undefined, initialInvoicesPage);
   const { chosen, tab, range, search, sort, selected, editor, panel, error, ask, chasing } = state;
-  const [notice, setNotice] = useNotice();
+  const [notice, setNotice, faded] = useNotice();
   const setTab = (t: InvoiceTab) => dispatch({ type: "tab", tab: t });
   const setRange = (r: DateRange) => dispatch({ type: "range", range: r });
   const setSearch = (text: string) => dispatch({ type: "search", search: text });
@@ -200,7 +201,7 @@ export default function InvoicesPage() {
     <PageHeader title={P.title} subtitle={editor ? undefined : sheetSubtitle(loading, rows.length)} actions={actions}>
       <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={page.data !== null} what={P.loadWhat} />
       {error ? <p role="alert" className="vek-danger">{error}</p> : null}
-      {notice ? <p role="status" className="vek-notice">{notice}</p> : null}
+      <NoticeLine notice={notice} faded={faded} className="vek-notice" />
       {editor ? (
         <InvoiceEditor key={`${editor.mode}:${editor.invoice?.id ?? ""}`} open={editor} baseCurrency={baseCurrency} onClose={closeEditor} onSaved={saved} />
       ) : (

@@ -32,7 +32,7 @@ export default function LocationsPage() {
   const [kind, setKind] = useState<Kind | null>(null);
   const [adding, setAdding] = useState(false);
   const [openId, setOpenId] = useState<string | null>(null);
-  const [notice, showNotice] = useNotice();
+  const [notice, showNotice, faded] = useNotice();
   const [error, setError] = useState<string | null>(null);
   if (!token) return null;
 
@@ -57,7 +57,7 @@ export default function LocationsPage() {
           ))}
         </div>
       </div>
-      <PageMessages error={error} notice={notice} errorClass="vek-loc-error" />
+      <PageMessages error={error} notice={notice} faded={faded} errorClass="vek-loc-error" />
       {tab === "categories" ? (
         <CategoriesTab categories={categories.data ? listOf<TxCategory>(categories.data) : null} loading={categories.isLoading} onChanged={categories.reload} />
       ) : (

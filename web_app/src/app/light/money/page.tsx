@@ -51,6 +51,7 @@ import {
 import { moneyColumns, moneyRowMenu, rowMenuTitle } from "./sheet-columns";
 import { TransferDialog } from "./transfer";
 import "./money.css";
+import { NoticeLine } from "@web/lib/page-kit/notice-line";
 
 export const ENTRY_KEYS = ["record", "transfer"] as const;
 
@@ -81,7 +82,7 @@ export default function MoneyPage() {
   const [focused, setFocused] = useState(false);
   const [exporting, setExporting] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const [notice, setNotice] = useNotice();
+  const [notice, setNotice, faded] = useNotice();
   const search = useDebouncedSearch(() => setPageNo(1));
   const searchRef = useRef<HTMLInputElement>(null);
   const remembered = useRef(new Map<string, Remembered>());
@@ -236,7 +237,7 @@ export default function MoneyPage() {
     <PageHeader title={P.title} subtitle={open?.kind === "entry" ? undefined : sheetSubtitle(loading, total)} actions={actions}>
       <LoadError error={sheet.error} isAuthError={sheet.isAuthError} onRetry={sheet.reload} stale={sheet.data !== null} what={P.loadWhat} />
       {error ? <p role="alert" className="vek-danger">{error}</p> : null}
-      {notice ? <p role="status" className="vek-notice">{notice}</p> : null}
+      <NoticeLine notice={notice} faded={faded} className="vek-notice" />
       {open?.kind === "entry" ? (
         <EntryForm key={open.type} account={auth} startType={open.type} onClose={closeForm} />
       ) : (

@@ -80,7 +80,7 @@ export default function PayrollPage() {
   const waitingAdjustments = useWaitingIds(auth.token, adjustmentOfPath);
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const [notice, setNotice] = useNotice();
+  const [notice, setNotice, faded] = useNotice();
   const [ask, setAsk] = useState<ReasonRequest | null>(null);
   const [creating, setCreating] = useState(false);
   const [paying, setPaying] = useState<PayRun | null>(null);
@@ -174,7 +174,7 @@ export default function PayrollPage() {
     >
       <PeopleTabStrip current="/light/payroll" />
       <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={page.data !== null} what={PAGE.loadWhat} />
-      <PageMessages error={error} notice={notice} />
+      <PageMessages error={error} notice={notice} faded={faded} />
       {!overview ? (
         page.error ? null : <p className="vek-muted">{PAGE.loading}</p>
       ) : (

@@ -22,7 +22,7 @@ export default function PeopleTodayPage() {
   const overview = useMemo(() => readOverview(page.data), [page.data]);
   const [busyKey, setBusyKey] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);
-  const [notice, setNotice] = useNotice();
+  const [notice, setNotice, faded] = useNotice();
   const [ask, setAsk] = useState<ReasonRequest | null>(null);
 
   if (!auth.token) return null;
@@ -64,7 +64,7 @@ export default function PeopleTodayPage() {
     <PageHeader title={T.title} subtitle={answered ? headingText(overview) : T.before} actions={[{ label: T.addSomebody, icon: "plus", primary: true, href: T.addHref }]}>
       <PeopleTabStrip current="/light/people" />
       <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={answered} what={T.loadWhat} />
-      <PageMessages error={error} notice={notice} />
+      <PageMessages error={error} notice={notice} faded={faded} />
       {answered ? (
         <div className="vek-today">
           <div className="vek-today-main">

@@ -54,6 +54,7 @@ import {
   type StockLocation,
 } from "./sheet";
 import "./products.css";
+import { NoticeLine } from "@web/lib/page-kit/notice-line";
 
 // `new` opens a new product; `edit` = a product's id opens it in the editor.
 export const ENTRY_KEYS = ["new", "edit"] as const;
@@ -98,7 +99,7 @@ export default function ProductsPage() {
   const [editing, setEditing] = useState<{ product: ProductRow | null } | null>(null);
   const [lotsFor, setLotsFor] = useState<ProductRow | null>(null);
   const [error, setError] = useState<string | null>(null);
-  const [notice, setNotice] = useNotice();
+  const [notice, setNotice, faded] = useNotice();
   const searchRef = useRef<HTMLInputElement>(null);
   const locations = useRef<Promise<readonly StockLocation[]> | null>(null);
 
@@ -256,7 +257,7 @@ export default function ProductsPage() {
     <PageHeader title={P.title} subtitle={sheetSubtitle(loading, page.data !== null, rows.length)} actions={actions}>
       <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={page.data !== null} what={P.loadWhat} />
       {error ? <p role="alert" className="vek-danger">{error}</p> : null}
-      {notice ? <p role="status" className="vek-notice">{notice}</p> : null}
+      <NoticeLine notice={notice} faded={faded} className="vek-notice" />
       <div className="vek-row vek-wrap vek-prod-tools">
         <ImportButton type="products" currency={currency} onImported={page.reload} onError={setError} />
         <button type="button" className="vek-kit-button" disabled={rows.length === 0} onClick={exportCsv}>{P.exportCsv}</button>

@@ -16,6 +16,7 @@ import { formatMoneyMinor } from "@web/lib/page-helpers";
 import { BUSINESS_PATH, listOf, useBusinessData, type BusinessRecord } from "@web/lib/page-kit/data";
 import { ListTabs, ListToolbar, SearchBox } from "@web/lib/page-kit/list-toolbar";
 import { useNotice } from "@web/lib/page-kit/notice";
+import { noticeLine } from "@web/lib/page-kit/notice-line";
 import { openPreparedPrint, PRINT_WINDOW_BLOCKED } from "@web/lib/page-kit/prepared-print";
 import { errorText, runWrite } from "@web/lib/page-kit/write";
 import { useWaitingIds } from "@web/lib/page-kit/waiting";
@@ -59,7 +60,8 @@ export default function PurchaseOrdersPage() {
   const [confirm, setConfirm] = useState<ConfirmRequest | null>(null);
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const [notice, showNotice] = useNotice();
+  const [notice, showNotice, faded] = useNotice();
+  const shownNotice = noticeLine(notice, faded);
 
   const needsSuppliers = dialog?.kind === "form" || dialog?.kind === "send";
   const suppliersData = useBusinessData<unknown>(auth, needsSuppliers ? SUPPLIERS_PATH : null);
@@ -180,9 +182,9 @@ export default function PurchaseOrdersPage() {
           <button type="button" onClick={() => setError(null)}>{P.dismiss}</button>
         </div>
       ) : null}
-      {notice ? (
-        <div role="status" className="vek-po-notice">
-          <span>{notice}</span>
+      {shownNotice ? (
+        <div {...shownNotice.props} className="vek-po-notice">
+          <span>{shownNotice.text}</span>
           <button type="button" onClick={() => showNotice(null)}>{P.dismiss}</button>
         </div>
       ) : null}

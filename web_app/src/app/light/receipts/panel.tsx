@@ -17,6 +17,7 @@ import { initialPanel, panelReducer } from "./receipt-panel-state";
 import type { Receipt } from "./receipt-types";
 import { forText, panelNotes, pdfFileName, whatsappReceiptText, whenText, type ReceiptFirst } from "./receipts-logic";
 import * as T from "./receipts-texts";
+import { NoticeLine } from "@web/lib/page-kit/notice-line";
 
 export type { ReceiptFirst };
 
@@ -34,7 +35,7 @@ export function ReceiptPanel({ id, first, onClose, onSwitch, onChanged }: {
   const r = one.data;
   const [s, dispatch] = useReducer(panelReducer, first, initialPanel);
   const { templates, look, kept, html, share, emailTo, dialog } = s;
-  const [notice, setNotice] = useNotice();
+  const [notice, setNotice, faded] = useNotice();
   const ran = useRef(false);
 
   useEffect(() => void api.getTemplates().then((t) => dispatch({ type: "templates", templates: t }), () => dispatch({ type: "templates", templates: [] })), []);
@@ -118,7 +119,7 @@ export function ReceiptPanel({ id, first, onClose, onSwitch, onChanged }: {
       {panelNotes(r).map((n) => (
         <p key={n} className="vek-rc-note-box">{n}</p>
       ))}
-      {notice ? <p role="status">{notice}</p> : null}
+      <NoticeLine notice={notice} faded={faded} />
       <div className="vek-row vek-wrap">
         <button type="button" onClick={() => void pdf()}>{A.pdf}</button>
         <button type="button" onClick={() => void print()}>{A.print}</button>

@@ -13,6 +13,7 @@ import { subtitleText, TEXTS, WORKSPACE_PATH } from "./reconciliation-logic";
 import type { ReconLocation, Workspace } from "./reconciliation-types";
 import { useWaitingAccounts } from "./waiting-records";
 import "./reconciliation.css";
+import { NoticeLine } from "@web/lib/page-kit/notice-line";
 
 // The page takes no entry keys of its own (`open` is common to every page).
 export const ENTRY_KEYS = [] as const;
@@ -23,7 +24,7 @@ export default function ReconciliationPage() {
   const waiting = useWaitingAccounts(auth.token);
   const [chosen, setChosen] = useState<string | null>(null);
   const [logging, setLogging] = useState<ReconLocation | null>(null);
-  const [notice, showNotice] = useNotice();
+  const [notice, showNotice, faded] = useNotice();
 
   if (!auth.token) return null;
   const data = ws.data;
@@ -33,7 +34,7 @@ export default function ReconciliationPage() {
   return (
     <PageHeader title={TEXTS.heading} subtitle={subtitleText(data?.summary ?? null)}>
       <LoadError error={ws.error} isAuthError={ws.isAuthError} onRetry={ws.reload} stale={data !== null} what="your accounts" />
-      {notice ? <p className="vek-notice" role="status">{notice}</p> : null}
+      <NoticeLine notice={notice} faded={faded} className="vek-notice" />
       {current ? (
         <ReconcileView
           key={current.money_location_id}

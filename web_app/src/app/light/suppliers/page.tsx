@@ -68,7 +68,7 @@ export default function SuppliersPage() {
   const [confirm, setConfirm] = useState<ConfirmRequest | null>(null);
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const [notice, setNotice] = useNotice();
+  const [notice, setNotice, faded] = useNotice();
   const searchRef = useRef<HTMLInputElement>(null);
 
   const data = ws.data;
@@ -152,7 +152,7 @@ export default function SuppliersPage() {
       actions={[{ label: TEXT.newSupplier, icon: "plus" as const, primary: true, onClick: newSupplier }]}
     >
       <LoadError error={ws.error} isAuthError={ws.isAuthError} onRetry={ws.reload} stale={!!data} what={TEXT.loadWhat} />
-      <PageMessages error={error} notice={notice} />
+      <PageMessages error={error} notice={notice} faded={faded} />
       <div className="vek-row vek-wrap vek-sup-tools">
         <ImportButton type="suppliers" label={TEXT.importLabel} currency={currency} onImported={ws.reload} onError={setError} />
         <button type="button" disabled={rows.length === 0} onClick={exportCsv}>

@@ -36,7 +36,7 @@ export default function TaxPage() {
   const ws = usePageData<TaxWorkspace>(token ? workspacePath(range) : null, token, { scope });
   const [busy, setBusy] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);
-  const [notice, showNotice] = useNotice();
+  const [notice, showNotice, faded] = useNotice();
   const [filing, setFiling] = useState(false);
   // the moment the page opened, for the due text
   const [now] = useState(Date.now);
@@ -89,7 +89,7 @@ export default function TaxPage() {
           <PeriodSelect label={PERIOD_LABEL} options={RANGES} value={range} onChange={setRange} />
         </header>
         <LoadError error={ws.error} isAuthError={ws.isAuthError} onRetry={ws.reload} stale={w !== null} what={PAGE.loadWhat} />
-        <PageMessages error={error} notice={notice} errorClass="vek-tx-error" />
+        <PageMessages error={error} notice={notice} faded={faded} errorClass="vek-tx-error" />
         {!w && ws.isLoading ? <p className="vek-muted">{PAGE.loading}</p> : null}
         {w ? (
           <>

@@ -60,7 +60,7 @@ export default function BillPage() {
   const [dialog, setDialog] = useState<"share" | "library" | null>(null);
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const [notice, setNotice] = useNotice();
+  const [notice, setNotice, faded] = useNotice();
   const fileRef = useRef<HTMLInputElement>(null);
 
   if (!auth.token) return null;
@@ -203,7 +203,7 @@ export default function BillPage() {
               ))}
               <input ref={fileRef} type="file" hidden accept="application/pdf,image/*" aria-label="Invoice file" onChange={(e) => void attach(e.target.files?.[0])} />
             </div>
-            <PageMessages error={error} notice={notice} />
+            <PageMessages error={error} notice={notice} faded={faded} />
             {panel === "pay" ? (
               <PayPanel account={auth} bill={bill} busy={busy} onSend={(body, done) => void act(() => api.pay(bill.id, body), done, FORMS.payFailed)} />
             ) : panel === "cancel" ? (

@@ -61,7 +61,7 @@ export default function TransfersPage() {
   const [formOpen, setFormOpen] = useState(false);
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const [notice, showNotice] = useNotice();
+  const [notice, showNotice, faded] = useNotice();
   const [receiving, setReceiving] = useState<Transfer | null>(null);
   const [cancelling, setCancelling] = useState<Transfer | null>(null);
   usePageKeys({ onNew: () => setFormOpen(true) });
@@ -146,7 +146,7 @@ export default function TransfersPage() {
 
   return (
     <PageHeader title={TEXT.title} subtitle={TEXT.subtitle} eyebrow={TEXT.eyebrow}>
-      {receiving || cancelling ? null : <PageMessages error={error} notice={notice} />}
+      {receiving || cancelling ? null : <PageMessages error={error} notice={notice} faded={faded} />}
       {onRoad.length > 0 ? (
         <section className="vek-st-road" aria-label={TEXT.onRoad}>
           <h2>{TEXT.onRoad}</h2>

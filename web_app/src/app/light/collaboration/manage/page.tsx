@@ -9,6 +9,7 @@ import { PageHeader } from "@web/lib/page-frame/frame";
 import { useBusinessData } from "@web/lib/page-kit/data";
 import { ListTabs } from "@web/lib/page-kit/list-toolbar";
 import { useNotice } from "@web/lib/page-kit/notice";
+import { noticeLine } from "@web/lib/page-kit/notice-line";
 import { usePageRole } from "@web/lib/page-kit/role";
 import { ANALYTICS_PATH, COLLABORATORS_PATH, RULES_PATH, SLA_PATH } from "./api";
 import type { Analytics, Collaborators, RoutingRule, SlaPolicy } from "./collab-types";
@@ -31,13 +32,14 @@ export default function CollaborationSettingsPage() {
   const sla = useBusinessData<SlaPolicy>(auth, tab === "sla" ? SLA_PATH : null);
   const rules = useBusinessData<{ rules?: RoutingRule[] }>(auth, tab === "routing" ? RULES_PATH : null);
   const analytics = useBusinessData<Analytics>(auth, tab === "routing" ? ANALYTICS_PATH : null);
-  const [notice, setNotice] = useNotice();
+  const [notice, setNotice, faded] = useNotice();
   const [error, setError] = useState<string | null>(null);
   const [inviting, setInviting] = useState(false);
   usePageKeys({ onNew: () => setInviting(true) });
 
   if (!auth.token) return null;
   const data = collab.data;
+  const shownNotice = noticeLine(notice, faded);
   const done = (text: string) => {
     setError(null);
     setNotice(text);
@@ -85,9 +87,9 @@ export default function CollaborationSettingsPage() {
               </button>
             </p>
           ) : null}
-          {notice ? (
-            <p className="vek-notice" role="status">
-              <span>{notice}</span>
+          {shownNotice ? (
+            <p {...shownNotice.props} className="vek-notice">
+              <span>{shownNotice.text}</span>
               <button type="button" aria-label={PAGE.dismiss} onClick={() => setNotice(null)}>
                 ×
               </button>

@@ -20,6 +20,8 @@ export interface FileWrite<T = unknown> {
 export interface FileWriter {
   busy: boolean;
   notice: string | null;
+  // a notice that timed out, for the unseen line that keeps its room
+  faded: string | null;
   error: string | null;
   // resolves with the answer, or null when it failed (or another write runs)
   send<T>(w: FileWrite<T>): Promise<T | null>;
@@ -30,7 +32,7 @@ export interface FileWriter {
 export function useFileWriter(reload: () => void): FileWriter {
   const running = useRef(false);
   const [busy, setBusy] = useState(false);
-  const [notice, showNotice] = useNotice();
+  const [notice, showNotice, faded] = useNotice();
   const [error, setError] = useState<string | null>(null);
   const send = useCallback(
     async <T>(w: FileWrite<T>): Promise<T | null> => {
@@ -55,5 +57,5 @@ export function useFileWriter(reload: () => void): FileWriter {
     },
     [reload, showNotice],
   );
-  return { busy, notice, error, send, clearError: () => setError(null), showNotice };
+  return { busy, notice, faded, error, send, clearError: () => setError(null), showNotice };
 }

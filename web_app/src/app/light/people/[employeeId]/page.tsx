@@ -42,6 +42,7 @@ import { OverviewTab } from "./overview-tab";
 import { LicencesTab, RecordTab } from "./records-tabs";
 import { TimelineTab } from "./timeline-tab";
 import "./file.css";
+import { NoticeLine } from "@web/lib/page-kit/notice-line";
 
 // `tab` names the tab to open ("letters", "Exit"…).
 export const ENTRY_KEYS = ["tab"] as const;
@@ -158,11 +159,7 @@ export default function EmployeeFilePage() {
           ) : null}
         </header>
         <LoadError error={answer.error} isAuthError={answer.isAuthError} onRetry={answer.reload} stale={file !== null} what={LOAD_WHAT} />
-        {writer.notice ? (
-          <p className="vek-notice" role="status">
-            {writer.notice}
-          </p>
-        ) : null}
+        <NoticeLine notice={writer.notice} faded={writer.faded} className="vek-notice" />
         {writer.error ? (
           <p ref={errorLine} className="vek-danger" role="alert">
             {writer.error}

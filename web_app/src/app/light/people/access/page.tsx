@@ -173,7 +173,7 @@ export default function AccessPage() {
             ))}
           </div>
           <ListTabs tabs={TAB_ORDER.map((key) => ({ key, label: labels[key] }))} value={tab} onChange={changeTab} />
-          <PageMessages error={signIn ? null : runner.error} notice={runner.notice} errorClass="vek-acc-error" />
+          <PageMessages error={signIn ? null : runner.error} notice={runner.notice} faded={runner.faded} errorClass="vek-acc-error" />
           {tab === "permissions" ? (
             <PermissionsTab people={people} presets={a.presets} modules={a.permissions} chosen={permsFor} busy={runner.busy !== null} onChoose={setPermsFor} onSwitchOn={switchOn} onSave={save} />
           ) : tab === "reminders" ? (

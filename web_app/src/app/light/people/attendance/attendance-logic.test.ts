@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { attendancePath, cellKey, cellLabel, correctionLine, flagHint, headline, markBody, readAttendance, recordsByCell, tapOf, windowDays } from "./attendance-logic";
+import { attendancePath, cellKey, cellLabel, columnHead, correctionLine, flagHint, headline, markBody, readAttendance, recordsByCell, tapOf, windowDays } from "./attendance-logic";
 
 const zone = process.env.TZ;
 afterEach(() => {
@@ -54,6 +54,7 @@ describe("texts", () => {
   it("labels a cell, flags a clock-in and heads the page", () => {
     expect(cellLabel("Ruth Namubiru", "2026-03-18", null)).toBe("Ruth Namubiru on Wed 18 Mar — not marked");
     expect(cellLabel("Ruth Namubiru", "2026-03-18", "half_day")).toBe("Ruth Namubiru on Wed 18 Mar — half day");
+    expect([columnHead("2026-03-18"), columnHead("2026-03-01")]).toEqual([{ weekday: "W", number: "18" }, { weekday: "S", number: "1" }]);
     expect(flagHint({ check_in_place: "away", check_in_distance_m: 412.6, sent_later: true })).toBe("clocked in 413 m from the site; sent later (no signal)");
     expect(flagHint({ check_in_place: "no_location", check_in_distance_m: null, sent_later: false })).toBe("clocked in with no location");
     expect(flagHint({ check_in_place: "on_site", check_in_distance_m: 3, sent_later: false })).toBeNull();

@@ -1,6 +1,7 @@
 // The attendance grid's rules: the window of days (local calendar days ending
 // today), which cell a record sits in, what a tap records, and the page's texts.
 import { addDays, localDay, relativeTimeText } from "@web/lib/page-helpers";
+import { dayWords } from "@web/lib/page-kit/day-words";
 
 export const ATTENDANCE_PATH = "/hr/attendance";
 export const RECORDS_PATH = "/hr/attendance-records";
@@ -130,15 +131,12 @@ export const markBody = (employeeId: string, day: string, status: Status) => ({ 
 
 // The column head: a narrow weekday and the day number.
 export function columnHead(day: string): { weekday: string; number: string } {
-  const d = new Date(`${day}T12:00:00Z`);
-  return { weekday: new Intl.DateTimeFormat("en-GB", { weekday: "narrow", timeZone: "UTC" }).format(d), number: String(d.getUTCDate()) };
+  return { weekday: dayWords(day, { weekday: "narrow" }), number: String(Number(day.slice(8, 10))) };
 }
 
 // "Wed 18 Mar", put together from its parts: engines differ on the punctuation of the whole.
 function dateWords(day: string): string {
-  const d = new Date(`${day}T12:00:00Z`);
-  const part = (o: Intl.DateTimeFormatOptions) => new Intl.DateTimeFormat("en-GB", { ...o, timeZone: "UTC" }).format(d);
-  return `${part({ weekday: "short" })} ${d.getUTCDate()} ${part({ month: "short" })}`;
+  return `${dayWords(day, { weekday: "short" })} ${Number(day.slice(8, 10))} ${dayWords(day, { month: "short" })}`;
 }
 
 export const cellLabel = (name: string, day: string, status: Status | null) => `${name} on ${dateWords(day)} — ${status ? WORDS[status] : "not marked"}`;

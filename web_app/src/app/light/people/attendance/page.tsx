@@ -26,6 +26,7 @@ import {
 } from "./attendance-logic";
 import { AttendanceGrid } from "./attendance-grid";
 import "./attendance.css";
+import { NoticeLine } from "@web/lib/page-kit/notice-line";
 
 const ROUTE = "/light/people/attendance";
 export const ENTRY_KEYS = [] as const;
@@ -56,7 +57,7 @@ export default function AttendancePage() {
       <PeopleTabStrip current={ROUTE} />
       <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={answered} what={TEXT.loadWhat} />
       {error ? <p role="alert" className="vek-danger">{error}</p> : null}
-      {runner.notice ? <p role="status" className="vek-notice">{runner.notice}</p> : null}
+      <NoticeLine notice={runner.notice} faded={runner.faded} className="vek-notice" />
       {answered && answer.employees.length === 0 ? (
         <div className="vek-att-empty">
           <h2>{TEXT.emptyTitle}</h2>

@@ -15,6 +15,7 @@ import { closeBody } from "@web/lib/page-kit/staff-records";
 import { dayText, DIRECTORY_PATH, pickPeople, todayUtc } from "../licences/licences-logic";
 import { casesPath, CASES_PATH, emptyTitle, FILTERS, headingDetail, kindWord, readCases, readSites, shownCases, SITES_PATH, TEXT, type CaseFilter, type CaseRecord } from "./cases-logic";
 import "@web/lib/page-kit/people-records.css";
+import { NoticeLine } from "@web/lib/page-kit/notice-line";
 
 const ROUTE = "/light/people/cases";
 
@@ -47,7 +48,7 @@ export default function CasesPage() {
       <PeopleTabStrip current={ROUTE} />
       <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={answered} what={TEXT.loadWhat} />
       {runner.error && !adding && !closing ? <p role="alert" className="vek-danger">{runner.error}</p> : null}
-      {runner.notice ? <p role="status" className="vek-notice">{runner.notice}</p> : null}
+      <NoticeLine notice={runner.notice} faded={runner.faded} className="vek-notice" />
       <div className="vek-pr-tools">
         <ListTabs tabs={FILTERS} value={filter} onChange={setFilter} />
         <select aria-label="Kind" value={kind} onChange={(e) => setKind(e.target.value)}>

@@ -32,6 +32,7 @@ import {
   TEXT,
 } from "./cover-logic";
 import "./cover.css";
+import { NoticeLine } from "@web/lib/page-kit/notice-line";
 
 const ROUTE = "/light/people/cover";
 // `site` limits the board to that site.
@@ -124,7 +125,7 @@ export default function CoverPage() {
       </div>
       <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={answered} what={TEXT.loadWhat} />
       {runner.error && !assigning && !copying ? <p role="alert" className="vek-danger">{runner.error}</p> : null}
-      {runner.notice ? <p role="status" className="vek-notice">{runner.notice}</p> : null}
+      <NoticeLine notice={runner.notice} faded={runner.faded} className="vek-notice" />
       {empty ? (
         <div className="vek-cover-empty">
           <h2>{TEXT.emptyTitle}</h2>

@@ -68,7 +68,7 @@ export default function StaffSheetPage() {
   const [drawerId, setDrawerId] = useState<string | null>(null);
   const [adding, setAdding] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const [notice, setNotice] = useNotice();
+  const [notice, setNotice, faded] = useNotice();
   const searchRef = useRef<HTMLInputElement>(null);
 
   // sorted and indexed once per answer or sort; a keystroke only filters
@@ -153,7 +153,7 @@ export default function StaffSheetPage() {
     <PageHeader title={P.title} subtitle={answered ? headingLine(directory) || P.before : P.before} actions={actions}>
       <PeopleTabStrip current="/light/people/directory" />
       <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={answered} what={P.loadWhat} />
-      <PageMessages error={error} notice={notice} />
+      <PageMessages error={error} notice={notice} faded={faded} />
       <div className="vek-row vek-wrap vek-staff-tools">
         <ListTabs tabs={TABS} value={tab} onChange={setTab} />
         <select aria-label={P.departmentFilter} className="vek-kit-select" value={department} onChange={(e) => setDepartment(e.target.value)}>

@@ -35,6 +35,7 @@ import { MonthCalendar } from "./month-calendar";
 import { PoliciesPanel } from "./policies-panel";
 import { RecordDialog } from "./record-dialog";
 import "./leave.css";
+import { NoticeLine } from "@web/lib/page-kit/notice-line";
 
 const ROUTE = "/light/people/leave";
 export const ENTRY_KEYS = [] as const;
@@ -84,7 +85,7 @@ export default function LeavePage() {
       <PeopleTabStrip current={ROUTE} />
       <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={answered} what={TEXT.loadWhat} />
       {runner.error && !recording ? <p role="alert" className="vek-danger">{runner.error}</p> : null}
-      {runner.notice ? <p role="status" className="vek-notice">{runner.notice}</p> : null}
+      <NoticeLine notice={runner.notice} faded={runner.faded} className="vek-notice" />
       {panel === "policies" ? <PoliciesPanel policies={answer.policies} onSaved={page.reload} /> : null}
       {panel === "calendar" ? <CalendarPanel onChanged={page.reload} /> : null}
       {answered && answer.policies.length === 0 && panel !== "policies" ? (

@@ -26,6 +26,7 @@ import {
   withDays,
   type PolicyRow,
 } from "./panels-logic";
+import { NoticeLine } from "@web/lib/page-kit/notice-line";
 
 export function PoliciesPanel({ policies, onSaved }: { policies: readonly LeavePolicy[]; onSaved: () => void }) {
   const auth = useAuthSession({ requireBusiness: true });
@@ -34,7 +35,7 @@ export function PoliciesPanel({ policies, onSaved }: { policies: readonly LeaveP
   const [fromLaw, setFromLaw] = useState(false);
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const [notice, showNotice] = useNotice();
+  const [notice, showNotice, faded] = useNotice();
   // policies saved (or changed elsewhere) arrive after the panel opened;
   // an answer with the same policies keeps what is being typed
   const shown = JSON.stringify(policies);
@@ -163,7 +164,7 @@ export function PoliciesPanel({ policies, onSaved }: { policies: readonly LeaveP
         {PANEL_TEXT.workingExplainAfter}
       </p>
       {error ? <p role="alert" className="vek-danger">{error}</p> : null}
-      {notice ? <p role="status" className="vek-notice">{notice}</p> : null}
+      <NoticeLine notice={notice} faded={faded} className="vek-notice" />
       <button type="button" className="vek-primary" disabled={saving} onClick={() => void save()}>
         {PANEL_TEXT.savePolicies}
       </button>

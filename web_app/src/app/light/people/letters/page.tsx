@@ -34,6 +34,7 @@ import {
 } from "./letters-logic";
 import { TemplateEditor } from "./template-editor";
 import "@web/lib/page-kit/people-records.css";
+import { NoticeLine } from "@web/lib/page-kit/notice-line";
 
 const ROUTE = "/light/people/letters";
 type Tab = "issued" | "templates";
@@ -88,7 +89,7 @@ export default function LettersPage() {
       <ListTabs tabs={TABS} value={tab} onChange={setTab} />
       <LoadError error={current.error} isAuthError={current.isAuthError} onRetry={current.reload} stale={answered} what={TEXT.loadWhat} />
       {runner.error ? <p role="alert" className="vek-danger">{runner.error}</p> : null}
-      {runner.notice ? <p role="status" className="vek-notice">{runner.notice}</p> : null}
+      <NoticeLine notice={runner.notice} faded={runner.faded} className="vek-notice" />
       {tab === "issued" ? (
         <>
           <div className="vek-pr-tools">

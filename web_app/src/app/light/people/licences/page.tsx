@@ -33,6 +33,7 @@ import {
   type LicenceFilter,
 } from "./licences-logic";
 import "@web/lib/page-kit/people-records.css";
+import { NoticeLine } from "@web/lib/page-kit/notice-line";
 
 const ROUTE = "/light/people/licences";
 
@@ -72,7 +73,7 @@ export default function LicencesPage() {
       <PeopleTabStrip current={ROUTE} />
       <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={answered} what={TEXT.loadWhat} />
       {runner.error && !adding && !renewing ? <p role="alert" className="vek-danger">{runner.error}</p> : null}
-      {runner.notice ? <p role="status" className="vek-notice">{runner.notice}</p> : null}
+      <NoticeLine notice={runner.notice} faded={runner.faded} className="vek-notice" />
       {answered && answer.credentials.length === 0 ? (
         <div className="vek-pr-empty">
           <h2>{TEXT.emptyTitle}</h2>

@@ -55,7 +55,7 @@ export default function OnboardingPage() {
   const [giving, setGiving] = useState(false);
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const [notice, setNotice] = useNotice();
+  const [notice, setNotice, faded] = useNotice();
 
   if (!auth.token) return null;
   const answered = page.data !== null;
@@ -86,7 +86,7 @@ export default function OnboardingPage() {
     >
       <PeopleTabStrip current="/light/people/onboarding" />
       <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={answered} what={J.loadWhat} />
-      <PageMessages error={error} notice={notice} />
+      <PageMessages error={error} notice={notice} faded={faded} />
       {!answered ? (
         page.error ? null : <p className="vek-muted">{J.loading}</p>
       ) : (

@@ -31,7 +31,7 @@ export default function HiringPage() {
   const [adding, setAdding] = useState(false);
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const [notice, setNotice] = useNotice();
+  const [notice, setNotice, faded] = useNotice();
   useHandOff(
     (q) => {
       setTab(tabOfQuery(q.get("tab")));
@@ -69,7 +69,7 @@ export default function HiringPage() {
       <PeopleTabStrip current="/light/people/recruitment" />
       <HiringNumbersRow account={auth} />
       <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={answered} what={H.loadWhat} />
-      <PageMessages error={error} notice={notice} />
+      <PageMessages error={error} notice={notice} faded={faded} />
       {answered ? <CareersCard account={auth} overview={overview} busy={busy} onSwitch={(on, intro) => void switchCareers(on, intro)} /> : null}
       <div className="vek-kit-tabs vek-hiring-tabs" role="tablist" aria-label={H.title}>
         {H.tabs.map((t) => (

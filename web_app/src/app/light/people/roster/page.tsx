@@ -36,6 +36,7 @@ import {
   type Swap,
 } from "./roster-logic";
 import "./roster.css";
+import { NoticeLine } from "@web/lib/page-kit/notice-line";
 
 const ROUTE = "/light/people/roster";
 export const ENTRY_KEYS = [] as const;
@@ -52,7 +53,9 @@ export default function RosterPage() {
   const add = useCallback(() => setAdding(emptyShiftForm(monday)), [monday]);
   usePageKeys({ onNew: add });
   const people = useMemo(() => answer.employees.map((p) => ({ id: p.employee_id, name: p.employee_name, hint: p.role_title ?? p.department_name })), [answer.employees]);
-  const shiftCount = useMemo(() => [...placeShifts(answer.shifts, monday).values()].reduce((n, row) => n + row.reduce((m, c) => m + c.length, 0), 0), [answer.shifts, monday]);
+  // placed once an answer: the grid draws from it on every hover of a drag
+  const placed = useMemo(() => placeShifts(answer.shifts, monday), [answer.shifts, monday]);
+  const shiftCount = useMemo(() => [...placed.values()].reduce((n, row) => n + row.reduce((m, c) => m + c.length, 0), 0), [placed]);
   if (!auth.token) return null;
   const answered = page.data !== null;
 
@@ -88,7 +91,7 @@ export default function RosterPage() {
         {/* In the bar, not above it: a notice going after a few seconds would
             otherwise shorten the page, and the scroll that follows closes an
             open Move menu. */}
-        {runner.notice ? <p role="status" className="vek-notice vek-roster-notice">{runner.notice}</p> : null}
+        <NoticeLine notice={runner.notice} faded={runner.faded} className="vek-notice vek-roster-notice" />
       </div>
       {!answered && !page.error ? <p className="vek-muted">{TEXT.loading}</p> : null}
       {answered && answer.employees.length === 0 ? (
@@ -117,7 +120,7 @@ export default function RosterPage() {
               </ul>
             </section>
           ) : null}
-          <RosterGrid answer={answer} monday={monday} days={days} busy={runner.busy !== null} onMove={(s, e, d) => void move(s, e, d)} onAdd={(e, d) => setAdding(emptyShiftForm(d, e))} />
+          <RosterGrid answer={answer} placed={placed} days={days} busy={runner.busy !== null} onMove={(s, e, d) => void move(s, e, d)} onAdd={(e, d) => setAdding(emptyShiftForm(d, e))} />
           <p className="vek-muted vek-roster-hint">
             {TEXT.hintBefore}
             <strong>{TEXT.move}</strong>

@@ -1,7 +1,7 @@
 // The week's table: a row a person, Monday to Sunday, only the rows in view
 // drawn. Shifts are dragged to another cell or moved with their menu; "+"
 // adds one for that person and day.
-import { useState, type DragEvent } from "react";
+import { useMemo, useState, type DragEvent } from "react";
 import { openMenuAt } from "@ui/shared/menus";
 import { useRowWindow } from "@web/lib/page-kit/row-window";
 import {
@@ -9,7 +9,6 @@ import {
   columnHead,
   isAway,
   moveChoices,
-  placeShifts,
   TEXT,
   whoLine,
   type RosterAnswer,
@@ -19,18 +18,18 @@ import {
 const ROW_HEIGHT = 64;
 const DRAG_TYPE = "text/plain";
 
-export function RosterGrid({ answer, monday, days, busy, onMove, onAdd }: {
+export function RosterGrid({ answer, placed, days, busy, onMove, onAdd }: {
   answer: RosterAnswer;
-  monday: string;
+  // each person's shifts by column of the week
+  placed: ReadonlyMap<string, Shift[][]>;
   days: readonly string[];
   busy: boolean;
   onMove: (shift: Shift, employeeId: string, day: string) => void;
   onAdd: (employeeId: string, day: string) => void;
 }) {
-  const placed = placeShifts(answer.shifts, monday);
   const win = useRowWindow(answer.employees.length, ROW_HEIGHT);
   const [over, setOver] = useState<string | null>(null);
-  const byId = new Map(answer.shifts.map((s) => [s.id, s]));
+  const byId = useMemo(() => new Map(answer.shifts.map((s) => [s.id, s])), [answer.shifts]);
 
   const menu = (e: React.MouseEvent, s: Shift) =>
     openMenuAt(

@@ -2,6 +2,7 @@
 // sits in, who is on leave which day, the bodies of a move and a new shift,
 // and the page's texts.
 import { addDays, localDay } from "@web/lib/page-helpers";
+import { dayWords } from "@web/lib/page-kit/day-words";
 
 export const ROSTER_PATH = "/hr/roster";
 export const SHIFTS_PATH = "/hr/shift-schedules";
@@ -154,11 +155,10 @@ export function isAway(away: readonly Away[], employeeId: string, day: string): 
   return away.some((a) => a.employee_id === employeeId && a.start_on.slice(0, 10) <= day && a.end_on.slice(0, 10) >= day);
 }
 
-const words = (day: string, o: Intl.DateTimeFormatOptions) => new Intl.DateTimeFormat("en-GB", { ...o, timeZone: "UTC" }).format(new Date(`${day}T12:00:00Z`));
-export const weekdayShort = (day: string) => words(day, { weekday: "short" });
-export const weekdayLong = (day: string) => words(day, { weekday: "long" });
+export const weekdayShort = (day: string) => dayWords(day, { weekday: "short" });
+export const weekdayLong = (day: string) => dayWords(day, { weekday: "long" });
 // "16 Mar" and "22 Mar 2026", put together from their parts: engines differ on the punctuation of the whole.
-export const dayMonth = (day: string) => `${Number(day.slice(8, 10))} ${words(day, { month: "short" })}`;
+export const dayMonth = (day: string) => `${Number(day.slice(8, 10))} ${dayWords(day, { month: "short" })}`;
 export const columnHead = (day: string) => `${weekdayShort(day)} ${Number(day.slice(8, 10))}`;
 
 export const rangeText = (monday: string) => {

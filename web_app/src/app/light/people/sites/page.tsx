@@ -37,6 +37,7 @@ import {
   type SiteForm,
 } from "./sites-logic";
 import "./sites.css";
+import { NoticeLine } from "@web/lib/page-kit/notice-line";
 
 const ROUTE = "/light/people/sites";
 export const ENTRY_KEYS = [] as const;
@@ -93,7 +94,7 @@ export default function SitesPage() {
       <PeopleTabStrip current={ROUTE} />
       <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={answered} what={TEXT.loadWhat} />
       {runner.error && !editing && !posting ? <p role="alert" className="vek-danger">{runner.error}</p> : null}
-      {runner.notice ? <p role="status" className="vek-notice">{runner.notice}</p> : null}
+      <NoticeLine notice={runner.notice} faded={runner.faded} className="vek-notice" />
       {answered && answer.sites.length === 0 ? (
         <div className="vek-site-empty">
           <h2>{TEXT.emptyTitle}</h2>

@@ -53,7 +53,7 @@ export default function StructurePage() {
   const [view, setView] = useState<View>("tree");
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const [notice, showNotice] = useNotice();
+  const [notice, showNotice, faded] = useNotice();
   const [dialog, setDialog] = useState<DialogTarget | null>(null);
   const [dialogError, setDialogError] = useState<string | null>(null);
 
@@ -115,7 +115,7 @@ export default function StructurePage() {
       <PeopleTabStrip current="/light/people/structure" />
       <LoadError error={data.error} isAuthError={data.isAuthError} onRetry={data.reload} stale={loaded} what={PAGE.loadWhat} />
       <ListTabs tabs={VIEWS} value={view} onChange={(v) => setView(v)} />
-      <PageMessages error={error} notice={notice} errorClass="vek-org-error" />
+      <PageMessages error={error} notice={notice} faded={faded} errorClass="vek-org-error" />
       {!loaded ? (
         data.isLoading ? <p className="vek-muted">{PAGE.loading}</p> : null
       ) : s.employees.length === 0 && view !== "roles" ? (

@@ -24,6 +24,7 @@ import {
   TEXT,
   type Kiosk,
 } from "./time-logic";
+import { NoticeLine } from "@web/lib/page-kit/notice-line";
 
 export function KiosksTab() {
   const auth = useAuthSession({ requireBusiness: true });
@@ -68,7 +69,7 @@ export function KiosksTab() {
       <p className="vek-muted">{TEXT.kioskIntro}</p>
       <LoadError error={data.error} isAuthError={data.isAuthError} onRetry={data.reload} stale={data.data !== null} what="the kiosks" />
       {runner.error ? <p role="alert" className="vek-danger">{runner.error}</p> : null}
-      {runner.notice ? <p role="status" className="vek-notice">{runner.notice}</p> : null}
+      <NoticeLine notice={runner.notice} faded={runner.faded} className="vek-notice" />
       <ul className="vek-time-kiosk-list">
         {kiosks.map((k) => (
           <li key={k.id}>

@@ -7,6 +7,7 @@ import { LoadError } from "@ui/shared/widgets";
 import { useBusinessData } from "@web/lib/page-kit/data";
 import { usePeopleActionRunner } from "@web/lib/page-kit/people-action-runner";
 import { readRules, RULES_PATH, rulesBody, rulesNote, TEXT, type Rules } from "./time-logic";
+import { NoticeLine } from "@web/lib/page-kit/notice-line";
 
 export function RulesTab() {
   const auth = useAuthSession({ requireBusiness: true });
@@ -30,7 +31,7 @@ export function RulesTab() {
     <section className="vek-time-section vek-time-rules">
       <LoadError error={data.error} isAuthError={data.isAuthError} onRetry={data.reload} stale={data.data !== null} what="the time rules" />
       {runner.error ? <p role="alert" className="vek-danger">{runner.error}</p> : null}
-      {runner.notice ? <p role="status" className="vek-notice">{runner.notice}</p> : null}
+      <NoticeLine notice={runner.notice} faded={runner.faded} className="vek-notice" />
       {data.data !== null ? (
         <form
           onSubmit={(e) => {

@@ -26,6 +26,7 @@ import {
   type SheetRow,
   type WeekAction,
 } from "./time-logic";
+import { NoticeLine } from "@web/lib/page-kit/notice-line";
 
 export function TimesheetsTab() {
   const auth = useAuthSession({ requireBusiness: true });
@@ -65,7 +66,7 @@ export function TimesheetsTab() {
       </div>
       <LoadError error={data.error} isAuthError={data.isAuthError} onRetry={data.reload} stale={sheet !== null} what={TEXT.loadWhat} />
       {runner.error ? <p role="alert" className="vek-danger">{runner.error}</p> : null}
-      {runner.notice ? <p role="status" className="vek-notice">{runner.notice}</p> : null}
+      <NoticeLine notice={runner.notice} faded={runner.faded} className="vek-notice" />
       {sheet && sheet.rows.length === 0 ? <p>{TEXT.nobody}</p> : null}
       {sheet && sheet.rows.length > 0 ? (
         <div className="vek-time-box">

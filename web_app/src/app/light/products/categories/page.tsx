@@ -44,7 +44,7 @@ export default function CategoriesPage() {
   const list = usePageData<unknown>(token ? CATEGORIES_PATH : null, token, { scope: businessId(auth) });
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const [notice, showNotice] = useNotice();
+  const [notice, showNotice, faded] = useNotice();
   const [showOff, setShowOff] = useState(false);
   const [editing, setEditing] = useState<Editing | null>(null);
   const [ask, setAsk] = useState<ReasonRequest | null>(null);
@@ -121,7 +121,7 @@ export default function CategoriesPage() {
         {TEXT.back}
       </PageLink>
       <LoadError error={list.error} isAuthError={list.isAuthError} onRetry={list.reload} stale={list.data !== null} what={TEXT.loadWhat} />
-      <PageMessages error={error} notice={notice} />
+      <PageMessages error={error} notice={notice} faded={faded} />
       {list.data !== null && categories.length === 0 ? (
         <div className="vek-pc-empty">
           <strong>{TEXT.emptyTitle}</strong>

@@ -44,7 +44,7 @@ export default function UnitsPage() {
   const list = usePageData<unknown>(token ? UNITS_PATH : null, token, { scope: businessId(auth) });
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const [notice, showNotice] = useNotice();
+  const [notice, showNotice, faded] = useNotice();
   const [showOff, setShowOff] = useState(false);
   // undefined: closed; null: a new unit
   const [editing, setEditing] = useState<Unit | null | undefined>(undefined);
@@ -105,7 +105,7 @@ export default function UnitsPage() {
         {TEXT.back}
       </PageLink>
       <LoadError error={list.error} isAuthError={list.isAuthError} onRetry={list.reload} stale={list.data !== null} what={TEXT.loadWhat} />
-      <PageMessages error={error} notice={notice} />
+      <PageMessages error={error} notice={notice} faded={faded} />
       {list.data !== null && units.length === 0 ? (
         <div className="vek-pu-empty">
           <strong>{TEXT.emptyTitle}</strong>

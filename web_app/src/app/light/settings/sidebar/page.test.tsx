@@ -63,6 +63,18 @@ describe("your sidebar", () => {
     expect(written).toContain(null);
   });
 
+  it("offers only the pages of the parts the business uses", async () => {
+    await renderPage(() => import("./page"), { path: "/light/settings/sidebar", serve: server().serve, businessModules: ["accounts"] });
+    expect(row("Invoices").getByRole("button", { name: "Hide: Invoices" })).toBeTruthy();
+    expect(row("Customers")).toBeTruthy();
+    for (const page of ["Sell", "Products", "Payroll"]) expect(kept().queryByRole("listitem", { name: page })).toBeNull();
+    fireEvent.click(screen.getByRole("button", { name: "Just the essentials" }));
+    fireEvent.click(screen.getByRole("button", { name: "Show everything" }));
+    expect(screen.queryByRole("button", { name: "+ Sell" })).toBeNull();
+    expect(screen.getByText("Nothing is hidden.")).toBeTruthy();
+    expect(screen.getByRole("region", { name: /^In your sidebar/ }).getAttribute("aria-label")).toBe("In your sidebar (25)");
+  });
+
   it("shows the server's refusal and keeps the changes", async () => {
     const s = server(500);
     const p = await open(s);

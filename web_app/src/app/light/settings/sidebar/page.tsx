@@ -9,7 +9,7 @@ import { PageHeader } from "@web/lib/page-frame/frame";
 import { runWrite } from "@web/lib/page-kit/write";
 import { SAVE_FAILED, SaveBar, SettingsCard, SettingsHeader, StatusLine, useStatusLine } from "../settings-widgets";
 import {
-  alwaysShown, beforeLabel, essentials, hidePage, keptTitle, moveBefore, NAV_PREFERENCES_PATH, offeredPages, putBack, sameList, savedLine, showingLine, showPage, startingList,
+  alwaysShown, beforeLabel, essentials, hidePage, keptTitle, listToSave, moveBefore, NAV_PREFERENCES_PATH, offeredPages, putBack, sameList, savedLine, showingLine, showPage, startingList,
   TEXTS as T,
 } from "./sidebar-logic";
 import "./sidebar.css";
@@ -18,7 +18,7 @@ import "./sidebar.css";
 export const ENTRY_KEYS = [] as const;
 
 interface Session {
-  active_business?: { country_code?: unknown } | null;
+  active_business?: { country_code?: unknown; modules?: unknown } | null;
   light_nav?: unknown;
 }
 
@@ -36,7 +36,7 @@ export default function SidebarSettingsPage() {
   if (!token) return null;
 
   const savedNav = stored ? stored.nav : session.light_nav;
-  const offered = offeredPages(country);
+  const offered = offeredPages(country, session.active_business?.modules);
   const byHref = new Map(offered.map((p) => [p.href, p] as const));
   const base = startingList(savedNav, offered);
   const kept = list ?? base;
@@ -52,10 +52,11 @@ export default function SidebarSettingsPage() {
   };
   const save = async () => {
     setSaving(true);
-    const out = await runWrite(() => apiWrite(NAV_PREFERENCES_PATH, { method: "PUT", body: { light: kept }, queue: false }), { failed: SAVE_FAILED });
+    const sent = listToSave(kept, savedNav, country, session.active_business?.modules);
+    const out = await runWrite(() => apiWrite(NAV_PREFERENCES_PATH, { method: "PUT", body: { light: sent }, queue: false }), { failed: SAVE_FAILED });
     setSaving(false);
     if (out.kind === "failed") return line.fail(out.error);
-    remember(kept);
+    remember(sent);
     line.tell(savedLine(kept.length));
   };
   const backToDefault = async () => {

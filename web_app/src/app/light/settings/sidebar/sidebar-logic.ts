@@ -1,5 +1,6 @@
-// The pages a person keeps in their sidebar: which the business's country
-// offers, where the kept list starts, and the moves made on it.
+// The pages a person keeps in their sidebar: which the business's country and
+// the parts it uses offer, where the kept list starts, and the moves made on it.
+import { pageInUse } from "@ui/shared/business-parts";
 import { ALWAYS_IN_SIDEBAR, NAV_GROUPS } from "@ui/shared/nav-catalogue";
 
 export const NAV_PREFERENCES_PATH = "/me/nav-preferences";
@@ -12,10 +13,13 @@ export interface OfferedPage {
 
 export const ESSENTIALS = ["/light", "/light/sell", "/light/money", "/light/invoices", "/light/products", "/light/customers", "/light/reports", "/light/settings"] as const;
 
-// Every page of the catalogue the country offers, in catalogue order.
-export function offeredPages(countryCode: string | null): OfferedPage[] {
+// Every page of the catalogue the country offers and a part in use holds
+// (`modules` as the business record carries it), in catalogue order.
+export function offeredPages(countryCode: string | null, modules?: unknown): OfferedPage[] {
   return NAV_GROUPS.flatMap(({ group, items }) =>
-    items.filter((i) => !i.countries || i.countries.includes(countryCode ?? "")).map((i) => ({ href: i.href, label: i.label, group })),
+    items
+      .filter((i) => (!i.countries || i.countries.includes(countryCode ?? "")) && pageInUse(i.href, modules))
+      .map((i) => ({ href: i.href, label: i.label, group })),
   );
 }
 
@@ -26,6 +30,16 @@ export function startingList(saved: unknown, offered: readonly OfferedPage[]): s
   const hrefs = offered.map((p) => p.href);
   if (!Array.isArray(saved)) return hrefs;
   return [...new Set(saved.filter((h): h is string => typeof h === "string" && hrefs.includes(h)))];
+}
+
+// What a save sends: the kept list, then the saved pages whose part is turned
+// off for now, so turning the part back on brings them back.
+export function listToSave(kept: readonly string[], saved: unknown, countryCode: string | null, modules?: unknown): string[] {
+  if (!Array.isArray(saved)) return [...kept];
+  const inCountry = new Set(offeredPages(countryCode).map((p) => p.href));
+  const inUse = new Set(offeredPages(countryCode, modules).map((p) => p.href));
+  const away = saved.filter((h): h is string => typeof h === "string" && inCountry.has(h) && !inUse.has(h) && !kept.includes(h));
+  return [...kept, ...new Set(away)];
 }
 
 export const essentials = (offered: readonly OfferedPage[]) => ESSENTIALS.filter((h) => offered.some((p) => p.href === h));

@@ -45,7 +45,7 @@ export default function CandidatePage() {
   const [details, setDetails] = useState({ fullName: "", phone: "", email: "", note: "", roleId: "", pay: "" });
   const [detailsFor, setDetailsFor] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);
-  const [notice, setNotice] = useNotice();
+  const [notice, setNotice, faded] = useNotice();
   const data = page.data;
   const c = data?.candidate ?? null;
   // the details form starts from each candidate's answer once
@@ -95,7 +95,7 @@ export default function CandidatePage() {
         </div>
       ) : null}
       <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={data !== null} what={C.loadWhat} />
-      <PageMessages error={error} notice={notice} />
+      <PageMessages error={error} notice={notice} faded={faded} />
       {c && data ? (
         <>
           <div className="vek-hiring-card vek-hiring-actions">

@@ -60,7 +60,7 @@ export default function RolePage() {
   const [rejecting, setRejecting] = useState<CandidateRow | null>(null);
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const [notice, setNotice] = useNotice();
+  const [notice, setNotice, faded] = useNotice();
   // the job ad starts from each role's answer once
   if (role && loadedFor !== role.id) {
     setLoadedFor(role.id);
@@ -116,7 +116,7 @@ export default function RolePage() {
         <PageLink href={ROLE.backHref}>{ROLE.back}</PageLink>
       </div>
       <LoadError error={page.error} isAuthError={page.isAuthError} onRetry={page.reload} stale={role !== null} what={ROLE.loadWhat} />
-      <PageMessages error={error} notice={notice} />
+      <PageMessages error={error} notice={notice} faded={faded} />
       {role ? (
         <div className="vek-hiring-card vek-hiring-actions">
           <label className="vek-kit-field">
