@@ -88,6 +88,7 @@ export interface AssetRecord {
   due_back_on: string | null;
   status: "issued" | "returned";
   return_note: string | null;
+  issue_note?: string | null;
 }
 
 export interface CredentialRecord {
@@ -156,6 +157,9 @@ export interface ReviewRecord {
   improvement_areas: string | null;
   period_end: string;
   created_at: string;
+  reviewer_employee_id?: string | null;
+  period_start?: string | null;
+  note?: string | null;
 }
 
 export interface ContractRecord {

@@ -50,6 +50,7 @@ export interface EmployeeDocument {
   requires_acknowledgement: boolean;
   acknowledgement_status: "pending" | "acknowledged" | null;
   content_b64: string;
+  note?: string | null;
 }
 
 export interface EmployeeJobBook {

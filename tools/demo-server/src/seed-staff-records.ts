@@ -17,9 +17,10 @@ export interface BenefitEnrollment {
   business_id: string;
   benefit_plan_id: string;
   employee_id: string;
-  status: "active" | "ended";
+  status: "active" | "paused" | "ended";
   started_on: string;
   ended_on: string | null;
+  note?: string | null;
 }
 
 export interface StaffRecordBook {

@@ -4,7 +4,7 @@ import { nextId, nowText } from "../state.js";
 import type { BenefitPlan } from "../seed-staff-records.js";
 import { activeBusiness } from "./common.js";
 
-export const BENEFIT_TYPES = ["health", "pension", "insurance", "transport", "housing", "meals", "other"];
+export const BENEFIT_TYPES = ["health", "pension", "insurance", "transport", "housing", "meals", "meal", "airtime", "other"];
 
 function staffOf(ctx: Context, businessId: string) {
   return ctx.state.staff.employees.filter((e) => e.business_id === businessId);
@@ -73,9 +73,12 @@ export const benefitRoutes: Route[] = [
       if (!person) throw notFound("Employee");
       const list = ctx.state.staffRecords.enrollments;
       if (list.some((e) => e.benefit_plan_id === plan.id && e.employee_id === person.id && e.status === "active")) throw new ApiFail(409, `${person.full_name} is already on ${plan.name}.`);
+      const status = textField(body, "status", { optional: true }) ?? "active";
+      if (status !== "active" && status !== "paused" && status !== "ended") throw invalid([["body", "status"], "Input should be 'active', 'paused' or 'ended'"]);
       const rec = {
-        id: nextId(ctx.state, "enr"), business_id: business.id, benefit_plan_id: plan.id, employee_id: person.id, status: "active" as const,
-        started_on: textField(body, "started_on", { optional: true }) || nowText(ctx.state), ended_on: null,
+        id: nextId(ctx.state, "enr"), business_id: business.id, benefit_plan_id: plan.id, employee_id: person.id, status: status as "active" | "paused" | "ended",
+        started_on: textField(body, "started_on", { optional: true }) || nowText(ctx.state), ended_on: textField(body, "ended_on", { optional: true }) || null,
+        note: textField(body, "note", { optional: true })?.trim() || null,
       };
       list.push(rec);
       return ok({ ...rec, employee_name: person.full_name }, 201);

@@ -240,12 +240,12 @@ export const employeeFileRoutes: Route[] = [
       const { business, person } = personOf(ctx, textField(body, "employee_id") ?? undefined);
       const label = (textField(body, "asset_label") ?? "").trim();
       if (label.length < 2) throw invalid([["body", "asset_label"], "Say what it is."]);
-      const type = textField(body, "asset_type") ?? "";
-      if (!KIT_TYPES.includes(type)) throw invalid([["body", "asset_type"], "Unknown kind of kit."]);
+      const type = (textField(body, "asset_type", { optional: true }) ?? "").trim();
+      if (type === "" || type.length > 60) throw invalid([["body", "asset_type"], "Say what kind of asset it is."]);
       const rec = {
         id: nextId(ctx.state, "ast"), business_id: business.id, employee_id: person.id, asset_label: label, asset_type: type,
-        serial_number: trimmedOrNull(body, "serial_number"), issued_on: `${today(ctx.state)}T00:00:00Z`, returned_on: null,
-        due_back_on: dayField(body, "due_back_on", true), status: "issued" as const, return_note: null,
+        serial_number: trimmedOrNull(body, "serial_number"), issued_on: dayField(body, "issued_on", true) ?? `${today(ctx.state)}T00:00:00Z`, returned_on: null,
+        due_back_on: dayField(body, "due_back_on", true), status: "issued" as const, return_note: null, issue_note: trimmedOrNull(body, "note"),
       };
       ctx.state.employeeFiles.assets.push(rec);
       return ok(rec, 201);
@@ -325,11 +325,17 @@ export const employeeFileRoutes: Route[] = [
       const rating = intField(body, "overall_rating", { optional: true, min: 1 });
       if (rating !== null && rating > 5) throw invalid([["body", "overall_rating"], "Input should be less than or equal to 5"]);
       const strengths = trimmedOrNull(body, "strengths");
-      if (rating === null && !strengths) throw invalid([["body", "overall_rating"], "Give a rating or say what they do well."]);
+      const status = textField(body, "status", { optional: true }) ?? "completed";
+      if (!["draft", "shared", "completed"].includes(status)) throw invalid([["body", "status"], "Input should be 'draft', 'shared' or 'completed'"]);
+      // a draft may start empty; a finished review says something
+      if (status === "completed" && rating === null && !strengths) throw invalid([["body", "overall_rating"], "Give a rating or say what they do well."]);
+      const reviewer = textField(body, "reviewer_employee_id", { optional: true });
+      if (reviewer) personOf(ctx, reviewer);
       const at = nowText(ctx.state);
       const rec = {
-        id: nextId(ctx.state, "rev"), business_id: business.id, employee_id: person.id, status: "completed", overall_rating: rating, strengths,
+        id: nextId(ctx.state, "rev"), business_id: business.id, employee_id: person.id, status, overall_rating: rating, strengths,
         improvement_areas: trimmedOrNull(body, "improvement_areas"), period_end: textField(body, "period_end", { optional: true }) ?? at, created_at: at,
+        reviewer_employee_id: reviewer ?? null, period_start: textField(body, "period_start", { optional: true }) ?? null, note: trimmedOrNull(body, "note"),
       };
       ctx.state.employeeFiles.reviews.push(rec);
       return ok(rec, 201);

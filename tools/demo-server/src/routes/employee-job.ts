@@ -18,7 +18,6 @@ export const CHANGE_TYPES = [
   { value: "confirmation", label: "Confirmation" },
 ];
 export const NOTHING_CHANGES = "Say what changes — a new title, role, department, manager, branch or pay.";
-export const DOCUMENT_TYPES = ["contract", "id_copy", "licence", "certificate", "policy", "warning_letter", "medical", "other"];
 const FIELD_TYPES: CustomFieldType[] = ["text", "number", "date", "choice", "yes_no"];
 const PAY_BASES = ["salary", "daily", "hourly", "piece"];
 const PAID_BY = ["mobile_money", "bank", "cash", "other"];
@@ -303,14 +302,16 @@ function addDocument(ctx: Context) {
   const title = (field("title") ?? "").trim();
   if (title.length < 2) throw invalid([["body", "title"], "Give the document a title."]);
   if (title.length > 200) throw invalid([["body", "title"], "String should have at most 200 characters"]);
-  const type = field("document_type") ?? "";
-  if (!DOCUMENT_TYPES.includes(type)) throw invalid([["body", "document_type"], "Unknown kind of document."]);
+  // the file offers its list of kinds; the HR console types one in
+  const type = (field("document_type") ?? "").trim();
+  if (type === "" || type.length > 60) throw invalid([["body", "document_type"], "Say what kind of document it is."]);
   const ack = field("requires_acknowledgement") ?? "false";
   if (ack !== "true" && ack !== "false") throw invalid([["body", "requires_acknowledgement"], "Input should be a valid boolean"]);
   const d: EmployeeDocument = {
     id: nextId(ctx.state, "edoc"), business_id: business.id, employee_id: employee.id, title, file_name: part.filename!.split(/[\\/]/).pop()!.trim() || "file",
     document_type: type, mime_type: part.contentType || "application/octet-stream", size_bytes: part.size, created_at: nowText(ctx.state),
     requires_acknowledgement: ack === "true", acknowledgement_status: ack === "true" ? "pending" : null, content_b64: part.bytes.toString("base64"),
+    note: field("note")?.trim() || null,
   };
   book(ctx.state).documents.push(d);
   return ok(documentAnswer(d), 201);

@@ -8,12 +8,14 @@ import { policyDays } from "./leave.js";
 import { employeeAnswer, findEmployee, staffOf } from "./staff.js";
 import { leavePolicies, nextCode } from "./hr-console.js";
 import { locationPerformance, workspaceBenefits } from "./hr-console-threads.js";
+import { consoleRecordLists } from "./hr-console-records.js";
 
 const dayOf = (d: Date) => d.toISOString().slice(0, 10);
 
 function workspace(ctx: Context) {
   const { business, book, people } = staffOf(ctx);
   const s = ctx.state;
+  const records = consoleRecordLists(ctx);
   const today = dayOf(s.now());
   const mine = <R extends { business_id: string }>(rows: R[]) => rows.filter((r) => r.business_id === business.id);
   const nameOf = (id: string | null) => people.find((e) => e.id === id)?.full_name ?? null;
@@ -45,6 +47,7 @@ function workspace(ctx: Context) {
   const attendance_records = present.map((id) => ({ id: `att-${today}-${id}`, employee_id: id, employee_name: nameOf(id), attendance_date: `${today}T00:00:00Z`, status: "present" }));
   const asset_assignments = mine(s.employeeFiles.assets).map((a) => ({
     id: a.id, employee_id: a.employee_id, employee_name: nameOf(a.employee_id), asset_label: a.asset_label, serial_number: a.serial_number, status: a.status,
+    asset_type: a.asset_type, issued_on: a.issued_on, due_back_on: a.due_back_on, returned_on: a.returned_on,
   }));
   const performance_reviews = mine(s.employeeFiles.reviews).map((r) => ({ id: r.id, employee_id: r.employee_id, status: r.status, overall_rating: r.overall_rating }));
   const shift_schedules = mine(s.rota.shifts).map((x) => ({
@@ -77,7 +80,7 @@ function workspace(ctx: Context) {
       today_present_count: present.length,
       scheduled_shift_count: shift_schedules.filter((x) => x.status === "scheduled" && x.shift_date.slice(0, 10) === today).length,
       pending_checklist_count: checklist_items.filter((c) => c.status === "pending").length,
-      document_count: 0,
+      document_count: records.documents.length,
       active_benefit_enrollment_count: benefits.benefit_enrollments.filter((e) => e.status === "active").length,
       completed_review_count: performance_reviews.filter((r) => r.status === "completed").length,
       offboarding_employee_count: people.filter((e) => e.employment_status === "offboarding").length,
@@ -93,8 +96,8 @@ function workspace(ctx: Context) {
     leave_requests,
     attendance_correction_requests,
     checklist_items,
-    documents: [],
-    document_acknowledgements: [],
+    documents: records.documents,
+    document_acknowledgements: records.document_acknowledgements,
     attendance_records,
     shift_schedules,
     shift_swap_requests,

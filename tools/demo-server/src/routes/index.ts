@@ -60,6 +60,7 @@ import { hiringRoutes } from "./hiring.js";
 import { onboardingRoutes } from "./onboarding.js";
 import { hrWorkspaceRoutes } from "./hr-workspace.js";
 import { hrConsoleRoutes } from "./hr-console.js";
+import { hrConsoleRecordRoutes } from "./hr-console-records.js";
 import { hrConsoleThreadRoutes } from "./hr-console-threads.js";
 import { hiringMessageRoutes } from "./hiring-messages.js";
 import { candidateHiringRoutes } from "./candidate-hiring.js";
@@ -119,7 +120,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...structureRoutes,
     ...peopleTodayRoutes,
     ...staffAccessRoutes,
-    ...hrConsoleRoutes, ...hrConsoleThreadRoutes,
+    ...hrConsoleRoutes, ...hrConsoleThreadRoutes, ...hrConsoleRecordRoutes,
     ...employeeFileRoutes, ...employeeLetterRoutes, ...employeeExitRoutes, ...employeeContractRoutes,
     ...employeeJobRoutes,
     ...staffRecordRoutes, ...benefitRoutes,

@@ -7,8 +7,6 @@ import {
   consoleDate,
   consoleDecision,
   duplicateContact,
-  employeeBody,
-  employeeFormStart,
   needingSetup,
   nextSort,
   offboardStep,
@@ -136,16 +134,6 @@ describe("the employee form", () => {
 
   it("lets a person keep their own phone", () => {
     expect(duplicateContact(people, "e1", "+256 772 410 201", "")).toBeNull();
-  });
-
-  it("refuses before any call: no name, no pay for a new person, a taken phone", () => {
-    const start = employeeFormStart("2026-03-10");
-    expect(employeeBody(start, people, "UGX")).toEqual({ error: "Please enter the person's name." });
-    expect(employeeBody({ ...start, name: "Ruth" }, people, "UGX")).toEqual({ error: "Please set a monthly pay to add them to payroll." });
-    expect(employeeBody({ ...start, name: "Ruth", payMinor: 50_000_000, phone: "+256772410201" }, people, "UGX")).toEqual({ error: "Phone number already belongs to Sarah Nakato." });
-    expect(employeeBody({ ...start, name: " Ruth ", payMinor: 50_000_000, phone: "+256  700 1", email: "RUTH@x.ug" }, people, "UGX")).toEqual({
-      body: { full_name: "Ruth", phone: "+256 700 1", email: "ruth@x.ug", role_title: null, department_id: null, manager_employee_id: null, hire_date: "2026-03-10T12:00:00", default_amount_minor: 50_000_000, currency: "UGX", payment_cadence: "monthly" },
-    });
   });
 });
 

@@ -15,6 +15,7 @@ import {
   type ConsoleWorkspace,
   type Mode,
 } from "./console-logic";
+import { Lifecycle, type RecordActions } from "./console-lifecycle";
 import { SortTable } from "./console-table";
 import { leaveTypeWord, type HrEmployee } from "./hr-logic";
 
@@ -23,10 +24,8 @@ export interface PeopleActions {
   recordLeave: () => void;
   logAttendance: () => void;
   offboard: (e: HrEmployee, ask: boolean) => void;
-  toggleChecklist: (id: string, done: boolean) => void;
-  returnAsset: (id: string) => void;
   addFirst: () => void;
-  addChecklist: () => void;
+  records: RecordActions;
   busyId: string | null;
 }
 
@@ -51,7 +50,7 @@ export function PeopleSection({ w, mode, setMode, people, ids, act }: {
       {mode === "Employee setup" ? <EmployeeSetup w={w} people={people} act={act} /> : null}
       {mode === "Org design" ? <OrgDesign w={w} /> : null}
       {mode === "Time and leave" ? <TimeAndLeave w={w} ids={ids} /> : null}
-      {mode === "Lifecycle and docs" ? <Lifecycle w={w} ids={ids} act={act} /> : null}
+      {mode === "Lifecycle and docs" ? <Lifecycle w={w} ids={ids} act={act.records} /> : null}
     </section>
   );
 }
@@ -186,71 +185,6 @@ function TimeAndLeave({ w, ids }: { w: ConsoleWorkspace; ids: ReadonlySet<string
               <li key={r.id} className="vek-hr-row">
                 <span>{r.employee_name}</span>
                 <span className="vek-hr-badge">{leaveTypeWord(r.status)}</span>
-              </li>
-            ))}
-        </ul>
-      </div>
-    </div>
-  );
-}
-
-function Lifecycle({ w, ids, act }: { w: ConsoleWorkspace; ids: ReadonlySet<string>; act: PeopleActions }) {
-  return (
-    <div className="vek-hrc-three">
-      <div>
-        <h3>Checklists</h3>
-        <button type="button" onClick={act.addChecklist}>
-          Add checklist item
-        </button>
-        <ul className="vek-hr-list">
-          {scoped(w.checklists, ids)
-            .slice(0, 8)
-            .map((c) => {
-              const done = c.status === "completed";
-              return (
-                <li key={c.id} className="vek-hr-row">
-                  <span>
-                    {c.title}
-                    <small className="vek-muted"> · {c.employee_name ?? ""}</small>
-                  </span>
-                  <button type="button" disabled={act.busyId === c.id} onClick={() => act.toggleChecklist(c.id, !done)}>
-                    {done ? "Done" : "Pending"}
-                  </button>
-                </li>
-              );
-            })}
-        </ul>
-      </div>
-      <div>
-        <h3>Documents</h3>
-        <ul className="vek-hr-list">
-          {scoped(w.documents, ids)
-            .slice(0, 8)
-            .map((d) => (
-              <li key={d.id} className="vek-hr-row">
-                <span>{d.title ?? d.file_name}</span>
-              </li>
-            ))}
-        </ul>
-      </div>
-      <div>
-        <h3>Assets</h3>
-        <ul className="vek-hr-list">
-          {scoped(w.assets, ids)
-            .slice(0, 6)
-            .map((a) => (
-              <li key={a.id} className="vek-hr-row">
-                <span>
-                  {a.asset_label}
-                  <small className="vek-muted"> · {a.employee_name ?? ""}</small>
-                </span>
-                {a.status === "returned" ? (
-                  <span className="vek-hr-badge">Returned</span>
-                ) : (
-                  <button type="button" disabled={act.busyId === a.id} onClick={() => act.returnAsset(a.id)}>
-                    Return
-                  </button>
-                )}
               </li>
             ))}
         </ul>

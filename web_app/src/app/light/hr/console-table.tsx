@@ -49,9 +49,11 @@ export function SortTable<R extends { id: string }>({ label, rows, columns, menu
             ))}
             {menu ? (
               <td className="vek-hrc-menu-cell">
-                <button type="button" aria-haspopup="menu" aria-label={C.rowMenu} title={C.rowMenu} disabled={busyId === r.id} onClick={(e) => openMenuAt(e, menu(r), C.rowMenu)}>
-                  {busyId === r.id ? C.rowBusy : "⋯"}
-                </button>
+                {menu(r).length > 0 ? (
+                  <button type="button" aria-haspopup="menu" aria-label={C.rowMenu} title={C.rowMenu} disabled={busyId === r.id} onClick={(e) => openMenuAt(e, menu(r), C.rowMenu)}>
+                    {busyId === r.id ? C.rowBusy : "⋯"}
+                  </button>
+                ) : null}
               </td>
             ) : null}
           </tr>

@@ -42,8 +42,12 @@ import {
   type QueueItem,
   type Section,
 } from "./console-logic";
+import type { RecordActions } from "./console-lifecycle";
 import { OperationsExtras } from "./console-operations-extra";
 import { PeopleSection } from "./console-people";
+import { RecordDialog, downloadDocument } from "./console-record-forms";
+import { DOWNLOAD, acknowledgeWrite, checklistWrite, returnWrite, type ConsoleDocument, type RecordFormId, type RowWrite } from "./console-records-logic";
+import { RecordsTables } from "./console-records-tables";
 import { OperationsSection, PoliciesSection, StructureSection } from "./console-sections";
 import { WORKSPACE_PATH, type HrEmployee } from "./hr-logic";
 import "./hr.css";
@@ -64,6 +68,7 @@ export function HrConsole({ route }: { route: ConsoleRoute }) {
   const [text, setText] = useState("");
   const [dept, setDept] = useState("");
   const [form, setForm] = useState<FormId | null>(null);
+  const [recordForm, setRecordForm] = useState<RecordFormId | null>(null);
   const [editing, setEditing] = useState<Editing>(null);
   const [ask, setAsk] = useState<ConfirmRequest | null>(null);
   const [busy, setBusy] = useState<string | null>(null);
@@ -121,10 +126,24 @@ export function HrConsole({ route }: { route: ConsoleRoute }) {
 
   const confirmProbation = (e: HrEmployee) => void write(e.id, `/hr/employees/${encodeURIComponent(e.id)}/confirm-probation`, "POST", {}, C.confirmDone, C.confirmFailed);
 
-  const toggleChecklist = (id: string, done: boolean) =>
-    void write(id, `/hr/checklist-items/${encodeURIComponent(id)}`, "PATCH", { status: done ? "completed" : "pending" }, done ? "Checklist item completed." : "Checklist item reopened.", "Unable to update checklist item.");
-
-  const returnAsset = (id: string) => void write(id, `/hr/asset-assignments/${encodeURIComponent(id)}/return`, "POST", {}, "Asset marked as returned.", "Unable to return asset.");
+  const rowWrite = (id: string, r: RowWrite) => void write(id, r.path, r.method, r.body, r.done, r.failed);
+  const download = (d: ConsoleDocument) => {
+    setBusy(d.id);
+    void downloadDocument(d).then((saved) => {
+      setBusy(null);
+      setError(saved ? null : DOWNLOAD.failed);
+      setNotice(saved ? DOWNLOAD.done : null);
+    });
+  };
+  const records: RecordActions = {
+    toggleChecklist: (id, done) => rowWrite(id, checklistWrite(id, done)),
+    returnAsset: (id) => rowWrite(id, returnWrite(id)),
+    acknowledge: (id) => rowWrite(id, acknowledgeWrite(id)),
+    download,
+    addChecklist: () => setForm("checklist"),
+    open: setRecordForm,
+    busyId: busy,
+  };
 
   const toggleStructure = (kind: "department" | "role", id: string, active: boolean) =>
     void write(
@@ -198,10 +217,8 @@ export function HrConsole({ route }: { route: ConsoleRoute }) {
                   recordLeave: () => setForm("leave"),
                   logAttendance: () => setForm("attendance"),
                   offboard,
-                  toggleChecklist,
-                  returnAsset,
                   addFirst: () => setEditing({ person: null }),
-                  addChecklist: () => setForm("checklist"),
+                  records,
                   busyId: busy,
                 }}
               />
@@ -213,10 +230,12 @@ export function HrConsole({ route }: { route: ConsoleRoute }) {
             <OperationsSection w={w} people={people} ids={ids} dept={dept} queue={queue} busyId={busy} decide={decide} confirm={confirmProbation} offboard={offboard} today={today} />
           ) : null}
           {section === "Operations" ? <OperationsExtras account={auth} w={w} ids={ids} dept={dept} people={people} queue={queue} today={today} schedule={() => setForm("shift")} /> : null}
+          {section === "Operations" ? <RecordsTables w={w} ids={ids} dept={dept} act={records} /> : null}
           {section === "Access" ? <AccessSection people={people} everybody={everybody} profiles={profiles} busyId={busy} save={saveAccess} act={accessAct} /> : null}
         </div>
       )}
       {form ? <ConsoleFormDialog spec={FORMS[form]} choices={choices} onDone={page.reload} onClose={() => setForm(null)} /> : null}
+      {recordForm ? <RecordDialog form={recordForm} w={w} choices={choices} onDone={page.reload} onClose={() => setRecordForm(null)} /> : null}
       {editing ? <EmployeeDialog w={w} person={editing.person} currency={currency} onDone={page.reload} onClose={() => setEditing(null)} /> : null}
       <ConfirmDialog request={ask} onClose={() => setAsk(null)} />
     </PageHeader>

@@ -203,7 +203,7 @@ describe("the console's writes", () => {
     const dialog = within(screen.getByRole("dialog"));
     fireEvent.change(dialog.getByLabelText("Full name *"), { target: { value: "Ruth Namubiru" } });
     fireEvent.change(dialog.getByLabelText("Phone"), { target: { value: "+256  772 410201" } });
-    fireEvent.change(dialog.getByLabelText("Monthly pay (UGX)"), { target: { value: "450000" } });
+    fireEvent.change(dialog.getByLabelText("Base pay (UGX)"), { target: { value: "450000" } });
     fireEvent.click(dialog.getByRole("button", { name: "Create employee" }));
     await t.settle();
     expect(dialog.getByRole("alert").textContent).toBe("Phone number already belongs to Sarah Nakato.");

@@ -1,51 +1,20 @@
 // "Edit details": everything about the person on one form, in four groups,
 // saved as one PATCH.
-import { useState, type ReactNode } from "react";
-import { MoneyInput } from "@web/lib/page-kit/money-input";
-import {
-  CADENCE_CHOICES,
-  canSaveDetails,
-  departmentChoices,
-  detailsBody,
-  detailsFormOf,
-  isDateField,
-  managerLabel,
-  NOTES_PLACEHOLDER,
-  PAID_BY_CHOICES,
-  PERSONAL_FIELDS,
-  roleSuggestions,
-  SAVED,
-  showsProbationEnd,
-  STANDING_CHOICES,
-  type DetailsForm,
-} from "./edit-logic";
+import { useState } from "react";
+import { canSaveDetails, departmentChoices, detailsBody, detailsFormOf, roleSuggestions, SAVED, type DetailsForm } from "./edit-logic";
+import { DetailsFields } from "./details-fields";
 import { employeePath } from "./file-logic";
 import type { EmployeeFile } from "./file-types";
 import type { FileWriter } from "./file-writes";
-
-function Field({ label, children }: { label: string; children: ReactNode }) {
-  return (
-    <label>
-      {label}
-      {children}
-    </label>
-  );
-}
 
 export function EditDetails({ file, writer, onDone }: { file: EmployeeFile; writer: FileWriter; onDone: () => void }) {
   const e = file.employee;
   const currency = e.currency ?? "";
   const [f, setF] = useState<DetailsForm>(() => detailsFormOf(file));
   const set = (patch: Partial<DetailsForm>) => setF((old) => ({ ...old, ...patch }));
-  const input = (key: keyof DetailsForm, label: string, type = "text") => (
-    <Field label={label}>
-      <input type={type} value={f[key] as string} onChange={(ev) => set({ [key]: ev.target.value } as Partial<DetailsForm>)} />
-    </Field>
-  );
   const save = async () => {
     if ((await writer.send({ path: employeePath(e.employee_id), method: "PATCH", body: detailsBody(f, currency), done: SAVED })) !== null) onDone();
   };
-  const departments = departmentChoices(file);
   return (
     <form
       className="vek-ef-card vek-ef-form vek-ef-edit"
@@ -56,123 +25,7 @@ export function EditDetails({ file, writer, onDone }: { file: EmployeeFile; writ
       }}
     >
       <h2>Edit details</h2>
-      <fieldset>
-        <legend>Job &amp; organisation</legend>
-        <div className="vek-ef-fields">
-          {input("fullName", "Full name *")}
-          {input("code", "Employee number")}
-          <Field label="Role / job title">
-            <input list="vek-ef-roles" value={f.roleTitle} onChange={(ev) => set({ roleTitle: ev.target.value })} />
-          </Field>
-          <datalist id="vek-ef-roles">
-            {roleSuggestions(file).map((t) => (
-              <option key={t} value={t} />
-            ))}
-          </datalist>
-          <div className="vek-ef-department">
-            {f.typingDepartment ? (
-              <Field label="Department">
-                <input value={f.departmentName} onChange={(ev) => set({ departmentName: ev.target.value })} />
-              </Field>
-            ) : (
-              <Field label="Department">
-                <select value={f.departmentId} onChange={(ev) => set({ departmentId: ev.target.value })}>
-                  <option value="">—</option>
-                  {departments.map((d) => (
-                    <option key={d.id} value={d.id}>
-                      {d.name}
-                    </option>
-                  ))}
-                </select>
-              </Field>
-            )}
-            <button type="button" className="vek-ef-link" onClick={() => set({ typingDepartment: !f.typingDepartment })}>
-              {f.typingDepartment ? "Choose existing" : "+ Type new department"}
-            </button>
-          </div>
-          <Field label="Reports to (manager)">
-            <select value={f.managerId} onChange={(ev) => set({ managerId: ev.target.value })}>
-              <option value="">Nobody</option>
-              {(file.managers ?? []).map((m) => (
-                <option key={m.employee_id} value={m.employee_id}>
-                  {managerLabel(m)}
-                </option>
-              ))}
-            </select>
-          </Field>
-          {input("hireDate", "Joined", "date")}
-          <Field label="Standing">
-            <select value={f.standing} onChange={(ev) => set({ standing: ev.target.value })}>
-              {STANDING_CHOICES.map(([v, label]) => (
-                <option key={v} value={v}>
-                  {label}
-                </option>
-              ))}
-            </select>
-          </Field>
-          {showsProbationEnd(f.standing) ? input("probationEnds", "Probation ends", "date") : null}
-        </div>
-      </fieldset>
-      <fieldset>
-        <legend>Pay &amp; destination</legend>
-        <div className="vek-ef-fields">
-          <Field label={`Base pay (${currency})`}>
-            <MoneyInput label={`Base pay (${currency})`} text={f.basePay} currency={currency} onChange={(r) => set({ basePay: r.text })} />
-          </Field>
-          <Field label="Pay cadence">
-            <select value={f.cadence} onChange={(ev) => set({ cadence: ev.target.value })}>
-              {CADENCE_CHOICES.map(([v, label]) => (
-                <option key={v} value={v}>
-                  {label}
-                </option>
-              ))}
-            </select>
-          </Field>
-          {f.cadence === "monthly" ? (
-            <Field label="Pay day of month (1–31)">
-              <input inputMode="numeric" value={f.payDay} onChange={(ev) => set({ payDay: ev.target.value })} />
-            </Field>
-          ) : null}
-          <Field label="Paid by">
-            <select value={f.paidBy} onChange={(ev) => set({ paidBy: ev.target.value })}>
-              {PAID_BY_CHOICES.map(([v, label]) => (
-                <option key={v} value={v}>
-                  {label}
-                </option>
-              ))}
-            </select>
-          </Field>
-          {input("accountNote", "Account / wallet note")}
-        </div>
-        <div className="vek-ef-fields">
-          <Field label="Allowances (Label: amount per line)">
-            <textarea rows={3} value={f.allowances} onChange={(ev) => set({ allowances: ev.target.value })} />
-          </Field>
-          <Field label="Deductions (Label: amount per line)">
-            <textarea rows={3} value={f.deductions} onChange={(ev) => set({ deductions: ev.target.value })} />
-          </Field>
-        </div>
-      </fieldset>
-      <fieldset>
-        <legend>Contact, statutory IDs &amp; emergency details</legend>
-        <div className="vek-ef-fields">
-          {input("phone", "Phone", "tel")}
-          {input("email", "Email", "email")}
-          {PERSONAL_FIELDS.map(([key, label]) => (
-            <Field key={key} label={label}>
-              <input
-                type={isDateField(key) ? "date" : "text"}
-                value={f.personal[key]}
-                onChange={(ev) => set({ personal: { ...f.personal, [key]: ev.target.value } })}
-              />
-            </Field>
-          ))}
-        </div>
-      </fieldset>
-      <fieldset>
-        <legend>HR notes</legend>
-        <textarea aria-label="HR notes" rows={3} placeholder={NOTES_PLACEHOLDER} value={f.notes} onChange={(ev) => set({ notes: ev.target.value })} />
-      </fieldset>
+      <DetailsFields f={f} set={set} choices={{ currency, departments: departmentChoices(file), roles: roleSuggestions(file), managers: file.managers ?? [] }} />
       <div className="vek-row">
         <button type="submit" disabled={writer.busy || !canSaveDetails(f)}>
           Save
