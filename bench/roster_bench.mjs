@@ -5,7 +5,10 @@
 //   clicked (the other three) to that week's table painted with its shifts;
 // - attendance: the 30-day window, from "30 days" clicked to the month's grid
 //   painted with its marks.
-// Both include the answer from the demo server on this machine.
+// Every week is visited once before the timed rounds, so a timed week paints
+// from the device's kept copy of its answer and the demo server's fresh answer
+// lands after it; of the three 30-day clicks only the first waits for the
+// server, so their median is a kept-copy figure too.
 // The time runs from the event, inside the page, to:
 // - "dom": the document change;
 // - "frame": the end of the first frame that holds the change;
