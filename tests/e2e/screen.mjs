@@ -89,19 +89,40 @@ export async function gone(app, xpath, ms = 5000) {
 export async function click(app, xpath, ms) {
   const el = await find(app, xpath, ms);
   // An option is reached through its list.
-  await app.exec("(arguments[0].closest('select') ?? arguments[0]).scrollIntoView({ block: 'center' })", [{ [ELEMENT]: el }]);
+  const aim = () => app.exec("(arguments[0].closest('select') ?? arguments[0]).scrollIntoView({ block: 'center' })", [{ [ELEMENT]: el }]);
+  await aim();
   try {
     await app.post(`/element/${el}/click`);
   } catch (/** @type {any} */ e) {
-    const over = await app
-      .exec(
-        `const r = arguments[0].getBoundingClientRect(); const top = document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2);
-         return top ? top.outerHTML.slice(0, 200) : "nothing";`,
-        [{ [ELEMENT]: el }],
-      )
-      .catch(() => "unknown");
-    throw new Error(`${xpath}: ${e.message}; on top: ${over}`);
+    if (!/intercepted/.test(e.message)) throw new Error(`${xpath}: ${e.message}; ${await overIt(app, el)}`);
+    // The page moved between aiming and the click (an answer drawn above the
+    // element): aim again, as a person would, once it has stopped moving.
+    await app.waitFor(() => app.execAsync(STILL, [{ [ELEMENT]: el }]), 5000);
+    await aim();
+    try {
+      await app.post(`/element/${el}/click`);
+    } catch (/** @type {any} */ again) {
+      throw new Error(`${xpath}: ${again.message}; ${await overIt(app, el)} (first try: ${e.message.slice(0, 80)})`);
+    }
   }
+}
+
+// Whether the element keeps its place over two animation frames.
+const STILL = `const done = arguments[arguments.length - 1];
+const at = () => JSON.stringify(arguments[0].getBoundingClientRect());
+const a = at();
+requestAnimationFrame(() => requestAnimationFrame(() => done(at() === a)));`;
+
+/** @param {App} app @param {string} el */
+async function overIt(app, el) {
+  return app
+    .exec(
+      `const r = arguments[0].getBoundingClientRect(); const top = document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2);
+       const m = document.querySelector('.vek-main');
+       return "on top: " + (top ? top.outerHTML.slice(0, 200) : "nothing") + "; at " + Math.round(r.y) + " of " + innerHeight + (m ? ", scrolled " + m.scrollTop + " of " + (m.scrollHeight - m.clientHeight) : "");`,
+      [{ [ELEMENT]: el }],
+    )
+    .catch(() => "on top: unknown");
 }
 
 // Types into the element, after clearing it when asked.
