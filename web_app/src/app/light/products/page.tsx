@@ -27,32 +27,25 @@ import { ASK, FILTERS, LINKS, PAGE as P, SAVE } from "./products-texts";
 import { productColumns, productRowMenu } from "./sheet-columns";
 import {
   branchesOf,
-  categoriesInUse,
+  chipsFor,
   chosenBranch,
   commitRows,
   createPastedRows,
   csvFileName,
-  currencyCounts,
-  currencyView,
   DEFAULT_SORT,
   emptyText,
-  filterChips,
-  matchesFilter,
   nextSort,
   productsCsv,
   quantityShown,
-  searchable,
-  searchRows,
   sheetSubtitle,
-  sortProducts,
   stockAtCostText,
-  stockBranchCount,
   type BranchesAnswer,
   type FilterKey,
   type LotSummary,
   type ProductRow,
   type StockLocation,
 } from "./sheet";
+import { catalogueOf, currencyOf, keptRows, rowSearch, searchTexts, sortedInView } from "./sheet-view";
 import "./products.css";
 import { NoticeLine } from "@web/lib/page-kit/notice-line";
 
@@ -77,16 +70,9 @@ export default function ProductsPage() {
   const business = (auth.session?.active_business ?? null) as { base_currency?: string } | null;
   const page = useBusinessData<unknown>(auth, auth.session ? PRODUCTS_PATH : null);
   const products = useMemo(() => listOf<ProductRow>(page.data), [page.data]);
-  // what the catalogue holds, worked out once per answer (not per keystroke)
-  const held = useMemo(
-    () => ({
-      branches: stockBranchCount(products),
-      lots: products.some((p) => p.track_batches),
-      ura: products.some((p) => !!(p.efris_commodity_code || p.efris_tax_category || p.efris_unit_of_measure)),
-    }),
-    [products],
-  );
-  const branchAnswer = useBusinessData<BranchesAnswer>(auth, held.branches > 1 ? "/branches" : null);
+  // what the catalogue holds, worked out once per answer (not per keystroke or visit)
+  const held = useMemo(() => catalogueOf(products, null), [products]);
+  const branchAnswer = useBusinessData<BranchesAnswer>(auth, held.stockBranches > 1 ? "/branches" : null);
   const lotsSummary = useBusinessData<{ products?: LotSummary[] }>(auth, held.lots ? "/products/batch-summary" : null);
   const waiting = useWaitingIds(token, productOfPath);
 
@@ -105,19 +91,17 @@ export default function ProductsPage() {
 
   const branches = useMemo(() => branchesOf(branchAnswer.data), [branchAnswer.data]);
   const branch = chosenBranch(branchAnswer.data, branches, branchChoice);
-  const currency = currencyView(products, chosenCurrency, business?.base_currency);
-  const counts = useMemo(() => currencyCounts(products), [products]);
+  const currency = currencyOf(held.currencies, chosenCurrency, business?.base_currency);
+  const counts = held.currencies;
   const summary = useMemo(() => new Map((lotsSummary.data?.products ?? []).map((s) => [s.product_id, s])), [lotsSummary.data]);
   const now = useMemo(() => new Date(), [page.data, lotsSummary.data]); // eslint-disable-line react-hooks/exhaustive-deps
   const facts = useMemo(() => ({ branch, summary, now }), [branch, summary, now]);
-  const inView = useMemo(() => products.filter((p) => p.currency === currency), [products, currency]);
-  const chips = useMemo(() => filterChips(inView, products, facts), [inView, products, facts]);
-  const categories = useMemo(() => categoriesInUse(products), [products]);
-  const index = useMemo(() => {
-    const kept = inView.filter((p) => matchesFilter(p, filter, facts) && (!category || p.category_label === category));
-    return searchable(sortProducts(kept, sort, branch));
-  }, [inView, filter, facts, category, sort, branch]);
-  const rows = useMemo(() => searchRows(index, search), [index, search]);
+  const sorted = useMemo(() => sortedInView(products, { currency, sort, branch }), [products, currency, sort, branch]);
+  const chips = useMemo(() => chipsFor(sorted, held, facts), [sorted, held, facts]);
+  const categories = held.categories;
+  const kept = useMemo(() => keptRows(sorted, filter, category, facts), [sorted, filter, category, facts]);
+  const find = useMemo(() => rowSearch(kept, () => searchTexts(products, null)), [kept, products]);
+  const rows = useMemo(() => find(search), [find, search]);
   const filtered = filter !== "all" || category !== "" || search.trim() !== "";
   const atCost = useMemo(() => stockAtCostText(rows, branch, currency), [rows, branch, currency]);
 

@@ -19,6 +19,7 @@ import type { WriteOutcome } from "@web/lib/page-kit/write";
 import { COLUMNS, CSV_HEADER, PAGE, SAVE, STATUS_TEXT } from "./products-texts";
 import { daysUntil, expiryLabel, type PlaceStock } from "./stock-logic";
 import { collator } from "@ui/shared/intl-format";
+import { textSortKey } from "@web/lib/page-kit/text-sort-key";
 
 export interface ProductRow {
   id: string;
@@ -134,7 +135,7 @@ export function isExpiring(p: ProductRow, summary: ReadonlyMap<string, LotSummar
   return days !== null && days <= 30;
 }
 
-const hasUra = (p: ProductRow) => !!(p.efris_commodity_code || p.efris_tax_category || p.efris_unit_of_measure);
+export const hasUra = (p: ProductRow) => !!(p.efris_commodity_code || p.efris_tax_category || p.efris_unit_of_measure);
 
 export function matchesFilter(p: ProductRow, f: FilterKey, v: ViewFacts): boolean {
   switch (f) {
@@ -155,13 +156,51 @@ export function matchesFilter(p: ProductRow, f: FilterKey, v: ViewFacts): boolea
   }
 }
 
+export interface Held {
+  services: boolean;
+  lots: boolean;
+  ura: boolean;
+}
+
+export function heldIn(all: readonly ProductRow[]): Held {
+  return { services: all.some((p) => p.kind === "service"), lots: all.some((p) => p.track_batches), ura: all.some(hasUra) };
+}
+
 // The chips shown for the products in view, each with its count.
 export function filterChips(inView: readonly ProductRow[], all: readonly ProductRow[], v: ViewFacts): Array<{ key: FilterKey; count: number }> {
-  const keys: FilterKey[] = ["all", "low", "out", "tracked"];
-  if (all.some((p) => p.kind === "service")) keys.push("services");
-  if (all.some((p) => p.track_batches)) keys.push("expiring");
-  if (all.some(hasUra)) keys.push("no_ura");
-  return keys.map((key) => ({ key, count: inView.filter((p) => matchesFilter(p, key, v)).length }));
+  return chipsFor(inView, heldIn(all), v);
+}
+
+// The same chips counted in one pass over the products in view (each product's
+// stock worked out once, not once per chip).
+export function chipsFor(inView: readonly ProductRow[], held: Held, v: ViewFacts): Array<{ key: FilterKey; count: number }> {
+  let low = 0;
+  let out = 0;
+  let tracked = 0;
+  let services = 0;
+  let expiring = 0;
+  let noUra = 0;
+  for (const p of inView) {
+    if (p.track_stock) {
+      tracked++;
+      const s = stockStatus(p, quantityShown(p, v.branch));
+      if (s === "low") low++;
+      else if (s === "out") out++;
+    }
+    if (p.kind === "service") services++;
+    if (held.lots && isExpiring(p, v.summary, v.now)) expiring++;
+    if (!p.efris_commodity_code) noUra++;
+  }
+  const chips: Array<{ key: FilterKey; count: number }> = [
+    { key: "all", count: inView.length },
+    { key: "low", count: low },
+    { key: "out", count: out },
+    { key: "tracked", count: tracked },
+  ];
+  if (held.services) chips.push({ key: "services", count: services });
+  if (held.lots) chips.push({ key: "expiring", count: expiring });
+  if (held.ura) chips.push({ key: "no_ura", count: noUra });
+  return chips;
 }
 
 export function categoriesInUse(products: readonly ProductRow[]): string[] {
@@ -181,9 +220,13 @@ export function nextSort(sort: SheetSort, key: string): SheetSort {
 }
 
 // A text's sort key: case folded, digit runs padded so "Aisle 9" comes before "aisle 10".
+// Plain ASCII takes the kit's one-scan key, which gives the same key there.
 export function sortKey(text: string): string {
+  if (!NOT_ASCII.test(text)) return textSortKey(text);
   return text.toLowerCase().replace(/\d+/g, (d) => d.replace(/^0+(?=\d)/, "").padStart(20, "0"));
 }
+
+const NOT_ASCII = /[^\x00-\x7f]/;
 
 export function sortProducts<R extends ProductRow>(rows: readonly R[], sort: SheetSort, branch: Branch | null): R[] {
   const sign = sort.dir === "asc" ? 1 : -1;
@@ -209,7 +252,12 @@ export interface Searchable<R> {
 }
 
 export function searchable<R extends ProductRow>(rows: readonly R[]): Searchable<R>[] {
-  return rows.map((row) => ({ row, text: [row.name, row.sku, row.barcode, row.category_label].map((t) => (t ? t.toLowerCase() : "")).join("\n") }));
+  return rows.map((row) => ({ row, text: searchText(row) }));
+}
+
+// What a search looks through: name, SKU, barcode and category, lower-cased.
+export function searchText(p: ProductRow): string {
+  return `${p.name || ""}\n${p.sku || ""}\n${p.barcode || ""}\n${p.category_label || ""}`.toLowerCase();
 }
 
 export function searchRows<R>(rows: readonly Searchable<R>[], search: string): R[] {
