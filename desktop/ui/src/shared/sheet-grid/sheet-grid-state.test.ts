@@ -76,6 +76,17 @@ describe("the cursor follows its rows", () => {
     const state = with_({ active: at(2, 1) });
     expect(follow(state, [...rows]).active).toBe(state.active);
   });
+
+  it("looks a row up in the new list only when it is no longer where it was", () => {
+    let looked = 0;
+    const counted = (list: Row[]) => ({ get: (id: string) => (looked++, index(list).get(id)) });
+    const go = (state: GridState<Row>, next: Row[]) => gridReducer(state, { type: "rows", rows: next, rowId: (r) => r.id, index: counted(next), cols: 3 });
+    // a reload: new objects, the same ids in the same places
+    expect(go(with_({ active: at(1, 1), anchor: at(2, 0) }), rows.map((r) => ({ ...r }))).active).toEqual(at(1, 1));
+    expect(looked).toBe(0);
+    expect(go(with_({ active: at(1, 1), anchor: at(1, 1) }), [rows[0]!, rows[2]!, rows[1]!]).active).toEqual(at(2, 1));
+    expect(looked).toBe(2);
+  });
 });
 
 describe("active cell text", () => {

@@ -141,7 +141,10 @@ export function gridReducer<R>(s: GridState<R>, a: GridAction<R>): GridState<R> 
       // The cursor follows its rows to where the new order puts them.
       const follow = (cell: Cell): Cell => {
         const old = s.rows[cell.row];
-        const i = old === undefined ? undefined : a.index.get(a.rowId(old));
+        // the row still where it was (a search that kept the top rows) needs no index of a long list
+        const id = old === undefined ? undefined : a.rowId(old);
+        const here = a.rows[cell.row];
+        const i = id === undefined ? undefined : here !== undefined && (here === old || a.rowId(here) === id) ? cell.row : a.index.get(id);
         const next = clampCell({ row: i ?? cell.row, col: cell.col }, Math.max(1, a.rows.length), Math.max(1, a.cols));
         return next.row === cell.row && next.col === cell.col ? cell : next;
       };

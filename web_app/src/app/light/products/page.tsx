@@ -1,6 +1,6 @@
 // The products page: the catalogue of goods and services as a sheet, with the
 // branch and currency view, stock filters, and the full editor of one product.
-import { useCallback, useMemo, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { apiBase, apiRequest } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { raiseHandOff } from "@ui/shared/hand-off";
@@ -101,6 +101,13 @@ export default function ProductsPage() {
   const categories = held.categories;
   const kept = useMemo(() => keptRows(sorted, filter, category, facts), [sorted, filter, category, facts]);
   const find = useMemo(() => rowSearch(kept, () => searchTexts(products, null)), [kept, products]);
+  // the search texts made after the list is on screen, so the first keystroke finds them ready
+  useEffect(() => {
+    if (products.length === 0) return;
+    let timer = 0;
+    const frame = requestAnimationFrame(() => (timer = window.setTimeout(() => searchTexts(products, null))));
+    return () => (cancelAnimationFrame(frame), clearTimeout(timer));
+  }, [products]);
   const rows = useMemo(() => find(search), [find, search]);
   const filtered = filter !== "all" || category !== "" || search.trim() !== "";
   const atCost = useMemo(() => stockAtCostText(rows, branch, currency), [rows, branch, currency]);
