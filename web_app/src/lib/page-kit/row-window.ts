@@ -13,19 +13,27 @@ export interface RowWindow {
   padBottom: number;
 }
 
-export function rowWindowOf(scrollTop: number, viewport: number, rowHeight: number, count: number): RowWindow {
-  const height = viewport > 0 ? viewport : FALLBACK_VIEWPORT;
-  const first = Math.max(0, Math.floor(scrollTop / rowHeight) - OVERSCAN_ROWS);
-  const last = Math.min(count, Math.ceil((scrollTop + height) / rowHeight) + OVERSCAN_ROWS);
+// A wide table draws fewer rows either side, and a box with a known cap
+// assumes that height rather than a screenful before it has been measured.
+export interface RowWindowOptions {
+  overscan?: number;
+  assumedViewport?: number;
+}
+
+export function rowWindowOf(scrollTop: number, viewport: number, rowHeight: number, count: number, options: RowWindowOptions = {}): RowWindow {
+  const overscan = options.overscan ?? OVERSCAN_ROWS;
+  const height = viewport > 0 ? viewport : (options.assumedViewport ?? FALLBACK_VIEWPORT);
+  const first = Math.max(0, Math.floor(scrollTop / rowHeight) - overscan);
+  const last = Math.min(count, Math.ceil((scrollTop + height) / rowHeight) + overscan);
   return { first, last, padTop: first * rowHeight, padBottom: Math.max(0, count - last) * rowHeight };
 }
 
-export function useRowWindow(count: number, rowHeight: number) {
+export function useRowWindow(count: number, rowHeight: number, options?: RowWindowOptions) {
   const [view, setView] = useState({ top: 0, height: 0 });
   const onScroll = useCallback((e: UIEvent<HTMLElement>) => {
     const el = e.currentTarget;
     setView((v) => (v.top === el.scrollTop && v.height === el.clientHeight ? v : { top: el.scrollTop, height: el.clientHeight }));
   }, []);
-  const win = rowWindowOf(view.top, view.height, rowHeight, count);
+  const win = rowWindowOf(view.top, view.height, rowHeight, count, options);
   return { onScroll, ...win };
 }

@@ -56,8 +56,8 @@ describe("grid state transitions", () => {
 });
 
 describe("the cursor follows its rows", () => {
-  const index = (list: Row[]) => new Map(list.map((r, i) => [r.id, i]));
-  const follow = (state: GridState<Row>, next: Row[], cols = 3) => gridReducer(state, { type: "rows", rows: next, rowId: (r) => r.id, index: index(next), cols });
+  const follow = (state: GridState<Row>, next: Row[], cols = 3) => gridReducer(state, { type: "rows", rows: next, rowId: (r) => r.id, cols });
+  const reloaded = (r: Row) => ({ ...r });
 
   it.each([
     // The active row "b" moves to the end in a new order; the anchor "d" to the start.
@@ -65,6 +65,10 @@ describe("the cursor follows its rows", () => {
     // A row gone keeps its place, inside the shorter list.
     [at(3, 1), at(3, 1), rows.slice(0, 2), at(1, 1), at(1, 1)],
     [at(1, 1), at(1, 1), [], at(0, 1), at(0, 1)],
+    // A reload brings new objects: the rows are found by their ids.
+    [at(1, 2), at(3, 0), [rows[3]!, rows[0]!, rows[2]!, rows[1]!].map(reloaded), at(3, 2), at(0, 0)],
+    // A search left the active row out and moved the anchor's up.
+    [at(1, 0), at(3, 0), [rows[0]!, rows[3]!], at(1, 0), at(1, 0)],
   ])("active %o anchor %o", (active, anchor, next, wantActive, wantAnchor) => {
     const out = follow(with_({ active, anchor }), next);
     expect(out.active).toEqual(wantActive);
@@ -75,17 +79,6 @@ describe("the cursor follows its rows", () => {
   it("keeps the same cell object when nothing moved", () => {
     const state = with_({ active: at(2, 1) });
     expect(follow(state, [...rows]).active).toBe(state.active);
-  });
-
-  it("looks a row up in the new list only when it is no longer where it was", () => {
-    let looked = 0;
-    const counted = (list: Row[]) => ({ get: (id: string) => (looked++, index(list).get(id)) });
-    const go = (state: GridState<Row>, next: Row[]) => gridReducer(state, { type: "rows", rows: next, rowId: (r) => r.id, index: counted(next), cols: 3 });
-    // a reload: new objects, the same ids in the same places
-    expect(go(with_({ active: at(1, 1), anchor: at(2, 0) }), rows.map((r) => ({ ...r }))).active).toEqual(at(1, 1));
-    expect(looked).toBe(0);
-    expect(go(with_({ active: at(1, 1), anchor: at(1, 1) }), [rows[0]!, rows[2]!, rows[1]!]).active).toEqual(at(2, 1));
-    expect(looked).toBe(2);
   });
 });
 

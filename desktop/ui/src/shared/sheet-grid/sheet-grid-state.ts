@@ -1,7 +1,7 @@
 // The sheet grid's own state as one reducer: the cursor and its anchor, the
 // cell editor and its highlighted suggestion, the rows drawn, the bottom
 // notice, a proposal of pasted rows, the row menu and the scroll position.
-import { clampCell, inRect, rectOf, type Cell, type RowIndex } from "./model";
+import { clampCell, inRect, rectOf, type Cell } from "./model";
 
 export const DRAW_STEP = 200;
 
@@ -57,7 +57,7 @@ export type GridAction<R> =
   // `more`: the view is near the end of the drawn rows, of `count` in all.
   | { type: "scroll"; top: number; more?: boolean; count?: number }
   | { type: "viewport"; height: number }
-  | { type: "rows"; rows: readonly R[]; rowId: (row: R) => string; index: RowIndex; cols: number };
+  | { type: "rows"; rows: readonly R[]; rowId: (row: R) => string; cols: number };
 
 export function initialGridState<R>(rows: readonly R[]): GridState<R> {
   const origin = { row: 0, col: 0 };
@@ -92,6 +92,19 @@ export function editorAfter<R>(editor: Editor | null, a: GridAction<R>): Editor 
     default:
       return editor;
   }
+}
+
+// Where a row of the old list stands in the new one: the same object (a search
+// or a new order keeps them), or after a reload the row with its id. Scanned,
+// not looked up: a map of thousands of ids costs more than the two cells it
+// would answer for, on every keystroke of a search.
+function placeOf<R>(rows: readonly R[], rowId: (row: R) => string, old: R, at: number): number | undefined {
+  if (rows[at] === old) return at;
+  const same = rows.indexOf(old);
+  if (same >= 0) return same;
+  const id = rowId(old);
+  for (let i = 0; i < rows.length; i++) if (rowId(rows[i]!) === id) return i;
+  return undefined;
 }
 
 export function gridReducer<R>(s: GridState<R>, a: GridAction<R>): GridState<R> {
@@ -141,10 +154,7 @@ export function gridReducer<R>(s: GridState<R>, a: GridAction<R>): GridState<R> 
       // The cursor follows its rows to where the new order puts them.
       const follow = (cell: Cell): Cell => {
         const old = s.rows[cell.row];
-        // the row still where it was (a search that kept the top rows) needs no index of a long list
-        const id = old === undefined ? undefined : a.rowId(old);
-        const here = a.rows[cell.row];
-        const i = id === undefined ? undefined : here !== undefined && (here === old || a.rowId(here) === id) ? cell.row : a.index.get(id);
+        const i = old === undefined ? undefined : placeOf(a.rows, a.rowId, old, cell.row);
         const next = clampCell({ row: i ?? cell.row, col: cell.col }, Math.max(1, a.rows.length), Math.max(1, a.cols));
         return next.row === cell.row && next.col === cell.col ? cell : next;
       };

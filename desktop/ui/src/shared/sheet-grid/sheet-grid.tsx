@@ -140,7 +140,7 @@ export function SheetGrid<R>(props: SheetGridProps<R>) {
   });
 
   // Rows change (a new sort or a reload): the cursor follows its rows.
-  if (state.rows !== rows) dispatch({ type: "rows", rows, rowId, index: rowIndex, cols: columns.length });
+  if (state.rows !== rows) dispatch({ type: "rows", rows, rowId, cols: columns.length });
 
   const nRows = rows.length;
   const nCols = columns.length;

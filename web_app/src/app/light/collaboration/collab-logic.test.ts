@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { approveBody, hasPowerful, scopeAreas } from "./access-logic";
-import { canPost, filterQueues, initials, MIN_TASK_TITLE, MIN_THREAD_COMMENT, orderedQueues, personName, resolveBody, roleLabel, slaOverdue, teamRows, transactionLabel } from "./collab-logic";
+import { canPost, filterQueues, initials, keptQueues, keptSearchTexts, knownPeople, MIN_TASK_TITLE, MIN_THREAD_COMMENT, orderedQueues, personName, resolveBody, roleLabel, slaOverdue, teamRows, transactionLabel } from "./collab-logic";
 import type { QueueGroup, Task, Workspace } from "./collab-types";
 import { assigneeText, executeChoice, packAction, packsDetail, resultText, shownItems } from "./packs-logic";
 
@@ -53,7 +53,17 @@ describe("queues", () => {
     [null, "OKELLO", ["unassigned_follow_up:c"]],
     [null, "nothing like it", []],
   ])("chosen %s, search %j shows %j", (chosen, search, shown) => {
-    expect(filterQueues(queues, chosen, search).map((q) => `${q.key}:${q.tasks.map((t) => t.id).join(",")}`)).toEqual(shown);
+    const ids = (qs: ReturnType<typeof filterQueues>) => qs.map((q) => `${q.key}:${q.tasks.map((t) => t.id).join(",")}`);
+    expect(ids(filterQueues(queues, chosen, search))).toEqual(shown);
+    // the kept search texts find the same
+    expect(ids(filterQueues(queues, chosen, search, keptSearchTexts(queues, null)))).toEqual(shown);
+  });
+
+  it("keeps the queues per workspace answer: the same answer gives the same list, a new one its own", () => {
+    const ws = { queue_groups: [group("assigned_to_me")], collaborator_workloads: [], recent_comments: [] } as unknown as Workspace;
+    expect(keptQueues(ws, null)).toBe(keptQueues(ws, null));
+    const next = { ...ws, queue_groups: [group("custom")] } as Workspace;
+    expect(keptQueues(next, null).map((q) => q.key)).toEqual(["custom"]);
   });
 
   it.each([
@@ -84,6 +94,29 @@ describe("what is sent", () => {
     expect(transactionLabel({ occurred_at: "2026-12-15T08:00:00Z", counterparty_name: null, note: null, category_code: "other_income", amount_minor: 45_000, currency: "UGX" })).toBe(
       "2026-12-15 · Other Income · UGX 45,000",
     );
+  });
+});
+
+describe("known people", () => {
+  const amina = { id: "u1", display_name: "Amina" };
+  const okello = { id: "u2", display_name: "Okello" };
+  const ws = {
+    queue_groups: [group("assigned_to_me", [task({ assigned_to: okello, created_by: amina }), task({ id: "t2", resolved_by: { id: "u3", email: "k@b.ug" } })])],
+    collaborator_workloads: [{ user: amina, role: "accountant" }],
+    recent_comments: [{ id: "c1", author: { id: "u4", display_name: "Wanjiru" }, body: "ok", comment_type: "standard" }],
+  } as unknown as Workspace;
+  const names = (me: { id: string; display_name: string; role: string }) => knownPeople(me, ws).map((p) => `${p.name}/${p.role}`);
+  it.each([
+    ["someone new", { id: "me", display_name: "Grace", role: "owner" }, ["Grace/owner", "Amina/accountant", "Okello/teammate", "k@b.ug/teammate", "Wanjiru/teammate"]],
+    ["on a task", { id: "u2", display_name: "Okello P", role: "reviewer" }, ["Okello P/reviewer", "Amina/accountant", "k@b.ug/teammate", "Wanjiru/teammate"]],
+    ["with a workload", { id: "u1", display_name: "Amina N", role: "owner" }, ["Amina N/owner", "Okello/teammate", "k@b.ug/teammate", "Wanjiru/teammate"]],
+  ])("the signed-in user (%s) comes first, once, in their own role", (_, me, shown) => {
+    // asked twice on the same answer: the kept people do not carry the last signed-in user
+    expect(names(me)).toEqual(shown);
+    expect(names(me)).toEqual(shown);
+  });
+  it("without a workspace is only the signed-in user", () => {
+    expect(knownPeople({ id: "me", display_name: "Grace", role: "owner" }, null).map((p) => p.name)).toEqual(["Grace"]);
   });
 });
 

@@ -4,6 +4,7 @@ import { formatMoneyMinor, readTime, wordsForCode } from "@web/lib/page-helpers"
 import type { CollabUser, Collaborators, Comment, QueueGroup, Task, Workload, Workspace } from "./collab-types";
 import { TABS } from "./collab-texts";
 import { dateFormat } from "@ui/shared/intl-format";
+import { perAnswer } from "@web/lib/page-kit/per-answer";
 
 export function personName(user: CollabUser | null | undefined): string {
   if (!user) return "Unassigned";
@@ -62,12 +63,23 @@ export function filterQueues(queues: readonly Queue[], chosen: string | null, se
     .filter((q) => q.tasks.length > 0);
 }
 
-// Each task's search text, worked out once for a workspace.
+// Each task's search text, worked out once for a workspace and only when a
+// search first asks: opening a queue of thousands lower-cases nothing.
 export function searchTexts(queues: readonly Queue[]): (t: Task) => string {
-  const map = new Map<Task, string>();
-  for (const q of queues) for (const t of q.tasks) map.set(t, taskText(t));
-  return (t) => map.get(t) ?? taskText(t);
+  let map: Map<Task, string> | null = null;
+  return (t) => {
+    if (!map) {
+      map = new Map();
+      for (const q of queues) for (const t of q.tasks) map.set(t, taskText(t));
+    }
+    return map.get(t) ?? taskText(t);
+  };
 }
+
+// The queues and their search texts kept per workspace answer, so opening the
+// page again on the same kept copy finds them made.
+export const keptQueues = perAnswer((ws: Workspace, _: null) => orderedQueues(ws.queue_groups ?? []), () => "");
+export const keptSearchTexts = perAnswer((queues: readonly Queue[], _: null) => searchTexts(queues), () => "");
 
 export function openTaskCount(queues: readonly Queue[]): number {
   const ids = new Set<string>();
@@ -99,17 +111,29 @@ export interface Person {
   user: CollabUser;
 }
 
-// The signed-in user first, then every workload user and everyone named on a task or comment.
-export function knownPeople(me: CollabUser & { role: string }, ws: Workspace | null): Person[] {
+// Every workload user and everyone named on a task or comment, once per
+// workspace answer (a queue of thousands names the same few people).
+const workspacePeople = perAnswer((ws: Workspace, _: null): Person[] => {
   const people = new Map<string, Person>();
   const add = (u: CollabUser | null | undefined, role: string) => {
     if (u?.id && !people.has(u.id)) people.set(u.id, { id: u.id, name: personName(u), role, user: u });
   };
-  add(me, me.role);
-  for (const w of ws?.collaborator_workloads ?? []) add(w.user, w.role);
-  for (const g of ws?.queue_groups ?? []) for (const t of g.tasks) [t.assigned_to, t.created_by, t.resolved_by].forEach((u) => add(u, "teammate"));
-  for (const c of ws?.recent_comments ?? []) add(c.author, "teammate");
+  for (const w of ws.collaborator_workloads ?? []) add(w.user, w.role);
+  for (const g of ws.queue_groups ?? []) {
+    for (const t of g.tasks) {
+      add(t.assigned_to, "teammate");
+      add(t.created_by, "teammate");
+      add(t.resolved_by, "teammate");
+    }
+  }
+  for (const c of ws.recent_comments ?? []) add(c.author, "teammate");
   return [...people.values()];
+}, () => "");
+
+// The signed-in user first, then the workspace's people.
+export function knownPeople(me: CollabUser & { role: string }, ws: Workspace | null): Person[] {
+  const mine: Person[] = me.id ? [{ id: me.id, name: personName(me), role: me.role, user: me }] : [];
+  return ws ? [...mine, ...workspacePeople(ws, null).filter((p) => p.id !== me.id)] : mine;
 }
 
 export function personButtonText(p: Person): string {

@@ -20,7 +20,7 @@ import { DocumentsTab } from "./documents-tab";
 import { ExternalTab } from "./external-tab";
 import { COLLABORATORS_PATH, WORKSPACE_PATH } from "./api";
 import { FIGURES, PAGE, TABS, TODO } from "./collab-texts";
-import { initialTab, isTabKey, knownPeople, openTaskCount, orderedQueues, tabLabels, teamRows, type TabKey } from "./collab-logic";
+import { initialTab, isTabKey, keptQueues, knownPeople, openTaskCount, tabLabels, teamRows, type TabKey } from "./collab-logic";
 import type { CollabUser, Collaborators, Workspace } from "./collab-types";
 import { FlagDialog } from "./flag-dialog";
 import { InviteDialog } from "./invite-dialog";
@@ -68,7 +68,7 @@ export default function CollaborationPage() {
 
   const me = useMemo(() => signedInUser(auth), [auth]);
   const data = ws.data;
-  const queues = useMemo(() => orderedQueues(data?.queue_groups ?? []), [data]);
+  const queues = useMemo(() => (data ? keptQueues(data, null) : []), [data]);
   const people = useMemo(() => knownPeople(me, data), [me, data]);
   const team = useMemo(() => teamRows(me, data, collaborators.data), [me, data, collaborators.data]);
   const openCount = data ? (data.summary?.open_task_count ?? openTaskCount(queues)) : null;

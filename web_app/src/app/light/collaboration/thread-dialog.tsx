@@ -12,10 +12,13 @@ import { WindowedList } from "@web/lib/page-kit/windowed-list";
 import { addTask, postComment, resolveTask, summarize, threadPath } from "./api";
 import { THREAD, THREAD_TASK_TYPES, TODO } from "./collab-texts";
 import { amountOf, canPost, commentBody, commentMark, dayText, MIN_TASK_TITLE, MIN_THREAD_COMMENT, newTaskBody, personName, taskStatusText, taskTypeText, type Person } from "./collab-logic";
-import type { Comment, Thread } from "./collab-types";
+import type { Comment, Task, Thread } from "./collab-types";
 
 const COMMENT_ROW = 64;
 const COMMENTS_HEIGHT = 300;
+// A transaction can carry hundreds of tasks: only those in view are drawn.
+const TASK_ROW = 48;
+const TASKS_HEIGHT = 240;
 
 export interface ThreadDialogProps {
   transactionId: string;
@@ -105,23 +108,15 @@ export function ThreadDialog({ transactionId, people, onClose, onChanged }: Thre
             ) : null}
             <h3>{THREAD.tasks(data.tasks.length)}</h3>
             {data.tasks.length === 0 ? <p className="vek-muted">{THREAD.noTasks}</p> : null}
-            <ul className="vek-co-thread-tasks">
-              {data.tasks.map((t) => (
-                <li key={t.id}>
-                  <span>
-                    <strong>{t.title}</strong> <span className="vek-co-tag">{taskTypeText(t.task_type)}</span>
-                    <br />
-                    <small className="vek-muted">{THREAD.assignedStatus(personName(t.assigned_to), taskStatusText(t))}</small>
-                    {t.id.startsWith("local-") ? <small> · {WAITS_TEXT}</small> : null}
-                  </span>
-                  {t.status === "resolved" ? (
-                    <span>{THREAD.resolvedMark}</span>
-                  ) : (
-                    <button type="button" disabled={busy === t.id} onClick={() => void resolve(t.id)}>{busy === t.id ? TODO.resolving : TODO.resolve}</button>
-                  )}
-                </li>
-              ))}
-            </ul>
+            <WindowedList
+              items={data.tasks}
+              rowHeight={TASK_ROW}
+              height={TASKS_HEIGHT}
+              label={THREAD.tasks(data.tasks.length)}
+              className="vek-co-thread-tasklist"
+              keyOf={(t) => t.id}
+              renderRow={(t) => <TaskRow t={t} busy={busy === t.id} onResolve={resolve} />}
+            />
             <div className="vek-co-newtask">
               <select aria-label={THREAD.taskType} value={task.type} onChange={(e) => setTask({ ...task, type: e.target.value })}>
                 {THREAD_TASK_TYPES.map(([k, l]) => <option key={k} value={k}>{l}</option>)}
@@ -148,6 +143,24 @@ export function ThreadDialog({ transactionId, people, onClose, onChanged }: Thre
         </footer>
       </div>
     </ModalDialog>
+  );
+}
+
+function TaskRow({ t, busy, onResolve }: { t: Task; busy: boolean; onResolve: (id: string) => Promise<void> }) {
+  return (
+    <div className="vek-co-thread-task">
+      <span>
+        <strong>{t.title}</strong> <span className="vek-co-tag">{taskTypeText(t.task_type)}</span>
+        <br />
+        <small className="vek-muted">{THREAD.assignedStatus(personName(t.assigned_to), taskStatusText(t))}</small>
+        {t.id.startsWith("local-") ? <small> · {WAITS_TEXT}</small> : null}
+      </span>
+      {t.status === "resolved" ? (
+        <span>{THREAD.resolvedMark}</span>
+      ) : (
+        <button type="button" disabled={busy} onClick={() => void onResolve(t.id)}>{busy ? TODO.resolving : TODO.resolve}</button>
+      )}
+    </div>
   );
 }
 

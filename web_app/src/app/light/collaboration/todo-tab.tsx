@@ -11,7 +11,7 @@ import { useWaitingIds } from "@web/lib/page-kit/waiting";
 import { WindowedList } from "@web/lib/page-kit/windowed-list";
 import { postComment, reassignTask, resolveTask } from "./api";
 import { TODO } from "./collab-texts";
-import { amountOf, canPost, commentBody, filterQueues, personButtonText, personName, resolveBody, searchTexts, slaOverdue, taskTypeText, type Person, type Queue } from "./collab-logic";
+import { amountOf, canPost, commentBody, filterQueues, keptSearchTexts, personButtonText, personName, resolveBody, slaOverdue, taskTypeText, type Person, type Queue } from "./collab-logic";
 import type { Task } from "./collab-types";
 import type { PageLines } from "./lines";
 import { PACKS } from "./packs-logic";
@@ -43,7 +43,7 @@ export function TodoTab({ account, queues, people, lines, onOpenThread, onChange
   const [packsOpen, setPacksOpen] = useState(false);
   const [chosen, setChosen] = useState<string | null>(null);
   const search = useDebouncedSearch(() => {});
-  const texts = useMemo(() => searchTexts(queues), [queues]);
+  const texts = useMemo(() => keptSearchTexts(queues, null), [queues]);
   const shown = useMemo(() => filterQueues(queues, chosen, search.applied, texts), [queues, chosen, search.applied, texts]);
   const [acting, setActing] = useState<{ task: Task; kind: "comment" | "reassign" } | null>(null);
   const [resolving, setResolving] = useState<string | null>(null);

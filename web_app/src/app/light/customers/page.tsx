@@ -29,8 +29,8 @@ import {
   customersCsv,
   DEFAULT_SORT,
   emptyText,
-  filterCustomers,
   gridEditBody,
+  narrowingSearch,
   nextSort,
   sheetSubtitle,
   sortedSearchable,
@@ -71,7 +71,8 @@ export default function CustomersPage() {
   const searchRef = useRef<HTMLInputElement>(null);
 
   const sorted = useMemo(() => sortedSearchable(customers, sort), [customers, sort]);
-  const rows = useMemo(() => filterCustomers(sorted, search), [sorted, search]);
+  const [narrow] = useState(() => narrowingSearch<CustomerRow>());
+  const rows = useMemo(() => narrow(sorted, search), [narrow, sorted, search]);
   const open = panelId ? customers.find((c) => c.id === panelId) ?? null : null;
 
   const newCustomer = useCallback(() => setForm({ customer: null }), []);

@@ -7,6 +7,7 @@ import {
   figuresByCurrency,
   filterCustomers,
   formBody,
+  narrowingSearch,
   gridEditBody,
   nextSort,
   readField,
@@ -72,6 +73,24 @@ describe("sheet", () => {
     ["  ", ["shop 10", "Shop 9", "Amina"]],
   ])("search %j finds %j", (q, want) => {
     expect(names(filterCustomers(searchable(rows), q))).toEqual(want);
+  });
+
+  it("narrows letter by letter to what a fresh search finds, and starts over on other rows or a shorter search", () => {
+    const book = searchable(rows);
+    const other = searchable([...rows].reverse());
+    const search = narrowingSearch<CustomerRow>();
+    const steps: Array<[typeof book, string]> = [
+      [book, ""], [book, "s"], [book, "sh"], [book, "shop 1"], [book, "shop 1x"], [book, "shop"], [book, " SHOP 9 "],
+      [other, "shop"], [other, "0772"], [book, "0772"], [book, "@y"], [book, ""],
+    ];
+    for (const [list, q] of steps) expect(names(search(list, q)), q).toEqual(names(filterCustomers(list, q)));
+    // a further letter reads only the last matches
+    let reads = 0;
+    const counted = book.map((r) => ({ row: r.row, get text() { reads++; return r.text; } }));
+    search(counted, "amina");
+    reads = 0;
+    expect(names(search(counted, "amina@"))).toEqual(["Amina"]);
+    expect(reads).toBe(1);
   });
 
   it.each([

@@ -98,6 +98,22 @@ export function filterCustomers<R extends CustomerRow>(rows: readonly Searchable
   return out;
 }
 
+// The page's search as typed: a search that extends the last one over the same
+// rows looks only through the rows that matched it, so each further letter
+// reads the last matches, not the whole book. Same rows, same order as
+// filterCustomers.
+export function narrowingSearch<R extends CustomerRow>(): (rows: readonly Searchable<R>[], search: string) => R[] {
+  let last: { rows: readonly Searchable<R>[]; q: string; hits: Searchable<R>[] } | null = null;
+  return (rows, search) => {
+    const q = search.trim().toLowerCase();
+    const from = last !== null && last.rows === rows && q.startsWith(last.q) ? last.hits : rows;
+    const hits: Searchable<R>[] = [];
+    for (const r of from) if (q === "" || r.text.includes(q)) hits.push(r);
+    last = { rows, q, hits };
+    return hits.map((h) => h.row);
+  };
+}
+
 export function sheetSubtitle(loading: boolean, n: number): string {
   if (loading) return PAGE.loading;
   if (n === 0) return PAGE.nothing;

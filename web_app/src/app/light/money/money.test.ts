@@ -14,6 +14,7 @@ import {
   readCategory,
   registerDocument,
   sheetPath,
+  sheetRows,
   sheetTotals,
   sourceText,
   type SheetAnswer,
@@ -120,6 +121,20 @@ describe("sheet", () => {
     expect(pendingRows(items, { currency: "UGX", type: "all", search: "SODA", range: ALL_DATES }).map((r) => r.id)).toEqual(["pending:q1:0"]);
     const answer = { totals: { in_minor: 100_000, out_minor: 40_000 } } as SheetAnswer;
     expect(sheetTotals(answer, rows)).toEqual({ in: 105_000, out: 41_000, net: 64_000 });
+  });
+
+  it("puts queued rows before the page's, and hands the page's own list on when none wait", () => {
+    const row = (id: string) => ({ id }) as Transaction;
+    const page = { items: [row("a"), row("b")] } as SheetAnswer;
+    const cases: Array<[string, Transaction[], SheetAnswer | null, string[]]> = [
+      ["nothing queued", [], page, ["a", "b"]],
+      ["queued first", [row("q")], page, ["q", "a", "b"]],
+      ["no answer yet", [row("q")], null, ["q"]],
+      ["neither", [], null, []],
+    ];
+    for (const [name, pending, answer, ids] of cases) expect(sheetRows(pending, answer).map((t) => t.id), name).toEqual(ids);
+    expect(sheetRows([], page)).toBe(page.items);
+    expect(sheetRows([], null)).toBe(sheetRows([], null));
   });
 });
 

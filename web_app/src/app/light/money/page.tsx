@@ -40,6 +40,7 @@ import {
   registerDocument,
   sheetCurrency,
   sheetPath,
+  sheetRows,
   sheetSubtitle,
   sheetTotals,
   type Category,
@@ -62,6 +63,10 @@ const TABS: ReadonlyArray<{ key: TypeTab; label: string }> = [
 ];
 
 type Open = { kind: "entry"; type: "income" | "expense" } | { kind: "transfer" } | null;
+
+const NONE: Transaction[] = [];
+const orNone = (list: Transaction[]) => (list.length === 0 ? NONE : list);
+const rowIdOf = (t: Transaction) => t.id;
 
 function go(href: string) {
   raiseHandOff(href);
@@ -109,11 +114,13 @@ export default function MoneyPage() {
     sheet.reload();
   }, [pending.drained, sheet]);
 
+  // The queue is read again after the first paint: with nothing in it the rows
+  // keep their identity, so the grid does not take them as a new list.
   const pendingShown = useMemo(
-    () => (pageNo === 1 ? pendingRows(pending.items, { currency, type: tab, search: search.applied, range }) : []),
+    () => (pageNo === 1 ? orNone(pendingRows(pending.items, { currency, type: tab, search: search.applied, range })) : NONE),
     [pending.items, pageNo, currency, tab, search.applied, range],
   );
-  const rows = useMemo(() => [...pendingShown, ...(answer?.items ?? [])], [pendingShown, answer]);
+  const rows = useMemo(() => sheetRows(pendingShown, answer), [pendingShown, answer]);
   const totals = sheetTotals(answer, pendingShown);
   const total = (answer?.total_count ?? 0) + pendingShown.length;
   const loading = sheet.isLoading && sheet.data === null;
@@ -130,6 +137,9 @@ export default function MoneyPage() {
     }
     return m;
   }, [receiptsData.data]);
+
+  // kept between renders so the grid's memoised rows are not all drawn again
+  const columns = useMemo(() => moneyColumns({ currency, names, categories, receipts }), [currency, names, categories, receipts]);
 
   const back = <T,>(set: (v: T) => void) => (v: T) => {
     set(v);
@@ -228,7 +238,6 @@ export default function MoneyPage() {
         { label: P.actionOut, onClick: () => record("expense") },
         { label: P.actionTransfer, onClick: () => setOpen({ kind: "transfer" }) },
       ];
-  const columns = moneyColumns({ currency, names, categories, receipts });
   const pages = answer?.total_pages ?? 1;
   const counts = answer ? { all: answer.type_counts.all, income: answer.type_counts.income, expense: answer.type_counts.expense } : null;
   const places = (accounts.data?.money_locations ?? []).filter((l) => l.type !== "receivable") as Array<{ id: string; label: string; currency: string; balance_minor?: number }>;
@@ -274,7 +283,7 @@ export default function MoneyPage() {
               label={P.title}
               rows={rows}
               columns={columns}
-              rowId={(r) => r.id}
+              rowId={rowIdOf}
               onCommit={commit}
               onOpenRow={(r) => (isPending(r) ? setNotice(P.pendingOpen) : go(`/light/transactions/${encodeURIComponent(r.id)}`))}
               rowMenu={(r) => moneyRowMenu(r, { go, record, search: putInSearch, copy: (t) => void copyText(t), origin: window.location.origin, names })}

@@ -134,6 +134,13 @@ export function pendingRows(items: readonly PendingItem[], f: SheetFilter & { cu
     }));
 }
 
+// The queued rows first, then the page; the page's own list when nothing waits.
+const NO_ROWS: readonly Transaction[] = [];
+export function sheetRows(pending: readonly Transaction[], answer: SheetAnswer | null): readonly Transaction[] {
+  const items = answer?.items ?? NO_ROWS;
+  return pending.length === 0 ? items : [...pending, ...items];
+}
+
 export const isPending = (t: Pick<Transaction, "source_type">) => t.source_type === PENDING_SOURCE;
 
 const SOURCE_WORDS: Record<string, string> = {

@@ -9,13 +9,13 @@ import { useRowWindow } from "@web/lib/page-kit/row-window";
 import { runWrite } from "@web/lib/page-kit/write";
 import {
   cellKey,
-  cellLabel,
-  columnHead,
+  columnCellLabel,
+  dayColumns,
   flagHint,
+  keptCells,
   markBody,
   MARKS,
   RECORDS_PATH,
-  recordsByCell,
   tapOf,
   TEXT,
   type AttendanceAnswer,
@@ -24,6 +24,9 @@ import {
 } from "./attendance-logic";
 
 const ROW_HEIGHT = 36;
+// the box's cap in attendance.css; 31 cells a row make each row drawn count,
+// so only a few beyond the box either side
+const WINDOW = { overscan: 3, assumedViewport: 560 };
 
 interface Shown {
   status: Status | null;
@@ -33,13 +36,14 @@ const NONE: ReadonlyMap<string, Shown> = new Map<string, Shown>();
 
 
 export function AttendanceGrid({ answer, days, reload, onError }: { answer: AttendanceAnswer; days: readonly string[]; reload: () => void; onError: (e: string | null) => void }) {
-  const cells = useMemo(() => recordsByCell(answer.records), [answer.records]);
+  const cells = keptCells(answer.records, undefined);
+  const columns = useMemo(() => dayColumns(days), [days]);
   // Marks shown ahead of the server's answer; a fresh answer is the truth again.
   const [ahead, setAhead] = useState<{ of: readonly AttendanceRecord[]; map: ReadonlyMap<string, Shown> }>({ of: answer.records, map: new Map() });
   const shown = ahead.of === answer.records ? ahead.map : NONE;
   const [busy, setBusy] = useState<ReadonlySet<string>>(new Set());
   const [photo, setPhoto] = useState<string | null>(null);
-  const win = useRowWindow(answer.employees.length, ROW_HEIGHT);
+  const win = useRowWindow(answer.employees.length, ROW_HEIGHT, WINDOW);
   useEffect(() => () => void (photo && URL.revokeObjectURL(photo)), [photo]);
 
   const put = (key: string, value: Shown | null) =>
@@ -103,16 +107,13 @@ export function AttendanceGrid({ answer, days, reload, onError }: { answer: Atte
               <th scope="col" className="vek-att-who">
                 Who
               </th>
-              {days.map((d) => {
-                const h = columnHead(d);
-                return (
-                  <th key={d} scope="col" title={d}>
-                    <span className="vek-muted">{h.weekday}</span>
-                    <br />
-                    {h.number}
-                  </th>
-                );
-              })}
+              {columns.map(({ day: d, head }) => (
+                <th key={d} scope="col" title={d}>
+                  <span className="vek-muted">{head.weekday}</span>
+                  <br />
+                  {head.number}
+                </th>
+              ))}
             </tr>
           </thead>
           <tbody>
@@ -122,14 +123,15 @@ export function AttendanceGrid({ answer, days, reload, onError }: { answer: Atte
                 <th scope="row" className="vek-att-who">
                   {p.employee_name}
                 </th>
-                {days.map((d) => {
+                {columns.map((column) => {
+                  const d = column.day;
                   const key = cellKey(p.employee_id, d);
                   const record = cells.get(key);
                   const status = shown.has(key) ? shown.get(key)!.status : (record?.status ?? null);
                   const hint = record && status === record.status ? flagHint(record) : null;
                   return (
                     <td key={d} className={status ? `vek-att-${status}` : undefined}>
-                      <button type="button" className="vek-att-cell" aria-label={cellLabel(p.employee_name, d, status)} disabled={busy.has(key)} onClick={() => void tap(p.employee_id, d, record)}>
+                      <button type="button" className="vek-att-cell" aria-label={columnCellLabel(p.employee_name, column, status)} disabled={busy.has(key)} onClick={() => void tap(p.employee_id, d, record)}>
                         {status ? MARKS[status] : ""}
                       </button>
                       {record?.has_check_in_photo && status === record.status ? (

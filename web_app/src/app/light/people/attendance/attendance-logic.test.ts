@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { attendancePath, cellKey, cellLabel, columnHead, correctionLine, flagHint, headline, markBody, readAttendance, recordsByCell, tapOf, windowDays } from "./attendance-logic";
+import { attendancePath, cellKey, cellLabel, columnCellLabel, columnHead, correctionLine, dayColumns, flagHint, headline, keptAttendance, keptCells, markBody, readAttendance, recordsByCell, tapOf, windowDays } from "./attendance-logic";
 
 const zone = process.env.TZ;
 afterEach(() => {
@@ -65,5 +65,29 @@ describe("texts", () => {
     const now = new Date("2026-03-18T12:00:00Z");
     expect(correctionLine({ id: "1", employee_name: "M", requested_status: "Present", reason: "Forgot", created_at: "2026-03-18T07:00:00Z" }, now)).toBe("Says it should be present · Forgot · 5 hours ago");
     expect(correctionLine({ id: "1", employee_name: "M", requested_status: null, reason: null, created_at: null }, now)).toBe("Asks for a change");
+  });
+});
+
+describe("work done once", () => {
+  it("labels a cell from its column as it would from its day", () => {
+    const days = ["2026-02-28", "2026-03-01", "2026-03-18"];
+    const columns = dayColumns(days);
+    expect(columns.map((c) => c.head)).toEqual(days.map(columnHead));
+    for (const status of [null, "present", "half_day"] as const) {
+      expect(columns.map((c) => columnCellLabel("Ruth Namubiru", c, status))).toEqual(days.map((d) => cellLabel("Ruth Namubiru", d, status)));
+    }
+  });
+
+  it("reads a kept answer and indexes its records once, and a fresh answer again", () => {
+    const data = { records: [{ id: "a", employee_id: "e1", attendance_date: "2026-03-18", status: "present" }] };
+    const first = keptAttendance(data);
+    expect(keptAttendance(data)).toBe(first);
+    expect(keptCells(first.records, undefined)).toBe(keptCells(first.records, undefined));
+    expect(keptCells(first.records, undefined).get(cellKey("e1", "2026-03-18"))?.id).toBe("a");
+    const fresh = keptAttendance({ records: [] });
+    expect(fresh).not.toBe(first);
+    expect(keptCells(fresh.records, undefined).size).toBe(0);
+    // nothing yet, or an answer that is not an object, reads as empty
+    expect(keptAttendance(null).employees).toEqual([]);
   });
 });

@@ -2,6 +2,7 @@
 // today), which cell a record sits in, what a tap records, and the page's texts.
 import { addDays, localDay, relativeTimeText } from "@web/lib/page-helpers";
 import { dayWords } from "@web/lib/page-kit/day-words";
+import { perAnswer } from "@web/lib/page-kit/per-answer";
 
 export const ATTENDANCE_PATH = "/hr/attendance";
 export const RECORDS_PATH = "/hr/attendance-records";
@@ -97,6 +98,11 @@ export function readAttendance(data: unknown): AttendanceAnswer {
   };
 }
 
+// Read once per kept answer: a month of 300 people is thousands of records,
+// and going back to a window already seen finds them read.
+const readKept = perAnswer((data: object) => readAttendance(data), () => "");
+export const keptAttendance = (data: unknown): AttendanceAnswer => (data && typeof data === "object" ? readKept(data, undefined) : readAttendance(data));
+
 // The window's local calendar days, oldest first, ending today.
 export function windowDays(now: Date, days: number): string[] {
   const today = localDay(now);
@@ -116,6 +122,7 @@ export function recordsByCell(records: readonly AttendanceRecord[]): Map<string,
   for (const r of records) cells.set(cellKey(r.employee_id, recordDay(r.attendance_date)), r);
   return cells;
 }
+export const keptCells = perAnswer((records: readonly AttendanceRecord[]) => recordsByCell(records), () => "");
 
 // What a tap on a cell does: mark a status, or clear an absent cell back to blank.
 export type Tap = { kind: "mark"; status: Status } | { kind: "clear" };
@@ -139,7 +146,18 @@ function dateWords(day: string): string {
   return `${dayWords(day, { weekday: "short" })} ${Number(day.slice(8, 10))} ${dayWords(day, { month: "short" })}`;
 }
 
-export const cellLabel = (name: string, day: string, status: Status | null) => `${name} on ${dateWords(day)} — ${status ? WORDS[status] : "not marked"}`;
+const labelOf = (name: string, words: string, status: Status | null) => `${name} on ${words} — ${status ? WORDS[status] : "not marked"}`;
+export const cellLabel = (name: string, day: string, status: Status | null) => labelOf(name, dateWords(day), status);
+
+// A column's head and the words of its day, worked out once for the column
+// rather than once for each of its cells.
+export interface DayColumn {
+  day: string;
+  head: { weekday: string; number: string };
+  words: string;
+}
+export const dayColumns = (days: readonly string[]): DayColumn[] => days.map((day) => ({ day, head: columnHead(day), words: dateWords(day) }));
+export const columnCellLabel = (name: string, column: DayColumn, status: Status | null) => labelOf(name, column.words, status);
 
 // The flag's hint, or null when nothing about the clock-in stands out.
 export function flagHint(r: Pick<AttendanceRecord, "check_in_place" | "check_in_distance_m" | "sent_later">): string | null {

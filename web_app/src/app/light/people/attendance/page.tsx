@@ -17,7 +17,7 @@ import {
   CORRECTIONS_PATH,
   DEFAULT_WINDOW,
   headline,
-  readAttendance,
+  keptAttendance,
   TEXT,
   windowDays,
   WINDOWS,
@@ -36,7 +36,7 @@ export default function AttendancePage() {
   const [span, setSpan] = useState<WindowKey>(DEFAULT_WINDOW);
   const days = useMemo(() => windowDays(new Date(), Number(span)), [span]);
   const page = useBusinessData<unknown>(auth, auth.session ? attendancePath(days[0]!) : null);
-  const answer = useMemo(() => readAttendance(page.data), [page.data]);
+  const answer = useMemo(() => keptAttendance(page.data), [page.data]);
   const runner = usePeopleActionRunner(page.reload);
   const [cellError, setCellError] = useState<string | null>(null);
   const onCellError = useCallback((e: string | null) => setCellError(e), []);
