@@ -40,8 +40,10 @@ export function Lines({ lines }: { lines: PageLines }) {
           <button type="button" aria-label={TODO.dismiss} onClick={lines.clear}>✕</button>
         </p>
       ) : lines.faded ? (
+        // the same markup as the live line, so its room is the same height; unseen, its button takes no focus
         <p className="vek-co-line vek-co-faded" aria-hidden="true">
           <span>{lines.faded}</span>
+          <button type="button" tabIndex={-1}>✕</button>
         </p>
       ) : null}
       {lines.error ? (
