@@ -13,7 +13,7 @@
 
 import { quit } from "../tests/e2e/support.mjs";
 import { appAgainst, signInAndPick } from "../tests/e2e/screen.mjs";
-import { machine, median, ms, timingScript } from "./page-timing.mjs";
+import { go, machine, ms, pick, timingScript } from "./page-timing.mjs";
 
 // A benchmark waits for quiet on purpose; the tests never do.
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -56,7 +56,6 @@ ${timingScript("cb")}
 }
 return !!window.__cb;`;
 
-const go = (path) => `history.pushState(null, "", ${JSON.stringify(path)}); window.dispatchEvent(new PopStateEvent("popstate"));`;
 
 async function element(app, xpath, timeout = 10000) {
   return app.waitFor(async () => {
@@ -120,7 +119,6 @@ async function measure(count) {
   }
 }
 
-const pick = (xs, key) => median(xs.map((x) => x[key]));
 function row(what, big, small, budget) {
   const line = (xs) => `frame ${ms(pick(xs, "frame"))} / next ${ms(pick(xs, "total"))} (dom ${ms(pick(xs, "dom"))}, n=${xs.length})`;
   console.log(`${what.padEnd(10)} 5,000: ${line(big)}   20: ${line(small)}`);

@@ -14,7 +14,7 @@
 
 import { quit } from "../tests/e2e/support.mjs";
 import { appAgainst, openPinned, signInAndPick } from "../tests/e2e/screen.mjs";
-import { machine, median, ms, timingScript } from "./page-timing.mjs";
+import { go, machine, ms, pick, timingScript } from "./page-timing.mjs";
 
 // A benchmark waits for quiet on purpose; the tests never do.
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -48,7 +48,6 @@ ${timingScript("cb")}
 }
 return !!window.__cb;`;
 
-const go = (path) => `history.pushState(null, "", ${JSON.stringify(path)}); window.dispatchEvent(new PopStateEvent("popstate"));`;
 
 async function measure(count) {
   const { startDemoServer, SHOP_ID } = await import("../tools/demo-server/dist/src/index.js");
@@ -95,7 +94,6 @@ async function measure(count) {
   }
 }
 
-const pick = (xs, key) => median(xs.map((x) => x[key]));
 function row(what, big, small, budget) {
   const line = (xs) => `frame ${ms(pick(xs, "frame"))} / next ${ms(pick(xs, "total"))} (dom ${ms(pick(xs, "dom"))}, n=${xs.length})`;
   console.log(`${what.padEnd(6)} 20,000: ${line(big)}   20: ${line(small)}`);

@@ -13,7 +13,7 @@
 
 import { quit } from "../tests/e2e/support.mjs";
 import { appAgainst, go, signInAndPick } from "../tests/e2e/screen.mjs";
-import { machine, median, ms, timingScript } from "./page-timing.mjs";
+import { machine, ms, pick, timingScript } from "./page-timing.mjs";
 
 // A benchmark waits for quiet on purpose; the tests never do.
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -88,7 +88,6 @@ async function measure(count) {
   }
 }
 
-const pick = (xs, key) => median(xs.map((x) => x[key]));
 function row(what, big, small, budget) {
   const line = (xs) => `frame ${ms(pick(xs, "frame"))} / next ${ms(pick(xs, "total"))} (dom ${ms(pick(xs, "dom"))}, n=${xs.length})`;
   console.log(`${what.padEnd(6)} 2,000: ${line(big)}   20: ${line(small)}`);

@@ -36,6 +36,9 @@ export function timingScript(v) {
   };`;
 }
 
+// A page script that moves the application to `path` as its router would.
+export const go = (path) => `history.pushState(null, "", ${JSON.stringify(path)}); window.dispatchEvent(new PopStateEvent("popstate"));`;
+
 // What the figures are reported with: the median, in milliseconds, and the machine's load.
 export const median = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
@@ -43,3 +46,6 @@ export const median = (xs) => {
 };
 export const ms = (x) => `${x.toFixed(1)} ms`;
 export const machine = () => `${cpus().length} cores, load average ${loadavg().map((x) => x.toFixed(2)).join(" / ")} (1 / 5 / 15 min)`;
+
+// The median of one timing (`frame`, `dom`, `total`) over a list of samples.
+export const pick = (xs, key) => median(xs.map((x) => x[key]));

@@ -12,7 +12,7 @@
 
 import { quit } from "../tests/e2e/support.mjs";
 import { appAgainst, signInAndPick } from "../tests/e2e/screen.mjs";
-import { machine, median, ms, timingScript } from "./page-timing.mjs";
+import { go, machine, median, ms, pick, timingScript } from "./page-timing.mjs";
 
 // A benchmark waits for quiet on purpose; the tests never do.
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -62,7 +62,6 @@ ${timingScript("rp")}
 }
 return !!window.__rp;`;
 
-const go = (path) => `history.pushState(null, "", ${JSON.stringify(path)}); window.dispatchEvent(new PopStateEvent("popstate"));`;
 const tabButton = (name) => `[...document.querySelectorAll('button[role="tab"]')].find((b) => b.textContent === ${JSON.stringify(name)})`;
 
 async function measure(big) {
@@ -125,7 +124,6 @@ async function measure(big) {
   }
 }
 
-const pick = (xs, key) => median(xs.map((x) => x[key]));
 
 function report(label, r) {
   const parse = median(r.parse);

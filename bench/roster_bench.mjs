@@ -17,7 +17,7 @@
 
 import { quit } from "../tests/e2e/support.mjs";
 import { appAgainst, go, signInAndPick } from "../tests/e2e/screen.mjs";
-import { machine, median, ms, timingScript } from "./page-timing.mjs";
+import { machine, ms, pick, timingScript } from "./page-timing.mjs";
 
 // A benchmark waits for quiet on purpose; the tests never do.
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -107,7 +107,6 @@ async function measure(extra) {
   }
 }
 
-const pick = (xs, key) => median(xs.map((x) => x[key]));
 function row(what, big, small, budget) {
   const line = (xs) => `frame ${ms(pick(xs, "frame"))} / next ${ms(pick(xs, "total"))} (dom ${ms(pick(xs, "dom"))}, n=${xs.length})`;
   console.log(`${what.padEnd(10)} 300: ${line(big)}   20: ${line(small)}`);

@@ -12,7 +12,7 @@
 
 import { quit } from "../tests/e2e/support.mjs";
 import { appAgainst, signInAndPick } from "../tests/e2e/screen.mjs";
-import { machine, median, ms, timingScript } from "./page-timing.mjs";
+import { go, machine, ms, pick, timingScript } from "./page-timing.mjs";
 
 // A benchmark waits for quiet on purpose; the tests never do.
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -30,7 +30,6 @@ ${timingScript("sb")}
 }
 return !!window.__sb;`;
 
-const go = (path) => `history.pushState(null, "", ${JSON.stringify(path)}); window.dispatchEvent(new PopStateEvent("popstate"));`;
 
 async function measure(count) {
   const { startDemoServer } = await import("../tools/demo-server/dist/src/index.js");
@@ -72,7 +71,6 @@ async function measure(count) {
   }
 }
 
-const pick = (xs, key) => median(xs.map((x) => x[key]));
 
 async function main() {
   process.env.TZ = "UTC";

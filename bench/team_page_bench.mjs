@@ -15,7 +15,7 @@
 
 import { quit } from "../tests/e2e/support.mjs";
 import { appAgainst, signInAndPick } from "../tests/e2e/screen.mjs";
-import { machine, median, ms, timingScript } from "./page-timing.mjs";
+import { go, machine, ms, pick, timingScript } from "./page-timing.mjs";
 
 // A benchmark waits for quiet on purpose; the tests never do.
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -34,7 +34,6 @@ ${timingScript("tb")}
 }
 return !!window.__tb;`;
 
-const go = (path) => `history.pushState(null, "", ${JSON.stringify(path)}); window.dispatchEvent(new PopStateEvent("popstate"));`;
 
 async function measure(count, comments) {
   const { startDemoServer } = await import("../tools/demo-server/dist/src/index.js");
@@ -86,7 +85,6 @@ async function measure(count, comments) {
   }
 }
 
-const pick = (xs, key) => median(xs.map((x) => x[key]));
 function row(what, big, small, budget, n) {
   const line = (xs) => `frame ${ms(pick(xs, "frame"))} / next ${ms(pick(xs, "total"))} (dom ${ms(pick(xs, "dom"))}, n=${xs.length})`;
   console.log(`${what.padEnd(7)} ${n}: ${line(big)}   20: ${line(small)}`);

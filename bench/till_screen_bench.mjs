@@ -23,7 +23,7 @@ import { mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 
 import { apps, dataDir, home, homes, launch, logText, quit } from "../tests/e2e/support.mjs";
-import { machine, median, ms, timingScript } from "./page-timing.mjs";
+import { machine, median, ms, pick, timingScript } from "./page-timing.mjs";
 
 // A benchmark waits for quiet on purpose; the tests never do.
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -275,7 +275,6 @@ async function frameFloor(app) {
   );
 }
 
-const pick = (xs, key) => median(xs.map((x) => x[key]));
 
 function row(what, big, small, budget) {
   const line = (xs) => `frame ${ms(pick(xs, "frame"))} / next ${ms(pick(xs, "total"))} (dom ${ms(pick(xs, "dom"))}, n=${xs.length})`;
