@@ -1,21 +1,11 @@
 import { describe, expect, it } from "vitest";
 import { chipsFor, heldIn, matchesFilter, sortKey, sortProducts, type FilterKey, type LotSummary, type ProductRow } from "./sheet";
 import { catalogueOf, currencyOf, keptRows, rowSearch, searchTexts, sortedInView } from "./sheet-view";
+import { p } from "./test-rows";
 
 const NOW = new Date(2026, 11, 17, 9, 30);
 const KIREKA = { id: "b1", name: "Kireka" };
 const at = (branch_id: string, qty: number) => ({ money_location_id: `l-${branch_id}`, branch_id, qty });
-const p = (id: string, over: Partial<ProductRow> = {}): ProductRow => ({
-  id,
-  name: `Item ${id}`,
-  currency: "UGX",
-  price_minor: 1000,
-  track_stock: true,
-  stock_qty: 10,
-  reorder_at: 0,
-  location_stocks: [],
-  ...over,
-});
 
 // Every kind of product the chips tell apart, in two currencies and two branches.
 const ALL: ProductRow[] = [

@@ -22,18 +22,8 @@ import {
   type LotSummary,
   type ProductRow,
 } from "./sheet";
+import { p } from "./test-rows";
 
-const p = (id: string, over: Partial<ProductRow> = {}): ProductRow => ({
-  id,
-  name: `Item ${id}`,
-  currency: "UGX",
-  price_minor: 1000,
-  track_stock: true,
-  stock_qty: 10,
-  reorder_at: 0,
-  location_stocks: [],
-  ...over,
-});
 const place = (money_location_id: string, branch_id: string | null, qty: number) => ({ money_location_id, branch_id, qty });
 const KIREKA = { id: "b1", name: "Kireka" };
 const NTINDA = { id: "b2", name: "Ntinda" };
