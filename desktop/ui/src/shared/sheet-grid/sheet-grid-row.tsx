@@ -84,6 +84,7 @@ function GridRowInner<R>(p: GridRowProps<R>) {
         if (err) cls += " sg-error";
         if (pending === undefined && text === null) cls += " sg-na";
         const editing = p.editor && p.editor.col === c ? p.editor : null;
+        if (editing) cls += " sg-editing";
         return (
           <div
             key={col.key}

@@ -235,6 +235,7 @@ export function SheetGrid<R>(props: SheetGridProps<R>) {
   const onScroll = () => {
     const el = scrollRef.current;
     if (!el) return;
+    el.classList.toggle("sg-scrolled-x", el.scrollLeft > 0);
     dispatch({ type: "scroll", top: el.scrollTop, more: el.scrollHeight - el.scrollTop - el.clientHeight < 400, count: nRows });
   };
 

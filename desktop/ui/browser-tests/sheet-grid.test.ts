@@ -1,0 +1,70 @@
+// The sheet grid's frozen columns in Chromium: they stay at the left edge when
+// the grid is scrolled sideways and come back into the row when it returns.
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+
+import type { Page } from "playwright-core";
+import { afterAll, beforeAll, expect, it } from "vitest";
+
+import { openInterface } from "./support/harness";
+import { buildTestPage } from "./support/test-page";
+import { startStaticServer, type StaticServer } from "./support/static-server";
+
+let site: StaticServer;
+let outDir: string;
+
+beforeAll(async () => {
+  outDir = mkdtempSync(join(tmpdir(), "vek-sheet-grid-page-"));
+  await buildTestPage(fileURLToPath(new URL("./sheet-grid-page", import.meta.url)), outDir);
+  site = await startStaticServer(outDir);
+});
+
+afterAll(async () => {
+  await site?.close();
+  rmSync(outDir, { recursive: true, force: true });
+});
+
+// Left edges, from the grid's own left edge, of the cells a reader follows,
+// once the scroll has been drawn.
+async function edges(page: Page, left: number, top: number) {
+  return page.evaluate(
+    ({ left, top }) =>
+      new Promise<Record<string, number>>((done) => {
+        const grid = document.querySelector<HTMLElement>('[role="grid"]')!;
+        grid.scrollTo({ left, top });
+        requestAnimationFrame(() =>
+          requestAnimationFrame(() => {
+            const x = (el: Element | null) => Math.round(el!.getBoundingClientRect().left - grid.getBoundingClientRect().left);
+            const row = [...grid.querySelectorAll('.sg-body [role="row"]')].find((r) => r.getBoundingClientRect().top >= grid.getBoundingClientRect().top + 30)!;
+            const cells = row.querySelectorAll('[role="gridcell"]');
+            done({
+              headName: x(grid.querySelector('[role="columnheader"]:nth-child(2)')),
+              number: x(row.querySelector('[role="rowheader"]')),
+              name: x(cells[0]!),
+              second: x(cells[1]!),
+            });
+          }),
+        );
+      }),
+    { left, top },
+  );
+}
+
+it("keeps the row numbers and the frozen column at the left edge while scrolled sideways", async () => {
+  const opened = await openInterface({ site: site.url, path: "/" });
+  try {
+    const { page, errors } = opened;
+    await page.getByRole("grid", { name: "Wide sheet" }).waitFor();
+    const atRest = await edges(page, 0, 0);
+    expect(atRest).toMatchObject({ headName: 44, number: 0, name: 44, second: 224 });
+    // Sideways and down: the frozen cells stay put, the others move by the scroll.
+    expect(await edges(page, 500, 900)).toMatchObject({ headName: 44, number: 0, name: 44, second: 224 - 500 });
+    // Back to the left edge: everything where it started.
+    expect(await edges(page, 0, 900)).toMatchObject(atRest);
+    expect(errors).toEqual([]);
+  } finally {
+    await opened.close();
+  }
+});
