@@ -1,5 +1,5 @@
-// The customers sheet (5,000), the bills page (5,000) and the staff sheet
-// (2,000) opened from the kept copy, each beside the same page with 20 in the
+// The customers sheet (5,000), the bills page (5,000), the staff sheet
+// (2,000) and the products sheet (20,000) opened from the kept copy, each beside the same page with 20 in the
 // same run: from the render to the first screenful of rows in the document,
 // with the server failing as it does offline (the kept copy answers again).
 // React's development build in jsdom: relative figures only.
@@ -51,6 +51,14 @@ function bills(n: number) {
   return { currency: "UGX", bills: list, repeats: [], suppliers: [], unpaid_count: n, overdue_count: 0, outstanding_minor: 0 };
 }
 
+const CATEGORIES = ["Drinks", "Flour", "Soap", "Sugar", "Rice", "Oil"];
+const products = (n: number) =>
+  Array.from({ length: n }, (_, i) => ({
+    id: `prd-${i}`, name: `${FIRST[i % 10]} ${CATEGORIES[i % 6]} ${i}`, kind: "goods", category_label: CATEGORIES[i % 6], currency: "UGX",
+    price_minor: 1_000 + (i % 97) * 250, cost_price_minor: 800 + (i % 97) * 200, sku: `SKU-${i}`, barcode: `600${String(i).padStart(10, "0")}`,
+    unit_label: "pc", track_stock: i % 5 !== 0, stock_qty: i % 40, reorder_at: 5, track_batches: false, location_stocks: [],
+  }));
+
 function directory(n: number) {
   const employees = Array.from({ length: n }, (_, i) => ({
     employee_id: `emp-${i}`, employee_name: `${FIRST[i % 10]} ${LAST[Math.floor(i / 10) % 10]} ${i}`, employee_code: `E${1000 + i}`,
@@ -79,6 +87,7 @@ const CASES: Case[] = [
   { name: "customers", route: "/light/customers", path: "/customers?include_inactive=false", answer: customers, module: () => import("@web/app/light/customers/page"), rows: gridRows("Customers") },
   { name: "bills", route: "/light/bills", path: "/bills/workspace", answer: bills, module: () => import("@web/app/light/bills/page"), rows: () => document.querySelectorAll('ul[aria-label="Bills"] li.vek-bill-row').length },
   { name: "staff", route: "/light/people/directory", path: "/hr/directory", answer: directory, module: () => import("@web/app/light/people/directory/page"), rows: gridRows("People") },
+  { name: "products", route: "/light/products", path: "/products?include_inactive=false", answer: products, module: () => import("@web/app/light/products/page"), rows: gridRows("Products") },
 ];
 
 // The page opened on a fresh module graph with the kept answer in memory:
@@ -117,7 +126,7 @@ async function open(c: Case, n: number): Promise<{ first: number; settled: numbe
 }
 
 for (const c of CASES) {
-  const big = c.name === "staff" ? 2000 : 5000;
+  const big = c.name === "staff" ? 2000 : c.name === "products" ? 20000 : 5000;
   it(`${c.name} from the kept copy: ${big} against 20`, async () => {
     await open(c, 20);
     const small: number[] = [];

@@ -2,7 +2,7 @@
 // scrolled past, the empty text, and the footer row.
 import type { ReactNode } from "react";
 import type { Cell, Rect } from "./model";
-import { ROW_HEIGHT, type ColumnLook, type RowWindow } from "./sheet-grid-layout";
+import { ROW_HEIGHT, type DrawnColumn, type RowWindow } from "./sheet-grid-layout";
 import { GridRow, type RowEditor, type RowEvents } from "./sheet-grid-row";
 import type { SheetColumn, SheetSelection } from "./types";
 
@@ -11,7 +11,8 @@ export interface GridBodyProps<R> {
   rows: readonly R[];
   columns: readonly SheetColumn<R>[];
   rowId: (row: R) => string;
-  looks: readonly ColumnLook[];
+  // The columns in the document.
+  drawn: readonly DrawnColumn[];
   window: RowWindow;
   rect: Rect;
   active: Cell;
@@ -53,7 +54,7 @@ export function GridBody<R>(p: GridBodyProps<R>) {
         row={row}
         id={id}
         columns={p.columns}
-        looks={p.looks}
+        drawn={p.drawn}
         tone={p.rowTone?.(row)}
         locked={Boolean(p.rowLock?.(row))}
         selLeft={inSel ? rect.left : -1}
@@ -79,11 +80,14 @@ export function GridBody<R>(p: GridBodyProps<R>) {
       {p.footer ? (
         <div role="row" className="sg-row sg-foot">
           <div className="sg-cell sg-num sg-sticky" style={{ left: 0 }} />
-          {p.columns.map((col, c) => (
-            <div key={col.key} role="gridcell" className={p.looks[c]!.className} style={p.looks[c]!.style}>
-              {p.footer?.[col.key] ?? ""}
-            </div>
-          ))}
+          {p.drawn.map(({ c, look }) => {
+            const col = p.columns[c]!;
+            return (
+              <div key={col.key} role="gridcell" aria-colindex={c + 2} className={look.className} style={look.style}>
+                {p.footer?.[col.key] ?? ""}
+              </div>
+            );
+          })}
         </div>
       ) : null}
     </>

@@ -1,5 +1,5 @@
 // The sheet grid's geometry: one fixed row height, the frozen columns' offsets,
-// which rows are in the document and where to scroll to show a cell.
+// which rows and columns are in the document and where to scroll to show a cell.
 import type { CSSProperties } from "react";
 import type { Cell } from "./model";
 import type { SheetColumn } from "./types";
@@ -7,6 +7,8 @@ import type { SheetColumn } from "./types";
 export const ROW_HEIGHT = 30;
 export const NUM_WIDTH = 44;
 const OVERSCAN = 6;
+// Pixels either side of the view whose columns are drawn too.
+const COLUMN_OVERSCAN = 240;
 
 export interface ColumnLook {
   className: string;
@@ -57,6 +59,65 @@ export function rowWindow(scrollTop: number, height: number, drawn: number, coun
   const first = Math.max(0, Math.floor(scrollTop / ROW_HEIGHT) - OVERSCAN);
   const last = Math.min(drawnCount, Math.ceil((scrollTop + height) / ROW_HEIGHT) + OVERSCAN);
   return { drawnCount, first, last };
+}
+
+export interface ColumnSpan {
+  // The unfrozen columns in the document: first up to (not including) last.
+  first: number;
+  last: number;
+}
+
+// Only the columns in view (and a margin around them) are in the document;
+// `width` Infinity draws them all (no layout to measure, as under test).
+export function columnSpan<R>(columns: readonly SheetColumn<R>[], scrollLeft: number, width: number): ColumnSpan {
+  if (width === Infinity) return { first: 0, last: columns.length };
+  const from = scrollLeft - COLUMN_OVERSCAN;
+  const to = scrollLeft + width + COLUMN_OVERSCAN;
+  let first = columns.length;
+  let last = 0;
+  let x = NUM_WIDTH;
+  for (let c = 0; c < columns.length; c++) {
+    const w = columns[c]!.width;
+    if (x + w > from && x < to) {
+      first = Math.min(first, c);
+      last = c + 1;
+    }
+    x += w;
+  }
+  return first < last ? { first, last } : { first: 0, last: 0 };
+}
+
+export interface DrawnColumn {
+  c: number;
+  look: ColumnLook;
+}
+
+// The cells a row draws: the span, the frozen columns and `keep` (the active
+// cell's column, -1 for none). A drawn cell after left-out columns takes their
+// width as its left margin, the last one the rest as its right margin, so the
+// rows keep their full width.
+export function drawnColumns<R>(
+  columns: readonly SheetColumn<R>[],
+  looks: readonly ColumnLook[],
+  sticky: StickyLefts,
+  span: ColumnSpan,
+  keep: number,
+): DrawnColumn[] {
+  const out: DrawnColumn[] = [];
+  let gap = 0;
+  for (let c = 0; c < columns.length; c++) {
+    const draw = (c >= span.first && c < span.last) || c === keep || sticky.lefts[c] !== null;
+    if (!draw) {
+      gap += columns[c]!.width;
+      continue;
+    }
+    const look = looks[c]!;
+    out.push({ c, look: gap > 0 ? { className: look.className, style: { ...look.style, marginLeft: gap } } : look });
+    gap = 0;
+  }
+  const tail = out[out.length - 1];
+  if (tail && gap > 0) tail.look = { className: tail.look.className, style: { ...tail.look.style, marginRight: gap } };
+  return out;
 }
 
 export interface ScrollBox {

@@ -1,7 +1,7 @@
 // The sheet grid's bars, header row and pop-ups: drawn from what the grid
 // hands them, holding no state of their own.
 import type { SheetColumn, SheetMenuItem, SheetSort } from "./types";
-import type { ColumnLook } from "./sheet-grid-row";
+import type { DrawnColumn } from "./sheet-grid-layout";
 
 export interface ActiveCellBarProps {
   // "{column label} · {row number}", or null without an active cell.
@@ -55,7 +55,7 @@ export function ActiveCellBar(p: ActiveCellBarProps) {
 
 export interface HeaderRowProps<R> {
   columns: readonly SheetColumn<R>[];
-  looks: readonly ColumnLook[];
+  drawn: readonly DrawnColumn[];
   sort: SheetSort | null | undefined;
   onSort: ((key: string) => void) | undefined;
   // The "Select every row" box: null without row selection.
@@ -69,16 +69,18 @@ export function HeaderRow<R>(p: HeaderRowProps<R>) {
       <div role="columnheader" className="sg-cell sg-num sg-sticky" style={{ left: 0 }}>
         {p.allSelected !== null ? <input type="checkbox" aria-label="Select every row" checked={p.allSelected} onChange={p.onSelectAll} /> : null}
       </div>
-      {p.columns.map((col, c) => {
+      {p.drawn.map(({ c, look }) => {
+        const col = p.columns[c]!;
         const sorted = p.sort?.key === col.key ? p.sort.dir : null;
         const canSort = Boolean(col.sortable && p.onSort);
         return (
           <div
             key={col.key}
             role="columnheader"
+            aria-colindex={c + 2}
             aria-sort={sorted === "asc" ? "ascending" : sorted === "desc" ? "descending" : undefined}
-            className={`${p.looks[c]!.className}${canSort ? " sg-sortable" : ""}`}
-            style={p.looks[c]!.style}
+            className={`${look.className}${canSort ? " sg-sortable" : ""}`}
+            style={look.style}
             title={col.hint ?? (col.parse ? undefined : "Read-only")}
             onClick={canSort ? () => p.onSort!(col.key) : undefined}
           >

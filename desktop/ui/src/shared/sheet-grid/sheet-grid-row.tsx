@@ -2,7 +2,7 @@
 // redraws only the rows whose cells look different.
 import { memo, type FocusEvent, type KeyboardEvent, type MouseEvent } from "react";
 import { cellKey } from "./model";
-import type { ColumnLook } from "./sheet-grid-layout";
+import type { ColumnLook, DrawnColumn } from "./sheet-grid-layout";
 import type { SheetColumn } from "./types";
 
 export interface RowEditor {
@@ -33,7 +33,8 @@ export interface GridRowProps<R> {
   row: R;
   id: string;
   columns: readonly SheetColumn<R>[];
-  looks: readonly ColumnLook[];
+  // The columns in the document, each with its look.
+  drawn: readonly DrawnColumn[];
   tone: string | null | undefined;
   locked: boolean;
   // The selected columns of this row (-1 when none), and whether the
@@ -69,14 +70,14 @@ function GridRowInner<R>(p: GridRowProps<R>) {
           r + 1
         )}
       </div>
-      {columns.map((col, c) => {
+      {p.drawn.map(({ c, look }) => {
+        const col = columns[c]!;
         const k = cellKey(id, col.key);
         const pending = p.shown.get(k);
         const text = col.text(row);
         const err = p.errors.get(k);
         const selected = c >= p.selLeft && c <= p.selRight;
         const editable = Boolean(col.parse) && text !== null && !p.locked && (col.editable ? col.editable(row) : true);
-        const look = p.looks[c]!;
         let cls = look.className;
         if (selected && p.multi) cls += " sg-selected";
         if (c === p.activeCol) cls += " sg-active";
@@ -90,6 +91,7 @@ function GridRowInner<R>(p: GridRowProps<R>) {
             key={col.key}
             id={`${p.gridId}-${r}-${c}`}
             role="gridcell"
+            aria-colindex={c + 2}
             aria-selected={selected}
             aria-readonly={!editable}
             className={cls}

@@ -33,7 +33,10 @@ export interface GridState<R> {
   adding: boolean;
   menu: Menu | null;
   scrollTop: number;
+  scrollLeft: number;
   viewport: number;
+  // The view's width in pixels; Infinity where nothing is laid out.
+  width: number;
   // The rows the cursor stands on; new rows take the cursor along by row id.
   rows: readonly R[];
 }
@@ -55,11 +58,11 @@ export type GridAction<R> =
   | { type: "closeMenu" }
   | { type: "escape" }
   // `more`: the view is near the end of the drawn rows, of `count` in all.
-  | { type: "scroll"; top: number; more?: boolean; count?: number }
-  | { type: "viewport"; height: number }
+  | { type: "scroll"; top: number; left?: number; more?: boolean; count?: number }
+  | { type: "viewport"; height: number; width: number }
   | { type: "rows"; rows: readonly R[]; rowId: (row: R) => string; cols: number };
 
-export function initialGridState<R>(rows: readonly R[]): GridState<R> {
+export function initialGridState<R>(rows: readonly R[], width = Infinity): GridState<R> {
   const origin = { row: 0, col: 0 };
   return {
     anchor: origin,
@@ -72,7 +75,9 @@ export function initialGridState<R>(rows: readonly R[]): GridState<R> {
     adding: false,
     menu: null,
     scrollTop: 0,
+    scrollLeft: 0,
     viewport: 0,
+    width,
     rows,
   };
 }
@@ -146,10 +151,10 @@ export function gridReducer<R>(s: GridState<R>, a: GridAction<R>): GridState<R> 
       return { ...s, anchor: s.active, proposal: null, menu: null };
     case "scroll": {
       const grow = a.more === true && s.drawn < (a.count ?? 0);
-      return { ...s, scrollTop: a.top, drawn: grow ? s.drawn + DRAW_STEP : s.drawn };
+      return { ...s, scrollTop: a.top, scrollLeft: a.left ?? s.scrollLeft, drawn: grow ? s.drawn + DRAW_STEP : s.drawn };
     }
     case "viewport":
-      return { ...s, viewport: a.height };
+      return { ...s, viewport: a.height, width: a.width };
     case "rows": {
       // The cursor follows its rows to where the new order puts them.
       const follow = (cell: Cell): Cell => {

@@ -34,7 +34,7 @@ import {
 import type { SheetColumn, SheetCommitResult, SheetCreateResult, SheetMenuItem, SheetNoun, SheetRowChanges, SheetSelection, SheetSort } from "./types";
 import { ActiveCellBar, BottomBar, EditorPopup, HeaderRow, ProposalBar, RowMenu } from "./sheet-grid-parts";
 import { GridBody } from "./sheet-grid-body";
-import { columnLooks, revealScroll, rowWindow, stickyLefts } from "./sheet-grid-layout";
+import { columnLooks, columnSpan, drawnColumns, revealScroll, rowWindow, stickyLefts } from "./sheet-grid-layout";
 import { activeCellText, editorAfter, gridReducer, initialGridState, type Editor, type GridAction } from "./sheet-grid-state";
 import { useGridCommands } from "./use-grid-commands";
 import { onGridKey } from "./sheet-grid-keys";
@@ -74,6 +74,15 @@ const NOTICE_MS = 4000;
 
 const modifier = modifierFor(typeof navigator === "undefined" ? "" : navigator.platform || "");
 
+// The width the last grid was laid out at: a new grid's first guess at which
+// columns are in view, before it is measured.
+let lastWidth = 0;
+
+function guessedWidth(): number {
+  if (lastWidth > 0) return lastWidth;
+  return typeof window === "undefined" ? Infinity : window.innerWidth;
+}
+
 function useWideWindow(): boolean {
   const [wide, setWide] = useState(() => typeof window !== "undefined" && window.innerWidth >= 1024);
   useEffect(() => {
@@ -91,7 +100,7 @@ export function SheetGrid<R>(props: SheetGridProps<R>) {
   const scrollRef = useRef<HTMLDivElement>(null);
   const editorInputRef = useRef<HTMLInputElement>(null);
   const wide = useWideWindow();
-  const [state, dispatch] = useReducer(gridReducer<R>, rows, initialGridState<R>);
+  const [state, dispatch] = useReducer(gridReducer<R>, rows, (r) => initialGridState<R>(r, guessedWidth()));
   const { anchor, active, editor, menu, proposal } = state;
 
   // Latest values for handlers that run after an await.
@@ -146,13 +155,34 @@ export function SheetGrid<R>(props: SheetGridProps<R>) {
   const nCols = columns.length;
   const rect = rectOf(anchor, active);
 
+  // The view's size; with no width to measure (nothing laid out) every column is drawn.
+  const measure = useCallback(() => {
+    const el = scrollRef.current;
+    if (!el) return;
+    if (el.clientWidth > 0) lastWidth = el.clientWidth;
+    dispatch({ type: "viewport", height: el.clientHeight > 0 ? el.clientHeight : 0, width: el.clientWidth > 0 ? el.clientWidth : Infinity });
+  }, []);
   useLayoutEffect(() => {
     const el = scrollRef.current;
-    if (el && el.clientHeight > 0 && el.clientHeight !== state.viewport) dispatch({ type: "viewport", height: el.clientHeight });
+    if (!el) return;
+    const width = el.clientWidth > 0 ? el.clientWidth : Infinity;
+    if ((el.clientHeight > 0 && el.clientHeight !== state.viewport) || width !== state.width) measure();
   });
+  useEffect(() => {
+    window.addEventListener("resize", measure);
+    return () => window.removeEventListener("resize", measure);
+  }, [measure]);
 
   const sticky = useMemo(() => stickyLefts(columns, wide), [columns, wide]);
   const looks = useMemo(() => columnLooks(columns, sticky), [columns, sticky]);
+  const { first: colFirst, last: colLast } = columnSpan(columns, state.scrollLeft, state.width);
+  // The active cell is always drawn (the editor and the screen reader's pointer
+  // stand on it); it changes the drawn columns only when out of the span.
+  const keep = active.col < colFirst || active.col >= colLast ? active.col : -1;
+  const drawn = useMemo(
+    () => drawnColumns(columns, looks, sticky, { first: colFirst, last: colLast }, keep),
+    [columns, looks, sticky, colFirst, colLast, keep],
+  );
   const hasFooter = Boolean(props.footer);
 
   const focusGrid = useCallback(() => scrollRef.current?.focus({ preventScroll: true }), []);
@@ -165,9 +195,12 @@ export function SheetGrid<R>(props: SheetGridProps<R>) {
       const to = revealScroll(el, cell, columns, sticky, el.clientHeight || maxHeight, hasFooter);
       if (to.top !== el.scrollTop) {
         el.scrollTop = to.top;
-        dispatch({ type: "scroll", top: to.top });
+        dispatch({ type: "scroll", top: to.top, left: el.scrollLeft });
       }
-      if (to.left !== el.scrollLeft) el.scrollLeft = to.left;
+      if (to.left !== el.scrollLeft) {
+        el.scrollLeft = to.left;
+        dispatch({ type: "scroll", top: el.scrollTop, left: to.left });
+      }
     },
     [columns, maxHeight, hasFooter, sticky],
   );
@@ -236,7 +269,7 @@ export function SheetGrid<R>(props: SheetGridProps<R>) {
     const el = scrollRef.current;
     if (!el) return;
     el.classList.toggle("sg-scrolled-x", el.scrollLeft > 0);
-    dispatch({ type: "scroll", top: el.scrollTop, more: el.scrollHeight - el.scrollTop - el.clientHeight < 400, count: nRows });
+    dispatch({ type: "scroll", top: el.scrollTop, left: el.scrollLeft, more: el.scrollHeight - el.scrollTop - el.clientHeight < 400, count: nRows });
   };
 
   const win = rowWindow(state.scrollTop, state.viewport || maxHeight, state.drawn, nRows);
@@ -302,7 +335,7 @@ export function SheetGrid<R>(props: SheetGridProps<R>) {
       >
         <HeaderRow
           columns={columns}
-          looks={looks}
+          drawn={drawn}
           sort={props.sort}
           onSort={props.onSort}
           allSelected={props.selection ? allSelected : null}
@@ -313,7 +346,7 @@ export function SheetGrid<R>(props: SheetGridProps<R>) {
           rows={rows}
           columns={columns}
           rowId={rowId}
-          looks={looks}
+          drawn={drawn}
           window={win}
           rect={rect}
           active={active}
