@@ -10,7 +10,6 @@ import {
   useMemo,
   useReducer,
   useRef,
-  useState,
   type KeyboardEvent,
   type ReactNode,
 } from "react";
@@ -43,6 +42,7 @@ import { useRowEvents } from "./use-row-events";
 import { cellMenu } from "./sheet-grid-menu";
 import { useGridEditor } from "./use-grid-editor";
 import { useSheetSaves } from "./use-sheet-saves";
+import { guessedWidth, useViewSize, useWideWindow } from "./use-view-size";
 import "./sheet-grid.css";
 
 export { ROW_HEIGHT } from "./sheet-grid-layout";
@@ -73,25 +73,6 @@ export interface SheetGridProps<R> {
 const NOTICE_MS = 4000;
 
 const modifier = modifierFor(typeof navigator === "undefined" ? "" : navigator.platform || "");
-
-// The width the last grid was laid out at: a new grid's first guess at which
-// columns are in view, before it is measured.
-let lastWidth = 0;
-
-function guessedWidth(): number {
-  if (lastWidth > 0) return lastWidth;
-  return typeof window === "undefined" ? Infinity : window.innerWidth;
-}
-
-function useWideWindow(): boolean {
-  const [wide, setWide] = useState(() => typeof window !== "undefined" && window.innerWidth >= 1024);
-  useEffect(() => {
-    const onResize = () => setWide(window.innerWidth >= 1024);
-    window.addEventListener("resize", onResize);
-    return () => window.removeEventListener("resize", onResize);
-  }, []);
-  return wide;
-}
 
 export function SheetGrid<R>(props: SheetGridProps<R>) {
   const { rows, columns, rowId, maxHeight = 560 } = props;
@@ -155,23 +136,7 @@ export function SheetGrid<R>(props: SheetGridProps<R>) {
   const nCols = columns.length;
   const rect = rectOf(anchor, active);
 
-  // The view's size; with no width to measure (nothing laid out) every column is drawn.
-  const measure = useCallback(() => {
-    const el = scrollRef.current;
-    if (!el) return;
-    if (el.clientWidth > 0) lastWidth = el.clientWidth;
-    dispatch({ type: "viewport", height: el.clientHeight > 0 ? el.clientHeight : 0, width: el.clientWidth > 0 ? el.clientWidth : Infinity });
-  }, []);
-  useLayoutEffect(() => {
-    const el = scrollRef.current;
-    if (!el) return;
-    const width = el.clientWidth > 0 ? el.clientWidth : Infinity;
-    if ((el.clientHeight > 0 && el.clientHeight !== state.viewport) || width !== state.width) measure();
-  });
-  useEffect(() => {
-    window.addEventListener("resize", measure);
-    return () => window.removeEventListener("resize", measure);
-  }, [measure]);
+  useViewSize(scrollRef, state, dispatch);
 
   const sticky = useMemo(() => stickyLefts(columns, wide), [columns, wide]);
   const looks = useMemo(() => columnLooks(columns, sticky), [columns, sticky]);
