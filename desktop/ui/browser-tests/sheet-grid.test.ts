@@ -1,30 +1,21 @@
 // The sheet grid's columns in Chromium: the frozen ones stay at the left edge
 // when the grid is scrolled sideways and come back into the row when it
 // returns; only the columns in view are drawn, each where it belongs.
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { fileURLToPath } from "node:url";
 
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, expect, it } from "vitest";
 
 import { openInterface } from "./support/harness";
-import { buildTestPage } from "./support/test-page";
-import { startStaticServer, type StaticServer } from "./support/static-server";
+import { serveTestPage, type ServedTestPage } from "./support/test-page";
 
-let site: StaticServer;
-let outDir: string;
+let site: ServedTestPage;
 
 beforeAll(async () => {
-  outDir = mkdtempSync(join(tmpdir(), "vek-sheet-grid-page-"));
-  await buildTestPage(fileURLToPath(new URL("./sheet-grid-page", import.meta.url)), outDir);
-  site = await startStaticServer(outDir);
+  site = await serveTestPage(new URL("./sheet-grid-page", import.meta.url));
 });
 
 afterAll(async () => {
   await site?.close();
-  rmSync(outDir, { recursive: true, force: true });
 });
 
 // Left edges, from the grid's own left edge, of the cells a reader follows,

@@ -1,9 +1,5 @@
 // The till screen in Chromium over the fake bridge with a 20,000-product
 // catalog: each road ends with the exact `charge` request the page sent.
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { fileURLToPath } from "node:url";
 
 import type { Page } from "playwright-core";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
@@ -11,8 +7,7 @@ import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 import { fakeIpcScript } from "../src/platform/fake-ipc";
 import { catalogProduct, tillSession } from "../src/till/test-fixtures";
 import { openInterface, type OpenedInterface } from "./support/harness";
-import { buildTestPage } from "./support/test-page";
-import { startStaticServer, type StaticServer } from "./support/static-server";
+import { serveTestPage, type ServedTestPage } from "./support/test-page";
 
 const CATALOG = 20_000;
 
@@ -36,19 +31,15 @@ const fixture = {
   "window:get_all_windows": ["main"],
 };
 
-let site: StaticServer;
-let outDir: string;
+let site: ServedTestPage;
 let opened: OpenedInterface | null = null;
 
 beforeAll(async () => {
-  outDir = mkdtempSync(join(tmpdir(), "vek-till-page-"));
-  await buildTestPage(fileURLToPath(new URL("./till-page", import.meta.url)), outDir);
-  site = await startStaticServer(outDir);
+  site = await serveTestPage(new URL("./till-page", import.meta.url));
 });
 
 afterAll(async () => {
   await site?.close();
-  rmSync(outDir, { recursive: true, force: true });
 });
 
 afterEach(async () => {
