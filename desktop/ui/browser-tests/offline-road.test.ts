@@ -2,7 +2,6 @@ import { randomBytes } from "node:crypto";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { fileURLToPath } from "node:url";
 
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 
@@ -13,28 +12,22 @@ import { fakeIpcScript, type FakeHttpAnswer, type FakeHttpRequest } from "../src
 import type { TransportBody } from "../src/platform/http";
 import type { Road, RoadAnswer } from "./fixtures/api-road/road";
 import { openInterface, type OpenedInterface } from "./support/harness";
-import { buildTestPage } from "./support/test-page";
+import { serveTestPage, type ServedTestPage } from "./support/test-page";
 
 // The offline road of the web API client in Chromium: the real client, shims
 // and native mirror on a test-only page, its requests carried by the fake
 // bridge's HTTP transport to the demo server, which is stopped and started.
 
-const fixtureDir = fileURLToPath(new URL("./fixtures/api-road", import.meta.url));
-let siteDir = "";
-let site: { url: string; close: () => Promise<void> } | null = null;
+let site: ServedTestPage | null = null;
 let work = "";
 
 beforeAll(async () => {
-  siteDir = mkdtempSync(join(tmpdir(), "vek-api-road-"));
   work = mkdtempSync(join(tmpdir(), "vek-api-road-state-"));
-  await buildTestPage(fixtureDir, siteDir);
-  const { startStaticServer } = await import("./support/static-server");
-  site = await startStaticServer(siteDir);
+  site = await serveTestPage(new URL("./fixtures/api-road", import.meta.url));
 });
 
 afterAll(async () => {
   await site?.close();
-  rmSync(siteDir, { recursive: true, force: true });
   rmSync(work, { recursive: true, force: true });
 });
 

@@ -9,7 +9,7 @@ import { build } from "vite";
 
 import { startStaticServer } from "./static-server";
 
-export async function buildTestPage(root: string, outDir: string): Promise<void> {
+async function buildTestPage(root: string, outDir: string): Promise<void> {
   await build({
     configFile: fileURLToPath(new URL("../../vite.config.ts", import.meta.url)),
     root,
