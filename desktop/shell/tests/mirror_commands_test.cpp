@@ -146,6 +146,51 @@ TEST(MirrorCommands, SecretBearingWritesNeverReachTheStore) {
             R"({"has_pin":true})");
 }
 
+// A payslip, share or guest link opens the business's data without a sign-in:
+// neither a write's answer nor a cached answer carries one into the SQL export.
+TEST(MirrorCommands, BearerLinksNeverReachTheSqlExport) {
+  BackupEnv env;
+  auto db = env.sign_in("u1", "b1");
+  {
+    // as an older build kept it
+    auto c = db->lock();
+    ASSERT_TRUE(vek_core::catalog::upsert_snapshot(*c, "b1", "mutation:POST:/share-links",
+                                                   json{{"url", "https://pay.example/s/old-link-0"}}, "2026-01-01T00:00:00Z"));
+  }
+  const json writes[] = {
+      {{"method", "POST"}, {"path", "/payroll/runs/r1/payslip-links"}, {"body", json::object()},
+       {"result", {{"links", json::array({{{"line_id", "l1"}, {"url", "https://pay.example/p/payslip-link-1"}}})}}}},
+      {{"method", "POST"}, {"path", "/external-threads"}, {"body", {{"external_participant_name", "Grace"}}},
+       {"result", {{"id", "t1"}, {"guest_token", "guest-link-2"}}}},
+      {{"method", "POST"}, {"path", "/accounting/report-shares"}, {"body", {{"report", "pnl"}}},
+       {"result", {{"id", "s1"}, {"url", "https://pay.example/r/report-share-3"}}}},
+      {{"method", "POST"}, {"path", "/share-links"}, {"body", {{"scope", "weekly_summary"}}},
+       {"result", {{"url", "https://pay.example/s/weekly-link-4"}}}},
+      {{"method", "POST"}, {"path", "/issued-receipts/r1/share"}, {"result", {{"url", "https://pay.example/rc/receipt-link-5"}}}},
+  };
+  for (const auto& w : writes) {
+    ASSERT_TRUE(env.call("local_apply_mutation", {{"event", w}})) << w.dump();
+  }
+  // read answers still carrying a link, as a page of an older build sends them
+  ASSERT_TRUE(env.call("local_cache_snapshot",
+                       {{"path", "/external-threads"}, {"data", json::array({{{"id", "t1"}, {"guest_token", "guest-link-6"}}})}}));
+  ASSERT_TRUE(env.call("local_cache_snapshot",
+                       {{"path", "/issued-receipts/r1/html"}, {"data", {{"html", "<p/>"}, {"share_url", "https://x/receipt-link-7"}}}}));
+  // what may be kept still is
+  ASSERT_TRUE(env.call("local_apply_mutation", {{"event", {{"method", "POST"}, {"path", "/payroll/runs/r1/approve"},
+                                                           {"result", {{"id", "r1"}, {"status", "approved-run-8"}}}}}}));
+
+  const auto target = env.dir / "export.sql";
+  auto saved = env.call("backup_export_sql", {{"path", target.string()}});
+  ASSERT_TRUE(saved) << saved.error();
+  const std::string sql = vek_test::read_file(target);
+  EXPECT_NE(sql.find("approved-run-8"), std::string::npos);
+  for (const char* link : {"old-link-0", "payslip-link-1", "guest-link-2", "report-share-3", "weekly-link-4", "receipt-link-5",
+                           "guest-link-6", "receipt-link-7"}) {
+    EXPECT_EQ(sql.find(link), std::string::npos) << link;
+  }
+}
+
 TEST(MirrorCommands, CachedAnswersRemapAndDrainedQueue) {
   BackupEnv env;
   auto db = env.sign_in("u1", "b1");

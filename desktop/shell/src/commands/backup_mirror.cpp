@@ -115,7 +115,8 @@ bool is_secret_field(std::string_view name) {
   for (std::string_view w : {"password", "passphrase", "secret", "pin"}) {
     if (n == w || ends_with(n, std::string("_") + std::string(w))) return true;
   }
-  for (std::string_view w : {"api_key", "apikey", "private_key", "token", "access_token", "refresh_token", "api_token"}) {
+  for (std::string_view w : {"api_key", "apikey", "private_key", "token", "access_token", "refresh_token", "api_token",
+                             "guest_token", "share_url"}) {
     if (n == w) return true;
   }
   return false;
@@ -136,17 +137,23 @@ bool has_secret_field(const Json& v, int depth = 0) {
 }
 
 // The account's own calls and every write that carries a secret (wallet keys,
-// the tax keystore, kiosk links and PINs, passwords, API keys and tokens) stay
-// out of the store, and so out of the backups and the SQL export, whatever a
-// page hands over. The pages keep them off the mirror too; this is the floor.
+// the tax keystore, kiosk links and PINs, passwords, API keys and tokens, and
+// bearer links: payslip, share, report-share, receipt-share and guest-thread
+// links open data to whoever holds them) stay out of the store, and so out of
+// the backups and the SQL export, whatever a page hands over. The pages keep
+// them off the mirror too; this is the floor.
 bool is_private_web_write(std::string_view route, const Json& body, const Json& result) {
   const std::string p = ascii_lower(route);
-  for (std::string_view prefix : {"/auth", "/payroll/payout-providers", "/efris/key", "/hr/kiosks"}) {
+  for (std::string_view prefix : {"/auth", "/payroll/payout-providers", "/efris/key", "/hr/kiosks", "/share-links",
+                                  "/accounting/report-shares", "/external-threads"}) {
     if (starts_with(p, prefix) && (p.size() == prefix.size() || p[prefix.size()] == '/' || prefix == "/auth")) return true;
   }
-  for (auto seg : segments(p)) {
+  const auto segs = segments(p);
+  if (segs.size() >= 4 && segs[1] == "issued-receipts" && segs[3] == "share") return true;
+  for (auto seg : segs) {
     if (contains_any(seg, {"password", "passphrase", "secret", "api-key", "apikey", "api_key", "keystore", "token"})) return true;
     if (seg == "pin" || ends_with(seg, "-pin")) return true;
+    if (seg == "payslip-links" || seg == "payslip-link") return true;
   }
   return has_secret_field(body) || has_secret_field(result);
 }

@@ -12,7 +12,7 @@ import {
   type CacheStore,
 } from "./cache-store";
 import { fireWindowEvent, isRecord, localStore, nowIso } from "./env";
-import { pathWithoutQuery } from "./paths";
+import { keptAnswer, pathWithoutQuery } from "./paths";
 import { sha256Hex } from "./sha256";
 
 export type { CacheEntry } from "./cache-store";
@@ -408,7 +408,7 @@ export function writeCachedApiData(token: string | null, path: string, data: unk
   if (pathWithoutQuery(path) === "/auth/me") recordOwner(token, data);
   const key = keyOf(cacheOwnerKey(token), path);
   journalKey(key, path);
-  const entry: CacheEntry = { path, updatedAt: nowIso(), data };
+  const entry: CacheEntry = { path, updatedAt: nowIso(), data: keptAnswer(path, data) };
   memory.set(key, entry);
   schedulePersist(key, entry);
   fireWindowEvent("vek:api-cache-written", { path });

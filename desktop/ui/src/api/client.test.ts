@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { adoptCacheOwner, readCachedApiData, writeCachedApiData, writeNotFound } from "./cache";
+import { adoptCacheOwner, flushOfflineCache, readCachedApiData, writeCachedApiData, writeNotFound } from "./cache";
 import { apiRequest, apiWrite, drainOfflineQueue, isQueuedOrOffline } from "./client";
 import { ApiRequestError, OfflineDuplicateError, OfflineQueuedError } from "./errors";
 import { nativeMirror, setLocalMirror } from "./mirror";
@@ -271,6 +271,46 @@ describe("private writes", () => {
     });
     await new Promise((r) => setTimeout(r, 0));
     expect(invoke).not.toHaveBeenCalled();
+  });
+});
+
+describe("bearer links", () => {
+  // everything kept on this computer: web storage, the cache's database, the native store
+  const kept = async (invoke: ReturnType<typeof vi.fn>) => {
+    await new Promise((r) => setTimeout(r, 0));
+    await flushOfflineCache();
+    const storage = Array.from({ length: localStorage.length }, (_, i) => localStorage.getItem(localStorage.key(i)!));
+    return JSON.stringify([storage, [...page.store.records.values()], invoke.mock.calls]);
+  };
+
+  it.each([
+    ["POST", "/payroll/runs/r1/payslip-links", { links: [{ line_id: "l1", url: "https://pay.example/p/s3cr3t-1" }] }],
+    ["POST", "/share-links", { url: "https://pay.example/s/s3cr3t-2", expires_at: "2026-03-17" }],
+    ["POST", "/accounting/report-shares", { id: "s1", url: "https://pay.example/r/s3cr3t-3", label: null }],
+    ["POST", "/issued-receipts/r1/share", { url: "https://pay.example/rc/s3cr3t-4" }],
+    ["POST", "/external-threads", { id: "t1", guest_token: "s3cr3t-5", status: "open" }],
+  ] as const)("%s %s: the page gets the link; nothing keeps it", async (method, path, answer) => {
+    const invoke = vi.fn(async (_cmd: string, _args: Record<string, unknown>) => null);
+    setLocalMirror(nativeMirror(invoke));
+    route({ [`${method} ${path}`]: { status: 200, json: answer } });
+    expect(await apiWrite(path, { method, body: {}, queue: false })).toEqual({ queued: false, notice: null, data: answer });
+    expect(await kept(invoke)).not.toContain("s3cr3t");
+  });
+
+  it("drops links and secret values from read answers before they are cached or mirrored", async () => {
+    const invoke = vi.fn(async (_cmd: string, _args: Record<string, unknown>) => null);
+    setLocalMirror(nativeMirror(invoke));
+    const answers = {
+      "/external-threads": [{ id: "t1", guest_token: "s3cr3t-1", external_participant_name: "Grace" }],
+      "/accounting/report-shares": [{ id: "s1", url: "https://x/r/s3cr3t-2", label: "March" }],
+      "/issued-receipts/r1/html": { html: "<p>Receipt</p>", share_url: "https://x/rc/s3cr3t-3", template_id: null },
+      "/payroll/payout-providers": { providers: [{ provider: "mtn", fields: [{ key: "api_key", secret: true, is_set: true, value: "s3cr3t-4" }] }] },
+    };
+    route(Object.fromEntries(Object.entries(answers).map(([p, json]) => [`GET ${p}`, { status: 200, json }])));
+    for (const [path, answer] of Object.entries(answers)) expect(await apiRequest(path)).toEqual(answer);
+    expect(await kept(invoke)).not.toContain("s3cr3t");
+    expect(readCachedApiData("tok", "/external-threads")).toEqual([{ id: "t1", external_participant_name: "Grace" }]);
+    expect(invoke.mock.calls.filter((c) => c[0] === "local_cache_snapshot").map((c) => c[1].path)).toEqual(Object.keys(answers));
   });
 });
 

@@ -1,6 +1,7 @@
 // Hooks through which local changes, read answers, identifier swaps and the
 // emptied queue reach the native store. Set once at start on the desktop;
 // absent in a plain browser. A failing hook never disturbs the page.
+import { keptAnswer } from "./paths";
 
 export interface LocalMutationEvent {
   token: string | null;
@@ -36,14 +37,15 @@ function guard(run: () => void | Promise<void>, onError?: (e: unknown) => void):
   }
 }
 
+// Links, tokens and secret texts never reach the native store (nor its backups).
 export function mirrorMutation(event: LocalMutationEvent): void {
   const m = mirror;
-  if (m?.onMutation) guard(() => m.onMutation!(event));
+  if (m?.onMutation) guard(() => m.onMutation!({ ...event, result: keptAnswer(event.path, event.result) }));
 }
 
 export function mirrorSnapshot(token: string | null, path: string, data: unknown): void {
   const m = mirror;
-  if (m?.onSnapshot) guard(() => m.onSnapshot!(token, path, data));
+  if (m?.onSnapshot) guard(() => m.onSnapshot!(token, path, keptAnswer(path, data)));
 }
 
 export function mirrorIdRemapped(oldId: string, newId: string, entity: unknown): void {

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { detailText, errorMessageOf } from "./errors";
 import { readNumber, roundedProduct, scaledLineAmount } from "./numbers";
-import { isDeferredOnly, isNeverQueued, isQueueable, writeLabel, writeRules } from "./paths";
+import { isDeferredOnly, isNeverQueued, isQueueable, keptAnswer, writeLabel, writeRules } from "./paths";
 import { sha256Hex } from "./sha256";
 
 describe("never-queued family", () => {
@@ -99,6 +99,16 @@ describe("private writes: never applied locally, mirrored, cached or queued", ()
     ["/businesses/current", { settings: { smtp_password: "x" } }, none],
     ["/notes", { api_key: "x" }, none],
     ["/notes", { items: [{ token: "x" }] }, none],
+    ["/notes", { guest_token: "x" }, none],
+    // bearer links: whoever holds one needs no sign-in
+    ["/payroll/runs/r1/payslip-links", {}, none],
+    ["/share-links", { scope: "weekly_summary", expires_in_hours: 168 }, none],
+    ["/share-links", { scope: "invoice_payment", invoice_id: "i1", expires_in_hours: 72 }, none],
+    ["/accounting/report-shares", { report: "pnl" }, none],
+    ["/accounting/report-shares/s1/revoke", {}, none],
+    ["/issued-receipts/r1/share", undefined, none],
+    ["/external-threads", { external_participant_name: "Grace" }, none],
+    ["/external-threads/t1/messages", { body: "Hi" }, none],
     // ordinary writes
     ["/invoices/i1/payments", { amount_minor: 500, note: "cash" }, all],
     ["/payroll/runs", { period: "2026-03" }, all],
@@ -108,6 +118,9 @@ describe("private writes: never applied locally, mirrored, cached or queued", ()
     ["/hr/employees/e1", { full_name: "Ann", has_pin: true, kiosk_pin: null }, all],
     ["/shopping-lists", { topping: "x" }, all],
     ["/businesses/current", { name: "Shop", range_key: "30d" }, all],
+    ["/documents/d1/share", { shared: true }, all], // shared with the practice, no link
+    ["/issued-receipts/r1/email", { to: "a@b.co" }, all],
+    ["/payroll/runs/r1/approve", {}, all],
   ])("%s %j", (path, body, rules) => {
     expect(writeRules(path, body)).toEqual(rules);
   });
@@ -122,6 +135,41 @@ describe("private writes: never applied locally, mirrored, cached or queued", ()
     });
     expect(isQueueable("POST", "/invoices", true, false, {}, { neverQueue: true })).toBe(false);
     expect(isQueueable("PUT", "/payroll/payout-providers/airtel", true, false, {})).toBe(false);
+  });
+});
+
+describe("what of an answer is kept on this computer", () => {
+  const slip = { line_id: "l1", employee_name: "Ann", phone: "256700", url: "https://pay.example/p/s3cr3t", whatsapp_url: "https://wa.me/256700?text=s3cr3t" };
+  it.each<[string, unknown, unknown]>([
+    // the families' links and tokens
+    ["/payroll/runs/r1/payslip-links", { links: [slip] }, { links: [{ line_id: "l1", employee_name: "Ann", phone: "256700" }] }],
+    ["/share-links", { url: "https://x/s/s3cr3t", expires_at: "2026-03-10" }, { expires_at: "2026-03-10" }],
+    ["/accounting/report-shares?x=1", [{ id: "s1", url: "https://x/r/s3cr3t", label: "March", view_count: 2 }], [{ id: "s1", label: "March", view_count: 2 }]],
+    ["/issued-receipts/r1/share", { url: "https://x/rc/s3cr3t", access_token: "s3cr3t" }, {}],
+    // a guest token or share link anywhere
+    ["/external-threads", [{ id: "t1", guest_token: "s3cr3t", status: "open" }], [{ id: "t1", status: "open" }]],
+    ["/issued-receipts/r1/html", { html: "<p>1</p>", share_url: "https://x/rc/s3cr3t", template_id: null }, { html: "<p>1</p>", template_id: null }],
+    ["/dashboard", { a: [{ b: { guest_token: "s3cr3t", c: 1 } }] }, { a: [{ b: { c: 1 } }] }],
+    // a payout provider's secret fields; the others stay
+    [
+      "/payroll/payout-providers",
+      { providers: [{ provider: "mtn", fields: [{ key: "api_key", secret: true, is_set: true, value: "s3cr3t" }, { key: "user_id", secret: false, is_set: true, value: "u-7" }], api_secret: "s3cr3t" }] },
+      { providers: [{ provider: "mtn", fields: [{ key: "api_key", secret: true, is_set: true }, { key: "user_id", secret: false, is_set: true, value: "u-7" }] }] },
+    ],
+    // other answers keep their links, values and flags
+    ["/invoices/i1", { id: "i1", url: "https://x/i1", token: "t", pdf_url: "/files/1" }, { id: "i1", url: "https://x/i1", token: "t", pdf_url: "/files/1" }],
+    ["/hr/employees/e1", { has_pin: true, guest_token: null, value: "x", secret: true }, { has_pin: true, guest_token: null, value: "x", secret: true }],
+    ["/products", "plain text", "plain text"],
+  ])("%s", (path, answer, kept) => {
+    expect(keptAnswer(path, answer)).toEqual(kept);
+  });
+
+  it("leaves the page's own answer whole, and an answer without links uncopied", () => {
+    const answer = { links: [{ url: "https://x/s3cr3t" }] };
+    keptAnswer("/payroll/runs/r1/payslip-links", answer);
+    expect(answer.links[0]!.url).toBe("https://x/s3cr3t");
+    const list = [{ id: "p1" }];
+    expect(keptAnswer("/products", list)).toBe(list);
   });
 });
 

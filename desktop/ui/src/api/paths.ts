@@ -41,7 +41,7 @@ const SECRET_PREFIXES = /^\/(?:payroll\/payout-providers|efris\/key|hr\/kiosks)(
 const SECRET_SEGMENT =
   /\/(?:[^/?]*(?:password|passphrase|secret|api-key|apikey|api_key|keystore|token)[^/?]*|(?:[^/?]*-)?pin)(?=\/|\?|$)/i;
 const SECRET_FIELD =
-  /^(?:(?:[a-z0-9]+_)*(?:password|passphrase|secret|pin)|api_?key|private_key|(?:access_|refresh_|api_)?token)$/i;
+  /^(?:(?:[a-z0-9]+_)*(?:password|passphrase|secret|pin)|api_?key|private_key|(?:access_|refresh_|api_|guest_)?token|share_url)$/i;
 
 function hasSecretField(v: unknown, depth = 0): boolean {
   if (depth > 8 || typeof v !== "object" || v === null) return false;
@@ -52,15 +52,68 @@ function hasSecretField(v: unknown, depth = 0): boolean {
   );
 }
 
+// Bearer links: whoever holds one opens a payslip, a shared report, a payment
+// or receipt page or a guest thread without signing in, so they are secrets
+// too. Their answers are shown from memory only.
+const BEARER_LINK_PATH =
+  /^\/(?:share-links|accounting\/report-shares|external-threads|issued-receipts\/[^/?]+\/share)(?:\/|\?|$)|\/payslip-links?(?:\/|\?|$)/;
+// a link or token in any answer
+const BEARER_FIELD = /^(?:guest_token|share_url)$/i;
+// every link or token in an answer of the families above
+const BEARER_FAMILY_FIELD = /^(?:url|token|[a-z0-9_]+_(?:url|token))$/i;
+const PAYOUT_PROVIDERS = /^\/payroll\/payout-providers(?:\/|\?|$)/;
+
 // A write that stays between the page and the server: never applied to the
 // cached lists, never handed to the native store, never kept in the queue.
-// The account's own calls, the never-queued family, and every write that
-// carries a secret (by its path, or by a field of its body) are private.
+// The account's own calls, the never-queued family, bearer links, and every
+// write that carries a secret (by its path, or by a field of its body) are private.
 export function isPrivateWrite(path: string, body?: unknown): boolean {
   if (isNeverQueued(path)) return true;
   const bare = pathWithoutQuery(path);
-  if (SECRET_PREFIXES.test(bare) || SECRET_SEGMENT.test(bare)) return true;
+  if (SECRET_PREFIXES.test(bare) || SECRET_SEGMENT.test(bare) || BEARER_LINK_PATH.test(bare)) return true;
   return hasSecretField(body);
+}
+
+const MAX_DEPTH = 64;
+
+type DropRule = (key: string, value: unknown, owner: Record<string, unknown>) => boolean;
+
+function anyDropped(v: unknown, drop: DropRule, depth: number): boolean {
+  if (typeof v !== "object" || v === null) return false;
+  if (depth > MAX_DEPTH) return true;
+  if (Array.isArray(v)) return v.some((x) => anyDropped(x, drop, depth + 1));
+  const rec = v as Record<string, unknown>;
+  return Object.entries(rec).some(([k, x]) => drop(k, x, rec) || anyDropped(x, drop, depth + 1));
+}
+
+function withoutFields(v: unknown, drop: DropRule, depth: number): unknown {
+  if (typeof v !== "object" || v === null) return v;
+  // nothing real nests this deep; what does is not kept unread
+  if (depth > MAX_DEPTH) return null;
+  if (Array.isArray(v)) return v.map((x) => withoutFields(x, drop, depth + 1));
+  const out: Record<string, unknown> = {};
+  const rec = v as Record<string, unknown>;
+  for (const [k, x] of Object.entries(rec)) {
+    if (!drop(k, x, rec)) out[k] = withoutFields(x, drop, depth + 1);
+  }
+  return out;
+}
+
+// What of an answer may be kept on this computer (web storage, the native
+// store and so the backups): links, tokens and secret texts are dropped; the
+// page still gets the whole answer from memory.
+export function keptAnswer(path: string, data: unknown): unknown {
+  const bare = pathWithoutQuery(path);
+  const family = BEARER_LINK_PATH.test(bare);
+  // a provider's saved key is sent back only as a field marked secret
+  const payout = PAYOUT_PROVIDERS.test(bare);
+  const drop: DropRule = (k, x, owner) => {
+    if (typeof x !== "string") return false;
+    if (BEARER_FIELD.test(k) || (family && BEARER_FAMILY_FIELD.test(k))) return true;
+    return payout && (SECRET_FIELD.test(k) || (k === "value" && owner.secret === true));
+  };
+  // a long list with nothing to drop is kept as it is, without a copy
+  return anyDropped(data, drop, 0) ? withoutFields(data, drop, 0) : data;
 }
 
 export interface WriteRules {

@@ -1,6 +1,7 @@
 // The import wizard: upload, map columns, review and resolve, import. This
 // module runs the calls; the steps draw from the state in wizard-state.ts.
 import { useEffect, useReducer, type ReactNode } from "react";
+import { fileRefusal, MIB, type UploadLimit } from "../page-kit/upload-file";
 import { errorText } from "../page-kit/write";
 import * as api from "./api";
 import { cleanRow, cleanSummary } from "./cleanup";
@@ -15,6 +16,14 @@ import "./wizard.css";
 import { STEPS, WIZARD } from "./wizard-texts";
 
 export type { Location } from "./upload-step";
+
+// The wizard reads the whole file before sending it: a spreadsheet of 2,000 rows is far below this.
+const IMPORT_FILE: UploadLimit = {
+  maxBytes: 10 * MIB,
+  types: [".csv", ".xlsx", ".xls", ".json"],
+  tooBig: "That file is over the 10 MB limit.",
+  wrongType: "Choose a .csv, .xlsx or .json file.",
+};
 
 export function ImportWizard({ type, currency, locations, onClose, onImported }: {
   type: ImportType;
@@ -55,6 +64,11 @@ export function ImportWizard({ type, currency, locations, onClose, onImported }:
 
   const take = (f: File | undefined) => {
     if (!f) return;
+    const refused = fileRefusal(f, IMPORT_FILE);
+    if (refused) {
+      send({ type: "error", text: refused });
+      return;
+    }
     f.arrayBuffer().then(
       (buf) => send({ type: "file", file: { name: f.name, content: api.toBase64(new Uint8Array(buf)) } }),
       () => send({ type: "error", text: WIZARD.unreadable }),

@@ -5,6 +5,7 @@ import { pagePathFor } from "@ui/shared/server-paths";
 import { pickLocations, listOf } from "./data";
 import { sentTotal } from "./lines";
 import { readMoney } from "./money";
+import { fileRefusal, MIB, type UploadLimit } from "./upload-file";
 import { waitingIds } from "./waiting";
 import { NEEDS_CONNECTION, runWrite } from "./write";
 
@@ -78,4 +79,23 @@ it("finds the records with pending writes of the signed-in owner only", () => {
   const idOf = (p: string) => /^\/invoices\/([^/]+)\/payments$/.exec(p)?.[1] ?? null;
   const ids = waitingIds([item("/invoices/i1/payments", "u1:b1"), item("/invoices/i2/payments", "u1:b2"), item("/invoices/i3/payments", "u1:b1", "failed"), item("/customers", "u1:b1")], "u1:b1", idOf);
   expect([...ids]).toEqual(["i1"]);
+});
+
+describe("a file refused before it is read", () => {
+  const pdfOrPhoto: UploadLimit = { maxBytes: 20 * MIB, types: ["application/pdf", ".pdf", "image/*"], tooBig: "big", wrongType: "type" };
+  const csv: UploadLimit = { maxBytes: 5 * MIB, types: [".csv"], tooBig: "big" };
+  const any: UploadLimit = { maxBytes: 100, tooBig: "big" };
+  it.each<[string, UploadLimit, { name: string; size: number; type: string }, string | null]>([
+    ["at the cap", pdfOrPhoto, { name: "a.pdf", size: 20 * MIB, type: "application/pdf" }, null],
+    ["a byte over", pdfOrPhoto, { name: "a.pdf", size: 20 * MIB + 1, type: "application/pdf" }, "big"],
+    ["a PDF known by its name only", pdfOrPhoto, { name: "SCAN.PDF", size: 10, type: "" }, null],
+    ["a photo by its type", pdfOrPhoto, { name: "IMG_1", size: 10, type: "image/jpeg" }, null],
+    ["a page", pdfOrPhoto, { name: "a.html", size: 10, type: "text/html" }, "type"],
+    ["a wrong type over the cap says the type", pdfOrPhoto, { name: "a.docx", size: 30 * MIB, type: "" }, "type"],
+    ["no wrong-type text: the cap's", csv, { name: "a.xlsx", size: 10, type: "" }, "big"],
+    ["a CSV by its name", csv, { name: "assets.CSV", size: 10, type: "application/vnd.ms-excel" }, null],
+    ["any type, over", any, { name: "x", size: 101, type: "" }, "big"],
+  ])("%s", (_, limit, file, refusal) => {
+    expect(fileRefusal(file, limit)).toBe(refusal);
+  });
 });

@@ -1,8 +1,10 @@
 import { describe, expect, it } from "vitest";
 import type { DocumentFile, DocumentRequest } from "../documents/documents-logic";
+import { siteOrigin } from "@ui/start/web-session";
 import { initialTab } from "./collab-logic";
 import { addDocumentPath, documentLine, documentState, documentsListPath, folderNames, privateLine, requestFileLine, requestMeta, splitRequests, uploadFailure } from "./docs-tab-logic";
 import { EMPTY_FORM, formProblem, guestLine, guestLink, newThreadBody, participantRoleText, threadTypeText, type ExternalThreadRow } from "./external-logic";
+import { copyGuestLink, guestLinkOf } from "./guest-link";
 
 const thread = (over: Partial<ExternalThreadRow> = {}): ExternalThreadRow => ({
   id: "e1", title: "Balance", thread_type: "supplier_issue", status: "open", external_participant_name: "Grace", external_participant_role: "supplier", guest_token: "tok", ...over,
@@ -27,6 +29,12 @@ describe("external threads", () => {
     ["https://vek.example", "abc_-1", "https://vek.example/external/abc_-1"],
     ["https://vek.example/", "a/b?c", "https://vek.example/external/a%2Fb%3Fc"],
   ])("the guest link on %s for %s is %s", (origin, token, link) => expect(guestLink(origin, token)).toBe(link));
+
+  it("gives no guest link for a thread read from the offline copy, which never keeps the token", async () => {
+    expect(guestLinkOf({ guest_token: "abc" })).toBe(`${siteOrigin()}/external/abc`);
+    expect(guestLinkOf({})).toBeNull();
+    expect(await copyGuestLink({})).toBe(false);
+  });
 
   it.each([
     [{ title: "ab", name: "Grace" }, "Enter a title for this thread."],

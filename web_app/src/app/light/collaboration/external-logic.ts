@@ -26,7 +26,8 @@ export interface ExternalThreadRow {
   external_participant_name: string;
   external_participant_email?: string | null;
   external_participant_role: string;
-  guest_token: string;
+  // absent in the copy kept for offline use
+  guest_token?: string;
   message_count?: number;
   evidence_count?: number;
   messages?: ExternalMessage[];
@@ -54,6 +55,7 @@ export const EXTERNAL = {
   copyGuest: "Copy guest link",
   copiedFor: (name: string) => `Copied guest portal link for ${name}.`,
   copyFailed: "Could not copy the link.",
+  linkOffline: "Shown when VEK is online.",
   openThread: "Open thread",
   loading: "Loading external threads…",
   emptyTitle: "No external threads yet",

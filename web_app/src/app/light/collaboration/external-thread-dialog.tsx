@@ -70,7 +70,7 @@ export function ExternalThreadDialog({ threadId, onClose, onChanged }: { threadI
               <span>
                 <strong>{EXTERNAL.linkHeading}</strong>
                 <br />
-                <code className="vek-co-guestlink">{guestLinkOf(t)}</code>
+                <code className="vek-co-guestlink">{guestLinkOf(t) ?? EXTERNAL.linkOffline}</code>
               </span>
               <button type="button" onClick={() => void copy()}>{EXTERNAL.copyLink}</button>
             </div>

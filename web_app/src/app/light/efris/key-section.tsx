@@ -3,11 +3,20 @@
 // and the one request that carries it.
 import { useEffect, useRef, useState } from "react";
 import { copyText } from "@ui/shared/menus";
+import { fileRefusal, MIB, type UploadLimit } from "@web/lib/page-kit/upload-file";
 import { uploadKey } from "./api";
 import type { SectionProps } from "./act";
 import { keyFacts, keyStoredText, thumbprintOf, validPeriod } from "./efris-logic";
 import { KEY } from "./efris-texts";
 import type { EfrisKey, EfrisStatus } from "./efris-types";
+
+// A device keystore is a few kilobytes.
+const KEY_FILE: UploadLimit = {
+  maxBytes: MIB,
+  types: KEY.accept.split(","),
+  tooBig: "That key file is over 1 MB — choose the device's keystore.",
+  wrongType: "Choose a .p12, .pfx, .pem, .key, .jks or .crt file.",
+};
 
 const COPIED_MS = 2_000;
 
@@ -19,6 +28,11 @@ export function KeySection({ status, busy, act, onProblem }: SectionProps & { st
   const store = async () => {
     if (!file) {
       onProblem(KEY.chooseFirst);
+      return;
+    }
+    const refused = fileRefusal(file, KEY_FILE);
+    if (refused) {
+      onProblem(refused);
       return;
     }
     const stored = await act("key", () => uploadKey(file, password), KEY.failed, (a) => keyStoredText(a?.warnings, KEY.stored));

@@ -7,6 +7,7 @@ import { useAuthSession } from "@ui/shared/auth-session";
 import { DOCS_SITE_URL } from "@ui/device-settings/updates-section";
 import { PageHeader } from "@web/lib/page-frame/frame";
 import { formatMoneyMinor } from "@web/lib/page-helpers";
+import { fileRefusal, MIB, type UploadLimit } from "@web/lib/page-kit/upload-file";
 import { errorText, isNoConnection, NEEDS_CONNECTION } from "@web/lib/page-kit/write";
 import { base64Of, canImport, CLASSES, MIGRATION as M, withClass, type AccountClass, type MappingRow, type MigrationResult, type Preview } from "./migration-logic";
 import "./migration.css";
@@ -16,6 +17,9 @@ export const ENTRY_KEYS = [] as const;
 
 const failText = (e: unknown, fallback: string) => (isNoConnection(e) ? NEEDS_CONNECTION : errorText(e, fallback));
 const send = <T,>(path: string, body: unknown) => apiRequest<T>(path, { method: "POST", body, queue: false });
+
+// The export is read whole and sent in one answer.
+const QUICKBOOKS_CSV: UploadLimit = { maxBytes: 10 * MIB, types: [".csv"], tooBig: "That file is over the 10 MB limit.", wrongType: "Choose the .csv file QuickBooks exported." };
 
 export default function MigrationPage() {
   const auth = useAuthSession({ requireBusiness: true });
@@ -36,6 +40,11 @@ export default function MigrationPage() {
     const file = e.target.files?.[0];
     e.target.value = "";
     if (!file) return;
+    const refused = fileRefusal(file, QUICKBOOKS_CSV);
+    if (refused) {
+      setError(refused);
+      return;
+    }
     setBusy(true);
     setError(null);
     setResult(null);

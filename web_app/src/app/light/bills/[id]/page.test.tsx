@@ -178,6 +178,35 @@ describe("panels and actions", () => {
     expect(d.getByRole("link", { name: "Email" }).getAttribute("href")).toMatch(/^mailto:\?subject=Payment%20advice%20%E2%80%94%20MI-1&body=Hello%20Mukwano%20Industries/);
   });
 
+  it("refuses an invoice file too big or of another type before reading or sending it", async () => {
+    await open();
+    const fetch = vi.spyOn(globalThis, "fetch").mockImplementation(async () => new Response(null, { status: 204 }));
+    const input = screen.getByLabelText("Invoice file") as HTMLInputElement;
+    const pick = (name: string, type: string, size: number) => {
+      const file = new File(["x"], name, { type });
+      Object.defineProperty(file, "size", { value: size });
+      // read only if the page goes on to send it
+      const read = vi.spyOn(file, "arrayBuffer");
+      fireEvent.change(input, { target: { files: [file] } });
+      return read;
+    };
+    for (const [name, type, size, text] of [
+      ["scan.pdf", "application/pdf", 20 * 1024 * 1024 + 1, "That file is over the 20 MB limit."],
+      ["photo.jpg", "image/jpeg", 30 * 1024 * 1024, "That file is over the 20 MB limit."],
+      ["invoice.docx", "application/vnd.openxmlformats-officedocument.wordprocessingml.document", 1000, "Attach a PDF or a photo of the invoice."],
+      ["page.html", "text/html", 10, "Attach a PDF or a photo of the invoice."],
+    ] as const) {
+      const read = pick(name, type, size);
+      await vi.waitFor(() => expect(screen.getByRole("alert").textContent).toBe(text));
+      expect(read).not.toHaveBeenCalled();
+    }
+    expect(fetch).not.toHaveBeenCalled();
+    pick("scan.pdf", "application/pdf", 20 * 1024 * 1024);
+    await vi.waitFor(() => expect(fetch).toHaveBeenCalledTimes(1));
+    expect(String(fetch.mock.calls[0]![0])).toMatch(/\/bills\/b1\/document$/);
+    fetch.mockRestore();
+  });
+
   it("their invoice: the download is named after the file and a failed open says so", async () => {
     await open({ has_document: true, document_file_name: "mi-55102.pdf" });
     const saved: string[] = [];

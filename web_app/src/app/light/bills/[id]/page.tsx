@@ -12,9 +12,10 @@ import { BUSINESS_PATH, businessId, useBusinessData, type BusinessRecord } from 
 import { useNotice } from "@web/lib/page-kit/notice";
 import { PageMessages } from "@web/lib/page-kit/page-messages";
 import { openPreparedPrint, PRINT_WINDOW_BLOCKED } from "@web/lib/page-kit/prepared-print";
-import { uploadFile } from "@web/lib/page-kit/upload-file";
+import { fileRefusal, uploadFile } from "@web/lib/page-kit/upload-file";
 import { runWrite } from "@web/lib/page-kit/write";
 import { BillForm } from "../bill-form/bill-form";
+import { BILL_FILE } from "../bill-form/bill-form-logic";
 import type { Bill } from "../bill-form/bill-types";
 import * as api from "./api";
 import { billDocument } from "./bill-output";
@@ -104,6 +105,12 @@ export default function BillPage() {
 
   const attach = async (file: File | undefined) => {
     if (!file || !bill || busy) return;
+    const refused = fileRefusal(file, BILL_FILE);
+    if (refused) {
+      if (fileRef.current) fileRef.current.value = "";
+      setError(refused);
+      return;
+    }
     setBusy(true);
     setError(null);
     const up = await uploadFile(`${billPath(bill.id)}/document`, file);

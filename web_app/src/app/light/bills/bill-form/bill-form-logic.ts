@@ -2,6 +2,7 @@
 // totals with prices including or before VAT, withholding, and the body sent.
 import { amountInputText, readAmountMinor, utcDay } from "@web/lib/page-helpers";
 import { lineAmount } from "@web/lib/page-kit/lines";
+import { MIB, type UploadLimit } from "@web/lib/page-kit/upload-file";
 import type { Bill } from "./bill-types";
 
 export const WHT_RATE = 6;
@@ -11,6 +12,14 @@ export const VAT_CHOICES = [
 ] as const;
 export const FALLBACK_CATEGORY = { code: "supplies", name: "Supplies" };
 const DAY = 86_400_000;
+
+// The supplier's invoice attached to a bill: a PDF or a photo.
+export const BILL_FILE: UploadLimit = {
+  maxBytes: 20 * MIB,
+  types: ["application/pdf", ".pdf", "image/*"],
+  tooBig: "That file is over the 20 MB limit.",
+  wrongType: "Attach a PDF or a photo of the invoice.",
+};
 
 export const FORM = {
   titleNew: "Record a bill",

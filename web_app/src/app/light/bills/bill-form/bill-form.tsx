@@ -5,9 +5,9 @@ import { ApiRequestError, apiWrite } from "@ui/api";
 import { ModalDialog } from "@ui/shared/dialogs";
 import { formatMoneyMinor } from "@web/lib/page-helpers";
 import { useCategories, type PageAccount } from "@web/lib/page-kit/data";
-import { uploadFile } from "@web/lib/page-kit/upload-file";
+import { fileRefusal, uploadFile } from "@web/lib/page-kit/upload-file";
 import { errorText, isNoConnection, NEEDS_CONNECTION } from "@web/lib/page-kit/write";
-import { addedLine, billBody, FALLBACK_CATEGORY, FORM, formTitle, formTotals, initialForm, VAT_CHOICES, type FormLine, type FormMode, type FormState } from "./bill-form-logic";
+import { addedLine, BILL_FILE, billBody, FALLBACK_CATEGORY, FORM, formTitle, formTotals, initialForm, VAT_CHOICES, type FormLine, type FormMode, type FormState } from "./bill-form-logic";
 import type { Bill } from "./bill-types";
 import "./bill-form.css";
 
@@ -61,6 +61,14 @@ export function BillForm({ account, currency, mode, suppliers, onClose, onSaved 
   const canSave = !saving && form.supplier.trim() !== "" && totals.total > 0 && duplicate === null;
   const set = (change: Partial<FormState>) => setForm((f) => ({ ...f, ...change }));
   const setLine = (key: number, change: Partial<FormLine>) => setForm((f) => ({ ...f, lines: f.lines.map((l) => (l.key === key ? { ...l, ...change } : l)) }));
+
+  const chooseFile = (input: HTMLInputElement) => {
+    const chosen = input.files?.[0] ?? null;
+    const refused = chosen ? fileRefusal(chosen, BILL_FILE) : null;
+    if (refused) input.value = "";
+    setError(refused);
+    setFile(refused ? null : chosen);
+  };
 
   const save = async (confirmDuplicate: boolean) => {
     setSaving(true);
@@ -186,7 +194,7 @@ export function BillForm({ account, currency, mode, suppliers, onClose, onSaved 
         <div className="vek-bill-form-grid">
           <label>
             {FORM.file}
-            <input type="file" accept="application/pdf,image/*" capture="environment" onChange={(e) => setFile(e.target.files?.[0] ?? null)} />
+            <input type="file" accept="application/pdf,image/*" capture="environment" onChange={(e) => chooseFile(e.currentTarget)} />
           </label>
           <label>
             {FORM.note}

@@ -2,6 +2,7 @@
 // access, the checklist and, for someone new, the link sent before day one.
 import { useState } from "react";
 import { openWhatsApp } from "@web/lib/page-kit/contact";
+import { safeLink } from "../recruitment/share-logic";
 import { CustomFieldsCard } from "./custom-fields";
 import { EditDetails } from "./edit-details";
 import {
@@ -96,8 +97,10 @@ export function OverviewTab({ file, writer, editing, onEdit }: { file: EmployeeF
             onClick={() =>
               void openWhatsApp(async () => {
                 const a = await writer.send<{ whatsapp_url?: string }>({ path: `${employeePath(e.employee_id)}/preboarding`, body: {}, done: "" });
-                if (!a?.whatsapp_url) throw new Error(writer.error ?? "");
-                return a.whatsapp_url;
+                // only a web link is followed, as everywhere a server link is opened
+                const url = safeLink(a?.whatsapp_url ?? "");
+                if (!url) throw new Error(writer.error ?? "");
+                return url;
               }).catch(() => undefined)
             }
           >

@@ -78,6 +78,25 @@ it.each([
   expect(window.location.search).toBe("");
 });
 
+it.each([
+  ["https://wa.me/256700?text=Welcome", "https://wa.me/256700?text=Welcome"],
+  ["javascript:alert(1)", null],
+  ["file:///etc/passwd", null],
+])("the link before day one from the server (%s) is followed only when it is a web link", async (link, followed) => {
+  const stand = { opener: {}, close: vi.fn(), location: { href: "" } };
+  const opened = vi.spyOn(window, "open").mockReturnValue(stand as unknown as Window);
+  const t = await open("", {}, (req) => (req.path === `${E}/preboarding` ? { status: 200, json: { whatsapp_url: link } } : undefined));
+  fireEvent.click(screen.getByRole("button", { name: "Send the link" }));
+  await t.settle();
+  expect(t.asked(`${E}/preboarding`)).toHaveLength(1);
+  if (followed) expect(stand.location.href).toBe(followed);
+  else {
+    expect(stand.location.href).toBe("");
+    expect(stand.close).toHaveBeenCalled();
+  }
+  opened.mockRestore();
+});
+
 it("a letter from a template: blanks hold it back until they are put in, then it goes as written", async () => {
   const previews: unknown[] = [];
   const t = await open("?tab=letters", {}, (req) => {

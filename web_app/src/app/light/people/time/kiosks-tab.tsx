@@ -5,6 +5,7 @@ import { apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { ConfirmDialog, type ConfirmRequest } from "@ui/shared/dialogs";
 import { copyText } from "@ui/shared/menus";
+import { siteOrigin } from "@ui/start/web-session";
 import { LoadError } from "@ui/shared/widgets";
 import { useBusinessData } from "@web/lib/page-kit/data";
 import { usePeopleActionRunner } from "@web/lib/page-kit/people-action-runner";
@@ -44,7 +45,7 @@ export function KiosksTab() {
   const setUp = async () => {
     const made = await runner.run<{ path?: unknown }>("kiosk", () => apiWrite(KIOSKS_PATH, { method: "POST", body: { name: name.trim(), require_photo: photo }, queue: false }), "", TEXT.failed);
     if (made && typeof made.path === "string") {
-      setLink(kioskLink(window.location.origin, made.path));
+      setLink(kioskLink(siteOrigin(), made.path));
       setName("");
     }
   };

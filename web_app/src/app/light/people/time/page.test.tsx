@@ -9,6 +9,7 @@ import { beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import type { SeenRequest } from "@ui/api/test-support";
 import { addDays, formatMoneyMinor } from "@web/lib/page-helpers";
 import { renderPage } from "@web/lib/page-kit/test-support";
+import { siteOrigin } from "@ui/start/web-session";
 import { mondayOf, timesheetsPath } from "./time-logic";
 
 const monday = mondayOf(new Date());
@@ -168,7 +169,9 @@ describe("time", () => {
     fireEvent.click(screen.getByRole("button", { name: "Set up a kiosk" }));
     await t.settle();
     expect(t.asked("/hr/kiosks").find((r) => r.method === "POST")!.body).toEqual({ name: "Back door", require_photo: true });
-    expect(screen.getByText(`${window.location.origin}/kiosk/s3cr3t-link`)).toBeTruthy();
+    // the site's origin, not the window's (vek://localhost on the desktop)
+    expect(siteOrigin()).not.toBe(window.location.origin);
+    expect(screen.getByText(`${siteOrigin()}/kiosk/s3cr3t-link`)).toBeTruthy();
     expect(screen.getByText("It is shown only now. Anyone with it can clock people in, so keep it on the device only.")).toBeTruthy();
     expect(screen.getByRole("button", { name: "Copy the link" })).toBeTruthy();
     // the link is kept nowhere but on the screen

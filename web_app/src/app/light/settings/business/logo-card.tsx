@@ -2,9 +2,16 @@
 // chosen, then sent as the file of a multipart form.
 import { useState } from "react";
 import { NEEDS_CONNECTION } from "@web/lib/page-kit/write";
-import { uploadFile } from "@web/lib/page-kit/upload-file";
+import { fileRefusal, MIB, uploadFile, type UploadLimit } from "@web/lib/page-kit/upload-file";
 import { SettingsCard } from "../settings-widgets";
-import { isLogoType, LOGO_PATH, LOGO_TYPES, logoHint, TEXTS as T } from "./business-logic";
+import { LOGO_PATH, LOGO_TYPES, logoHint, TEXTS as T } from "./business-logic";
+
+const LOGO_FILE: UploadLimit = {
+  maxBytes: 8 * MIB,
+  types: LOGO_TYPES,
+  tooBig: "That picture is over 8 MB — choose a smaller one.",
+  wrongType: "Choose a PNG, JPEG or WebP picture.",
+};
 
 interface Line {
   fail: (error: string) => void;
@@ -42,7 +49,9 @@ export function LogoCard({ owner, logo, line, onSaved }: { owner: boolean; logo:
           disabled={!owner || busy}
           onChange={(e) => {
             const chosen = e.target.files?.[0] ?? null;
-            setFile(chosen && isLogoType(chosen.type) ? chosen : null);
+            const refused = chosen ? fileRefusal(chosen, LOGO_FILE) : null;
+            if (refused) line.fail(refused);
+            setFile(refused ? null : chosen);
           }}
         />
         {file ? (

@@ -1,5 +1,6 @@
 // One candidate: the header line, the steps, flagged answers, the details and
 // hire bodies, and the CV's shown kind.
+import { blobType, previewKind } from "@ui/printable/file-preview";
 import { formatMoneyMinor } from "@web/lib/page-helpers";
 import { sourceWord, stageWord, type Stage } from "../../hiring-logic";
 
@@ -107,10 +108,16 @@ export const otherApplicationText = (o: { role_title: string | null; stage: stri
 export const rejectedText = (reason: string | null) => `${stageWord("rejected")}${reason ? ` — ${reason}` : ""}`;
 
 // The shown form of a CV by its file name: inline PDF or text, else a download.
-export function cvKind(name: string | null): "pdf" | "text" | "other" {
-  const ext = (name ?? "").toLowerCase().split(".").pop();
-  return ext === "pdf" ? "pdf" : ext === "txt" ? "text" : "other";
+export type CvKind = "pdf" | "text" | "image" | "other";
+
+// Decided by the file's extension alone: a CV is an outsider's file, and its
+// served type could make it open as a page of the app.
+export function cvKind(name: string | null): CvKind {
+  const kind = previewKind(name ?? "", null);
+  return kind === "pdf" || kind === "text" || kind === "image" ? kind : "other";
 }
+
+export const cvBlobType = (kind: CvKind, name: string | null) => (kind === "other" ? "application/octet-stream" : blobType(kind, name ?? ""));
 export const wordFileText = (name: string) => `${name} — a Word file; download it to read.`;
 
 export interface DetailsForm {

@@ -1,8 +1,9 @@
 // The candidate's CV, fetched once with the bearer header: a PDF in a
-// sandboxed frame, a text file as text, anything else to download.
+// sandboxed frame, a text file as text, an image as an image, anything else
+// to download under its own name.
 import { useEffect, useMemo, useState } from "react";
 import { apiFileRequest, saveBlob } from "@web/lib/page-kit/api-file";
-import { C, cvKind, wordFileText } from "./candidate-logic";
+import { C, cvBlobType, cvKind, wordFileText } from "./candidate-logic";
 
 export function CvView({ candidateId, fileName }: { candidateId: string; fileName: string | null }) {
   const [blob, setBlob] = useState<Blob | null>(null);
@@ -16,8 +17,7 @@ export function CvView({ candidateId, fileName }: { candidateId: string; fileNam
       .then(async (res) => {
         if (!res.ok) throw new Error(C.cvFailed);
         const bytes = await res.arrayBuffer();
-        const type = kind === "pdf" ? "application/pdf" : kind === "text" ? "text/plain" : res.headers.get("Content-Type") ?? "application/octet-stream";
-        const b = new Blob([bytes], { type });
+        const b = new Blob([bytes], { type: cvBlobType(kind, fileName) });
         if (!live) return;
         setBlob(b);
         if (kind === "text") setText(new TextDecoder().decode(bytes));
@@ -26,7 +26,7 @@ export function CvView({ candidateId, fileName }: { candidateId: string; fileNam
     return () => {
       live = false;
     };
-  }, [candidateId, kind]);
+  }, [candidateId, kind, fileName]);
   const url = useMemo(() => (blob ? URL.createObjectURL(blob) : null), [blob]);
   useEffect(() => () => void (url && URL.revokeObjectURL(url)), [url]);
 
@@ -36,15 +36,18 @@ export function CvView({ candidateId, fileName }: { candidateId: string; fileNam
   return (
     <div>
       <div className="vek-hiring-actions">
-        <a href={url} target="_blank" rel="noopener noreferrer">
-          {C.openFull}
-        </a>
+        {kind === "other" ? null : (
+          <a href={url} target="_blank" rel="noopener noreferrer">
+            {C.openFull}
+          </a>
+        )}
         <button type="button" onClick={() => saveBlob(blob, name)}>
           {C.download}
         </button>
       </div>
       {kind === "pdf" ? <iframe className="vek-hiring-cv" sandbox="" src={url} title={name} /> : null}
       {kind === "text" ? <pre className="vek-hiring-cv-text">{text}</pre> : null}
+      {kind === "image" ? <img className="vek-hiring-cv-image" src={url} alt={name} /> : null}
       {kind === "other" ? <p className="vek-muted">{wordFileText(name)}</p> : null}
     </div>
   );

@@ -71,6 +71,31 @@ describe("A candidate", () => {
     expect(screen.getByText("Offer.")).toBeTruthy();
   });
 
+  // CVs come from the public careers page: a file served as HTML must not open as a page of the app.
+  it.each([
+    ["cv.docx", "application/octet-stream", false],
+    ["cv.html", "application/octet-stream", false],
+    ["cv.svg", "application/octet-stream", false],
+    ["cv.pdf", "application/pdf", true],
+    ["cv.png", "image/png", true],
+    ["cv.txt", "text/plain", true],
+  ])("gives %s the type %s from its name, whatever type the server sends", async (name, type, inline) => {
+    answer = { ...answer, candidate: candidate({ cv_file_name: name }) };
+    vi.stubGlobal("fetch", vi.fn(async () => new Response("<script>parent.stolen = 1</script>", { status: 200, headers: { "Content-Type": "text/html" } })));
+    const made: Blob[] = [];
+    const real = { create: URL.createObjectURL, revoke: URL.revokeObjectURL };
+    Object.assign(URL, { createObjectURL: (b: Blob) => (made.push(b), "blob:cv"), revokeObjectURL: () => undefined });
+    try {
+      await open();
+      const cv = within(screen.getByRole("region", { name: "CV" }));
+      await vi.waitFor(() => expect(cv.getByRole("button", { name: "Download" })).toBeTruthy());
+      expect(made.map((b) => b.type)).toEqual([type]);
+      expect(cv.queryByRole("link", { name: "Open full size" }) !== null).toBe(inline);
+    } finally {
+      Object.assign(URL, { createObjectURL: real.create, revokeObjectURL: real.revoke });
+    }
+  });
+
   it("clears the stars by choosing the current value, adds a tag, and keeps them in the pool", async () => {
     const t = await open();
     fireEvent.click(screen.getByRole("button", { name: "4 of 5 stars" }));
