@@ -50,6 +50,10 @@ void set_default_path(GtkFileChooser* chooser, const FileDialogRequest& r) {
   }
   if (p.has_parent_path() && fs::is_directory(p.parent_path(), ec)) {
     gtk_file_chooser_set_current_folder(chooser, p.parent_path().c_str());
+  } else if (r.save && !p.has_parent_path()) {
+    // A bare name starts in the Documents folder (else home), not wherever GTK last was.
+    const char* docs = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+    gtk_file_chooser_set_current_folder(chooser, docs != nullptr && *docs != '\0' ? docs : g_get_home_dir());
   }
   if (r.save) {
     gtk_file_chooser_set_current_name(chooser, p.filename().c_str());

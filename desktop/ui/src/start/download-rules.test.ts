@@ -28,6 +28,17 @@ describe("download rules", () => {
   });
 
   it.each([
+    ["/home/ama/.config/autostart/vek.desktop", "vek.desktop"],
+    ["..\\..\\Windows\\cv.docx", "cv.docx"],
+    ["../.bashrc", "bashrc"],
+    ["cv\u0000.pdf\n", "cv.pdf"],
+    ["reports/", "document-2026-03-04.csv"],
+    ["..", "document-2026-03-04.csv"],
+  ])("keeps only a safe base name of %j", (suggested, name) => {
+    expect(downloadName(suggested, "csv", new Date("2026-03-04T12:00:00Z"))).toBe(name);
+  });
+
+  it.each([
     ["", false],
     ["MAILTO:a@b.test", true],
     ["tel:+256700000000", true],

@@ -20,9 +20,14 @@ export function extensionForType(mediaType: string): string {
   return "bin";
 }
 
-// The suggested name trimmed, else "document-YYYY-MM-DD.ext" in UTC.
+// The suggested name trimmed, else "document-YYYY-MM-DD.ext" in UTC. The name
+// comes from a page or a server (an applicant's file, say), so only its last
+// path segment is kept, without control characters or leading dots: it can
+// neither point the save dialog at another folder nor name a hidden file.
 export function downloadName(suggested: string | null | undefined, ext: string, now: Date = new Date()): string {
-  const name = (suggested ?? "").trim();
+  const segments = (suggested ?? "").split(/[/\\]/);
+  // eslint-disable-next-line no-control-regex
+  const name = (segments[segments.length - 1] ?? "").replace(/[\u0000-\u001f\u007f]/g, "").trim().replace(/^\.+/, "").trim();
   if (name) return name;
   return `document-${now.toISOString().slice(0, 10)}.${ext}`;
 }
