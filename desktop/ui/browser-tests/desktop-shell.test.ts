@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it } from "vitest";
 
 import { fakeIpcScript } from "../src/platform/fake-ipc";
+import { axeViolations, expectNoViolations } from "./support/axe";
 import { openInterface, type OpenedInterface } from "./support/harness";
 
 // The main window's shell in Chromium with a fake bridge: the session gate, the
@@ -63,6 +64,7 @@ describe("session gate and sign-in", () => {
     await o.page.getByRole("heading", { name: "Welcome back" }).waitFor();
     await o.page.getByRole("button", { name: "Connecting to 127.0.0.1:9/v1" }).waitFor();
     expect(o.errors).toEqual([]);
+    expectNoViolations(await axeViolations(o.page), expect);
   });
 
   it("a refused sign-in shows the native text and keeps the fields", async () => {

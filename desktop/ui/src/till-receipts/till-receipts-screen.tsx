@@ -81,7 +81,7 @@ export function TillReceiptsScreen() {
   return (
     <div style={{ display: "flex", gap: 16, padding: 20, alignItems: "flex-start", minHeight: 0 }}>
       <section style={{ flex: 1, minWidth: 0 }}>
-        <p style={{ margin: 0, fontSize: 12, textTransform: "uppercase", letterSpacing: 1, color: "#7a6f62" }}>{T.eyebrow}</p>
+        <p style={{ margin: 0, fontSize: 12, textTransform: "uppercase", letterSpacing: 1, color: "#6b6054" }}>{T.eyebrow}</p>
         <h1 style={{ margin: "2px 0 12px", fontSize: 22 }}>{T.title}</h1>
         <input
           type="search"
@@ -164,7 +164,7 @@ function DetailPanel({ sale, onReturned, onClose }: DetailProps) {
   return (
     <aside aria-label="Sale" style={{ width: 360, flex: "none", background: "#fff", border: "1px solid #e2dbd0", borderRadius: 12, padding: 16 }}>
       <div style={{ display: "flex", justifyContent: "space-between", alignItems: "baseline" }}>
-        <span style={{ color: "#7a6f62", fontSize: 12 }}>{T.receipt}</span>
+        <span style={{ color: "#6b6054", fontSize: 12 }}>{T.receipt}</span>
         <button type="button" style={button} onClick={onClose}>
           {T.close}
         </button>

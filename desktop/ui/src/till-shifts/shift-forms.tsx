@@ -35,7 +35,7 @@ export function OpenForm(props: { currency: string; locations: MoneyLocation[]; 
   };
   return (
     <form style={card} onSubmit={submit}>
-      <p style={{ margin: 0, fontSize: 12, color: "#7a6f62", textTransform: "uppercase", letterSpacing: 1 }}>{T.noShift}</p>
+      <p style={{ margin: 0, fontSize: 12, color: "#6b6054", textTransform: "uppercase", letterSpacing: 1 }}>{T.noShift}</p>
       <h2 style={{ margin: "2px 0 4px", fontSize: 18 }}>{T.openTitle}</h2>
       <p style={{ margin: 0, color: "#5c544a" }}>{T.openHelp}</p>
       <label style={label}>

@@ -223,7 +223,7 @@ function Figure({ title, value, under }: { title: string; value: string; under: 
     <div style={{ background: "#faf7f2", borderRadius: 10, padding: 10 }}>
       <div style={{ fontSize: 12, color: "#5c544a" }}>{title}</div>
       <div style={{ fontSize: 18, fontWeight: 700 }}>{value}</div>
-      <div style={{ fontSize: 12, color: "#7a6f62" }}>{under}</div>
+      <div style={{ fontSize: 12, color: "#6b6054" }}>{under}</div>
     </div>
   );
 }

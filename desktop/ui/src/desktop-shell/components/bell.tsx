@@ -58,12 +58,13 @@ export function Bell() {
         }}
       >
         <LineIcon name="bell" />
-        {count ? (
-          <span className="vek-badge vek-badge-red" title={LAUNCHER_TEXTS.bellTooltip}>
-            {count}
-          </span>
-        ) : null}
       </button>
+      {/* beside the button, not in it, so the button's name stays its label */}
+      {count ? (
+        <span className="vek-badge vek-badge-red" title={LAUNCHER_TEXTS.bellTooltip}>
+          {count}
+        </span>
+      ) : null}
       {open ? (
         <div className="vek-popover vek-popover-right" role="dialog" aria-label={LAUNCHER_TEXTS.bellTitle}>
           <h2 className="vek-popover-title">{LAUNCHER_TEXTS.bellTitle}</h2>

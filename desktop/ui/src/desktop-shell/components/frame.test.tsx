@@ -341,7 +341,8 @@ describe("bell", () => {
     );
     await workspace();
     const bell = screen.getByRole("button", { name: "Notifications" });
-    await waitFor(() => expect(within(bell).getByText("1")).toBeTruthy());
+    // the count sits beside the button, so the button's name stays "Notifications"
+    await waitFor(() => expect(within(bell.parentElement!).getByTitle("unread").textContent).toBe("1"));
     const sent = fake.http.find((r) => r.url.endsWith("/notifications"));
     expect(sent?.headers).toContainEqual(["Authorization", "Bearer tok-1"]);
     fireEvent.click(bell);

@@ -96,7 +96,7 @@ export default function AssetsPage() {
           <div key={f.key} className="vek-assets-card">
             <dt>{f.label}</dt>
             <dd>{formatMoneyCompact(r?.[f.key] ?? 0, currency)}</dd>
-            <small className="vek-muted">{f.hint}</small>
+            <dd className="vek-figure-note vek-muted">{f.hint}</dd>
           </div>
         ))}
       </dl>

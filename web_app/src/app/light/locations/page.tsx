@@ -94,7 +94,7 @@ export default function LocationsPage() {
               <div key={f.label} className="vek-loc-card">
                 <dt>{f.label}</dt>
                 <dd>{f.value}</dd>
-                {f.note ? <small className="vek-muted">{f.note}</small> : null}
+                {f.note ? <dd className="vek-figure-note vek-muted">{f.note}</dd> : null}
               </div>
             ))}
           </dl>

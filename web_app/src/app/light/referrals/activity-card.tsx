@@ -47,7 +47,7 @@ export function ActivityCard({ summary, activity, days, onDays }: Props) {
         {bars.map((b) => (
           <div key={b.date} className="vek-rf-bar" title={b.title}>
             <span className="vek-rf-bar-fill" style={{ height: `${b.height}%` }} />
-            {b.signups ? <span className="vek-rf-bar-mark" aria-label={ACTIVITY.signupDay} /> : null}
+            {b.signups ? <span className="vek-rf-bar-mark" role="img" aria-label={ACTIVITY.signupDay} /> : null}
           </div>
         ))}
       </div>
