@@ -249,7 +249,7 @@ export interface SaveBody {
   sku: string | null;
   barcode: string | null;
   track_stock: boolean;
-  stock_qty: number;
+  stock_qty?: number;
   reorder_at: number;
   cost_price_minor: number | null;
   efris_commodity_code?: string | null;
@@ -258,7 +258,9 @@ export interface SaveBody {
   stock_source?: SourceBody;
 }
 
-export function saveBody(v: EditorValues, currency: string, opts: { isNew: boolean; uraEnabled: boolean; source: StockSource | null }): SaveBody {
+// The count goes only when the person set it (or a new product's): the copy
+// read at opening is stale once a delivery or a sale has moved the stock.
+export function saveBody(v: EditorValues, currency: string, opts: { isNew: boolean; uraEnabled: boolean; source: StockSource | null; stockChanged?: boolean }): SaveBody {
   const service = v.kind === "service";
   const counted = !service && v.trackStock;
   const cost = v.cost.trim() === "" ? null : readAmountMinor(v.cost, currency);
@@ -274,10 +276,10 @@ export function saveBody(v: EditorValues, currency: string, opts: { isNew: boole
     sku: v.sku.trim() || null,
     barcode: service ? null : v.barcode.trim() || null,
     track_stock: !service && v.trackStock,
-    stock_qty: counted ? whole(v.stock) : 0,
     reorder_at: counted ? whole(v.reorderAt) : 0,
     cost_price_minor: cost,
   };
+  if (opts.isNew || opts.stockChanged) body.stock_qty = counted ? whole(v.stock) : 0;
   if (opts.uraEnabled) {
     body.efris_commodity_code = v.efrisCode.trim() || null;
     body.efris_tax_category = v.efrisTax.trim() || null;
