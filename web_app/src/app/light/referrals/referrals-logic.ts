@@ -110,7 +110,7 @@ export function activityBars(series: readonly ActivityDay[]) {
       date: d.date,
       height: Math.round((d.clicks * 100) / busiest),
       signups: d.signups > 0,
-      title: `${day}: ${count(d.clicks, "click")}, ${count(d.signups, "signup")}${d.paying > 0 ? `, ${d.paying} paid` : ""}`,
+      title: `${day}: ${d.clicks} clicks, ${d.signups} signups${d.paying > 0 ? `, ${d.paying} paid` : ""}`,
     };
   });
 }
