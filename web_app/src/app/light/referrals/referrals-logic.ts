@@ -83,7 +83,6 @@ export function percentText(part: number, whole: number): string {
   return whole === 0 ? "—" : `${Math.round((part * 100) / whole)}%`;
 }
 
-export const count = (n: number, noun: string) => `${n} ${noun}${n === 1 ? "" : "s"}`;
 
 export const PERIODS = [
   { key: 7, label: "7 days" },
