@@ -262,3 +262,12 @@ it("retries a refused entry with the customer it already created", async () => {
     ["POST", "/customers/c9/credit"],
   ]);
 });
+
+it("offers Import with the page actions, and it opens the credit book's importer", async () => {
+  const t = await open();
+  const actions = document.querySelector(".vek-light-actions") as HTMLElement;
+  expect(within(actions).getAllByRole("button").map((b) => b.textContent)).toContain("Import");
+  fireEvent.click(within(actions).getByRole("button", { name: "Import" }));
+  await t.settle();
+  expect(await seen("dialog", /Import the credit book/)).toBeTruthy();
+});

@@ -83,7 +83,6 @@ export function percentText(part: number, whole: number): string {
   return whole === 0 ? "—" : `${Math.round((part * 100) / whole)}%`;
 }
 
-
 export const PERIODS = [
   { key: 7, label: "7 days" },
   { key: 30, label: "30 days" },
