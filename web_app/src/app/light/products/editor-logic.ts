@@ -4,6 +4,7 @@
 import { amountInputText, readAmountMinor } from "@web/lib/page-helpers";
 import { sourceBody, type SourceBody, type StockSource } from "./stock-logic";
 import type { ProductRow } from "./sheet";
+import { compareNames } from "./name-order";
 
 export const SOLD_BY: ReadonlyArray<{ unit: string; label: string; scale: number; base: string }> = [
   { unit: "each", label: "Each (one at a time)", scale: 1, base: "items" },
@@ -127,7 +128,7 @@ export function kindNote(category: string, kind: "goods" | "service"): string {
 // names once regardless of case; then the categories in use the list lacks.
 export function categoryChoices(categories: readonly CategoryRecord[], inUse: readonly string[]): string[] {
   const active = categories.filter((c) => c.is_active !== false);
-  const order = (a: CategoryRecord, b: CategoryRecord) => (a.sort_order ?? 0) - (b.sort_order ?? 0) || a.name.localeCompare(b.name);
+  const order = (a: CategoryRecord, b: CategoryRecord) => (a.sort_order ?? 0) - (b.sort_order ?? 0) || compareNames(a.name, b.name);
   const tops = active.filter((c) => !c.parent_id).sort(order);
   const out: string[] = [];
   const seen = new Set<string>();
@@ -170,7 +171,7 @@ export const JUST_COUNT = "Just count them";
 
 // `current`: the product's own counting unit, kept as a choice when the list lacks it.
 export function unitChoices(units: readonly UnitRecord[], current = ""): Array<{ value: string; label: string }> {
-  const active = units.filter((u) => u.is_active !== false).sort((a, b) => (a.sort_order ?? 0) - (b.sort_order ?? 0) || a.name.localeCompare(b.name));
+  const active = units.filter((u) => u.is_active !== false).sort((a, b) => (a.sort_order ?? 0) - (b.sort_order ?? 0) || compareNames(a.name, b.name));
   const out = [{ value: "", label: JUST_COUNT }, ...active.map((u) => ({ value: u.abbreviation, label: `${u.name} (${u.abbreviation})` }))];
   if (current.trim() && !out.some((o) => o.value === current)) out.push({ value: current, label: current });
   return out;
