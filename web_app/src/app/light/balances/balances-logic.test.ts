@@ -38,9 +38,9 @@ describe("totals per currency", () => {
     expect(currencyTotals([])).toEqual([]);
   });
 
-  it("leaves out what customers owe", () => {
+  it("lists every location the answer gives, what customers owe too", () => {
     const owed = { id: "r", label: "Customers owe", type: "receivable", currency: "UGX", balance_minor: 9 };
-    expect(accountsOf({ locations: [till, owed] }).map((l) => l.id)).toEqual(["a"]);
+    expect(accountsOf({ locations: [till, owed] }).map((l) => l.id)).toEqual(["a", "r"]);
     expect(accountsOf(null)).toEqual([]);
   });
 });

@@ -5,7 +5,7 @@ import type { PrintableDocument } from "@ui/printable/document";
 import type { CsvCell } from "@web/lib/csv";
 import { rangeLabel, type DateRange } from "@web/lib/date-range";
 import { amountText, plainAmount, readTime, wordsForCode } from "@web/lib/page-helpers";
-import { pickLocations, type BusinessRecord } from "@web/lib/page-kit/data";
+import type { BusinessRecord } from "@web/lib/page-kit/data";
 import { dateFormat } from "@ui/shared/intl-format";
 
 export interface BalanceLocation {
@@ -43,9 +43,9 @@ export function plural(n: number, one: string, many: string): string {
   return `${n} ${n === 1 ? one : many}`;
 }
 
-// Money locations only: what customers owe is no account of the business's own.
+// Every location the answer gives, what customers owe among them.
 export function accountsOf(answer: BalancesAnswer | null): BalanceLocation[] {
-  return pickLocations(answer?.locations ?? [], null) as BalanceLocation[];
+  return [...(answer?.locations ?? [])];
 }
 
 export function subtitle(accounts: readonly BalanceLocation[] | null): string {

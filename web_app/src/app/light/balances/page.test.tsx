@@ -34,16 +34,17 @@ function serve(over: Partial<Record<"balances" | "movement" | "sheet", (req: See
 
 afterEach(() => vi.restoreAllMocks());
 
-it("shows each account's movement and balance, and totals per currency only", async () => {
+it("shows each location's movement and balance, what customers owe too, and totals per currency only", async () => {
   const t = await renderPage(() => import("./page"), { path: "/light/balances", serve: serve() });
-  expect(screen.getByText("3 accounts · click one to see what moved")).toBeTruthy();
+  expect(screen.getByText("4 accounts · click one to see what moved")).toBeTruthy();
   const totals = [...document.querySelectorAll(".vek-bal-total")].map((e) => e.textContent);
-  expect(totals).toEqual(["In UGXUGX 45,000", "In USDUSD 850.00"]);
+  expect(totals).toEqual(["In UGXUGX 228,500", "In USDUSD 850.00"]);
   const rows = screen.getAllByRole("row").slice(1).map((r) => [...r.querySelectorAll("td")].map((c) => c.textContent));
   expect(rows).toEqual([
     ["Cash drawer", "Cash", "272,500", "55,000", "UGX 50,000", "2 Mar 26"],
     ["MTN Mobile Money", "Mobile Money", "—", "—", "UGX -5,000", "—"],
     ["Dollar account", "Bank", "—", "—", "USD 850.00", "—"],
+    ["Customers owe", "Receivable", "—", "—", "UGX 183,500", "—"],
   ]);
   expect(screen.getByText("UGX -5,000").className).toContain("vek-bal-neg");
   expect(screen.getByText("movement over this period")).toBeTruthy();
@@ -111,7 +112,7 @@ it("offline, shows the kept figures but never another account's entries as this 
   t.page.online.value = false;
   fireEvent.click(screen.getByRole("button", { name: "90 days" }));
   await t.settle();
-  expect(screen.getByText("UGX 45,000")).toBeTruthy();
+  expect(screen.getByText("UGX 228,500")).toBeTruthy();
   fireEvent.click(screen.getByText("Dollar account"));
   await t.settle();
   const p = within(screen.getByRole("complementary", { name: "Dollar account" }));
@@ -152,7 +153,7 @@ it("prints from a window opened at the click, with one total line per currency",
   expect(html).toContain("Nakato &lt;General&gt; Store");
   expect(html).toContain("Movement for 30 days");
   expect(html.match(/<tr class="strong"><td>Total (UGX|USD)<\/td>/g)).toHaveLength(2);
-  expect(html).not.toContain("Customers owe");
+  expect(html).toContain("Customers owe");
   expect(print).toHaveBeenCalledTimes(1);
 });
 
@@ -171,6 +172,7 @@ it("exports the balances as CSV", async () => {
     "Cash drawer,Cash,UGX,50000,272500,55000,61",
     "MTN Mobile Money,Mobile Money,UGX,-5000,0,0,0",
     "Dollar account,Bank,USD,850.00,0.00,0.00,0",
+    "Customers owe,Receivable,UGX,183500,0,0,0",
   ]);
 });
 

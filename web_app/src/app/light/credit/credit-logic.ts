@@ -216,6 +216,14 @@ export function entryKind(e: Pick<CreditEntry, "entry_type" | "balance_delta_min
   return { label: "Write-off / Adj", sign: "−" };
 }
 
+// An edited adjustment starts in the direction it was recorded with; the mark
+// only decides for an entry that moved nothing.
+export function startsAsIncrease(e: Pick<CreditEntry, "entry_type" | "balance_delta_minor" | "description">): boolean {
+  if (e.entry_type !== "adjustment") return false;
+  if (e.balance_delta_minor !== 0) return e.balance_delta_minor > 0;
+  return INCREASE_MARK.test(e.description ?? "");
+}
+
 export const shownDescription = (d: string | null | undefined) => (d ?? "").replace(INCREASE_MARK, "");
 
 // The amount as typed: commas dropped; empty or unreadable counts 0.

@@ -8,7 +8,7 @@ import { runWrite, type WriteOutcome } from "@web/lib/page-kit/write";
 import { amountInputText, amountText as plainMoney, localDay } from "@web/lib/page-helpers";
 import { addEntry, createCustomer, editEntry, setLimit } from "./api";
 import {
-  editEntryBody, halfOf, isOwing, limitMinor, limitWarning, money, newEntryBody, readEntryAmount, shownDescription, type EntryForm,
+  editEntryBody, halfOf, isOwing, limitMinor, limitWarning, money, newEntryBody, readEntryAmount, shownDescription, startsAsIncrease, type EntryForm,
 } from "./credit-logic";
 import type { PaidReceipt } from "./credit-printables";
 import { DIALOG, PANEL } from "./credit-texts";
@@ -52,7 +52,7 @@ export function EntryDialog({ start, accounts, account, pageCur, onClose, onSave
   const [newName, setNewName] = useState("");
   const [newPhone, setNewPhone] = useState("");
   const [newLimit, setNewLimit] = useState("");
-  const [increase, setIncrease] = useState(() => !!edit && /^\[\+\]/.test(edit.description ?? ""));
+  const [increase, setIncrease] = useState(() => !!edit && startsAsIncrease(edit));
   const customer = isNew ? null : (accounts.find((a) => a.customer_id === chosen) ?? null);
   const currency = edit?.currency || customer?.currency || pageCur;
   const [amountText, setAmountText] = useState(() => (edit ? amountInputText(edit.amount_minor, edit.currency || currency) : ""));
@@ -62,6 +62,8 @@ export function EntryDialog({ start, accounts, account, pageCur, onClose, onSave
   const [locationId, setLocationId] = useState("");
   const [error, setError] = useState<string | null>(null);
   const [saving, setSaving] = useState(false);
+  // The customer this dialog already created: a retry after a refused entry goes on with it.
+  const [created, setCreated] = useState<{ id: string; name: string } | null>(null);
 
   const newPayment = !edit && type === "payment";
   const balances = useBusinessData<{ locations?: BalanceLocation[] }>(account, newPayment ? BALANCES_PATH : null);
@@ -77,7 +79,10 @@ export function EntryDialog({ start, accounts, account, pageCur, onClose, onSave
     setSaving(true);
     let customerId: string | null = edit ? start.customerId : isNew ? null : customer?.customer_id ?? null;
     let name = customer?.customer_name ?? newName.trim();
-    if (!edit && isNew) {
+    if (!edit && isNew && created) {
+      customerId = created.id;
+      name = created.name;
+    } else if (!edit && isNew) {
       const made = await runWrite(() => createCustomer(newName.trim(), newPhone.trim() || null), { failed: DIALOG.failed });
       if (made.kind === "failed") {
         setSaving(false);
@@ -85,6 +90,7 @@ export function EntryDialog({ start, accounts, account, pageCur, onClose, onSave
       }
       customerId = made.data?.id ?? null;
       name = newName.trim();
+      if (customerId) setCreated({ id: customerId, name });
       const limit = limitMinor(newLimit, currency);
       if (customerId && limit !== null) {
         const id = customerId;

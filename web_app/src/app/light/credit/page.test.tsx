@@ -21,12 +21,24 @@ const LEDGER: CreditLedger = {
   entries: [{ id: "e1", entry_type: "credit", amount_minor: 45_000, currency: "UGX", description: `Soda ${HOSTILE}`, reference: "INV-1", occurred_at: "2026-03-01T12:00:00Z", running_balance_minor: 45_000, balance_delta_minor: 45_000 }],
 };
 
+// An increase recorded through the direction field: no mark in its description.
+const KES_LEDGER: CreditLedger = {
+  ...acc("c2", "Kato", 10_000, 2, { currency: "KES" }),
+  entries: [{ id: "e2", entry_type: "adjustment", amount_minor: 10_000, currency: "KES", description: "Late fee", reference: null, occurred_at: "2026-03-01T12:00:00Z", running_balance_minor: 10_000, balance_delta_minor: 10_000 }],
+};
+
 let book: CreditAccount[] = BOOK;
 let offline = false;
+let refuseEntries = 0;
 function serve(req: SeenRequest) {
   if (offline) return "network-error" as const;
   if (req.path === "/customers/credit") return { status: 200, json: book };
   if (req.path === "/customers/c1/credit" && req.method === "GET") return { status: 200, json: LEDGER };
+  if (req.path === "/customers/c2/credit" && req.method === "GET") return { status: 200, json: KES_LEDGER };
+  if (refuseEntries > 0 && req.method === "POST" && /^\/customers\/[^/]+\/credit$/.test(req.path)) {
+    refuseEntries -= 1;
+    return { status: 422, json: {} };
+  }
   if (req.method === "DELETE") return { status: 500, json: { detail: "" } };
   if (req.path === "/customers/c1/credit-limit") return { status: 422, json: { detail: "Limit too high" } };
   if (req.method === "PATCH") return { status: 200, json: { balance_minor: 50_000 } };
@@ -41,6 +53,7 @@ const printed: string[] = [];
 beforeEach(() => {
   book = BOOK;
   offline = false;
+  refuseEntries = 0;
   printed.length = 0;
   vi.spyOn(window, "open").mockImplementation(() => {
     const doc = { open() {}, write: (h: string) => printed.push(h), close() {} };
@@ -212,4 +225,49 @@ it("edits an entry as an increase, says when a removal or a limit fails", async 
   fireEvent.click(within(panel).getByRole("button", { name: "Save" }));
   await waitFor(() => expect(screen.getByRole("alert").textContent).toContain("Could not update credit limit."), WAIT);
   expect(t.page.server.writes().at(-1)!.body).toEqual({ credit_limit_minor: 900_000 });
+});
+
+it("edits a recorded increase as an increase: saved unchanged, it stays one", async () => {
+  book = [BOOK[0]!, KES_LEDGER, BOOK[2]!];
+  const t = await open();
+  click(/^Kato/);
+  const panel = await seen("region", /^Kato/);
+  expect(await within(panel).findByText("Adjustment (+)", {}, WAIT)).toBeTruthy();
+  fireEvent.click(within(panel).getByRole("button", { name: "Edit" }));
+  const dialog = await seen("dialog", "Edit credit book entry");
+  expect((within(dialog).getByRole("combobox", { name: "Adjustment type" }) as HTMLSelectElement).value).toBe("increase");
+  expect((within(dialog).getByRole("textbox", { name: "Amount (KES) *" }) as HTMLInputElement).value).toBe("100");
+  fireEvent.click(within(dialog).getByRole("button", { name: "Save changes" }));
+  await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull(), WAIT);
+  expect(t.page.server.writes().map((w) => [w.method, w.path, w.body])).toEqual([
+    ["PATCH", "/customers/c2/credit/e2", { entry_type: "adjustment", amount_minor: 10_000, description: "[+] Late fee", reference: null, occurred_at: "2026-03-01T12:00:00.000Z" }],
+  ]);
+});
+
+it("retries a refused entry with the customer it already created", async () => {
+  const t = await open();
+  refuseEntries = 1;
+  click("Give credit");
+  const dialog = await seen("dialog", "Give credit");
+  fireEvent.click(within(dialog).getByRole("button", { name: "+ New customer" }));
+  fireEvent.change(within(dialog).getByRole("textbox", { name: "Customer name *" }), { target: { value: "Nalongo" } });
+  fireEvent.change(within(dialog).getByRole("textbox", { name: "Amount (UGX) *" }), { target: { value: "5000" } });
+  fireEvent.click(within(dialog).getByRole("button", { name: "Record credit" }));
+  expect(await within(dialog).findByRole("alert", {}, WAIT)).toBeTruthy();
+  fireEvent.click(within(dialog).getByRole("button", { name: "Record credit" }));
+  await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull(), WAIT);
+  expect(t.page.server.writes().map((w) => [w.method, w.path])).toEqual([
+    ["POST", "/customers"],
+    ["POST", "/customers/c9/credit"],
+    ["POST", "/customers/c9/credit"],
+  ]);
+});
+
+it("offers Import with the page actions, and it opens the credit book's importer", async () => {
+  const t = await open();
+  const actions = document.querySelector(".vek-light-actions") as HTMLElement;
+  expect(within(actions).getAllByRole("button").map((b) => b.textContent)).toContain("Import");
+  fireEvent.click(within(actions).getByRole("button", { name: "Import" }));
+  await t.settle();
+  expect(await seen("dialog", /Import the credit book/)).toBeTruthy();
 });

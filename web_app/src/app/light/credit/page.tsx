@@ -6,7 +6,7 @@ import { usePageKeys } from "@ui/shared/page-keys";
 import { LoadError } from "@ui/shared/widgets";
 import { PageHeader } from "@web/lib/page-frame/frame";
 import { useHandOff } from "@web/lib/page-frame/hand-off-hook";
-import { ImportButton } from "@web/lib/import/import-button";
+import { useImporter } from "@web/lib/import/import-button";
 import { listOf, useBusiness, useBusinessData } from "@web/lib/page-kit/data";
 import { ListTabs, ListToolbar, SearchBox, useDebouncedSearch } from "@web/lib/page-kit/list-toolbar";
 import { useNotice } from "@web/lib/page-kit/notice";
@@ -48,6 +48,7 @@ export default function CreditBookPage() {
   const [notice, showNotice, faded] = useNotice();
   const waiting = useWaitingIds(auth.token, creditCustomerOf);
   const ledger = useBusinessData<CreditLedger>(auth, expanded ? ledgerPath(expanded) : null);
+  const importer = useImporter({ type: "credit", currency, onImported: book.reload, onError: setError });
 
   // The first list that shows nobody owing opens on "All", once.
   const [firstSeen, setFirstSeen] = useState(false);
@@ -84,6 +85,7 @@ export default function CreditBookPage() {
   };
   const actions = [
     { label: ACTIONS.ask, icon: "spark" as const, onClick: askWendari },
+    { label: ACTIONS.import, icon: "upload" as const, onClick: () => void importer.start(), disabled: importer.opening },
     { label: ACTIONS.give, icon: "plus" as const, primary: true, onClick: () => startEntry("credit") },
     { label: ACTIONS.pay, icon: "moneyIn" as const, onClick: () => startEntry("payment") },
     ...(accounts.length > 0
@@ -124,7 +126,6 @@ export default function CreditBookPage() {
               </option>
             ))}
           </select>
-          <ImportButton type="credit" currency={currency} label={ACTIONS.import} onImported={book.reload} onError={setError} />
         </ListToolbar>
       </div>
       <div className="vek-cb-list">
@@ -156,6 +157,7 @@ export default function CreditBookPage() {
           ))
         )}
       </div>
+      {importer.wizard}
       {dialog ? (
         <EntryDialog
           start={dialog}

@@ -31,6 +31,7 @@ export const PAGE = {
   statement: "Statement",
   preparing: "Preparing…",
   statementFailed: "Could not prepare that statement.",
+  preparingStatement: "Preparing the statement…",
   whatsapp: "WhatsApp",
   email: "Email",
   edit: "Edit",

@@ -123,20 +123,31 @@ describe("the list", () => {
     expect(screen.queryByRole("region", { name: "Summary" })).toBeNull();
   });
 
-  it("prints one statement from the arrangement the server sends, and says when it cannot", async () => {
+  it("prints one statement from the arrangement the server sends, in a window opened at the click, and says when it cannot", async () => {
     const written: string[] = [];
-    const target = { document: { open() {}, write: (h: string) => written.push(h), close() {} }, addEventListener() {}, print() {} };
+    const closed = vi.fn();
+    const target = { document: { open() {}, write: (h: string) => written.push(h), close() {} }, addEventListener() {}, print() {}, close: closed };
     const opened = vi.spyOn(window, "open").mockReturnValue(target as unknown as Window);
     const t = await open();
     fireEvent.click(within(screen.getByRole("listitem", { name: "Ssekandi Hardware" })).getByRole("button", { name: "Statement" }));
+    // opened before the arrangement is read, so no pop-up blocker stops it
+    expect(opened).toHaveBeenCalledTimes(1);
+    expect(written).toEqual([expect.stringContaining("Preparing the statement…")]);
     await t.settle();
     expect(opened).toHaveBeenCalledTimes(1);
-    expect(written[0]).toContain("INSTALLMENT STATEMENT");
-    expect(written[0]).toContain("INST-A1");
+    expect(written[1]).toContain("INSTALLMENT STATEMENT");
+    expect(written[1]).toContain("INST-A1");
     list = list.filter((a) => a.id !== "a2");
     fireEvent.click(within(screen.getByRole("listitem", { name: "Mama Grace" })).getByRole("button", { name: "Statement" }));
     await t.settle();
     expect(screen.getByRole("alert").textContent).toContain("Could not prepare that statement.");
+    expect(closed).toHaveBeenCalledTimes(1);
+  });
+
+  it("draws the initials as the credit book does: letters and digits only", async () => {
+    await open("/light/installments", [arr("w1", { counterparty_name: "Wanjiru (office order)" }), arr("w2", { counterparty_name: "(Kamau)" })]);
+    const badge = (name: string) => screen.getByRole("listitem", { name }).querySelector(".vek-ins-badge")!.textContent;
+    expect([badge("Wanjiru (office order)"), badge("(Kamau)")]).toEqual(["WO", "KA"]);
   });
 });
 

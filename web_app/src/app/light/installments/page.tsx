@@ -4,7 +4,9 @@ import { useEffect, useRef, useState } from "react";
 import { readCachedApiData, subscribeToCachedApiData } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { usePageKeys } from "@ui/shared/page-keys";
+import { buildDocumentHtml } from "@ui/printable/document";
 import { printDocument } from "@ui/printable/print";
+import { openPreparedPrint, PRINT_WINDOW_BLOCKED } from "@web/lib/page-kit/prepared-print";
 import { LoadError } from "@ui/shared/widgets";
 import { downloadText } from "@web/lib/csv";
 import { PageHeader } from "@web/lib/page-frame/frame";
@@ -113,13 +115,18 @@ export default function InstallmentsPage() {
     if (text) showNotice(text);
     list.reload();
   };
+  // The window opens at the click, while the arrangement is read: opened after
+  // the answer it would be blocked as a pop-up.
   const statement = async (a: Arrangement) => {
-    setPreparing(a.id);
     setError(null);
+    const w = openPreparedPrint(P.preparingStatement);
+    if (!w) return setError(PRINT_WINDOW_BLOCKED);
+    setPreparing(a.id);
     try {
       const full = await getArrangement(a.id);
-      printDocument(statementDocument(full, { name: businessName, record: cached }, new Date()));
+      w.show(buildDocumentHtml(statementDocument(full, { name: businessName, record: cached }, new Date())));
     } catch {
+      w.close();
       setError(P.statementFailed);
     } finally {
       setPreparing(null);

@@ -65,14 +65,13 @@ export function entryTitle(t: LedgerTxn): string {
 // The mark of an entry still waiting on this computer; the feed draws it apart.
 export const NOT_SENT = "Not sent yet";
 
+// By exact code; an invoice's payment and a till sale are the same sources
+// under the codes the money register lists for them.
+const SOURCE_MARKS: Readonly<Record<string, string>> = { invoice: "Invoice", invoice_payment: "Invoice", pos: "POS", pos_sale: "POS", sms: "SMS" };
+
 export function sourceMark(t: LedgerTxn): string {
   if (isQueued(t)) return NOT_SENT;
-  // The server names a source's variants after it ("invoice_payment", "pos_sale").
-  const source = t.source_type ?? "";
-  if (/^invoice(_|$)/.test(source)) return "Invoice";
-  if (/^pos(_|$)/.test(source)) return "POS";
-  if (/^sms(_|$)/.test(source)) return "SMS";
-  return "Manual";
+  return SOURCE_MARKS[t.source_type ?? ""] ?? "Manual";
 }
 
 export function locationLabel(l: Pick<LedgerLocation, "label" | "provider_name">): string {

@@ -132,6 +132,9 @@ describe("the feed", () => {
     [{ source_type: "invoice_payment" }, ["Invoice"]],
     [{ source_type: "pos_sale" }, ["POS"]],
     [{ source_type: "possible_duplicate" }, ["Manual"]],
+    [{ source_type: "invoice_refund" }, ["Manual"]],
+    [{ source_type: "pos_return" }, ["Manual"]],
+    [{ source_type: "sms_import" }, ["Manual"]],
   ])("marks of %o", (p, want) => expect(entryMarks(txn(p))).toEqual(want));
 
   it("filters by type, account and search on title, counterparty or category in words", () => {

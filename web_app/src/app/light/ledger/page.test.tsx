@@ -120,6 +120,20 @@ describe("the ledger page", () => {
     expect(screen.getByText("4 entries · click a line to see its posting")).toBeTruthy();
   });
 
+  it("keeps the account chosen on the Ledger tab there: P&L and Accounts still see every account", async () => {
+    await open();
+    fireEvent.click(screen.getByRole("tab", { name: "Accounts" }));
+    fireEvent.click(within(screen.getByText("Stanbic · Stanbic Bank").closest("tr") as HTMLElement).getByRole("button", { name: "View entries →" }));
+    expect(screen.getByText("1 entry · click a line to see its posting")).toBeTruthy();
+    fireEvent.click(screen.getByRole("tab", { name: "Profit & loss" }));
+    expect(screen.queryByText("No income in this period.")).toBeNull();
+    expect(screen.getByText("Income: 71%")).toBeTruthy();
+    fireEvent.click(screen.getByRole("tab", { name: "Accounts" }));
+    expect(screen.getByText("Cash drawer")).toBeTruthy();
+    fireEvent.click(screen.getByRole("tab", { name: "Ledger" }));
+    expect(screen.getByText("1 entry · click a line to see its posting")).toBeTruthy();
+  });
+
   it("shows contacts and profit and loss for the period", async () => {
     await open();
     fireEvent.click(screen.getByRole("tab", { name: "Contacts" }));

@@ -64,7 +64,8 @@ export default function LedgerPage() {
   const contacts = buildContacts(inRange, base);
   const people = contactSummary(contacts);
   const feed = filterFeed(inRange, { type, account, search: search.applied });
-  const searched = inRange.filter((t) => (account === null || t.money_location_id === account) && matchesSearch(t, search.applied));
+  // the account chip belongs to the Ledger tab: P&L and Accounts see every account
+  const searched = inRange.filter((t) => matchesSearch(t, search.applied));
   const note = fxNote(inRange, base);
 
   if (!auth.token) return null;

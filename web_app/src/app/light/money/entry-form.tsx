@@ -20,6 +20,7 @@ import {
 } from "./entry";
 import { ArrangementFields, Pile, Preview, SplitLines, type SplitLine } from "./entry-parts";
 import { recordEntries, type RecordInput } from "./record";
+import { noonIso } from "../installments/installments-logic";
 import type { Category, TxType } from "./sheet";
 
 export const CLOSE_AFTER_MS = 650;
@@ -170,7 +171,13 @@ export function EntryForm({ account, startType, onClose }: { account: PageAccoun
       entries: formEntries(),
       categoryLines: lines ?? null,
       amount,
-      arrangement: arrangement ? { total: readEntryAmount(arrangement.totalText, currency), dueAt: arrangement.finishBy || null } : null,
+      arrangement: arrangement
+        ? {
+            total: readEntryAmount(arrangement.totalText, currency),
+            dueAt: noonIso(arrangement.finishBy),
+            terms: { type, counterparty_name: who.trim() || null, category_code: category?.code ?? null, currency, class_id: classId || null, note: note.trim() || null },
+          }
+        : null,
     });
   };
 

@@ -1,13 +1,14 @@
 import { describe, expect, it, vi } from "vitest";
 import type { PendingItem } from "@ui/api";
-import { ALL_DATES, customRange } from "@web/lib/date-range";
+import { ALL_DATES, customRange, presetRange } from "@web/lib/date-range";
 import { allocation, checkEntry, occurredAtFor, previewAmount, readRate, restFor, splitLinesFor, type EntryCheckInput, type PileEntry } from "./entry";
-import { recordEntries, type RecordCalls, type RecordInput } from "./record";
+import { recordEntries, type ArrangementBody, type ArrangementInput, type RecordCalls, type RecordInput } from "./record";
 import {
   baseFor,
   csvFileName,
   csvRows,
   editBody,
+  emptyText,
   fetchRegister,
   lockReason,
   pendingRows,
@@ -76,6 +77,18 @@ describe("sheet", () => {
     ["manual", "Recorded"], ["pos_sale", "Till"], ["invoice_payment", "Invoice"], ["supplier_bill", "Bill"], ["fixed_asset_depreciation", "Asset"],
     ["detected", "Imported"], ["statement_import", "Statement"], ["qbo_migration", "QuickBooks"], ["bank_feed_sync", "Bank Feed Sync"],
   ])("source %s reads %s", (source, want) => expect(sourceText(tx({ source_type: source }))).toBe(want));
+
+  it.each([
+    [{}, "Nothing recorded yet."],
+    [{ range: presetRange(30) }, "Nothing matches that filter."],
+    [{ range: customRange("2026-01-01", null) }, "Nothing matches that filter."],
+    [{ search: "rent" }, "Nothing matches that filter."],
+    [{ tab: "expense" }, "Nothing matches that filter."],
+    [{ currencies: 1 }, "Nothing matches that filter."],
+    [{ answered: false }, "Nothing matches that filter."],
+  ])("an empty sheet with %j says %s", (over, want) => {
+    expect(emptyText({ answered: true, search: "", tab: "all", range: ALL_DATES, currencies: 0, pending: 0, ...over })).toBe(want);
+  });
 
   it("reads a category by name or code, case ignored, among the active ones of the row's type", () => {
     const cats = [{ code: "sales", name: "Sales" }, { code: "other_income", name: "Other income" }, { code: "old", name: "Old", is_active: false }];
@@ -263,6 +276,12 @@ function fakeCalls(over: Partial<RecordCalls> = {}) {
   return { calls, log };
 }
 
+// The arrangement as the form states it, with the entry's who, category and type.
+const arr = (total: number, dueAt: string | null = null, over: Partial<PileEntry> = {}): ArrangementInput => {
+  const { type, counterparty_name, category_code, currency, class_id, note } = entry(over);
+  return { total, dueAt, terms: { type, counterparty_name, category_code, currency, class_id, note } };
+};
+
 const recordInput = (over: Partial<RecordInput> = {}): RecordInput => ({ pile: [], entries: [entry()], categoryLines: null, amount: 4_000, arrangement: null, ...over });
 
 describe("recording", () => {
@@ -305,32 +324,39 @@ describe("recording", () => {
 
   it("records the pile before it starts an arrangement, and says what was saved when a later step fails", async () => {
     const { calls, log } = fakeCalls();
-    const out = await recordEntries(calls, recordInput({ pile: [entry({ amount_minor: 700 })], arrangement: { total: 50_000, dueAt: null } }));
+    const out = await recordEntries(calls, recordInput({ pile: [entry({ amount_minor: 700 })], arrangement: arr(50_000) }));
     expect(log).toEqual(["batch 700", "arrangement 50000 Okello", "pay arr1 4000"]);
     expect(out).toEqual({ kind: "saved", notice: "1 entry recorded. Arrangement started, first payment recorded." });
 
     const failing = fakeCalls({ createArrangement: async () => { throw new Error("Arrangements are off"); } });
-    expect(await recordEntries(failing.calls, recordInput({ pile: [entry()], arrangement: { total: 50_000, dueAt: null } }))).toEqual({
+    expect(await recordEntries(failing.calls, recordInput({ pile: [entry()], arrangement: arr(50_000) }))).toEqual({
       kind: "partly", notice: "Partly saved: Arrangements are off Check Transactions and Installments before recording this again.",
     });
   });
 
   it.each([
-    [{ arrangement: { total: 0, dueAt: null } }, { kind: "failed", error: "Set the agreed total first." }],
-    [{ arrangement: { total: 9, dueAt: null }, entries: [entry({ counterparty_name: " " })] }, { kind: "failed", error: "Say who is paying you." }],
-    [{ arrangement: { total: 9, dueAt: null }, entries: [entry({ type: "expense", counterparty_name: null })] }, { kind: "failed", error: "Say who you are paying." }],
-    [{ arrangement: { total: 9, dueAt: null }, entries: [], amount: 0 }, { kind: "failed", error: "Say who is paying you." }],
+    [{ arrangement: arr(0) }, { kind: "failed", error: "Set the agreed total first." }],
+    [{ arrangement: arr(9, null, { counterparty_name: " " }) }, { kind: "failed", error: "Say who is paying you." }],
+    [{ arrangement: arr(9, null, { type: "expense", counterparty_name: null }), entries: [], amount: 0 }, { kind: "failed", error: "Say who you are paying." }],
     [{ entries: [] }, { kind: "failed", error: "Enter an amount greater than zero." }],
   ] as const)("refuses %j", async (over, want) => {
     expect(await recordEntries(fakeCalls().calls, recordInput(over as Partial<RecordInput>))).toEqual(want);
   });
 
-  it("an arrangement without a first payment, and a payment answer without its id", async () => {
-    const none = fakeCalls();
-    const out = await recordEntries(none.calls, recordInput({ entries: [], amount: 0, arrangement: { total: 9_000, dueAt: "2027-01-31" } }));
-    expect(out).toEqual({ kind: "failed", error: "Say who is paying you." });
+  it.each(["income", "expense"] as const)("starts a %s arrangement without a first payment", async (type) => {
+    const bodies: ArrangementBody[] = [];
+    const none = fakeCalls({ createArrangement: async (b) => (bodies.push(b), "arr1") });
+    const out = await recordEntries(none.calls, recordInput({ entries: [], amount: 0, arrangement: arr(9_000, "2027-01-31T09:00:00.000Z", { type, currency: "KES" }) }));
+    expect(out).toEqual({ kind: "saved", notice: "Arrangement started. Add payments as they come in." });
+    expect(none.log).toEqual([]);
+    expect(bodies).toEqual([{
+      direction: type, counterparty_name: "Okello", category_code: "sales", expected_total_minor: 9_000, currency: "KES", due_at: "2027-01-31T09:00:00.000Z", class_id: null, note: null,
+    }]);
+  });
+
+  it("says when a payment answer comes without its id", async () => {
     const noId = fakeCalls({ payArrangement: async () => null });
-    expect(await recordEntries(noId.calls, recordInput({ arrangement: { total: 9_000, dueAt: null } }))).toEqual({
+    expect(await recordEntries(noId.calls, recordInput({ arrangement: arr(9_000) }))).toEqual({
       kind: "partly", notice: "The payment was recorded, but the server did not say which one — split it from the Transactions page.",
     });
   });

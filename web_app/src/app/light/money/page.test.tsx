@@ -26,10 +26,15 @@ const BUSINESS = {
 };
 
 let batchIds: string[] = [];
+let exportFails = 0;
 let offline = false;
 
 function serve(req: SeenRequest) {
   if (offline && req.method !== "GET") return "network-error" as const;
+  if (exportFails > 0 && req.path.startsWith("/transactions/sheet") && req.path.includes("page_size=200")) {
+    exportFails -= 1;
+    return { status: 500, json: {} };
+  }
   if (req.path.startsWith("/transactions/sheet")) return { status: 200, json: SHEET };
   if (req.path === "/businesses/current") return { status: 200, json: BUSINESS };
   if (req.path.startsWith("/businesses/current/categories?transaction_type=income")) return { status: 200, json: [{ code: "sales", name: "Sales" }, { code: "services", name: "Services" }] };
@@ -39,6 +44,7 @@ function serve(req: SeenRequest) {
   if (req.path === "/transactions/manual/batch") return { status: 201, json: { transactions: batchIds } };
   if (/^\/transactions\/[^/]+\/split$/.test(req.path)) return { status: 200, json: {} };
   if (req.path === "/transactions/transfer") return { status: 201, json: {} };
+  if (req.path === "/installments" && req.method === "POST") return { status: 201, json: { id: "arr1" } };
   return undefined;
 }
 
@@ -158,6 +164,33 @@ describe("money page", () => {
     fireEvent.click(screen.getByRole("button", { name: "Open row" }));
     expect(screen.getByText("This one is not on the server yet. It opens once it has synced.")).toBeTruthy();
     expect(window.location.pathname).toBe("/light/money");
+  });
+
+  it("starts an arrangement with nothing paid yet, due at local noon of the day picked", async () => {
+    const p = await open("/light/money?record=expense");
+    type(field("Who you paid"), "Kampala Motors");
+    fireEvent.click(screen.getByLabelText(/Paying this in installments/));
+    type(field("Agreed total (UGX)"), "90000");
+    type(field("Finish by"), "2027-01-31");
+    fireEvent.click(screen.getByRole("button", { name: "Start arrangement" }));
+    await p.settle();
+    expect(screen.queryByRole("alert")).toBeNull();
+    expect(p.page.server.writes().map((w) => [w.path, w.body])).toEqual([
+      ["/installments", expect.objectContaining({ direction: "expense", counterparty_name: "Kampala Motors", category_code: "transport", expected_total_minor: 90_000, due_at: new Date(2027, 0, 31, 12).toISOString() })],
+    ]);
+    expect(await screen.findByText("Arrangement started. Add payments as they come in.", {}, { timeout: 5_000 })).toBeTruthy();
+  });
+
+  it("a later export that works clears the failed one's line", async () => {
+    const p = await open();
+    exportFails = 1;
+    fireEvent.click(screen.getByRole("button", { name: "Export CSV" }));
+    await p.settle();
+    expect(screen.getByRole("alert").textContent).toBe("Could not export.");
+    fireEvent.click(screen.getByRole("button", { name: "Export CSV" }));
+    await p.settle();
+    expect(screen.getByText("Exported 2 transactions.")).toBeTruthy();
+    expect(screen.queryByRole("alert")).toBeNull();
   });
 
   it("O opens money out and Escape closes the form", async () => {

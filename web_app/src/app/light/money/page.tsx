@@ -28,6 +28,7 @@ import { printRegister } from "./register-print";
 import {
   baseFor,
   csvFileName,
+  emptyText,
   csvRows,
   CSV_HEADER,
   editBody,
@@ -165,7 +166,10 @@ export default function MoneyPage() {
 
   const closeForm = (text: string | null) => {
     setOpen(null);
-    if (text) setNotice(text);
+    if (text) {
+      setError(null);
+      setNotice(text);
+    }
     sheet.reload();
   };
 
@@ -194,6 +198,7 @@ export default function MoneyPage() {
     try {
       const { items } = await fetchRegister((n) => sheetPage(registerFilter, sortNow, n));
       downloadText(csvText(CSV_HEADER, csvRows(items, names)), csvFileName(currency, new Date()));
+      setError(null);
       setNotice(P.exported(items.length));
     } catch {
       setError(P.exportFailed);
@@ -218,7 +223,7 @@ export default function MoneyPage() {
         now: new Date(),
       });
     });
-    if (problem) setError(problem);
+    setError(problem);
   };
 
   const menu: MenuEntry[] = [
@@ -294,7 +299,7 @@ export default function MoneyPage() {
                 setPageNo(1);
               }}
               rowLock={lockReason}
-              emptyText={answer && !search.applied && tab === "all" && answer.currencies.length === 0 && pendingShown.length === 0 ? P.empty : P.noMatch}
+              emptyText={emptyText({ answered: answer !== null, search: search.applied, tab, range, currencies: answer?.currencies.length ?? 0, pending: pendingShown.length })}
               footer={{
                 in: P.footIn(amountText(totals.in, currency)),
                 out: P.footOut(amountText(totals.out, currency)),

@@ -34,7 +34,15 @@ export interface RecordInput {
   entries: PileEntry[];
   categoryLines: Array<{ category_code: string; amount_minor: number }> | null;
   amount: number;
-  arrangement: { total: number; dueAt: string | null } | null;
+  arrangement: ArrangementInput | null;
+}
+
+// What the form says of the arrangement itself: known even when no first
+// payment is typed (and so no entry is made).
+export interface ArrangementInput {
+  total: number;
+  dueAt: string | null;
+  terms: Pick<PileEntry, "type" | "counterparty_name" | "category_code" | "currency" | "class_id" | "note">;
 }
 
 export type RecordOutcome =
@@ -63,12 +71,11 @@ export async function recordEntries(calls: RecordCalls, input: RecordInput): Pro
   let saved = false;
   try {
     if (input.arrangement) {
-      const first = input.entries[0];
-      const direction: TxType = (first?.type ?? input.pile[0]?.type) === "expense" ? "expense" : "income";
+      const terms = input.arrangement.terms;
+      const direction: TxType = terms.type === "expense" ? "expense" : "income";
       const form = input.entries;
-      const base = form[0];
       if (input.arrangement.total <= 0) return { kind: "failed", error: CHECKS.agreedTotal };
-      const who = base?.counterparty_name?.trim() ?? "";
+      const who = terms.counterparty_name?.trim() ?? "";
       if (!who) return { kind: "failed", error: direction === "income" ? CHECKS.whoPays : CHECKS.whoYouPay };
       // the pile goes first, on its own, so it is never dropped
       let pileResult = "";
@@ -80,12 +87,12 @@ export async function recordEntries(calls: RecordCalls, input: RecordInput): Pro
       const id = await calls.createArrangement({
         direction,
         counterparty_name: who,
-        category_code: base!.category_code ?? "",
+        category_code: terms.category_code ?? "",
         expected_total_minor: input.arrangement.total,
-        currency: base!.currency,
+        currency: terms.currency,
         due_at: input.arrangement.dueAt,
-        class_id: base!.class_id,
-        note: base!.note,
+        class_id: terms.class_id,
+        note: terms.note,
       });
       saved = true;
       const paid = form.filter((e) => e.amount_minor > 0);

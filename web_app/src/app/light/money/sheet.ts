@@ -277,6 +277,13 @@ export function sheetSubtitle(loading: boolean, total: number): string {
   return total === 0 ? PAGE.nothing : PAGE.subtitle(total);
 }
 
+// "Nothing recorded yet." only when no filter could be hiding entries; the
+// answer's currencies count only what the date range lets through.
+export function emptyText(s: { answered: boolean; search: string; tab: string; range: DateRange; currencies: number; pending: number }): string {
+  const filtered = s.search !== "" || s.tab !== "all" || s.range.from !== null || s.range.to !== null;
+  return s.answered && !filtered && s.currencies === 0 && s.pending === 0 ? PAGE.empty : PAGE.noMatch;
+}
+
 export function pagerText(page: number, pageSize: number, total: number): string {
   const first = total === 0 ? 0 : (page - 1) * pageSize + 1;
   return PAGE.pagerRange(first, Math.min(total, page * pageSize), total);

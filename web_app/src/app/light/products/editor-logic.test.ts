@@ -52,6 +52,9 @@ describe("the editor", () => {
     ];
     expect(unitChoices(units)).toEqual([{ value: "", label: "Just count them" }, { value: "bag", label: "Bag (bag)" }, { value: "cr", label: "Crate (cr)" }]);
     expect(unitChoices(units, "1L bottle").at(-1)).toEqual({ value: "1L bottle", label: "1L bottle" });
+    const crates = [{ id: "c24", name: "Crate 24", abbreviation: "c24", sort_order: 0 }, { id: "c6", name: "Crate 6", abbreviation: "c6", sort_order: 0 }];
+    expect(unitChoices(crates).map((c) => c.value)).toEqual(["", "c6", "c24"]);
+    expect(categoryChoices([cat("a", "Aisle 10"), cat("b", "Aisle 2")], [])).toEqual(["Aisle 2", "Aisle 10"]);
   });
 
   it("refuses a photo that is not an image or is over 8 MiB, and puts a relative thumbnail behind the API base", () => {

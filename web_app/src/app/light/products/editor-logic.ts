@@ -4,6 +4,7 @@
 import { amountInputText, readAmountMinor } from "@web/lib/page-helpers";
 import { sourceBody, type SourceBody, type StockSource } from "./stock-logic";
 import type { ProductRow } from "./sheet";
+import { compareNames } from "./name-order";
 
 export const SOLD_BY: ReadonlyArray<{ unit: string; label: string; scale: number; base: string }> = [
   { unit: "each", label: "Each (one at a time)", scale: 1, base: "items" },
@@ -127,7 +128,7 @@ export function kindNote(category: string, kind: "goods" | "service"): string {
 // names once regardless of case; then the categories in use the list lacks.
 export function categoryChoices(categories: readonly CategoryRecord[], inUse: readonly string[]): string[] {
   const active = categories.filter((c) => c.is_active !== false);
-  const order = (a: CategoryRecord, b: CategoryRecord) => (a.sort_order ?? 0) - (b.sort_order ?? 0) || a.name.localeCompare(b.name);
+  const order = (a: CategoryRecord, b: CategoryRecord) => (a.sort_order ?? 0) - (b.sort_order ?? 0) || compareNames(a.name, b.name);
   const tops = active.filter((c) => !c.parent_id).sort(order);
   const out: string[] = [];
   const seen = new Set<string>();
@@ -170,7 +171,7 @@ export const JUST_COUNT = "Just count them";
 
 // `current`: the product's own counting unit, kept as a choice when the list lacks it.
 export function unitChoices(units: readonly UnitRecord[], current = ""): Array<{ value: string; label: string }> {
-  const active = units.filter((u) => u.is_active !== false).sort((a, b) => (a.sort_order ?? 0) - (b.sort_order ?? 0) || a.name.localeCompare(b.name));
+  const active = units.filter((u) => u.is_active !== false).sort((a, b) => (a.sort_order ?? 0) - (b.sort_order ?? 0) || compareNames(a.name, b.name));
   const out = [{ value: "", label: JUST_COUNT }, ...active.map((u) => ({ value: u.abbreviation, label: `${u.name} (${u.abbreviation})` }))];
   if (current.trim() && !out.some((o) => o.value === current)) out.push({ value: current, label: current });
   return out;
@@ -249,7 +250,7 @@ export interface SaveBody {
   sku: string | null;
   barcode: string | null;
   track_stock: boolean;
-  stock_qty: number;
+  stock_qty?: number;
   reorder_at: number;
   cost_price_minor: number | null;
   efris_commodity_code?: string | null;
@@ -258,7 +259,9 @@ export interface SaveBody {
   stock_source?: SourceBody;
 }
 
-export function saveBody(v: EditorValues, currency: string, opts: { isNew: boolean; uraEnabled: boolean; source: StockSource | null }): SaveBody {
+// The count goes only when the person set it (or a new product's): the copy
+// read at opening is stale once a delivery or a sale has moved the stock.
+export function saveBody(v: EditorValues, currency: string, opts: { isNew: boolean; uraEnabled: boolean; source: StockSource | null; stockChanged?: boolean }): SaveBody {
   const service = v.kind === "service";
   const counted = !service && v.trackStock;
   const cost = v.cost.trim() === "" ? null : readAmountMinor(v.cost, currency);
@@ -274,10 +277,10 @@ export function saveBody(v: EditorValues, currency: string, opts: { isNew: boole
     sku: v.sku.trim() || null,
     barcode: service ? null : v.barcode.trim() || null,
     track_stock: !service && v.trackStock,
-    stock_qty: counted ? whole(v.stock) : 0,
     reorder_at: counted ? whole(v.reorderAt) : 0,
     cost_price_minor: cost,
   };
+  if (opts.isNew || opts.stockChanged) body.stock_qty = counted ? whole(v.stock) : 0;
   if (opts.uraEnabled) {
     body.efris_commodity_code = v.efrisCode.trim() || null;
     body.efris_tax_category = v.efrisTax.trim() || null;

@@ -38,6 +38,7 @@ const row = (id: string, name: string, over: Partial<Row> = {}): Row => ({
 
 let products: Row[] = [];
 let lots: unknown = null;
+let locations = [{ id: "loc-a", label: "Shop counter", currency: "UGX", type: "cash", branch_id: "brn-1" }];
 const today = new Date();
 const dayFromToday = (n: number) => {
   const d = new Date(today.getFullYear(), today.getMonth(), today.getDate() + n);
@@ -49,7 +50,7 @@ function serve(req: SeenRequest) {
   if (req.path === "/products/categories") return { status: 200, json: [{ id: "c1", name: "Groceries", parent_id: null, sort_order: 1, is_active: true, is_default: true }, { id: "c2", name: "Phone services", parent_id: null, sort_order: 2, is_active: true }] };
   if (req.path === "/products/units") return { status: 200, json: [] };
   if (req.path === "/efris/status") return { status: 200, json: { enabled: false } };
-  if (req.path === "/businesses/balances") return { status: 200, json: { locations: [{ id: "loc-a", label: "Shop counter", currency: "UGX", type: "cash", branch_id: "brn-1" }] } };
+  if (req.path === "/businesses/balances") return { status: 200, json: { locations } };
   if (req.path === "/products/batch-summary") return { status: 200, json: { products: [{ product_id: "p-beans", expired_qty: 0, earliest_expiry: dayFromToday(1) }] } };
   if (req.path === "/products" && req.method === "POST") {
     const body = req.body as Partial<Row> & { name: string };
@@ -68,6 +69,20 @@ function serve(req: SeenRequest) {
     p.stock_qty += (req.body as { delta_qty: number }).delta_qty;
     return { status: 201, json: p };
   }
+  if (one && one[2] === "/stock-intake") {
+    const p = products.find((x) => x.id === one[1])!;
+    p.stock_qty += (req.body as { qty: number }).qty;
+    return { status: 201, json: p };
+  }
+  if (one && one[2] === "/stock-transfers") {
+    const p = products.find((x) => x.id === one[1])!;
+    const b = req.body as { from_money_location_id: string; to_money_location_id: string; qty: number };
+    p.location_stocks = p.location_stocks.map((l) => {
+      const qty = l.qty + (l.money_location_id === b.to_money_location_id ? b.qty : l.money_location_id === b.from_money_location_id ? -b.qty : 0);
+      return { ...l, qty, available_qty: qty };
+    });
+    return { status: 201, json: p };
+  }
   if (one && one[2] === "/batches") return { status: 200, json: lots };
   if (req.path === "/batches/lot-2/write-off") return { status: 201, json: { id: "lot-2" } };
   return undefined;
@@ -82,6 +97,7 @@ beforeEach(() => {
     row("p-beans", "Coffee beans", { currency: "KES", unit: "kg", unit_scale: 1000, stock_qty: 8250, track_batches: true, category_label: "Retail", cost_price_minor: 120000 }),
   ];
   lots = null;
+  locations = [{ id: "loc-a", label: "Shop counter", currency: "UGX", type: "cash", branch_id: "brn-1" }];
 });
 
 const open = (path = "/light/products") => renderPage(() => import("./page"), { path, serve });
@@ -212,6 +228,54 @@ describe("the editor", () => {
     await t.settle();
     const post = t.page.server.seen.find((r) => r.method === "POST" && r.path === "/products");
     expect(post?.body).toMatchObject({ name: "Paracetamol", category_label: "Groceries", stock_qty: 10, cost_price_minor: 400, stock_source: { source: "opening", money_location_id: null, occurred_at: null } });
+  });
+});
+
+describe("the editor's stock", () => {
+  it("a delivery received in the editor stays when the editor is saved: the count goes only when typed", async () => {
+    const t = await open("/light/products?edit=p-beans");
+    fireEvent.click(screen.getByRole("button", { name: "Receive stock" }));
+    const receive = screen.getByRole("region", { name: "Receive stock" });
+    fireEvent.change(within(receive).getByLabelText("How many arrived"), { target: { value: "5" } });
+    fireEvent.click(within(receive).getByRole("radio", { name: /I already had them/ }));
+    fireEvent.click(within(receive).getByRole("button", { name: "Receive" }));
+    await t.settle();
+    expect(screen.getByText("Received 5 × Coffee beans.")).toBeTruthy();
+    expect((screen.getByLabelText("How many you have") as HTMLInputElement).value).toBe("13250");
+    fireEvent.change(screen.getByLabelText("Price (KES)"), { target: { value: "1500.00" } });
+    fireEvent.click(screen.getByRole("button", { name: "Save changes" }));
+    await t.settle();
+    const patch = t.page.server.writes().find((w) => w.method === "PATCH")!;
+    expect(patch.body).toMatchObject({ price_minor: 150_000 });
+    expect(patch.body).not.toHaveProperty("stock_qty");
+    expect(products.find((p) => p.id === "p-beans")!.stock_qty).toBe(13_250);
+  });
+
+  it("a count typed in the editor is sent", async () => {
+    const t = await open("/light/products?edit=p-oil");
+    fireEvent.change(screen.getByLabelText("How many you have"), { target: { value: "6" } });
+    fireEvent.click(screen.getByRole("button", { name: "Save changes" }));
+    await t.settle();
+    expect(t.page.server.writes().find((w) => w.method === "PATCH")!.body).toMatchObject({ stock_qty: 6 });
+  });
+
+  it("moves stock of a kg product in kg: places and choices in kg, 0.5 typed moves 500 g", async () => {
+    locations = [...locations, { id: "loc-b", label: "Store room", currency: "KES", type: "cash", branch_id: "brn-1" }];
+    products.find((p) => p.id === "p-beans")!.location_stocks = [place("loc-a", 2_500), place("loc-b", 5_750)];
+    const t = await open("/light/products?edit=p-beans");
+    const places = await screen.findByRole("region", { name: "Where it is" });
+    expect(within(places).getByText("Shop counter: 2.5 kg")).toBeTruthy();
+    const from = within(places).getByLabelText("Move from") as HTMLSelectElement;
+    expect(Array.from(from.options).map((o) => o.textContent)).toEqual(["", "Shop counter (2.5 kg)", "Store room (5.75 kg)"]);
+    fireEvent.change(from, { target: { value: "loc-a" } });
+    fireEvent.change(within(places).getByLabelText("To"), { target: { value: "loc-b" } });
+    fireEvent.change(within(places).getByLabelText("How many"), { target: { value: "3" } });
+    expect(within(places).getByRole("alert").textContent).toBe("Only 2.5 kg available there.");
+    fireEvent.change(within(places).getByLabelText("How many"), { target: { value: "0.5" } });
+    fireEvent.click(within(places).getByRole("button", { name: "Move" }));
+    await t.settle();
+    expect(t.page.server.writes().map((w) => w.body)).toEqual([expect.objectContaining({ from_money_location_id: "loc-a", to_money_location_id: "loc-b", qty: 500 })]);
+    expect(screen.getByText("Moved 0.5 kg Coffee beans to Store room.")).toBeTruthy();
   });
 });
 

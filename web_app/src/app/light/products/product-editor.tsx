@@ -82,6 +82,8 @@ export function ProductEditor({ account, product, currency, inUse, thumb, onClos
   const [photo, setPhoto] = useState<File | null>(null);
   const [current, setCurrent] = useState<ProductRow | null>(product);
   const [receiving, setReceiving] = useState(false);
+  // a delivery redraws the places from the fresh copy
+  const [deliveries, setDeliveries] = useState(0);
   const [scanning, setScanning] = useState(false);
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
@@ -114,7 +116,8 @@ export function ProductEditor({ account, product, currency, inUse, thumb, onClos
     if (refusal) return setError(refusal);
     setBusy(true);
     setError(null);
-    const body = saveBody(values, currency, { isNew, uraEnabled, source });
+    const stockChanged = touched.has("stock") || (!service && values.trackStock) !== (product?.track_stock ?? false);
+    const body = saveBody(values, currency, { isNew, uraEnabled, source, stockChanged });
     const outcome = await runWrite(() => (product ? patchProduct(product.id, body) : createProduct(body)), { failed: E.didNotSave });
     if (outcome.kind === "failed") {
       setBusy(false);
@@ -131,6 +134,13 @@ export function ProductEditor({ account, product, currency, inUse, thumb, onClos
     }
     setBusy(false);
     onSaved(outcome.kind === "queued" ? outcome.notice : isNew ? E.added(body.name) : E.updated(body.name));
+  };
+
+  // After a delivery or a move the editor shows the server's count, unless the person typed one.
+  const refresh = (fresh: ProductRow | null | undefined) => {
+    if (!fresh) return;
+    setCurrent(fresh);
+    if (!touched.has("stock") && fresh.track_stock) setV((x) => ({ ...x, stock: String(fresh.stock_qty ?? 0) }));
   };
 
   const title = product?.name ?? (service ? E.newService : E.newProduct);
@@ -267,12 +277,12 @@ export function ProductEditor({ account, product, currency, inUse, thumb, onClos
           ) : null}
           {!isNew && current?.track_stock ? (
             <>
-              <StockPlaces account={account} product={current} onMoved={(n) => (setStatus(n), onChanged())} />
+              <StockPlaces key={deliveries} account={account} product={current} onMoved={(n, fresh) => (setStatus(n), refresh(fresh), onChanged())} />
               <div className="vek-row">
                 <button type="button" className="vek-kit-button" onClick={() => setReceiving(true)}>{E.receiveStock}</button>
                 <button type="button" className="vek-kit-button" onClick={() => onLots(current)}>{current.track_batches ? ROW_MENU.lots : ROW_MENU.trackLots}</button>
               </div>
-              {receiving ? <ReceiveStock account={account} product={current} onDone={(n) => (setReceiving(false), n && (setStatus(n), onChanged()))} /> : null}
+              {receiving ? <ReceiveStock account={account} product={current} onDone={(n, fresh) => (setReceiving(false), refresh(fresh), fresh && setDeliveries((d) => d + 1), n && (setStatus(n), onChanged()))} /> : null}
             </>
           ) : null}
         </div>

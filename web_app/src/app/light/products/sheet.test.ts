@@ -207,6 +207,19 @@ describe("footer and CSV", () => {
     expect(stockAtCostText([p("a", { currency: "KES", cost_price_minor: 123456, stock_qty: 10 })], null, "KES")).toBe("12,345.60");
   });
 
+  it("counts stock kept in g, ml or cm in the unit its cost is per", () => {
+    const rows = [
+      // 8.25 kg at 1,200.00 a kg
+      p("beans", { currency: "KES", unit: "kg", unit_scale: 1000, cost_price_minor: 120_000, stock_qty: 8_250 }),
+      // 1.5 l at 0.99 a litre: 1.485 rounds to 1.49
+      p("milk", { currency: "KES", unit: "l", unit_scale: 1000, cost_price_minor: 99, stock_qty: 1_500 }),
+      p("cups", { currency: "KES", unit: "each", unit_scale: 1, cost_price_minor: 2_550, stock_qty: 4 }),
+    ];
+    expect(stockAtCostText(rows, null, "KES")).toBe("10,003.49");
+    expect(stockAtCostText([rows[0]!], KIREKA, "KES")).toBe("0.00");
+    expect(stockAtCostText([{ ...rows[0]!, location_stocks: [place("l1", "b1", 500)] }], KIREKA, "KES")).toBe("600.00");
+  });
+
   it("writes price and cost with exactly the currency's decimals, stock only when tracked, and quotes a comma", () => {
     const rows = [
       p("a", { name: "Sugar, Kakira", sku: "KLA-1", currency: "KES", price_minor: 480000, cost_price_minor: 350050, stock_qty: 45, reorder_at: 10 }),

@@ -471,11 +471,14 @@ export async function createPastedRows(
 
 // ---- footer and CSV ------------------------------------------------------------
 
+// The cost is per kg, litre or metre while the stock is counted in g, ml or
+// cm: each product's quantity is divided by its unit scale.
 export function stockAtCostMinor(rows: readonly ProductRow[], branch: Branch | null): number {
   let sum = 0;
   for (const p of rows) {
     if (!p.track_stock || p.cost_price_minor === null || p.cost_price_minor === undefined) continue;
-    sum += p.cost_price_minor * Math.max(0, quantityShown(p, branch));
+    const scale = p.unit_scale && p.unit_scale > 0 ? p.unit_scale : 1;
+    sum += Math.round((p.cost_price_minor * Math.max(0, quantityShown(p, branch))) / scale);
   }
   return sum;
 }

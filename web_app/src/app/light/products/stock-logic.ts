@@ -246,20 +246,22 @@ export const PLACES_TEXT = {
   moving: "Moving…",
   failed: "Could not move the stock.",
   note: "Moved between locations",
+  moved: (n: string, name: string, place: string) => `Moved ${n} ${name} to ${place}.`,
 } as const;
 
-export function placeText(p: PlaceStock, label: string, branch: string | null, qtyText: string): string {
-  const reserved = p.reserved_qty && p.reserved_qty > 0 ? ` · ${p.reserved_qty} reserved` : "";
+export function placeText(p: PlaceStock, label: string, branch: string | null, qtyText: string, shown: (qty: number) => string = String): string {
+  const reserved = p.reserved_qty && p.reserved_qty > 0 ? ` · ${shown(p.reserved_qty)} reserved` : "";
   return `${label}${branch ? ` · ${branch}` : ""}: ${qtyText}${reserved}`;
 }
 
 export const availableOf = (p: PlaceStock) => p.available_qty ?? Math.max(0, p.qty - (p.reserved_qty ?? 0));
 
-// Why the move cannot go, or null when it can.
-export function moveRefusal(from: PlaceStock | null, to: string, count: number): string | null {
+// Why the move cannot go, or null when it can. The count is in stock units
+// (g, ml, cm); `shown` writes one in the product's own unit.
+export function moveRefusal(from: PlaceStock | null, to: string, count: number, shown: (qty: number) => string = String): string | null {
   if (!from || !to || to === from.money_location_id || !(count > 0)) return "";
   const free = availableOf(from);
-  if (count > free) return `Only ${free} available there.`;
+  if (count > free) return `Only ${shown(free)} available there.`;
   return null;
 }
 

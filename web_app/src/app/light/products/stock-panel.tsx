@@ -7,7 +7,7 @@ import { runWrite } from "@web/lib/page-kit/write";
 import { moveStock, receiveStock } from "./api";
 import type { ProductRow } from "./sheet";
 import { StockSourceChooser } from "./stock-source";
-import { availableOf, checkSource, moveRefusal, newSource, PLACES_TEXT as P, placeText, quantityText, sourceBody, type PlaceStock } from "./stock-logic";
+import { availableOf, checkSource, moveRefusal, newSource, PLACES_TEXT as P, placeText, quantityText, readQuantity, sourceBody, type PlaceStock } from "./stock-logic";
 
 export const RECEIVE = {
   button: "Receive stock",
@@ -21,6 +21,12 @@ export const RECEIVE = {
   failed: "That did not save.",
 } as const;
 
+// The product as the server answered a stock write, when the answer is one.
+function productAnswer(data: unknown, id: string): ProductRow | null {
+  const p = data as Partial<ProductRow> | null;
+  return p && p.id === id && typeof p.stock_qty === "number" ? (p as ProductRow) : null;
+}
+
 interface StockLocation {
   id: string;
   label: string;
@@ -29,7 +35,7 @@ interface StockLocation {
   currency?: string;
 }
 
-export function ReceiveStock({ account, product, onDone }: { account: PageAccount; product: ProductRow; onDone: (notice: string | null) => void }) {
+export function ReceiveStock({ account, product, onDone }: { account: PageAccount; product: ProductRow; onDone: (notice: string | null, fresh?: ProductRow | null) => void }) {
   const [count, setCount] = useState("");
   const [cost, setCost] = useState(product.cost_price_minor != null ? amountInputText(product.cost_price_minor, product.currency) : "");
   const [source, setSource] = useState(() => newSource("paid"));
@@ -48,7 +54,7 @@ export function ReceiveStock({ account, product, onDone }: { account: PageAccoun
     const outcome = await runWrite(() => receiveStock(product.id, { qty: n * scale, ...sourceBody(source, unitCost) }), { failed: RECEIVE.failed });
     setBusy(false);
     if (outcome.kind === "failed") return setError(outcome.error);
-    onDone(RECEIVE.received(n, product.name));
+    onDone(RECEIVE.received(n, product.name), outcome.kind === "saved" ? productAnswer(outcome.data, product.id) : null);
   };
 
   return (
@@ -77,7 +83,7 @@ export function ReceiveStock({ account, product, onDone }: { account: PageAccoun
   );
 }
 
-export function StockPlaces({ account, product, onMoved }: { account: PageAccount; product: ProductRow; onMoved: (notice: string) => void }) {
+export function StockPlaces({ account, product, onMoved }: { account: PageAccount; product: ProductRow; onMoved: (notice: string, fresh: ProductRow | null) => void }) {
   const balances = useBusinessData<{ locations?: StockLocation[] }>(account, BALANCES_PATH);
   const branches = useBusinessData<{ items?: Array<{ id: string; name: string }> }>(account, "/branches");
   const [places, setPlaces] = useState<PlaceStock[]>(product.location_stocks ?? []);
@@ -95,8 +101,10 @@ export function StockPlaces({ account, product, onMoved }: { account: PageAccoun
   const branchOf = (p: PlaceStock) => (branches.data?.items ?? []).find((b) => b.id === p.branch_id)?.name ?? null;
   const withStock = places.filter((p) => p.qty !== 0);
   const source = places.find((p) => p.money_location_id === from) ?? null;
-  const n = /^\d+$/.test(count.trim()) ? Number(count.trim()) : 0;
-  const refusal = moveRefusal(source, to, n);
+  // typed in the product's unit (kg, l, m; whole pieces otherwise); stock is kept in g, ml, cm
+  const typed = scale > 1 ? readQuantity(count, scale) : /^\d+$/.test(count.trim()) ? Number(count.trim()) : Number.NaN;
+  const n = Number.isFinite(typed) ? typed : 0;
+  const refusal = moveRefusal(source, to, n, qty);
 
   const move = async () => {
     if (refusal !== null) return;
@@ -107,7 +115,7 @@ export function StockPlaces({ account, product, onMoved }: { account: PageAccoun
     if (outcome.kind !== "saved") return setError(outcome.kind === "failed" ? outcome.error : P.failed);
     const moved = (outcome.data as { location_stocks?: PlaceStock[] } | null)?.location_stocks;
     if (moved) setPlaces(moved);
-    onMoved(`Moved ${n} ${product.name} to ${locations.find((l) => l.id === to)?.label ?? to}.`);
+    onMoved(P.moved(scale > 1 ? qty(n) : String(n), product.name, locations.find((l) => l.id === to)?.label ?? to), productAnswer(outcome.data, product.id));
   };
 
   return (
@@ -116,7 +124,7 @@ export function StockPlaces({ account, product, onMoved }: { account: PageAccoun
       {places.length === 0 ? <p>{P.none}</p> : (
         <ul>
           {places.map((p) => (
-            <li key={p.money_location_id}>{placeText(p, labelOf(p), branchOf(p), qty(p.qty))}</li>
+            <li key={p.money_location_id}>{placeText(p, labelOf(p), branchOf(p), qty(p.qty), qty)}</li>
           ))}
         </ul>
       )}
@@ -127,7 +135,7 @@ export function StockPlaces({ account, product, onMoved }: { account: PageAccoun
             <select value={from} onChange={(e) => setFrom(e.target.value)}>
               <option value="" />
               {withStock.map((p) => (
-                <option key={p.money_location_id} value={p.money_location_id}>{`${labelOf(p)} (${availableOf(p)})`}</option>
+                <option key={p.money_location_id} value={p.money_location_id}>{`${labelOf(p)} (${qty(availableOf(p))})`}</option>
               ))}
             </select>
           </label>
@@ -142,7 +150,7 @@ export function StockPlaces({ account, product, onMoved }: { account: PageAccoun
           </label>
           <label>
             {P.howMany}
-            <input inputMode="numeric" value={count} onChange={(e) => setCount(e.target.value)} size={5} />
+            <input inputMode={scale > 1 ? "decimal" : "numeric"} value={count} onChange={(e) => setCount(e.target.value)} size={5} />
           </label>
           <button type="button" className="vek-kit-button" disabled={busy || refusal !== null} onClick={() => void move()}>
             {busy ? P.moving : P.move}

@@ -2,7 +2,7 @@
 // The purchase orders page over the scripted server: the list and its tabs,
 // receiving with the PATCH it sends, writing, ordering what is low, linking a
 // bill, the entry key, the empty and failed lists, and a write kept offline.
-import { fireEvent, screen, within } from "@testing-library/react";
+import { fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { SeenRequest } from "@ui/api/test-support";
 import { renderPage, type PageUnderTest } from "@web/lib/page-kit/test-support";
@@ -36,10 +36,12 @@ function serve(req: SeenRequest) {
     if (refuse === "write") return { status: 422, json: { detail: "Supplier not found." } };
     return { status: 201, json: po("p9", 9, "draft") };
   }
+  if (refuse === "cancel" && /^\/purchase-orders\/[^/]+\/status$/.test(path)) return { status: 409, json: { detail: "Goods are on the way." } };
   if (/^\/purchase-orders\/[^/]+\/status$/.test(path)) return { status: 200, json: {} };
   if (/^\/purchase-orders\/[^/]+\/link-bill$/.test(path)) return { status: 200, json: {} };
-  if (/^\/purchase-orders\/[^/]+$/.test(path) && method === "DELETE") return { status: 204 };
+  if (/^\/purchase-orders\/[^/]+$/.test(path) && method === "DELETE") return refuse === "delete" ? { status: 409, json: { detail: "Someone has seen this order." } } : { status: 204 };
   if (path === "/bills/suppliers") return { status: 200, json: [{ id: "s1", name: "Mukwano Industries" }, { id: "s2", name: "Bidco" }] };
+  if (path === "/bills" && refuse === "bills") return { status: 500, json: {} };
   if (path === "/bills") return { status: 200, json: [
     { id: "b1", bill_number: "BILL-0001", supplier_name: "Mukwano Industries", total_minor: 67_200, currency: "UGX", status: "unpaid" },
     { id: "b2", bill_number: "BILL-0002", supplier_name: "Bidco", total_minor: 5_000, currency: "UGX", status: "void" },
@@ -268,6 +270,52 @@ describe("steps, files and prints", () => {
     await t.settle();
     expect(writes(t, "/bills/from-purchase-order/p4")[0]?.body).toEqual({});
     expect(screen.getByRole("status").textContent).toContain("PO-0004 billed: what was received, at the order's prices.");
+  });
+
+  it.each([
+    ["Delete", "Delete order", "delete", "Someone has seen this order."],
+    ["Cancel order", "Cancel order", "cancel", "Goods are on the way."],
+  ])("a refused %s shows its message in the dialog still open", async (button, confirmLabel, refusing, message) => {
+    const t = await open("/light/purchase-orders", SEED(), refusing);
+    tab("To send");
+    fireEvent.click(within(row("PO-0003")).getByRole("button", { name: "PO-0003" }));
+    fireEvent.click(within(row("PO-0003")).getByRole("button", { name: button }));
+    fireEvent.click(within(dialog()).getByRole("button", { name: confirmLabel }));
+    await t.settle();
+    expect(within(dialog()).getByRole("alert").textContent).toBe(message);
+  });
+
+  it.each(["Make the bill", "Close order"])("%s from the row menu is off while its write runs: a second choice sends nothing", async (label) => {
+    const t = await open();
+    t.view.unmount();
+    // the row menu opens through the workspace's menu host
+    const { default: Page } = await import("./page");
+    const menus = await import("@ui/shared/menus");
+    render(
+      <menus.MenuProvider>
+        <Page />
+      </menus.MenuProvider>,
+    );
+    await t.settle();
+    tab("Received");
+    const choose = () => {
+      fireEvent.contextMenu(row("PO-0004"));
+      fireEvent.click(within(screen.getByRole("menu")).getByRole("menuitem", { name: label }));
+    };
+    choose();
+    choose();
+    await t.settle();
+    expect(t.page.server.writes()).toHaveLength(1);
+  });
+
+  it("the link-bill dialog says when the bills could not be read", async () => {
+    const t = await open("/light/purchase-orders", SEED(), "bills");
+    tab("Received");
+    fireEvent.click(within(row("PO-0004")).getByRole("button", { name: "PO-0004" }));
+    fireEvent.click(within(row("PO-0004")).getByRole("button", { name: "Link a bill already entered" }));
+    await t.settle();
+    expect(within(dialog()).queryByText("Loading bills…")).toBeNull();
+    expect(within(dialog()).getByRole("alert").textContent).not.toBe("");
   });
 
   it("the row menu lists what the order offers, in order", async () => {

@@ -29,7 +29,7 @@ import {
   ordersCsv, summaryOf, TABS, type TabKey,
 } from "./po-logic";
 import { listDocument, orderDocument } from "./po-print";
-import { CONFIRM, NOTICES, P } from "./po-texts";
+import { CONFIRM, LINK, NOTICES, P } from "./po-texts";
 import type { BillChoice, OrderDraft, PurchaseOrder, Supplier } from "./po-types";
 import { OrderRow, type RowAct } from "./row";
 import "./purchase-orders.css";
@@ -85,10 +85,15 @@ export default function PurchaseOrdersPage() {
   const shown = orders.filter((o) => inTab(o, tab) && matchesSearch(o, search));
 
   // A success (or a write kept on this computer) reloads, tells, and closes the dialogs.
+  // One write at a time: a second click before the first answer sends nothing.
+  const running = useRef(false);
   const write = async <T,>(send: () => Promise<WriteAnswer<T>>, done: string): Promise<void> => {
+    if (running.current) return;
+    running.current = true;
     setBusy(true);
     setError(null);
     const outcome = await runWrite(send, { failed: P.failed });
+    running.current = false;
     setBusy(false);
     if (outcome.kind === "failed") {
       setError(outcome.error);
@@ -241,6 +246,7 @@ export default function PurchaseOrdersPage() {
         <LinkBillDialog
           order={dialog.order}
           bills={bills}
+          loadError={billsData.error !== null ? billsData.error || LINK.loadFailed : null}
           saving={busy}
           error={error}
           onClose={() => setDialog(null)}
@@ -261,7 +267,11 @@ export default function PurchaseOrdersPage() {
           }}
         />
       ) : null}
-      <ConfirmDialog request={confirm} onClose={() => setConfirm(null)} />
+      {/* a refusal shows in the confirmation still open, where the click was */}
+      <ConfirmDialog
+        request={confirm && { ...confirm, message: <>{confirm.message}{error ? <p role="alert" className="vek-danger">{error}</p> : null}</> }}
+        onClose={() => setConfirm(null)}
+      />
     </PageHeader>
   );
 }

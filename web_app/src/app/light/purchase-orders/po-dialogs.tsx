@@ -52,10 +52,12 @@ export function ReceiveDialog({ order, saving, error, onClose, onReceive }: {
   );
 }
 
-export function LinkBillDialog({ order, bills, saving, error, onClose, onLink }: {
+export function LinkBillDialog({ order, bills, loadError, saving, error, onClose, onLink }: {
   order: PurchaseOrder;
   // null until the bills have come
   bills: BillChoice[] | null;
+  // why the bills did not come, when they failed
+  loadError: string | null;
   saving: boolean;
   error: string | null;
   onClose: () => void;
@@ -75,13 +77,14 @@ export function LinkBillDialog({ order, bills, saving, error, onClose, onLink }:
         <label>
           {LINK.bill}
           <select value={chosen} onChange={(e) => setChosen(e.target.value)}>
-            <option value="">{bills === null ? LINK.loading : LINK.choose}</option>
+            <option value="">{bills === null && !loadError ? LINK.loading : LINK.choose}</option>
             {billChoices(bills ?? []).map((b) => (
               <option key={b.id} value={b.id}>{LINK.choice(b.bill_number, b.supplier_name ?? "", formatMoneyMinor(b.total_minor, b.currency))}</option>
             ))}
           </select>
         </label>
         <p className="vek-muted">{LINK.none}</p>
+        <Failure error={bills === null ? loadError : null} />
         <Failure error={error} />
         <div className="vek-po-buttons">
           <button type="button" onClick={onClose}>{LINK.cancel}</button>

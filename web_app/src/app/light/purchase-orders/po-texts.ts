@@ -107,6 +107,7 @@ export const LINK = {
   intro: "Which supplier bill covers this order. Linking it closes the order.",
   bill: "Bill",
   loading: "Loading bills…",
+  loadFailed: "The bills could not be read.",
   choose: "Choose a bill",
   none: "No bill yet? Record it in Bills first, then come back.",
   link: "Link bill",

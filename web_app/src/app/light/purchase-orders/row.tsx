@@ -11,10 +11,11 @@ import type { PurchaseOrder } from "./po-types";
 
 export type RowAct = "approve" | "markSent" | "receive" | "send" | "again" | "bill" | "link" | "openBill" | "close" | "delete" | "cancel" | "toggle" | "copy";
 
-export function rowMenu(o: PurchaseOrder, opened: boolean, act: (a: RowAct) => void, waiting: boolean): MenuEntry[] {
+// `busy`: a write of this page is running, so the writing choices wait for it.
+export function rowMenu(o: PurchaseOrder, opened: boolean, act: (a: RowAct) => void, waiting: boolean, busy = false): MenuEntry[] {
   const can = offers(o);
   const item = (label: string, a: RowAct, show: boolean, extra: Partial<{ danger: boolean; writes: boolean }> = {}): MenuEntry[] =>
-    show ? [{ kind: "item", label, onSelect: () => act(a), danger: extra.danger, disabled: extra.writes ? waiting : false }] : [];
+    show ? [{ kind: "item", label, onSelect: () => act(a), danger: extra.danger, disabled: extra.writes ? waiting || busy : false }] : [];
   return [
     ...item(MENU.receive, "receive", can.receive, { writes: true }),
     ...item(MENU.markSent, "markSent", can.markSent, { writes: true }),
@@ -44,7 +45,7 @@ export function OrderRow({ order: o, opened, waiting, busy, act }: {
     <button type="button" disabled={writes && writeOff} onClick={() => act(a)}>{label}</button>
   );
   return (
-    <li aria-label={o.po_number} className={`vek-po-row vek-po-${o.status}`} {...contextMenuProps(rowMenu(o, opened, act, waiting), o.po_number)}>
+    <li aria-label={o.po_number} className={`vek-po-row vek-po-${o.status}`} {...contextMenuProps(rowMenu(o, opened, act, waiting, busy), o.po_number)}>
       <div className="vek-po-head">
         <button type="button" className="vek-po-number" aria-expanded={opened} onClick={() => act("toggle")}>{o.po_number}</button>
         <span className="vek-po-supplier">{o.supplier_name || P.noSupplier}</span>

@@ -83,8 +83,6 @@ export function percentText(part: number, whole: number): string {
   return whole === 0 ? "—" : `${Math.round((part * 100) / whole)}%`;
 }
 
-export const count = (n: number, noun: string) => `${n} ${noun}${n === 1 ? "" : "s"}`;
-
 export const PERIODS = [
   { key: 7, label: "7 days" },
   { key: 30, label: "30 days" },
@@ -110,7 +108,7 @@ export function activityBars(series: readonly ActivityDay[]) {
       date: d.date,
       height: Math.round((d.clicks * 100) / busiest),
       signups: d.signups > 0,
-      title: `${day}: ${count(d.clicks, "click")}, ${count(d.signups, "signup")}${d.paying > 0 ? `, ${d.paying} paid` : ""}`,
+      title: `${day}: ${d.clicks} clicks, ${d.signups} signups${d.paying > 0 ? `, ${d.paying} paid` : ""}`,
     };
   });
 }

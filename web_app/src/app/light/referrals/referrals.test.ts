@@ -99,7 +99,7 @@ describe("figures", () => {
     ]);
     expect(bars.map((b) => [b.height, b.signups])).toEqual([[100, false], [25, true], [0, false]]);
     expect(bars[0]!.title).toBe("14 Dec: 4 clicks, 0 signups");
-    expect(bars[1]!.title).toBe("15 Dec: 1 click, 1 signup, 1 paid");
+    expect(bars[1]!.title).toBe("15 Dec: 1 clicks, 1 signups, 1 paid");
   });
   it("recent clicks of a link come from the activity", () => {
     expect(recentText("a", [{ link_id: "a", clicks: 3 }])).toBe("+3 recent");

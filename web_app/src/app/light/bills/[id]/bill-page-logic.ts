@@ -290,6 +290,8 @@ export const LIBRARY = {
   find: "Find it",
   placeholder: "Title, folder or file name",
   opening: "Opening your Documents…",
+  failed: "Your Documents could not be read.",
+  retry: "Try again",
 } as const;
 
 export function documentsOf(answer: unknown): LibraryDocument[] {

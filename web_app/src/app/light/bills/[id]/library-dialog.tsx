@@ -26,6 +26,12 @@ export function LibraryDialog({ account, businessId, busy, onPick, onClose }: {
         <p className="vek-muted" role="status">
           {LIBRARY.opening}
         </p>
+      ) : answer.error !== null && answer.data === null ? (
+        // a failed read is not an empty library
+        <p role="alert" className="vek-danger">
+          {answer.error || LIBRARY.failed}{" "}
+          <button type="button" onClick={answer.reload}>{LIBRARY.retry}</button>
+        </p>
       ) : shown.length === 0 ? (
         <p className="vek-muted">{noDocsText(search)}</p>
       ) : (

@@ -167,6 +167,19 @@ describe("panels and actions", () => {
     expect(screen.queryByRole("dialog")).toBeNull();
   });
 
+  it("a Documents read that fails says so, not that there is nothing, and can be tried again", async () => {
+    const t = await renderPage(() => import("./page"), {
+      path: "/light/bills/b1",
+      serve: (req) => (req.path === "/businesses/b1/documents" ? { status: 500, json: { detail: "Documents are resting." } } : serve({})(req)),
+    });
+    fireEvent.click(button("From Documents"));
+    const d = within(screen.getByRole("dialog", { name: "Attach from Documents" }));
+    await t.settle();
+    expect(d.queryByText("No PDFs or photos in Documents yet.")).toBeNull();
+    expect(d.getByRole("alert").textContent).toContain("Documents are resting.");
+    expect(d.getByRole("button", { name: "Try again" })).toBeTruthy();
+  });
+
   it("shares a payment advice by default once something is paid; without contact details says where to add them", async () => {
     await open({ supplier: undefined, amount_paid_minor: 500, balance_due_minor: 680, payments: [{ id: "p", occurred_at: "2026-03-05T09:00:00Z", amount_minor: 500, withholding_minor: 0, note: null }] });
     fireEvent.click(button("Share"));

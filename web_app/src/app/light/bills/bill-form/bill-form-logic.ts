@@ -165,12 +165,13 @@ export interface FormTotals {
   supplierGets: number;
 }
 
+// Worked out from the lines exactly as they are sent, so a blank quantity
+// (sent as 1) counts as 1 here too.
 export function formTotals(lines: readonly FormLine[], inclusive: boolean, withhold: boolean, currency: string): FormTotals {
   let net = 0, vat = 0;
-  for (const l of lines) {
-    if (l.description.trim() === "") continue;
-    const gross = lineAmount({ qty: quantityOf(l.qty), unit_price_minor: priceOf(l.price, currency) });
-    const rate = l.vat;
+  for (const l of sentLines(lines, currency)) {
+    const gross = lineAmount(l);
+    const rate = l.vat_rate_pct;
     if (inclusive) {
       const lineNet = Math.round((gross * 100) / (100 + rate));
       vat += gross - lineNet;

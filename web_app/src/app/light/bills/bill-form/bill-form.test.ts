@@ -24,7 +24,7 @@ describe("bill totals", () => {
     ["118 at 18% with prices including VAT", [line({ price: "118", vat: 18 })], true, false, { net: 100, vat: 18, total: 118 }],
     ["118 at 18% with prices before VAT", [line({ price: "118", vat: 18 })], false, false, { net: 118, vat: 21, total: 139 }],
     ["a blank description is left out", [line({ price: "118", vat: 18 }), line({ description: " ", price: "500" })], true, false, { net: 100, vat: 18, total: 118 }],
-    ["a quantity that is not a number counts 0", [line({ qty: "two", price: "500" }), line({ qty: "2.5", price: "1,000" })], false, false, { net: 2_500, vat: 0, total: 2_500 }],
+    ["a quantity that is not a number goes as 1 and counts 1", [line({ qty: "two", price: "500" }), line({ qty: "2.5", price: "1,000" })], false, false, { net: 3_000, vat: 0, total: 3_000 }],
     ["withholding takes 6% of the net", [line({ price: "1180", vat: 18 })], true, true, { net: 1_000, vat: 180, total: 1_180, withheld: 60, supplierGets: 1_120 }],
   ])("%s", (_name, lines, inclusive, withhold, want) => {
     expect(formTotals(lines, inclusive, withhold, "UGX")).toMatchObject(want);
@@ -64,11 +64,13 @@ describe("the body sent", () => {
     expect(body).toMatchObject({ reason: "Wrong price", supplier_reference: "MI-1", issued_at: "2026-12-01T12:00:00Z", wht_rate_pct: 6, tax_inclusive: true });
   });
 
-  it("the total shown is the total of what is sent", () => {
-    const lines = [line({ qty: "3", price: "1,250" }), line({ qty: "", price: "700" })];
-    const sent = sentLines(lines, "UGX");
-    expect(formTotals(lines, false, false, "UGX").total).toBe(3_750);
-    expect(sent.map((l) => l.qty)).toEqual([3, 1]);
+  it("the total shown is the total of what is sent: a blank or 0 quantity goes as 1 and counts as 1", () => {
+    const lines = [line({ qty: "3", price: "1,250.00" }), line({ qty: "", price: "700.00" }), line({ qty: "0", price: "0.50" })];
+    const sent = sentLines(lines, "KES");
+    expect(sent.map((l) => l.qty)).toEqual([3, 1, 1]);
+    const sentTotal = sent.reduce((s, l) => s + Math.round(l.qty * l.unit_price_minor), 0);
+    expect(formTotals(lines, false, false, "KES").total).toBe(sentTotal);
+    expect(sentTotal).toBe(445_050);
   });
 });
 

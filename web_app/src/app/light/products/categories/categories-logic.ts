@@ -1,5 +1,6 @@
 // The categories page's rules: the two-level order, its texts, the turn-off
 // cascade and the bodies it sends.
+import { compareNames } from "../name-order";
 
 export type CategoryKind = "goods" | "service";
 
@@ -78,7 +79,7 @@ export function kindChangeWarning(kind: CategoryKind): string {
   return `New items filed here start as ${kind === "service" ? "services" : "products"}. Items already in it keep what they are.`;
 }
 
-const byOrder = (a: Category, b: Category) => a.sort_order - b.sort_order || a.name.localeCompare(b.name);
+const byOrder = (a: Category, b: Category) => a.sort_order - b.sort_order || compareNames(a.name, b.name);
 
 export interface GroupRow {
   group: Category;
@@ -126,7 +127,8 @@ export function cascadeCalls(group: Category, list: readonly Category[]): Array<
 }
 
 export function turnOffAsk(group: Category, list: readonly Category[]): { title: string; detail: string } {
-  const going = cascadeCalls(group, list).length - 1;
+  // every subcategory is named, those already off too: they all end up off with it
+  const going = list.filter((c) => c.parent_id === group.id).length;
   const keep = "Nothing already recorded changes —";
   if (going === 0) return { title: `Turn off ${group.name}?`, detail: `${keep} it just stops being offered on a new product.` };
   const its = going === 1 ? "Its 1 subcategory goes with it." : `Its ${going} subcategories go with it.`;

@@ -32,11 +32,15 @@ describe("the category cascade", () => {
     ]);
   });
 
+  const GONE = [cat("tea", { name: "Tea" }), cat("chai", { name: "Chai", parent_id: "tea", is_active: false }), cat("green", { name: "Green", parent_id: "tea", is_active: false })];
   it.each([
-    [DRINKS, "Its 2 subcategories go with it. Nothing already recorded changes — they just stop being offered on a new product."],
-    [cat("bakery", { name: "Bakery" }), "Nothing already recorded changes — it just stops being offered on a new product."],
-  ])("asks before turning %s off", (group, detail) => {
-    expect(turnOffAsk(group, LIST)).toEqual({ title: `Turn off ${group.name}?`, detail });
+    [DRINKS, LIST, "Its 3 subcategories go with it. Nothing already recorded changes — they just stop being offered on a new product."],
+    [DRINKS, LIST.filter((c) => c.id !== "juice" && c.id !== "water"), "Its 1 subcategory goes with it. Nothing already recorded changes — they just stop being offered on a new product."],
+    // its subcategories already off are still named
+    [GONE[0]!, GONE, "Its 2 subcategories go with it. Nothing already recorded changes — they just stop being offered on a new product."],
+    [cat("bakery", { name: "Bakery" }), LIST, "Nothing already recorded changes — it just stops being offered on a new product."],
+  ])("asks before turning %s off", (group, list, detail) => {
+    expect(turnOffAsk(group, list)).toEqual({ title: `Turn off ${group.name}?`, detail });
   });
 });
 
@@ -46,6 +50,11 @@ describe("the list and its texts", () => {
     expect(hidden).toEqual([["Bakery", []], ["Drinks", ["Sodas", "Water"]]]);
     const shown = groupRows(LIST, true).map((r) => [r.group.name, r.subs.map((s) => s.name)]);
     expect(shown).toEqual([["Bakery", []], ["Drinks", ["Sodas", "Water", "Juice"]], ["Hardware", []]]);
+  });
+
+  it("orders names of the same sort order by number and with accents in place", () => {
+    const shelves = ["Shelf 10", "Shelf 9", "Épices", "Eggs", "Fruit"].map((name, i) => cat(`g${i}`, { name }));
+    expect(groupRows(shelves, false).map((r) => r.group.name)).toEqual(["Eggs", "Épices", "Fruit", "Shelf 9", "Shelf 10"]);
   });
 
   it.each([

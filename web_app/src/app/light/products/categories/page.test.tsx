@@ -84,7 +84,7 @@ describe("the categories page", () => {
     fireEvent.click(within(row("Drinks")).getByRole("button", { name: "Turn off" }));
     const dialog = screen.getByRole("dialog");
     expect(within(dialog).getByText("Turn off Drinks?")).toBeTruthy();
-    expect(within(dialog).getByText("Its 2 subcategories go with it. Nothing already recorded changes — they just stop being offered on a new product.")).toBeTruthy();
+    expect(within(dialog).getByText("Its 3 subcategories go with it. Nothing already recorded changes — they just stop being offered on a new product.")).toBeTruthy();
     fireEvent.click(within(dialog).getByRole("button", { name: "Turn it off" }));
     await p.settle();
     expect(writes(p)).toEqual([

@@ -1,5 +1,6 @@
 // The units page's rules: which units show, the default, the texts, the short
 // form a new unit's name fills in, and the bodies it sends.
+import { compareNames } from "../name-order";
 
 export interface Unit {
   id: string;
@@ -61,7 +62,7 @@ export const DIALOG = {
   cancel: "Cancel",
 } as const;
 
-const byOrder = (a: Unit, b: Unit) => a.sort_order - b.sort_order || a.name.localeCompare(b.name);
+const byOrder = (a: Unit, b: Unit) => a.sort_order - b.sort_order || compareNames(a.name, b.name);
 
 export function shownUnits(list: readonly Unit[], showOff: boolean): Unit[] {
   return list.filter((u) => showOff || u.is_active).sort(byOrder);

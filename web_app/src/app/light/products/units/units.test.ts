@@ -37,6 +37,11 @@ describe("the list and its texts", () => {
     expect(shownUnits(LIST, true).map((u) => u.id)).toEqual(["pcs", "kg", "crate"]);
   });
 
+  it("orders names of the same sort order by number", () => {
+    const boxes = [unit("b12", { name: "Box of 12" }), unit("b6", { name: "Box of 6" }), unit("b24", { name: "box of 24" })];
+    expect(shownUnits(boxes, false).map((u) => u.id)).toEqual(["b6", "b12", "b24"]);
+  });
+
   it.each([
     [LIST, "2 in use · new products start in crate"],
     [[unit("kg", { name: "Kilogram" })], "1 in use"],
