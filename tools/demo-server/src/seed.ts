@@ -8,7 +8,7 @@ import { seedAffiliates } from "./seed-affiliate.js";
 import { seedCollabBooks } from "./seed-collab-settings.js";
 import { seedCustomerContacts } from "./seed-customers.js";
 import { seedInvoices, seedMoneyIn } from "./seed-invoices.js";
-import { seedReconciliation } from "./seed-reconciliation.js";
+import { markSessionsReconciled, seedReconciliation } from "./seed-reconciliation.js";
 import { seedInstallments } from "./seed-installments.js";
 import { seedReports } from "./seed-reports.js";
 import { seedBills } from "./seed-bills.js";
@@ -344,6 +344,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
   };
   state.transactions = seedTransactions(SHOP_ID, CAFE_ID, now(), state.locations, state.moneyIn);
   tagSeededEntries(state.transactions);
+  markSessionsReconciled(state.reconciliation, state.transactions);
   state.efris = seedEfris(state, SHOP_ID, CAFE_ID);
   state.exports = seedExports(state, SHOP_ID, CAFE_ID);
   state.stock = seedStock(state, now());

@@ -2,7 +2,8 @@
 // account over a period, one entry with what the books did, and its reversal
 // and deletion. Account balances follow every change, so the pages agree.
 import { ApiFail, bodyObject, invalid, notFound, ok, type Context, type Route } from "../http.js";
-import { businessTransactions, isListed, type TransactionRecord } from "../seed-money.js";
+import { type TransactionRecord } from "../seed-money.js";
+import { businessTransactions, isListed } from "../state/money-register.js";
 import { locationOf, nowText, type Business, type MoneyLocation } from "../state.js";
 import { activeBusiness, signedIn } from "./common.js";
 

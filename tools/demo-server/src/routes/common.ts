@@ -1,6 +1,7 @@
 // Helpers every route family uses: the caller's active business and the
 // records' answer shapes shared across families.
 import { ApiFail, type Context } from "../http.js";
+import { currencyDigits } from "../state/currency.js";
 import { businessOf, type Business, type User } from "../state.js";
 
 export function signedIn(ctx: Context): User {
@@ -34,7 +35,7 @@ export function activeBusinessRecord(b: Business, role: string) {
 }
 
 export function formatMinor(amount: number, currency: string): string {
-  const decimals = currency === "UGX" ? 0 : 2;
+  const decimals = currencyDigits(currency);
   const sign = amount < 0 ? "-" : "";
   const abs = Math.abs(amount);
   const whole = Math.floor(abs / 10 ** decimals)

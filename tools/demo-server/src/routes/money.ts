@@ -3,15 +3,10 @@
 // own accounts, and the categories entries are filed under.
 import { randomUUID } from "node:crypto";
 import { ApiFail, bodyObject, intField, invalid, isObject, notFound, ok, textField, type Context, type Route } from "../http.js";
+import { currencyDigits } from "../state/currency.js";
 import { locationOf, nowText, type Business, type MoneyLocation } from "../state.js";
-import {
-  businessTransactions,
-  isListed,
-  TRANSFER_CATEGORY,
-  transactionRecord,
-  type CategoryRecord,
-  type TransactionRecord,
-} from "../seed-money.js";
+import { TRANSFER_CATEGORY, transactionRecord, type CategoryRecord, type TransactionRecord } from "../seed-money.js";
+import { businessTransactions, isListed, isReconciled, receiptIdOf } from "../state/money-register.js";
 import { activeBusiness, formatMinor, signedIn } from "./common.js";
 import { ACCOUNT_GROUPS } from "./settings.js";
 
@@ -53,7 +48,8 @@ function wire(ctx: Context, b: Business, t: TransactionRecord) {
     category_name: categoryName(ctx, b, t.category_code),
     is_split: split_into.length > 0,
     transfer_id,
-    is_reconciled: false,
+    is_reconciled: isReconciled(ctx.state, t.id),
+    receipt_id: receiptIdOf(ctx.state, b, t),
   };
 }
 
@@ -198,8 +194,7 @@ function activeCategory(ctx: Context, b: Business, code: unknown, type: "income"
 function baseAmount(b: Business, amount: number, currency: string, rate: number | null): number | null {
   if (currency === b.base_currency) return amount;
   if (rate === null) return null;
-  const digits = (c: string) => (c === "UGX" ? 0 : 2);
-  return Math.round((amount * rate * 10 ** digits(b.base_currency)) / 10 ** digits(currency));
+  return Math.round((amount * rate * 10 ** currencyDigits(b.base_currency)) / 10 ** currencyDigits(currency));
 }
 
 function signed(t: Pick<TransactionRecord, "type" | "amount_minor">): number {

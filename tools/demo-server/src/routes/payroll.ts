@@ -2,6 +2,7 @@
 // approval, payslips, and paying them out through files, cash or outside VEK.
 // The people and their pay are the staff sheet's; a run keeps its figures.
 import { ApiFail, bodyObject, notFound, ok, type Context, type Route } from "../http.js";
+import { majorText } from "../state/currency.js";
 import { fileExtras, type FileExtras } from "../seed-employee-file.js";
 import { payLine, type PayRun, type PayrollSettings, type Payout, type Rail } from "../seed-payroll.js";
 import type { Employee } from "../seed-staff.js";
@@ -361,7 +362,9 @@ function payoutFile(ctx: Context) {
   if (due.length === 0) throw refuse("Nobody in this run is paid that way.");
   const rows: Array<Array<string | number>> = [kind === "bank" ? ["name", "bank", "account", "amount", "currency", "reference"] : ["name", "number", "amount", "currency", "reference"]];
   for (const p of due) {
-    rows.push(kind === "bank" ? [p.employee_name, p.bank_name ?? "", p.destination ?? "", p.amount_minor, p.currency, run.label] : [p.employee_name, p.destination ?? "", p.amount_minor, p.currency, run.label]);
+    // the bank and the wallet read amounts in major units
+    const amount = majorText(p.amount_minor, p.currency);
+    rows.push(kind === "bank" ? [p.employee_name, p.bank_name ?? "", p.destination ?? "", amount, p.currency, run.label] : [p.employee_name, p.destination ?? "", amount, p.currency, run.label]);
   }
   const slug = run.label.toLowerCase().replace(/[^a-z0-9]+/g, "-").replace(/^-|-$/g, "");
   return { status: 200, raw: { contentType: "text/csv; charset=utf-8", text: csv(rows), filename: `${kind}-payments-${slug}.csv` } };

@@ -2,6 +2,7 @@
 // and moving a QuickBooks trial balance across as one opening entry. Only the
 // owner opens the bin.
 import { ApiFail, bodyObject, noContent, notFound, ok, type Context, type Route } from "../http.js";
+import { currencyDigits } from "../state/currency.js";
 import { binEntryFor, type BinEntry } from "../seed-recycle-bin.js";
 import { nextId, type Business, type DemoState, type Invoice } from "../state.js";
 import { activeBusiness, signedIn } from "./common.js";
@@ -208,7 +209,7 @@ function withMapping(p: Parsed, mapping: unknown): Row[] {
 
 function preview(ctx: Context, b: Business) {
   const body = bodyObject(ctx);
-  const decimals = b.base_currency === "UGX" ? 0 : 2;
+  const decimals = currencyDigits(b.base_currency);
   const p = parse(body.content_b64, decimals);
   const mapping = withMapping(p, body.mapping);
   const placed = mapping.filter((r) => r.suggested_class !== null);
