@@ -6,7 +6,7 @@ import { ApiFail, bodyObject, intField, invalid, isObject, notFound, ok, textFie
 import { currencyDigits } from "../state/currency.js";
 import { locationOf, nowText, type Business, type MoneyLocation } from "../state.js";
 import { TRANSFER_CATEGORY, transactionRecord, type CategoryRecord, type TransactionRecord } from "../seed-money.js";
-import { businessTransactions, isListed, isReconciled, receiptIdOf } from "../state/money-register.js";
+import { businessTransactions, installmentPaymentOf, isListed, isReconciled, receiptIdOf } from "../state/money-register.js";
 import { activeBusiness, formatMinor, signedIn } from "./common.js";
 import { ACCOUNT_GROUPS } from "./settings.js";
 
@@ -21,6 +21,9 @@ const LOCKED_SOURCES: Record<string, string> = {
   supplier_bill: "Written by a bill — change it on the bill",
   supplier_bill_payment: "A bill payment — change it on the bill",
   fixed_asset_depreciation: "Depreciation — change it on the asset",
+  issued_receipt: "Written by a receipt — correct or void the receipt",
+  installment: "An installment payment — change it on the arrangement",
+  assistant: "Recorded by the assistant — undo it there",
 };
 
 function lockReason(t: TransactionRecord): string | null {
@@ -288,11 +291,24 @@ function recordBatch(ctx: Context) {
   return ok({ transactions: made.map((t) => t.id) }, 201);
 }
 
-function splitEntry(ctx: Context) {
-  const b = activeBusiness(ctx);
+// An installment payment's entry may be split over categories: the payment
+// stays on its arrangement, the parts take its place in the register.
+function splittable(ctx: Context, b: Business): { t: TransactionRecord; mark: (ids: string[]) => void } {
+  const payment = installmentPaymentOf(ctx.state, b, ctx.params.id!);
+  const entry = payment ? businessTransactions(ctx.state, b).find((x) => x.id === payment.id) : undefined;
+  if (payment && entry) {
+    if (entry.is_nullified) throw new ApiFail(409, "This entry was reversed or deleted.");
+    return { t: entry, mark: (ids) => { payment.split_into = ids; } };
+  }
   const t = findStored(ctx, b);
   const locked = lockReason(t);
   if (locked) throw new ApiFail(409, locked);
+  return { t, mark: (ids) => { t.split_into = ids; } };
+}
+
+function splitEntry(ctx: Context) {
+  const b = activeBusiness(ctx);
+  const { t, mark } = splittable(ctx, b);
   if (t.split_into.length > 0 || t.split_parent_transaction_id !== null) throw new ApiFail(409, "This entry is already split.");
   const body = bodyObject(ctx);
   if (!Array.isArray(body.lines) || body.lines.length < 2) throw invalid([["body", "lines"], "List should have at least 2 items"]);
@@ -319,7 +335,7 @@ function splitEntry(ctx: Context) {
       created_at: nowText(ctx.state),
     }),
   );
-  t.split_into = parts.map((p) => p.id);
+  mark(parts.map((p) => p.id));
   ctx.state.transactions.push(...parts);
   return ok({ transaction_id: t.id, parts: parts.map((p) => wire(ctx, b, p)) });
 }

@@ -2,6 +2,7 @@
 // the ones other families write (till sales, invoice payments, installment
 // payments, bill payments), each with its receipt and reconciled mark.
 import type { BillRecord } from "../seed-bills.js";
+import type { InstallmentPayment } from "../seed-installments.js";
 import { transactionRecord, type TransactionRecord } from "../seed-money.js";
 import type { Business, DemoState, Invoice, Sale } from "../state.js";
 
@@ -48,12 +49,22 @@ function installmentEntries(state: DemoState, business: Business): TransactionRe
       out.push(transactionRecord({
         id: p.id, business_id: business.id, type: a.direction, category_code: a.category_code, amount_minor: p.amount_minor, currency: p.currency,
         money_location_id: p.money_location_id, occurred_at: p.occurred_at, counterparty_name: a.counterparty_name, note: p.note,
-        class_id: a.class_id, source_type: "installment", is_nullified: p.is_nullified,
+        class_id: a.class_id, source_type: "installment", is_nullified: p.is_nullified, split_into: p.split_into ?? [],
         base_amount_minor: p.currency === business.base_currency ? p.amount_minor : null,
       }));
     }
   }
   return out;
+}
+
+// The installment payment behind a register entry, for splitting it over categories.
+export function installmentPaymentOf(state: DemoState, business: Business, id: string): InstallmentPayment | undefined {
+  for (const a of state.installments.arrangements) {
+    if (a.business_id !== business.id) continue;
+    const p = a.payments.find((x) => x.id === id);
+    if (p) return p;
+  }
+  return undefined;
 }
 
 // The category a bill's money is spent on: the bill's own, else its first line's.
@@ -95,12 +106,33 @@ function assistantEntries(state: DemoState, business: Business): TransactionReco
     });
 }
 
+// Money a receipt brought in by itself (a receipt for a new sale, or a
+// corrected one): an entry while the receipt is in force.
+function receiptEntries(state: DemoState, business: Business, known: Set<string>): TransactionRecord[] {
+  return state.receipts
+    .filter((r) => r.business_id === business.id && !known.has(r.transaction_id))
+    .map((r) => transactionRecord({
+      id: r.transaction_id, business_id: business.id, type: "income", category_code: "sales", amount_minor: r.total_minor, currency: r.currency,
+      money_location_id: r.money_location_id, occurred_at: r.issued_at, counterparty_name: r.customer_name, note: `Receipt ${r.number}`,
+      source_type: "issued_receipt", is_nullified: r.status !== "issued",
+      base_amount_minor: r.currency === business.base_currency ? r.total_minor : null,
+    }));
+}
+
+// A receipt voided or replaced takes its money back out of the books.
+function closedByReceipt(state: DemoState, business: Business, list: TransactionRecord[]): TransactionRecord[] {
+  const closed = new Set(state.receipts.filter((r) => r.business_id === business.id && r.status !== "issued").map((r) => r.transaction_id));
+  return list.map((t) => (closed.has(t.id.replace(/:\d+$/, "")) ? { ...t, is_nullified: true } : t));
+}
+
 // Records other families write that belong in the register, read-only here
-// (they change on the sale, the invoice, the arrangement or the bill).
+// (they change on the sale, the invoice, the arrangement, the bill or the receipt).
 export function derivedTransactions(state: DemoState, business: Business): TransactionRecord[] {
+  const paid = closedByReceipt(state, business, [...saleEntries(state.sales, business), ...invoicePaymentEntries(state.invoices, business)]);
+  const known = new Set([...state.transactions.filter((t) => t.business_id === business.id).map((t) => t.id), ...paid.map((t) => t.id)]);
   return [
-    ...saleEntries(state.sales, business),
-    ...invoicePaymentEntries(state.invoices, business),
+    ...paid,
+    ...receiptEntries(state, business, known),
     ...installmentEntries(state, business),
     ...billPaymentEntries(state, business),
     ...assistantEntries(state, business),
@@ -114,7 +146,13 @@ export function isListed(t: TransactionRecord): boolean {
 
 // Every entry of one business, stored and derived, listed or not.
 export function businessTransactions(state: DemoState, business: Business): TransactionRecord[] {
-  return [...state.transactions.filter((t) => t.business_id === business.id), ...derivedTransactions(state, business)];
+  const derived = derivedTransactions(state, business);
+  // the parts of a split payment go when the payment is taken back
+  const gone = new Set(derived.filter((t) => t.is_nullified).map((t) => t.id));
+  const stored = state.transactions
+    .filter((t) => t.business_id === business.id)
+    .map((t) => (t.split_parent_transaction_id !== null && gone.has(t.split_parent_transaction_id) ? { ...t, is_nullified: true } : t));
+  return [...stored, ...derived];
 }
 
 // The listed entries of one account, oldest first.
@@ -136,6 +174,7 @@ export function receiptIdOf(state: DemoState, business: Business, t: Transaction
   const mine = state.receipts.filter((r) => r.business_id === business.id && r.transaction_id === saleId);
   const issued = mine.find((r) => r.status === "issued") ?? mine[0];
   if (issued) return issued.id;
-  if (t.source_type === "pos_sale" || t.source_type === "invoice_payment") return `rc-${saleId}`;
-  return null;
+  const sold = t.source_type === "pos_sale" && state.sales.some((x) => x.business_id === business.id && x.transaction_id === saleId);
+  const paid = t.source_type === "invoice_payment" && state.invoices.some((i) => i.business_id === business.id && i.payments.some((p) => p.id === t.id));
+  return sold || paid ? `rc-${saleId}` : null;
 }
