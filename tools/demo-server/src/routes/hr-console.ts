@@ -3,7 +3,8 @@
 // starting an exit from the console.
 import { ApiFail, bodyObject, invalid, ok, textField, type Context, type Route } from "../http.js";
 import { nextId, nowText } from "../state.js";
-import { personOf, today, trimmedOrNull } from "./employee-file.js";
+import { today } from "../state/people-files.js";
+import { personOf, trimmedOrNull } from "./employee-file.js";
 import { staffOf } from "./staff.js";
 
 export interface ConsoleGrant {

@@ -4,7 +4,7 @@ import { ApiFail, bodyObject, invalid, isObject, noContent, notFound, ok, type C
 import type { CoverRec, GpsMode, PostRec, PostShiftRec, SiteRec } from "../seed-sites.js";
 import { nextId, type Business, type DemoState } from "../state.js";
 import { activeBusiness } from "./common.js";
-import { LICENCE_TYPES } from "./employee-file.js";
+import { LICENCE_TYPES } from "../state/people-files.js";
 
 const DAY = 86_400_000;
 const DATE = /^\d{4}-\d{2}-\d{2}$/;
