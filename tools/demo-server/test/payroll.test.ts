@@ -153,3 +153,21 @@ test("advances and loans: recorded for somebody on the payroll, paused, resumed 
     await call(s, "POST", "/businesses/active", { token, body: { business_id: CAFE_ID } });
     assert.deepEqual((await call(s, "GET", "/payroll/overview", { token })).body.recoveries, []);
   }, { seed: { now: FIXED } }));
+
+test("payout files write amounts in major units with the currency's decimals", () =>
+  withServer(async (s) => {
+    const token = await signIn(s);
+    await call(s, "POST", "/businesses/active", { token, body: { business_id: CAFE_ID } });
+    const made = await call(s, "POST", "/payroll/runs", { token, key: "r1", body: { label: "March 2026 wages", employee_ids: ["emp-nbo-001"], ...MARCH } });
+    assert.equal(made.status, 201);
+    await call(s, "POST", `/payroll/runs/${made.body.id}/approve`, { token, key: "r2", body: { note: null } });
+    const prepared = (await call(s, "POST", `/payroll/runs/${made.body.id}/payouts/prepare`, { token, key: "r3", body: {} })).body;
+    const payout = prepared.payouts.find((p: any) => p.rail === "momo_file");
+    assert.equal(payout.currency, "KES");
+    const file = await call(s, "GET", `/payroll/runs/${made.body.id}/payouts/file?kind=momo`, { token });
+    const [, row] = file.text.split("\n");
+    const amount = row!.split(",")[2]!;
+    // KES has two decimals: 4,500,000 minor units is 45000.00
+    assert.match(amount, /^\d+\.\d{2}$/);
+    assert.equal(Math.round(Number(amount) * 100), payout.amount_minor);
+  }, { seed: { now: FIXED } }));
