@@ -17,6 +17,13 @@ export function activeBusiness(ctx: Context): Business {
   return business;
 }
 
+// The caller's role in the active business must be one of `roles`; 403 otherwise.
+export function requireRole(ctx: Context, roles: readonly string[], refusal: string): Business {
+  const business = activeBusiness(ctx);
+  if (!roles.includes(signedIn(ctx).memberships[business.id] ?? "")) throw new ApiFail(403, refusal);
+  return business;
+}
+
 export function userRecord(u: User) {
   return { id: u.id, email: u.email, phone_number: u.phone_number, display_name: u.display_name };
 }

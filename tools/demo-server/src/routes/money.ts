@@ -7,10 +7,12 @@ import { currencyDigits } from "../state/currency.js";
 import { locationOf, nowText, type Business, type MoneyLocation } from "../state.js";
 import { TRANSFER_CATEGORY, transactionRecord, type CategoryRecord, type TransactionRecord } from "../seed-money.js";
 import { businessTransactions, installmentPaymentOf, isListed, isReconciled, receiptIdOf } from "../state/money-register.js";
-import { activeBusiness, formatMinor, signedIn } from "./common.js";
+import { activeBusiness, formatMinor, requireRole, signedIn } from "./common.js";
 import { ACCOUNT_GROUPS } from "./settings.js";
 
 const MAX_PAGE_SIZE = 200;
+export const CATEGORY_OWNER_TEXT = "Only the owner can change categories.";
+export const CATEGORY_ADD_TEXT = "Only the owner or the accountant can add a category.";
 
 // Why an entry cannot be changed here, by who wrote it.
 const LOCKED_SOURCES: Record<string, string> = {
@@ -402,7 +404,7 @@ function categoryView(c: CategoryRecord) {
 
 // Switched on or off, renamed, or placed on a line of the profit and loss ("" clears it).
 function updateCategory(ctx: Context) {
-  const b = activeBusiness(ctx);
+  const b = requireRole(ctx, ["owner"], CATEGORY_OWNER_TEXT);
   const c = categoriesOf(ctx, b, null).find((x) => x.code === ctx.params.id);
   if (!c) throw notFound("Category");
   const body = bodyObject(ctx);
@@ -428,7 +430,8 @@ function updateCategory(ctx: Context) {
 }
 
 function addCategory(ctx: Context) {
-  const b = activeBusiness(ctx);
+  // the entry forms add categories as they go, so the bookkeeper may too
+  const b = requireRole(ctx, ["owner", "accountant"], CATEGORY_ADD_TEXT);
   const body = bodyObject(ctx);
   const name = optionalText(body.name, ["body", "name"], 60);
   if (name === null) throw invalid([["body", "name"], "Field required"]);
