@@ -9,6 +9,7 @@ import { seedCollabBooks } from "./seed-collab-settings.js";
 import { seedCustomerContacts } from "./seed-customers.js";
 import { seedInvoices, seedMoneyIn } from "./seed-invoices.js";
 import { markSessionsReconciled, seedReconciliation } from "./seed-reconciliation.js";
+import { seedShowcase } from "./seed-showcase.js";
 import { seedInstallments } from "./seed-installments.js";
 import { seedReports } from "./seed-reports.js";
 import { seedBills } from "./seed-bills.js";
@@ -58,6 +59,8 @@ export interface SeedOptions {
   extraProducts?: number;
   // The shop also keeps a dollar account (off by default: the till lists every account as a tender).
   dollarAccount?: boolean;
+  // Every state a newcomer should reach under `scripts/run` (seed-showcase.ts); off for the tests.
+  showcase?: boolean;
   // Generated tasks and comments on the shop, for measuring the collaboration page.
   collaborationLoad?: import("./seed-collaboration.js").CollaborationLoad;
   // Generated people added to the shop's staff, for measuring a large staff sheet.
@@ -350,5 +353,6 @@ export function seedState(opts: SeedOptions = {}): DemoState {
   state.stock = seedStock(state, now());
   state.payroll = seedPayroll(SHOP_ID, CAFE_ID, state.staff, state.employeeFiles, now());
   state.recycleBin = seedRecycleBin(state, SHOP_ID, CAFE_ID);
+  if (opts.showcase) seedShowcase(state, SHOP_ID, CAFE_ID, now());
   return state;
 }

@@ -383,6 +383,12 @@ function transfer(ctx: Context) {
     });
   const out = leg(from, "expense", amount);
   const into = leg(to, "income", arrived);
+  // the two amounts are the rate the money changed at: the foreign leg counts at it
+  const [home, away] = from.currency === b.base_currency ? [out, into] : to.currency === b.base_currency ? [into, out] : [null, null];
+  if (home && away && away.amount_minor > 0) {
+    away.base_amount_minor = home.amount_minor;
+    away.fx_rate = (home.amount_minor / 10 ** currencyDigits(home.currency)) / (away.amount_minor / 10 ** currencyDigits(away.currency));
+  }
   ctx.state.transactions.push(out, into);
   from.balance_minor -= amount;
   to.balance_minor += arrived;
