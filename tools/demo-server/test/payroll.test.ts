@@ -128,12 +128,27 @@ test("adding somebody puts them on the staff sheet and the payroll; the settings
     assert.equal(saved.body.paye_rate_bps, 1250);
     const over = await call(s, "PATCH", "/payroll/settings", { token, key: "a3", body: { ...settings, paye_rate_bps: 10_001 } });
     assert.equal(over.status, 422);
-    const country = await call(s, "PATCH", "/payroll/settings", { token, key: "a4", body: { ...settings, tax_regime: "country" } });
-    assert.equal(country.body.detail, "There are no country rules for this business's currency yet.");
     // without the owner's approval a new run is ready to pay at once
     const run = await call(s, "POST", "/payroll/runs", { token, key: "a5", body: { label: "March", employee_ids: [made.body.id], ...MARCH } });
     assert.equal(run.body.status, "approved");
+  }, { seed: { now: FIXED } }));
+
+test("Uganda's rules are supported for the shop's UGX pay and work out each payslip; the café's country has none", () =>
+  withServer(async (s) => {
+    const token = await signIn(s);
+    const rules = (await call(s, "GET", "/payroll/country-rules", { token })).body;
+    assert.deepEqual([rules.supported, rules.country_name, rules.currency, rules.summary.length > 0], [true, "Uganda", "UGX", true]);
+    const settings = { tax_regime: "country", lst_mode: "flat", paye_rate_bps: 0, pension_employee_rate_bps: 0, pension_employer_rate_bps: 0, local_service_tax_minor: 0, unpaid_leave_daily_divisor: 26, require_owner_approval: false };
+    assert.equal((await call(s, "PATCH", "/payroll/settings", { token, key: "c1", body: settings })).status, 200);
+    const run = await call(s, "POST", "/payroll/runs", { token, key: "c2", body: { label: "March 2026 salaries", employee_ids: ["emp-kla-001"], ...MARCH } });
+    const line = s.state.payroll.runs.find((r) => r.id === run.body.id)!.lines[0]!;
+    // 960,000 gross: 10,000 + 15,000 + 30% of 550,000 PAYE; NSSF 5% and 10%
+    assert.deepEqual(line.statutory_items.map((x) => [x.scope, x.label, x.amount_minor]), [["employee", "PAYE", 190_000], ["employee", "NSSF", 48_000], ["employer", "NSSF", 96_000]]);
+
+    await call(s, "POST", "/businesses/active", { token, body: { business_id: CAFE_ID } });
     assert.equal((await call(s, "GET", "/payroll/country-rules", { token })).body.supported, false);
+    const refused = await call(s, "PATCH", "/payroll/settings", { token, key: "c3", body: settings });
+    assert.equal(refused.body.detail, "There are no country rules for this business's currency yet.");
   }, { seed: { now: FIXED } }));
 
 test("advances and loans: recorded for somebody on the payroll, paused, resumed and closed", () =>

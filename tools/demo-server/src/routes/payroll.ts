@@ -9,6 +9,7 @@ import type { Employee } from "../seed-staff.js";
 import { nextId, nowText, type Business } from "../state.js";
 import { activeBusiness } from "./common.js";
 import { STATUTORY_RETURNS } from "../seed-payroll-extras.js";
+import { countryRules } from "../state/payroll-rules.js";
 import { lineExtras, liveProviders, payrollExtras, recover, walletFor } from "./payroll-lines.js";
 
 const DAY = 86_400_000;
@@ -414,7 +415,7 @@ function patchSettings(ctx: Context) {
   const s = settingsOf(ctx, b);
   const body = bodyObject(ctx);
   if (typeof body.tax_regime !== "string" || !REGIMES.has(body.tax_regime)) throw refuse("tax_regime must be country, uganda or flat.");
-  if (body.tax_regime === "country") throw refuse("There are no country rules for this business's currency yet.");
+  if (body.tax_regime === "country" && !countryRules(b.country_code, b.base_currency)) throw refuse("There are no country rules for this business's currency yet.");
   if (body.tax_regime === "uganda" && b.base_currency !== "UGX") throw refuse("The Uganda bands are for UGX pay only.");
   if (body.lst_mode !== "uganda" && body.lst_mode !== "flat") throw refuse("lst_mode must be uganda or flat.");
   const lst = body.local_service_tax_minor;
@@ -476,14 +477,16 @@ export const payrollRoutes: Route[] = [
   { method: "PATCH", pattern: "/payroll/recoveries/:id", handler: patchRecovery },
   { method: "POST", pattern: "/payroll/employees", handler: addEmployee },
   { method: "PATCH", pattern: "/payroll/settings", handler: patchSettings },
-  // The demo carries no country's tax rules (every business uses its own
-  // rates), only the statutory files its payroll is filed with.
+  // Uganda's rules for UGX pay; other businesses use their own rates.
   {
     method: "GET",
     pattern: "/payroll/country-rules",
     handler: (ctx) => {
       const b = activeBusiness(ctx);
-      return ok({ supported: false, currency: b.base_currency, country_name: null, summary: [], source: null, returns: STATUTORY_RETURNS[b.country_code] ?? [] });
+      const rules = countryRules(b.country_code, b.base_currency);
+      const returns = STATUTORY_RETURNS[b.country_code] ?? [];
+      if (!rules) return ok({ supported: false, currency: b.base_currency, country_name: null, summary: [], source: null, returns });
+      return ok({ supported: true, currency: rules.currency, country_name: rules.country_name, summary: rules.summary, source: rules.source, returns });
     },
   },
   { method: "GET", pattern: "/payroll/overview", handler: overview },
