@@ -62,13 +62,13 @@ test("people today: the shop's heading and sections from the demo's records, lea
     const app = await appAgainst(server);
     await signInAndPick(app, server);
     await openAt(app, "/light/people");
-    await find(app, `//p[normalize-space(.)=${q("4 in today, 1 away, 6 waiting on you.")}]`, 15000);
+    await find(app, `//p[normalize-space(.)=${q("4 in today, 1 away, 7 waiting on you.")}]`, 15000);
     const leave = "//section[@aria-label='Leave to approve']";
     await find(app, `${leave}//a[normalize-space(.)='Ruth Namubiru']`, 5000);
     await click(app, `${leave}//button[normalize-space(.)='Approve']`);
     await find(app, `//*[@role='status'][normalize-space(.)='Leave approved.']`, 10000);
     equal(server.state.leave.requests.find((l) => l.id === "lv-kla-001")?.status, "approved", "the leave on the server");
-    await find(app, `//p[normalize-space(.)=${q("4 in today, 1 away, 5 waiting on you.")}]`, 10000);
+    await find(app, `//p[normalize-space(.)=${q("4 in today, 1 away, 6 waiting on you.")}]`, 10000);
     await quit(app);
   } finally {
     await server.close();
