@@ -10,6 +10,7 @@ import { seedCustomerContacts } from "./seed-customers.js";
 import { seedInvoices, seedMoneyIn } from "./seed-invoices.js";
 import { markSessionsReconciled, seedReconciliation } from "./seed-reconciliation.js";
 import { seedShowcase } from "./seed-showcase.js";
+import { prepareJob } from "./routes/exports.js";
 import { businessTransactions, isListed } from "./state/money-register.js";
 import { seedInstallments } from "./seed-installments.js";
 import { seedReports } from "./seed-reports.js";
@@ -349,7 +350,7 @@ export function seedState(opts: SeedOptions = {}): DemoState {
   state.transactions = seedTransactions(SHOP_ID, CAFE_ID, now(), state.locations, state.moneyIn);
   tagSeededEntries(state.transactions);
   state.efris = seedEfris(state, SHOP_ID, CAFE_ID);
-  state.exports = seedExports(state, SHOP_ID, CAFE_ID);
+  state.exports = seedExports(state, SHOP_ID, CAFE_ID, prepareJob);
   state.stock = seedStock(state, now());
   state.payroll = seedPayroll(SHOP_ID, CAFE_ID, state.staff, state.employeeFiles, now());
   state.recycleBin = seedRecycleBin(state, SHOP_ID, CAFE_ID);
