@@ -11,13 +11,16 @@ test("Today counts who is in and away, and lists what waits on the owner of each
     const token = await signIn(s);
     const shop = (await call(s, "GET", "/hr/overview", { token })).body;
     // 7 on the books: Peter is off sick, four were marked in
-    assert.deepEqual(shop.summary, { active_count: 7, present_count: 4, away_count: 1, waiting_count: 7, unrecorded_count: 2 });
+    assert.deepEqual(shop.summary, { active_count: 7, present_count: 4, away_count: 1, waiting_count: 9, unrecorded_count: 2 });
     assert.deepEqual(shop.leave_requests.map((l: any) => [l.employee_name, l.start_date, l.end_date, l.days]), [["Ruth Namubiru", "2026-03-19", "2026-03-23", 5]]);
     assert.deepEqual(shop.shift_swaps[0].cover_employee_name, "Moses Okello");
     assert.deepEqual(shop.probation_ending.map((p: any) => p.employee_name), ["Brian Wasswa"]);
     assert.deepEqual(shop.away_today.map((a: any) => [a.employee_name, a.leave_type, a.end_date]), [["Peter Ssali", "sick", "2026-03-11"]]);
     assert.deepEqual(shop.this_week, [{ kind: "birthday", employee_id: "emp-kla-002", employee_name: "Moses Okello", detail: "Birthday", in_days: 3 }]);
-    assert.equal(shop.cover_today, null);
+    // the cover board's day: its gaps wait on the owner too
+    const board = (await call(s, "GET", "/hr/coverage?start=2026-03-10&days=1", { token })).body;
+    assert.deepEqual({ ...shop.cover_today, problems: undefined }, { ...board.totals, problems: undefined });
+    assert.equal(board.totals.uncovered_slots + board.totals.short_slots, 2);
     // a month's bill: everybody on the books by its first day
     assert.equal(shop.headline.currency, "UGX");
     assert.equal(shop.headline.labour_cost_this_month_minor, 900_000 + 450_000 + 500_000 + 480_000 + 750_000 + 400_000 + 380_000);
@@ -47,8 +50,8 @@ test("answers leave, corrections, swaps and joining steps once, and wants a reas
     assert.equal(other.status, 404);
     const after = (await call(s, "GET", "/hr/overview", { token })).body;
     assert.deepEqual([after.leave_requests.length, after.attendance_corrections.length, after.shift_swaps.length, after.checklist_open.length], [0, 0, 0, 0]);
-    // Brian's probation and Moses's licence still wait
-    assert.equal(after.summary.waiting_count, 2);
+    // Brian's probation, Moses's licence and the two gaps on the cover board still wait
+    assert.equal(after.summary.waiting_count, 4);
   }, { seed: { now: FIXED } }));
 
 test("Today's licences, conduct records and contracts are the ones the licences, cases and contracts pages show, for both businesses", () =>

@@ -4,6 +4,7 @@ import { ApiFail, bodyObject, notFound, ok, type Context, type Route } from "../
 import type { Employee } from "../seed-staff.js";
 import { staffOf } from "./staff.js";
 import { markedIn } from "../seed-rota.js";
+import { coverBoard } from "../state/cover.js";
 import { contractsEnding, credentialsExpiring, documentsUnsigned, lettersWaiting, openCaseCount } from "../state/people-files.js";
 
 const DAY = 86_400_000;
@@ -70,8 +71,11 @@ function overview(ctx: Context) {
     contracts_ending: contractsEnding(ctx.state, business.id),
     letters_waiting: lettersWaiting(ctx.state, business.id),
   };
-  const cover = null;
-  const waiting = Object.values(lists).reduce((n, l) => n + l.length, 0);
+  // the cover board's day, when the business has posts to stand
+  const board = coverBoard(ctx.state, business, today, 1, null);
+  const problems = board.days.flatMap((d) => d.sites.flatMap((site) => site.posts.flatMap((p) => p.slots.flatMap((x) => x.people)))).filter((p) => p.problems.length > 0).length;
+  const cover = board.totals.required > 0 ? { ...board.totals, problems } : null;
+  const waiting = Object.values(lists).reduce((n, l) => n + l.length, 0) + (cover ? cover.uncovered_slots + cover.short_slots : 0);
   const monthStart = `${today.slice(0, 7)}-01`;
   const last = new Date(Date.UTC(now.getUTCFullYear(), now.getUTCMonth() - 1, 1));
   const this_week = people
