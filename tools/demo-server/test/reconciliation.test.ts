@@ -98,7 +98,9 @@ test("a session lists the account's register entries, ticks them to a zero diffe
     const unknown = await call(s, "PATCH", `/reconciliation/sessions/${session.id}/check`, { token, key: "x1", body: { transaction_id: "txn-none", checked: true } });
     assert.equal(unknown.status, 404);
 
-    assert.ok((await ledger()).every((t) => !(t.id !== left && open.some((o) => o.id === t.id) && t.is_reconciled)));
+    // nothing is marked until the session is finished
+    const openIds = new Set(open.map((t) => t.id));
+    assert.ok((await ledger()).filter((t) => openIds.has(t.id)).every((t) => !t.is_reconciled));
     const done = await call(s, "POST", `/reconciliation/sessions/${session.id}/complete`, { token, key: "c1" });
     assert.equal(done.status, 200);
     assert.equal(done.body.status, "completed");
