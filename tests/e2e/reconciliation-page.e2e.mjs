@@ -13,6 +13,7 @@ test("reconciliation: an account is reconciled to a zero difference and finished
   try {
     const app = await appAgainst(server);
     await signInAndPick(app, server);
+    const seeded = new Set(server.state.reconciliation.reconciled_transaction_ids);
     await go(app, PAGE);
     await find(app, `${account("Stanbic Bank")}//*[normalize-space(.)='Out by UGX 2,500 · last checked 3 days ago']`, 15000);
     const order = await app.exec(`return [...document.querySelectorAll("ul[aria-label='Accounts'] > li .vek-rcn-who > strong")].map((e) => e.textContent)`);
@@ -24,8 +25,9 @@ test("reconciliation: an account is reconciled to a zero difference and finished
     await type(app, "//label[contains(., 'Ending balance (from the bank statement)')]//input", "300000");
     await click(app, button("Start reconciling"));
     await find(app, shows("Reconciling · MTN Mobile Money"), 15000);
-    await find(app, shows("Deposits & other credits (2)"));
-    await find(app, shows("No unreconciled payments."));
+    // every unreconciled entry of the account since the last matching statement, money out included
+    await find(app, shows("Deposits & other credits (5)"));
+    await find(app, shows("Checks & payments (2)"));
 
     await click(app, "//label[.//span[normalize-space(.)='Okello Catering']]//input");
     await click(app, "//label[.//span[normalize-space(.)='Nansubuga Salon']]//input");
@@ -49,7 +51,8 @@ test("reconciliation: an account is reconciled to a zero difference and finished
     assert(done, "the session is completed on the server");
     equal(done.ending_balance_minor, 320000, "the corrected ending balance");
     const paid = must(must(server.state.invoices.find((i) => i.id === "inv-kla-0002"), "invoice inv-kla-0002").payments[0], "its first payment").id;
-    equal([...server.state.reconciliation.reconciled_transaction_ids].sort(), [paid, "txn-kla-in-001"].sort(), "the ticked transactions are reconciled");
+    const ticked = server.state.reconciliation.reconciled_transaction_ids.filter((id) => !seeded.has(id));
+    equal(ticked.sort(), [paid, "txn-kla-in-001"].sort(), "the ticked transactions are reconciled");
 
     await click(app, button("Reconcile another account"));
     await find(app, `${account("MTN Mobile Money")}//*[normalize-space(.)='Agrees with the statement · last checked Just now']`, 15000);

@@ -62,13 +62,18 @@ test("people today: the shop's heading and sections from the demo's records, lea
     const app = await appAgainst(server);
     await signInAndPick(app, server);
     await openAt(app, "/light/people");
-    await find(app, `//p[normalize-space(.)=${q("4 in today, 1 away, 6 waiting on you.")}]`, 15000);
+    // what waits depends on the day's gaps on the cover board, so the count is read, then seen to drop by one
+    const heading = "//p[starts-with(normalize-space(.), '4 in today, 1 away, ')][contains(., 'waiting on you.')]";
+    await find(app, heading, 15000);
+    const text = await app.exec(`return document.evaluate(${q(heading)}, document, null, 9, null).singleNodeValue.textContent`);
+    const waiting = Number(/(\d+) waiting on you/.exec(String(text))?.[1] ?? NaN);
+    assert(waiting >= 7, "leave, a correction, a swap, probation, a licence and two joining steps at least");
     const leave = "//section[@aria-label='Leave to approve']";
     await find(app, `${leave}//a[normalize-space(.)='Ruth Namubiru']`, 5000);
     await click(app, `${leave}//button[normalize-space(.)='Approve']`);
     await find(app, `//*[@role='status'][normalize-space(.)='Leave approved.']`, 10000);
     equal(server.state.leave.requests.find((l) => l.id === "lv-kla-001")?.status, "approved", "the leave on the server");
-    await find(app, `//p[normalize-space(.)=${q("4 in today, 1 away, 5 waiting on you.")}]`, 10000);
+    await find(app, `//p[normalize-space(.)=${q(`4 in today, 1 away, ${waiting - 1} waiting on you.`)}]`, 10000);
     await quit(app);
   } finally {
     await server.close();

@@ -59,7 +59,7 @@ async function main(argv: string[]): Promise<void> {
     process.exit(2);
   }
   const secret = opts.secretFile ? readSecret(opts.secretFile) : undefined;
-  const server = await startDemoServer({ port: opts.port, secret, stateFile: opts.stateFile ?? undefined });
+  const server = await startDemoServer({ port: opts.port, secret, stateFile: opts.stateFile ?? undefined, seed: { showcase: true } });
   process.stdout.write(`${server.url}\n`);
   onJoinAddress((url) => process.stderr.write(`Scan & Sell join address: ${url}\n`));
   const stop = () => {

@@ -1,6 +1,23 @@
 // Prepared export files and recurring deliveries. A job keeps the file it
 // was prepared with, so a later download gives the same rows.
-import { prepareJob } from "./routes/exports.js";
+import type { Business, DemoState } from "./state.js";
+
+// What one export is asked for: its type and the filters its rows are chosen by.
+export interface ExportRequest {
+  export_type: ExportType;
+  range_key: string;
+  review_status: string | null;
+  transaction_type: string | null;
+  money_location_id: string | null;
+  supplier_name: string | null;
+  date_from: string | null;
+  date_to: string | null;
+  include_inactive: boolean;
+  limit: number;
+}
+
+// The exports route's own job builder, handed in by the seed so files are prepared as the page prepares them.
+export type PrepareJob = (state: DemoState, b: Business, r: ExportRequest) => ExportJob;
 
 export const EXPORT_TYPES = [
   "transactions_csv",
@@ -63,7 +80,7 @@ export function emptyExportBook(): ExportBook {
 
 // A few files already prepared for each business, one that failed, and a
 // weekly summary sent to the shop's owner.
-export function seedExports(state: import("./state.js").DemoState, shopId: string, cafeId: string): ExportBook {
+export function seedExports(state: DemoState, shopId: string, cafeId: string, prepareJob: PrepareJob): ExportBook {
   const book = emptyExportBook();
   // Jobs are prepared into the book being built.
   state.exports = book;
@@ -71,7 +88,7 @@ export function seedExports(state: import("./state.js").DemoState, shopId: strin
   const shop = state.businesses.find((b) => b.id === shopId)!;
   const cafe = state.businesses.find((b) => b.id === cafeId)!;
   const plain = { range_key: "30d", review_status: null, transaction_type: null, money_location_id: null, supplier_name: null, date_from: null, date_to: null, include_inactive: false, limit: 250 } as const;
-  const seeded = (b: typeof shop, days: number, r: Partial<import("./routes/export-files.js").ExportRequest> & { export_type: ExportType }, status = "completed") => {
+  const seeded = (b: typeof shop, days: number, r: Partial<ExportRequest> & { export_type: ExportType }, status = "completed") => {
     const job = prepareJob(state, b, { ...plain, ...r });
     job.created_at = at(days);
     job.status = status;

@@ -11,6 +11,8 @@ export interface InstallmentPayment {
   note: string | null;
   money_location_id: string;
   is_nullified: boolean;
+  // The parts the money page split the payment's entry into.
+  split_into?: string[];
 }
 
 export interface Arrangement {

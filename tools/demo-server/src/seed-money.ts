@@ -1,7 +1,7 @@
 // The money register of the demo businesses: the transaction record every
 // money page reads (the money sheet, balances, reconciliation, the ledger), the
 // income and expense categories, and the entries each business starts with.
-import type { Business, DemoState, Invoice, MoneyLocation, Sale } from "./state.js";
+import type { MoneyLocation } from "./state.js";
 import { STATEMENT_HEADINGS } from "./seed-reports.js";
 
 export interface TransactionRecord {
@@ -228,63 +228,5 @@ export function seedTransactions(
     ...shopSpecials(shop, now),
     ...moneyInRows(shop, moneyIn),
     ...rows(cafe, "nbo", "KES", known(CAFE_ROWS), now, currencyOf),
-  ];
-}
-
-// Records other families write that belong in the register: till sales and
-// invoice payments, read-only here (they change on the sale or the invoice).
-export function derivedTransactions(sales: Sale[], invoices: Invoice[], business: { id: string; base_currency: string }): TransactionRecord[] {
-  const businessId = business.id;
-  const out: TransactionRecord[] = [];
-  for (const s of sales) {
-    if (s.business_id !== businessId || s.returned_at || s.on_account) continue;
-    out.push(transactionRecord({
-      id: s.transaction_id, business_id: businessId, type: "income", category_code: "sales", amount_minor: s.total_minor, currency: s.currency,
-      money_location_id: s.money_location_id, occurred_at: s.occurred_at, counterparty_name: s.customer_name, note: `Till sale ${s.receipt_number}`,
-      source_type: "pos_sale", base_amount_minor: s.currency === business.base_currency ? s.total_minor : null,
-    }));
-  }
-  for (const inv of invoices) {
-    if (inv.business_id !== businessId) continue;
-    for (const p of inv.payments) {
-      out.push(transactionRecord({
-        id: p.id, business_id: businessId, type: "income", category_code: "sales", amount_minor: p.amount_minor, currency: p.currency,
-        money_location_id: p.money_location_id, occurred_at: p.occurred_at, counterparty_name: inv.customer_name,
-        note: `Payment on ${inv.invoice_number}`, source_type: "invoice_payment",
-        base_amount_minor: p.currency === business.base_currency ? p.amount_minor : null,
-      }));
-    }
-  }
-  return out;
-}
-
-// What the register shows: entries not voided, deleted, or replaced by their split parts.
-export function isListed(t: TransactionRecord): boolean {
-  return !t.is_nullified && !t.is_deleted && t.split_into.length === 0;
-}
-
-// Installment payments are booked as ordinary entries of the arrangement's direction and category.
-function installmentPayments(state: DemoState, business: Business): TransactionRecord[] {
-  const out: TransactionRecord[] = [];
-  for (const a of state.installments?.arrangements ?? []) {
-    if (a.business_id !== business.id) continue;
-    for (const p of a.payments) {
-      out.push(transactionRecord({
-        id: p.id, business_id: business.id, type: a.direction, category_code: a.category_code, amount_minor: p.amount_minor, currency: p.currency,
-        money_location_id: p.money_location_id, occurred_at: p.occurred_at, counterparty_name: a.counterparty_name, note: p.note,
-        class_id: a.class_id, source_type: "installment", is_nullified: p.is_nullified,
-        base_amount_minor: p.currency === business.base_currency ? p.amount_minor : null,
-      }));
-    }
-  }
-  return out;
-}
-
-// Every entry of one business, stored and derived, listed or not.
-export function businessTransactions(state: DemoState, business: Business): TransactionRecord[] {
-  return [
-    ...state.transactions.filter((t) => t.business_id === business.id),
-    ...derivedTransactions(state.sales, state.invoices, business),
-    ...installmentPayments(state, business),
   ];
 }

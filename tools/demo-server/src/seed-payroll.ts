@@ -1,4 +1,5 @@
 import type { CompensationItem, EmployeeFileBook } from "./seed-employee-file.js";
+import { countryRules, ugandaPaye } from "./state/payroll-rules.js";
 import { emptyPayrollExtras, seedPayrollExtras, type PayrollExtras } from "./seed-payroll-extras.js";
 import type { Employee, StaffBook } from "./seed-staff.js";
 
@@ -135,10 +136,13 @@ export function payLine(
   const deductions = snapshot.filter((c) => c.is_active && c.item_type === "deduction").reduce((t, c) => t + c.amount_minor, 0);
   const gross = base + allowances;
   const rate = (bps: number) => Math.round((gross * bps) / 10_000);
+  // Uganda's bands for UGX pay under the country's rules or the older Uganda setting; else one rate
+  const country = s.tax_regime === "country" && e.currency === "UGX" ? countryRules("UG", "UGX") : null;
+  const banded = e.currency === "UGX" && (country !== null || s.tax_regime === "uganda");
   const statutory: StatutoryItem[] = [
-    { scope: "employee", label: "PAYE", amount_minor: rate(s.paye_rate_bps) },
-    { scope: "employee", label: "NSSF", amount_minor: rate(s.pension_employee_rate_bps) },
-    { scope: "employer", label: "NSSF", amount_minor: rate(s.pension_employer_rate_bps) },
+    { scope: "employee", label: "PAYE", amount_minor: banded ? ugandaPaye(gross) : rate(s.paye_rate_bps) },
+    { scope: "employee", label: "NSSF", amount_minor: rate(country?.pension_employee_bps ?? s.pension_employee_rate_bps) },
+    { scope: "employer", label: "NSSF", amount_minor: rate(country?.pension_employer_bps ?? s.pension_employer_rate_bps) },
   ];
   const taken = statutory.filter((x) => x.scope === "employee").reduce((t, x) => t + x.amount_minor, 0);
   return {

@@ -63,3 +63,16 @@ export function seedReconciliation(shop: string, cafe: string, now: Date): Recon
     reconciled_transaction_ids: [],
   };
 }
+
+// A finished session ticked the account's entries up to its statement date.
+export function markSessionsReconciled(book: ReconciliationState, transactions: ReadonlyArray<{ id: string; money_location_id: string; occurred_at: string }>): void {
+  const done = new Set(book.reconciled_transaction_ids);
+  for (const s of book.sessions) {
+    if (s.status !== "completed") continue;
+    const end = `${s.statement_date}Z`;
+    const ticked = transactions.filter((t) => t.money_location_id === s.money_location_id && t.occurred_at <= end).map((t) => t.id);
+    s.checked_transaction_ids = ticked;
+    for (const id of ticked) done.add(id);
+  }
+  book.reconciled_transaction_ids = [...done];
+}

@@ -1,6 +1,8 @@
 // Looking after the books as a whole: the recycle bin (what was deleted, kept
 // for each business's retention days and put back on request) and the opening
 // entries brought across from QuickBooks, which can be removed again.
+import type { Employee } from "./seed-staff.js";
+import { transactionRecord } from "./seed-money.js";
 import type { DemoState, Invoice } from "./state.js";
 
 export interface BinEntry {
@@ -17,6 +19,9 @@ export interface BinEntry {
   permanently_deleted_at: string | null;
   // the record itself, put back on restore
   invoice: Invoice | null;
+  // a deleted money entry stays in the register, marked deleted, until restored
+  transaction_id?: string | null;
+  employee?: Employee | null;
 }
 
 export interface MigrationJournal {
@@ -92,5 +97,35 @@ export function seedRecycleBin(state: DemoState, shop: string, cafe: string): Re
     };
     return binEntryFor(`bin-${prefix}-001`, inv, now - 3 * DAY, 14, "Amina Nakato", "Sent to the wrong customer");
   });
+  entries.push(...deletedEntries(state, shop, "kla", "UGX", now), ...deletedEntries(state, cafe, "nbo", "KES", now));
   return { retention: [{ business_id: shop, retention_days: 14 }, { business_id: cafe, retention_days: 14 }], entries, migrations: [] };
+}
+
+// A money entry and a person deleted two days ago, in each business.
+function deletedEntries(state: DemoState, business_id: string, prefix: string, currency: string, now: number): BinEntry[] {
+  const deletedAt = at(now - 2 * DAY);
+  const cash = `loc-${prefix}-cash`;
+  const amount = currency === "UGX" ? 12_000 : 45_000;
+  const t = transactionRecord({
+    id: `txn-${prefix}-deleted`, business_id, type: "expense", category_code: "transport", amount_minor: amount, currency, money_location_id: cash,
+    occurred_at: at(now - 4 * DAY), counterparty_name: prefix === "kla" ? "Boda Musa" : "Uber", note: "Entered on the wrong day",
+    is_deleted: true, deleted_at: deletedAt, delete_reason: "Entered on the wrong day", deleted_by: "Amina Nakato",
+  });
+  state.transactions.push(t);
+  const base = state.staff.employees.find((e) => e.business_id === business_id);
+  const entries: BinEntry[] = [{
+    id: `bin-${prefix}-002`, business_id, entity_type: "transaction", entity_label: `Money out · ${t.counterparty_name}`,
+    entity_snapshot_json: { amount_minor: amount, currency, type: "expense", note: t.note }, deleted_at: deletedAt, deleted_by_display_name: "Amina Nakato",
+    deleted_reason: t.delete_reason, expires_at: at(now + 12 * DAY), restored_at: null, permanently_deleted_at: null, invoice: null, transaction_id: t.id,
+  }];
+  if (base) {
+    const name = prefix === "kla" ? "Joseph Mukasa" : "Kevin Omondi";
+    const employee: Employee = { ...base, id: `emp-${prefix}-deleted`, full_name: name, employee_code: null, manager_employee_id: null, phone: null, email: null };
+    entries.push({
+      id: `bin-${prefix}-003`, business_id, entity_type: "employee", entity_label: name, entity_snapshot_json: { full_name: name, role_title: employee.role_title },
+      deleted_at: deletedAt, deleted_by_display_name: "Amina Nakato", deleted_reason: "Added twice", expires_at: at(now + 12 * DAY), restored_at: null,
+      permanently_deleted_at: null, invoice: null, employee,
+    });
+  }
+  return entries;
 }

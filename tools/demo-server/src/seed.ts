@@ -8,7 +8,10 @@ import { seedAffiliates } from "./seed-affiliate.js";
 import { seedCollabBooks } from "./seed-collab-settings.js";
 import { seedCustomerContacts } from "./seed-customers.js";
 import { seedInvoices, seedMoneyIn } from "./seed-invoices.js";
-import { seedReconciliation } from "./seed-reconciliation.js";
+import { markSessionsReconciled, seedReconciliation } from "./seed-reconciliation.js";
+import { seedShowcase } from "./seed-showcase.js";
+import { prepareJob } from "./routes/exports.js";
+import { businessTransactions, isListed } from "./state/money-register.js";
 import { seedInstallments } from "./seed-installments.js";
 import { seedReports } from "./seed-reports.js";
 import { seedBills } from "./seed-bills.js";
@@ -29,9 +32,9 @@ import { seedExternal } from "./seed-external.js";
 import { seedCollaboration } from "./seed-collaboration.js";
 import { attachSeedTills, seedStaff } from "./seed-staff.js";
 import { seedHiring } from "./seed-hiring.js";
-import { seedHrConsole } from "./routes/hr-console.js";
-import { seedHiringMessages } from "./routes/hiring-messages.js";
-import { seedCandidateHiring } from "./routes/candidate-hiring.js";
+import { seedHrConsole } from "./state/hr-console.js";
+import { seedHiringMessages } from "./state/hiring-messages.js";
+import { seedCandidateHiring } from "./state/candidate-hiring.js";
 import { emptyPayrollBook, seedPayroll } from "./seed-payroll.js";
 import { emptyRecycleBin, seedRecycleBin } from "./seed-recycle-bin.js";
 import { seedPeopleToday } from "./seed-people-today.js";
@@ -58,6 +61,8 @@ export interface SeedOptions {
   extraProducts?: number;
   // The shop also keeps a dollar account (off by default: the till lists every account as a tender).
   dollarAccount?: boolean;
+  // Every state a newcomer should reach under `scripts/run` (seed-showcase.ts); off for the tests.
+  showcase?: boolean;
   // Generated tasks and comments on the shop, for measuring the collaboration page.
   collaborationLoad?: import("./seed-collaboration.js").CollaborationLoad;
   // Generated people added to the shop's staff, for measuring a large staff sheet.
@@ -345,9 +350,11 @@ export function seedState(opts: SeedOptions = {}): DemoState {
   state.transactions = seedTransactions(SHOP_ID, CAFE_ID, now(), state.locations, state.moneyIn);
   tagSeededEntries(state.transactions);
   state.efris = seedEfris(state, SHOP_ID, CAFE_ID);
-  state.exports = seedExports(state, SHOP_ID, CAFE_ID);
+  state.exports = seedExports(state, SHOP_ID, CAFE_ID, prepareJob);
   state.stock = seedStock(state, now());
   state.payroll = seedPayroll(SHOP_ID, CAFE_ID, state.staff, state.employeeFiles, now());
   state.recycleBin = seedRecycleBin(state, SHOP_ID, CAFE_ID);
+  if (opts.showcase) seedShowcase(state, SHOP_ID, CAFE_ID, now());
+  markSessionsReconciled(state.reconciliation, state.businesses.flatMap((b) => businessTransactions(state, b)).filter(isListed));
   return state;
 }

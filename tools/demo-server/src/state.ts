@@ -330,9 +330,9 @@ export interface DemoState {
   productSetup: import("./seed-product-setup.js").ProductSetup;
   transfers: import("./seed-stock-transfers.js").TransferBook;
   hiring: import("./seed-hiring.js").HiringBook;
-  hrConsole: import("./routes/hr-console.js").HrConsoleBook;
-  hiringMessages: import("./routes/hiring-messages.js").HiringMessagesBook;
-  candidateHiring: import("./routes/candidate-hiring.js").CandidateHiringBook;
+  hrConsole: import("./state/hr-console.js").HrConsoleBook;
+  hiringMessages: import("./state/hiring-messages.js").HiringMessagesBook;
+  candidateHiring: import("./state/candidate-hiring.js").CandidateHiringBook;
   billPage: import("./seed-bill-page.js").BillPageBook;
   purchaseOrders: import("./seed-purchase-orders.js").PurchaseOrderBook;
   payroll: import("./seed-payroll.js").PayrollBook;

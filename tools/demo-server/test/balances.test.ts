@@ -79,3 +79,14 @@ test("reverse and delete need a reason, undo the entry's effect and happen once"
     const moved = (await call(s, "GET", "/transactions/movement", { token })).body as any[];
     assert.equal(moved.find((r) => r.money_location_id === "loc-kla-cash").in_minor, 442_500);
   }));
+
+test("the balances total each currency on its own and leave what customers owe out", () =>
+  withServer(async (s) => {
+    const token = await signIn(s);
+    const r = (await call(s, "GET", "/businesses/balances", { token })).body;
+    const want = new Map<string, number>();
+    for (const l of s.state.locations.filter((x) => x.business_id === "biz-kampala-duka" && x.type !== "receivable")) want.set(l.currency, (want.get(l.currency) ?? 0) + l.balance_minor);
+    assert.ok(want.size > 1);
+    assert.equal(r.total_minor, undefined);
+    assert.deepEqual(r.totals, [...want.entries()].map(([currency, total_minor]) => ({ currency, total_minor })));
+  }, { seed: { dollarAccount: true } }));

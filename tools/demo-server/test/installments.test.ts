@@ -2,6 +2,7 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 
 import { call, signIn, withServer } from "./helpers.js";
+import { SHOP_ID } from "../src/index.js";
 
 test("installments: seeded for both businesses, with statuses and reversed payments left out of the figures", () =>
   withServer(async (s) => {
@@ -88,4 +89,23 @@ test("a category added from the installments form joins the business's list for 
     assert.ok(!expense.some((c) => c.code === "fridge_sales"));
     assert.equal((await call(s, "POST", "/businesses/current/categories", { token, key: "k2", body: { name: "Fridge sales", direction: "income" } })).status, 409);
     assert.equal((await call(s, "POST", "/businesses/current/categories", { token, key: "k3", body: { name: "  ", direction: "income" } })).status, 422);
+  }));
+
+test("an installment payment's entry is split over categories on the money page; the arrangement keeps the payment", () =>
+  withServer(async (s) => {
+    const token = await signIn(s);
+    const arrangement = s.state.installments.arrangements.find((a) => a.business_id === SHOP_ID && a.payments.some((p) => !p.is_nullified))!;
+    const payment = arrangement.payments.find((p) => !p.is_nullified)!;
+    const other = s.state.categories.find((c) => c.business_id === SHOP_ID && c.direction === arrangement.direction && c.code !== arrangement.category_code && c.is_active)!;
+    const paidBefore = (await call(s, "GET", `/installments/${arrangement.id}`, { token })).body.paid_minor;
+    const lines = [{ category_code: arrangement.category_code, amount_minor: payment.amount_minor - 1_000 }, { category_code: other.code, amount_minor: 1_000 }];
+    const split = await call(s, "POST", `/transactions/${payment.id}/split`, { token, key: "s1", body: { lines } });
+    assert.equal(split.status, 200);
+    assert.deepEqual(split.body.parts.map((p: any) => [p.category_code, p.amount_minor, p.split_parent_transaction_id]), lines.map((l) => [l.category_code, l.amount_minor, payment.id]));
+    const sheet = (await call(s, "GET", "/transactions/sheet?page_size=200", { token })).body.items as any[];
+    assert.ok(!sheet.some((t) => t.id === payment.id));
+    assert.equal(sheet.filter((t) => t.split_parent_transaction_id === payment.id).length, 2);
+    const again = await call(s, "POST", `/transactions/${payment.id}/split`, { token, key: "s2", body: { lines } });
+    assert.deepEqual([again.status, again.body.detail], [409, "This entry is already split."]);
+    assert.equal((await call(s, "GET", `/installments/${arrangement.id}`, { token })).body.paid_minor, paidBefore);
   }));

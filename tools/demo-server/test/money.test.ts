@@ -155,6 +155,8 @@ test("transfers move money between two of the business's own accounts; different
     assert.equal(balance(s, "loc-kla-usd"), usd + 10_000);
     const legs = s.state.transactions.filter((t) => moved.body.transactions.includes(t.id));
     assert.deepEqual(legs.map((t) => [t.type, t.currency, t.amount_minor, t.category_code]), [["expense", "UGX", 370_000, "internal_transfer"], ["income", "USD", 10_000, "internal_transfer"]]);
+    // the dollars count at the rate they were bought at: 3,700 a dollar
+    assert.deepEqual(legs.map((t) => [t.fx_rate, t.base_amount_minor]), [[null, 370_000], [3_700, 370_000]]);
   }, { seed: { dollarAccount: true } }));
 
 test("categories: listed per direction, a new one is added once", () =>

@@ -128,12 +128,27 @@ test("adding somebody puts them on the staff sheet and the payroll; the settings
     assert.equal(saved.body.paye_rate_bps, 1250);
     const over = await call(s, "PATCH", "/payroll/settings", { token, key: "a3", body: { ...settings, paye_rate_bps: 10_001 } });
     assert.equal(over.status, 422);
-    const country = await call(s, "PATCH", "/payroll/settings", { token, key: "a4", body: { ...settings, tax_regime: "country" } });
-    assert.equal(country.body.detail, "There are no country rules for this business's currency yet.");
     // without the owner's approval a new run is ready to pay at once
     const run = await call(s, "POST", "/payroll/runs", { token, key: "a5", body: { label: "March", employee_ids: [made.body.id], ...MARCH } });
     assert.equal(run.body.status, "approved");
+  }, { seed: { now: FIXED } }));
+
+test("Uganda's rules are supported for the shop's UGX pay and work out each payslip; the café's country has none", () =>
+  withServer(async (s) => {
+    const token = await signIn(s);
+    const rules = (await call(s, "GET", "/payroll/country-rules", { token })).body;
+    assert.deepEqual([rules.supported, rules.country_name, rules.currency, rules.summary.length > 0], [true, "Uganda", "UGX", true]);
+    const settings = { tax_regime: "country", lst_mode: "flat", paye_rate_bps: 0, pension_employee_rate_bps: 0, pension_employer_rate_bps: 0, local_service_tax_minor: 0, unpaid_leave_daily_divisor: 26, require_owner_approval: false };
+    assert.equal((await call(s, "PATCH", "/payroll/settings", { token, key: "c1", body: settings })).status, 200);
+    const run = await call(s, "POST", "/payroll/runs", { token, key: "c2", body: { label: "March 2026 salaries", employee_ids: ["emp-kla-001"], ...MARCH } });
+    const line = s.state.payroll.runs.find((r) => r.id === run.body.id)!.lines[0]!;
+    // 960,000 gross: 10,000 + 15,000 + 30% of 550,000 PAYE; NSSF 5% and 10%
+    assert.deepEqual(line.statutory_items.map((x) => [x.scope, x.label, x.amount_minor]), [["employee", "PAYE", 190_000], ["employee", "NSSF", 48_000], ["employer", "NSSF", 96_000]]);
+
+    await call(s, "POST", "/businesses/active", { token, body: { business_id: CAFE_ID } });
     assert.equal((await call(s, "GET", "/payroll/country-rules", { token })).body.supported, false);
+    const refused = await call(s, "PATCH", "/payroll/settings", { token, key: "c3", body: settings });
+    assert.equal(refused.body.detail, "There are no country rules for this business's currency yet.");
   }, { seed: { now: FIXED } }));
 
 test("advances and loans: recorded for somebody on the payroll, paused, resumed and closed", () =>
@@ -152,4 +167,22 @@ test("advances and loans: recorded for somebody on the payroll, paused, resumed 
     assert.equal((await call(s, "PATCH", `/payroll/recoveries/${made.body.id}`, { token, key: "v9", body: { status: "active" } })).status, 409);
     await call(s, "POST", "/businesses/active", { token, body: { business_id: CAFE_ID } });
     assert.deepEqual((await call(s, "GET", "/payroll/overview", { token })).body.recoveries, []);
+  }, { seed: { now: FIXED } }));
+
+test("payout files write amounts in major units with the currency's decimals", () =>
+  withServer(async (s) => {
+    const token = await signIn(s);
+    await call(s, "POST", "/businesses/active", { token, body: { business_id: CAFE_ID } });
+    const made = await call(s, "POST", "/payroll/runs", { token, key: "r1", body: { label: "March 2026 wages", employee_ids: ["emp-nbo-001"], ...MARCH } });
+    assert.equal(made.status, 201);
+    await call(s, "POST", `/payroll/runs/${made.body.id}/approve`, { token, key: "r2", body: { note: null } });
+    const prepared = (await call(s, "POST", `/payroll/runs/${made.body.id}/payouts/prepare`, { token, key: "r3", body: {} })).body;
+    const payout = prepared.payouts.find((p: any) => p.rail === "momo_file");
+    assert.equal(payout.currency, "KES");
+    const file = await call(s, "GET", `/payroll/runs/${made.body.id}/payouts/file?kind=momo`, { token });
+    const [, row] = file.text.split("\n");
+    const amount = row!.split(",")[2]!;
+    // KES has two decimals: 4,500,000 minor units is 45000.00
+    assert.match(amount, /^\d+\.\d{2}$/);
+    assert.equal(Math.round(Number(amount) * 100), payout.amount_minor);
   }, { seed: { now: FIXED } }));

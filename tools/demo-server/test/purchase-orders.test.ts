@@ -1,6 +1,7 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
+import { SHOP_ID } from "../src/index.js";
 import { call, signIn, withServer } from "./helpers.js";
 
 test("purchase orders: seeded for both businesses, their lines pointing at the catalog and the bill book's suppliers", () =>
@@ -103,4 +104,31 @@ test("purchase orders: a draft is deleted, a received order is closed by linking
     assert.equal(linked.body.linked_bill_id, "bil-kla-001");
     const sent = orders.find((o) => o.status === "sent");
     assert.equal((await call(s, "POST", `/purchase-orders/${sent.id}/link-bill`, { token, key: "l3", body: { bill_id: "bil-kla-001" } })).status, 409);
+  }));
+
+test("stock taken in against an order line counts as received on it, so receiving the order afterwards moves only the rest", () =>
+  withServer(async (s) => {
+    const token = await signIn(s);
+    const stockOf = () => s.state.products.find((p) => p.id === "kla-006")!.stock_qty;
+    const order = s.state.purchaseOrders.orders.find((o) => o.business_id === SHOP_ID && o.status === "sent" && o.lines.some((l) => l.product_id === "kla-006"))!;
+    const line = order.lines.find((l) => l.product_id === "kla-006")!;
+    const before = stockOf();
+    const intake = await call(s, "POST", "/products/kla-006/stock-intake", {
+      token, key: "i1", body: { qty: 3, source: "purchase_order", purchase_order_line_id: line.id, settlement: "credit", unit_cost_minor: null, money_location_id: null, supplier_name: null, occurred_at: null, due_at: null },
+    });
+    assert.equal(intake.status, 201);
+    assert.equal(stockOf(), before + 3);
+    const after = (await call(s, "GET", "/purchase-orders", { token })).body.find((o: any) => o.id === order.id);
+    assert.equal(after.status, "partially_received");
+    assert.equal(after.lines.find((l: any) => l.id === line.id).quantity_received, 3);
+    // the receive dialog then books everything ordered: only the 2 still missing arrive
+    const all = Object.fromEntries(order.lines.map((l) => [l.id, l.quantity]));
+    const received = await call(s, "PATCH", `/purchase-orders/${order.id}/status`, { token, key: "r1", body: { status: "received", quantities_received: all } });
+    assert.equal(received.status, 200);
+    assert.equal(stockOf(), before + line.quantity);
+
+    const wrong = await call(s, "POST", "/products/kla-008/stock-intake", {
+      token, key: "i2", body: { qty: 1, source: "purchase_order", purchase_order_line_id: line.id, settlement: "credit", unit_cost_minor: null, money_location_id: null, supplier_name: null, occurred_at: null, due_at: null },
+    });
+    assert.deepEqual([wrong.status, wrong.body.detail], [422, "Choose the purchase order line these came in on."]);
   }));

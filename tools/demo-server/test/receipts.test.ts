@@ -43,3 +43,39 @@ test("invoice payments have receipts; other money gets one on request; a void ne
     assert.equal(old.replaced_by_id, fixed.body.id);
     assert.equal(s.state.locations.find((l) => l.id === "loc-kla-cash")!.balance_minor, cash + 15_000);
   }));
+
+test("the link between an entry and its receipt runs both ways: every income entry with a receipt carries its id, every receipt its entry", () =>
+  withServer(async (s) => {
+    const token = await signIn(s);
+    const split = await call(s, "POST", "/pos/sales", {
+      token, key: "p1",
+      body: { lines: [{ product_id: "kla-016", qty: 2 }], money_location_id: "loc-kla-cash", payments: [{ amount_minor: 1_000, money_location_id: "loc-kla-cash" }, { amount_minor: 3_000, money_location_id: "loc-kla-momo" }] },
+    });
+    assert.equal(split.status, 201);
+    await call(s, "POST", "/pos/sales", { token, key: "p2", body: { lines: [{ product_id: "kla-016", qty: 1 }], money_location_id: "loc-kla-cash" } });
+    const source = (await call(s, "GET", "/issued-receipts/sources?q=wedding", { token })).body.sources[0];
+    await call(s, "POST", "/issued-receipts", { token, key: "r1", body: { mode: "existing", transaction_id: source.transaction_id, customer_name: null, customer_phone: null, customer_email: null, notes: null } });
+    const fresh = await call(s, "POST", "/issued-receipts", {
+      token, key: "r2",
+      body: { mode: "new", money_location_id: "loc-kla-cash", lines: [{ name: "Tailoring", qty: 1, unit_price_minor: 15_000, product_id: null }], customer_name: "Zed", customer_phone: null, customer_email: null, category_code: null, reference: null, notes: null },
+    });
+
+    // the sheet is read before the receipts list, so no receipt of a sale has been made yet
+    const sheet = (await call(s, "GET", "/transactions/sheet?transaction_type=income&page_size=200", { token })).body.items as any[];
+    const receipts = (await call(s, "GET", "/issued-receipts?view=all&page=1&page_size=200", { token })).body.items as any[];
+    assert.ok(receipts.every((r) => typeof r.transaction_id === "string" && r.transaction_id !== ""));
+    const byId = new Map(receipts.map((r) => [r.id, r]));
+    for (const t of sheet.filter((x) => x.receipt_id !== null)) {
+      assert.equal(byId.get(t.receipt_id)?.transaction_id, t.id.replace(/:\d+$/, ""), t.id);
+    }
+    const linked = new Set(sheet.filter((x) => x.receipt_id !== null).map((x) => x.receipt_id));
+    for (const r of receipts.filter((x) => x.status === "issued")) assert.ok(linked.has(r.id), r.number);
+    // both parts of the split sale, the money in given a receipt, and the receipt's own sale
+    const sale = split.body.transaction_id;
+    assert.deepEqual(sheet.filter((t) => t.id.startsWith(sale)).map((t) => [t.money_location_id, t.amount_minor, t.receipt_id]).sort(), [
+      ["loc-kla-cash", 1_000, `rc-${sale}`], ["loc-kla-momo", 3_000, `rc-${sale}`],
+    ]);
+    assert.equal(sheet.find((t) => t.id === source.transaction_id)?.receipt_id, receipts.find((r) => r.transaction_id === source.transaction_id)?.id);
+    assert.equal(sheet.filter((t) => t.receipt_id === fresh.body.id).length, 1);
+    assert.ok(sheet.some((t) => t.receipt_id === null && t.source_type === "manual"));
+  }));

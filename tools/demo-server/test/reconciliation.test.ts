@@ -49,19 +49,27 @@ test("a logged statement balance is written down against the books and refuses b
     }
   }));
 
-test("a session ticks transactions to a zero difference, finishes, and marks them reconciled", () =>
+test("a session lists the account's register entries, ticks them to a zero difference, and finishing marks them reconciled on the ledger and the money sheet", () =>
   withServer(async (s) => {
     const token = await signIn(s);
+    const sheetOf = async () => (await call(s, "GET", "/transactions/sheet?money_location_id=loc-kla-momo&page_size=200", { token })).body.items as any[];
+    const ledger = async () => (await call(s, "GET", "/transactions?limit=500", { token })).body as any[];
+    // the entries up to the last matching statement were ticked then
+    const before = await sheetOf();
+    const open = before.filter((t) => !t.is_reconciled);
+    assert.ok(before.some((t) => t.is_reconciled) && open.length >= 6);
     const defaults = (await call(s, "GET", "/reconciliation/sessions/defaults?money_location_id=loc-kla-momo", { token })).body;
     assert.deepEqual(defaults, { currency: "UGX", beginning_balance_minor: 153_000, beginning_balance_source: "previous_statement", in_progress_session_id: null });
+    const net = open.reduce((n, t) => n + (t.type === "income" ? t.amount_minor : -t.amount_minor), 0);
     const started = await call(s, "POST", "/reconciliation/sessions", {
       token, key: "s1",
-      body: { money_location_id: "loc-kla-momo", statement_date: "2026-12-15T23:59:59", beginning_balance_minor: 153_000, ending_balance_minor: 320_000, service_charge_minor: 0, interest_earned_minor: 0 },
+      body: { money_location_id: "loc-kla-momo", statement_date: "2026-12-15T23:59:59", beginning_balance_minor: 153_000, ending_balance_minor: 153_000 + net, service_charge_minor: 0, interest_earned_minor: 0 },
     });
     assert.equal(started.status, 201);
     const session = started.body;
-    assert.equal(session.difference_minor, 167_000);
-    assert.deepEqual(session.transactions.map((t: any) => [t.type, t.amount_minor]).sort(), [["income", 135_000], ["income", 32_000]].sort());
+    assert.equal(session.difference_minor, net);
+    // every unreconciled entry of the account, money out included
+    assert.deepEqual(session.transactions.map((t: any) => t.id).sort(), open.map((t) => t.id).sort());
 
     const again = await call(s, "POST", "/reconciliation/sessions", {
       token, key: "s2",
@@ -80,27 +88,38 @@ test("a session ticks transactions to a zero difference, finishes, and marks the
       answer = (await call(s, "PATCH", `/reconciliation/sessions/${session.id}/check`, { token, key: `t${i}`, body: { transaction_id: t.id, checked: true } })).body;
     }
     assert.equal(answer.difference_minor, 0);
-    assert.equal(answer.checked_count, 2);
-    const unticked = (await call(s, "PATCH", `/reconciliation/sessions/${session.id}/check`, { token, key: "u1", body: { transaction_id: session.transactions[0].id, checked: false } })).body;
-    assert.equal(unticked.checked_count, 1);
+    assert.equal(answer.checked_count, open.length);
+    const left = session.transactions[0].id;
+    const unticked = (await call(s, "PATCH", `/reconciliation/sessions/${session.id}/check`, { token, key: "u1", body: { transaction_id: left, checked: false } })).body;
+    assert.equal(unticked.checked_count, open.length - 1);
     assert.notEqual(unticked.difference_minor, 0);
     const moved = (await call(s, "PATCH", `/reconciliation/sessions/${session.id}/figures`, { token, key: "f1", body: { ending_balance_minor: unticked.cleared_balance_minor } })).body;
     assert.equal(moved.difference_minor, 0);
     const unknown = await call(s, "PATCH", `/reconciliation/sessions/${session.id}/check`, { token, key: "x1", body: { transaction_id: "txn-none", checked: true } });
     assert.equal(unknown.status, 404);
 
+    // nothing is marked until the session is finished
+    const openIds = new Set(open.map((t) => t.id));
+    assert.ok((await ledger()).filter((t) => openIds.has(t.id)).every((t) => !t.is_reconciled));
     const done = await call(s, "POST", `/reconciliation/sessions/${session.id}/complete`, { token, key: "c1" });
     assert.equal(done.status, 200);
     assert.equal(done.body.status, "completed");
     assert.equal(done.body.difference_minor, 0);
+    // the ticked entries carry the mark on both pages; the unticked one does not
+    const ticked = new Set(open.map((t) => t.id).filter((id) => id !== left));
+    const marks = (list: any[]) => Object.fromEntries(list.filter((t) => ticked.has(t.id) || t.id === left).map((t) => [t.id, t.is_reconciled]));
+    const want = Object.fromEntries(open.map((t) => [t.id, t.id !== left]));
+    assert.deepEqual(marks(await sheetOf()), want);
+    assert.deepEqual(marks(await ledger()), want);
+
     const next = (await call(s, "GET", "/reconciliation/sessions/defaults?money_location_id=loc-kla-momo", { token })).body;
     assert.equal(next.beginning_balance_minor, moved.ending_balance_minor);
     const fresh = await call(s, "POST", "/reconciliation/sessions", {
       token, key: "s3",
       body: { money_location_id: "loc-kla-momo", statement_date: "2026-12-16T23:59:59", beginning_balance_minor: 0, ending_balance_minor: 0, service_charge_minor: 0, interest_earned_minor: 0 },
     });
-    // the ticked transaction is reconciled for good; the unticked one is still open
-    assert.equal(fresh.body.transactions.length, 1);
+    // the ticked transactions are reconciled for good; the unticked one is still open
+    assert.deepEqual(fresh.body.transactions.map((t: any) => t.id), [left]);
     const cancelled = await call(s, "POST", `/reconciliation/sessions/${fresh.body.id}/cancel`, { token, key: "k1" });
     assert.equal(cancelled.body.status, "cancelled");
     const closed = await call(s, "PATCH", `/reconciliation/sessions/${fresh.body.id}/figures`, { token, key: "f2", body: { ending_balance_minor: 5 } });

@@ -11,16 +11,17 @@ test("the bin lists each business's deleted invoice, puts it back into the invoi
   withServer(async (s) => {
     const token = await signIn(s);
     const bin = (await call(s, "GET", "/recycle-bin?page=1&per_page=30", { token })).body;
-    assert.equal(bin.total, 1);
+    // a deleted invoice, money entry and person
+    assert.deepEqual(bin.items.map((e: any) => e.entity_type).sort(), ["employee", "invoice", "transaction"]);
     assert.equal(bin.per_page, 30);
-    const entry = bin.items[0];
+    const entry = bin.items.find((e: any) => e.entity_type === "invoice");
     assert.equal(entry.entity_type, "invoice");
     assert.deepEqual(entry.entity_snapshot_json, { customer_name: "Kato Hardware", total_minor: 90_000, currency: "UGX", status: "unpaid" });
     assert.equal(entry.expires_at, "2026-03-21T09:00:00Z");
     const label = entry.entity_label;
 
-    const none = (await call(s, "GET", "/recycle-bin?entity_type=transaction&page=1&per_page=30", { token })).body;
-    assert.equal(none.total, 0);
+    const money = (await call(s, "GET", "/recycle-bin?entity_type=transaction&page=1&per_page=30", { token })).body;
+    assert.equal(money.total, 1);
     const bad = await call(s, "GET", "/recycle-bin?entity_type=car&page=1&per_page=30", { token });
     assert.equal(bad.status, 422);
 
@@ -29,13 +30,13 @@ test("the bin lists each business's deleted invoice, puts it back into the invoi
     assert.ok(invoices.some((i: any) => `Invoice ${i.invoice_number}` === label));
     const twice = await call(s, "POST", `/recycle-bin/${entry.id}/restore`, { token, key: "x2" });
     assert.equal(twice.status, 409);
-    assert.equal((await call(s, "GET", "/recycle-bin?page=1&per_page=30", { token })).body.total, 0);
-    const shown = (await call(s, "GET", "/recycle-bin?include_restored=true&page=1&per_page=30", { token })).body;
+    assert.equal((await call(s, "GET", "/recycle-bin?entity_type=invoice&page=1&per_page=30", { token })).body.total, 0);
+    const shown = (await call(s, "GET", "/recycle-bin?entity_type=invoice&include_restored=true&page=1&per_page=30", { token })).body;
     assert.ok(shown.items[0].restored_at);
 
     // in the café a new invoice took the deleted one's number meanwhile: it comes back with the next one
     await call(s, "POST", "/businesses/active", { token, body: { business_id: CAFE_ID } });
-    const cafeEntry = (await call(s, "GET", "/recycle-bin?page=1&per_page=30", { token })).body.items[0];
+    const cafeEntry = (await call(s, "GET", "/recycle-bin?entity_type=invoice&page=1&per_page=30", { token })).body.items[0];
     const made = await call(s, "POST", "/invoices", {
       token, key: "x3", body: { customer_name: "Wanjiru", currency: "KES", status: "draft", lines: [{ name: "Tea", qty: 1, unit_price_minor: 20_000 }] },
     });
@@ -117,3 +118,27 @@ test("a QuickBooks trial balance: the preview ties, an unplaced account blocks u
     const junk = await call(s, "POST", "/migration/quickbooks/preview", { token, key: "m8", body: { content_b64: b64("hello") } });
     assert.equal(junk.body.detail, "That is not a QuickBooks trial balance: no Debit and Credit columns.");
   }, { seed: { now: FIXED } }));
+
+test("a deleted money entry and a deleted person go to the bin and come back from it", () =>
+  withServer(async (s) => {
+    const token = await signIn(s);
+    const cash = () => s.state.locations.find((l) => l.id === "loc-kla-cash")!.balance_minor;
+    const listed = async (id: string) => ((await call(s, "GET", "/transactions/sheet?page_size=200", { token })).body.items as any[]).some((t) => t.id === id);
+    const before = cash();
+    const gone = await call(s, "POST", "/transactions/txn-kla-002/delete", { token, key: "d1", body: { reason: "Not ours" } });
+    assert.equal(gone.status, 200);
+    assert.equal(cash(), before + 15_000);
+    const bin = (await call(s, "GET", "/recycle-bin?entity_type=transaction&page=1&per_page=30", { token })).body.items as any[];
+    const mine = bin.find((e) => e.deleted_reason === "Not ours");
+    assert.equal(mine.entity_label, "Money out · Boda Musa");
+    assert.equal((await call(s, "POST", `/recycle-bin/${mine.id}/restore`, { token, key: "r1" })).status, 204);
+    assert.equal(cash(), before);
+    assert.ok(await listed("txn-kla-002"));
+    assert.equal((await call(s, "POST", `/recycle-bin/${mine.id}/restore`, { token, key: "r2" })).status, 409);
+
+    // the seeded ones: a money entry deleted two days ago and a person added twice
+    assert.ok(!(await listed("txn-kla-deleted")));
+    const person = ((await call(s, "GET", "/recycle-bin?entity_type=employee&page=1&per_page=30", { token })).body.items as any[])[0];
+    assert.equal((await call(s, "POST", `/recycle-bin/${person.id}/restore`, { token, key: "r3" })).status, 204);
+    assert.ok(s.state.staff.employees.some((e) => e.full_name === person.entity_label));
+  }));

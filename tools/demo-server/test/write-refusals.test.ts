@@ -50,3 +50,26 @@ test("settings, leave and time writes take what they always took", () =>
     const kiosk = await call(s, "POST", "/hr/kiosks", { token, body: { name: "  Back door " } });
     assert.deepEqual([kiosk.status, kiosk.body.name], [201, "Back door"]);
   }));
+
+// The settings pages show these to the owner only; the server holds the same line.
+test("categories and notification settings: changed by the owner only; a category is added by the owner or the accountant", () =>
+  withServer(async (s) => {
+    const token = await signIn(s);
+    const owner = s.state.users[0]!;
+    const writes: Array<[string, string, unknown, string[]]> = [
+      ["PATCH", "/businesses/current/categories/transport", { name: "Boda and taxi" }, ["owner"]],
+      ["POST", "/businesses/current/categories", { name: "Packaging", direction: "expense" }, ["owner", "accountant"]],
+      ["PATCH", "/notifications/preferences", { preferences: [] }, ["owner"]],
+      ["PATCH", "/notifications/settings", { delivery_mode: "daily_digest" }, ["owner"]],
+    ];
+    let n = 0;
+    for (const role of ["staff", "accountant", "owner"]) {
+      owner.memberships[SHOP_ID] = role;
+      for (const [method, path, body, allowed] of writes) {
+        // a fresh name each time, so an allowed add is never a duplicate
+        const sent = path.endsWith("/categories") ? { ...(body as object), name: `Packaging ${++n}` } : body;
+        const r = await call(s, method, path, { token, body: sent });
+        assert.equal(r.status === 403, !allowed.includes(role), `${role} ${method} ${path}: ${r.status}`);
+      }
+    }
+  }));

@@ -4,6 +4,7 @@
 import { randomUUID } from "node:crypto";
 
 import { ApiFail, bodyObject, invalid, noContent, notFound, ok, type Context, type Route } from "../http.js";
+import { currencyDigits } from "../state/currency.js";
 import { nextId, nowText, type Business, type Conversation, type DemoState, type Proposal } from "../state.js";
 import { activeBusiness, formatMinor, signedIn } from "./common.js";
 
@@ -47,7 +48,7 @@ function respond(ctx: Context, business: Business, message: string): Omit<Answer
     const whole = readAmount(text);
     const cash = state.locations.find((l) => l.business_id === business.id && l.type === "cash");
     if (whole !== null && whole > 0 && cash) {
-      const minor = Math.round(whole * (business.base_currency === "UGX" ? 1 : 100));
+      const minor = Math.round(whole * 10 ** currencyDigits(business.base_currency));
       const what = /\bfor ([a-z ]+?)(?: in | today| yesterday|$)/.exec(text)?.[1]?.trim() ?? "expenses";
       const proposal: Proposal = {
         id: nextId(state, "prop"),

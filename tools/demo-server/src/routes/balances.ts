@@ -2,8 +2,10 @@
 // account over a period, one entry with what the books did, and its reversal
 // and deletion. Account balances follow every change, so the pages agree.
 import { ApiFail, bodyObject, invalid, notFound, ok, type Context, type Route } from "../http.js";
-import { businessTransactions, isListed, type TransactionRecord } from "../seed-money.js";
+import { type TransactionRecord } from "../seed-money.js";
+import { businessTransactions, isListed } from "../state/money-register.js";
 import { locationOf, nowText, type Business, type MoneyLocation } from "../state.js";
+import { binTransaction } from "../state/recycle-bin.js";
 import { activeBusiness, signedIn } from "./common.js";
 
 // The ledger codes the demo's books post to.
@@ -122,7 +124,10 @@ function close(ctx: Context, action: "nullify" | "delete") {
   if (loc && isListed(t)) loc.balance_minor -= t.type === "income" ? t.amount_minor : -t.amount_minor;
   const at = nowText(ctx.state);
   if (action === "nullify") Object.assign(t, { is_nullified: true, nullified_at: at, nullify_reason: reason, nullified_by: user.display_name });
-  else Object.assign(t, { is_deleted: true, deleted_at: at, delete_reason: reason, deleted_by: user.display_name });
+  else {
+    Object.assign(t, { is_deleted: true, deleted_at: at, delete_reason: reason, deleted_by: user.display_name });
+    binTransaction(ctx.state, t, user.display_name, reason);
+  }
   return ok({ id: t.id, status: action === "nullify" ? "nullified" : "deleted" });
 }
 

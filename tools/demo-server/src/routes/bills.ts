@@ -6,6 +6,7 @@ import { randomUUID } from "node:crypto";
 
 import { ApiFail, bodyObject, intField, invalid, notFound, ok, textField, type Context, type Route } from "../http.js";
 import { billBalance, type BillBook, type BillLine, type BillRecord, type BillRepeat } from "../seed-bills.js";
+import { currencyDigits } from "../state/currency.js";
 import { locationOf, nowText, type Business } from "../state.js";
 import { activeBusiness } from "./common.js";
 import { secondApprovalFor } from "./plan-settings.js";
@@ -24,10 +25,6 @@ const APPROVAL_UNITS = 5_000_000;
 
 function book(ctx: Context): BillBook {
   return ctx.state.bills;
-}
-
-function decimals(currency: string): number {
-  return currency === "UGX" || currency === "RWF" || currency === "TZS" ? 0 : 2;
 }
 
 function utcDay(t: string | Date): string {
@@ -211,7 +208,7 @@ function whtRate(body: Record<string, unknown>): number | null {
 
 // `second`: the business's second-approval amount in minor units (0: none).
 function approvalFor(total: number, currency: string, second: number): string {
-  const units = total / 10 ** decimals(currency);
+  const units = total / 10 ** currencyDigits(currency);
   if (second > 0 && total >= second) return "pending_second";
   return units >= APPROVAL_UNITS ? "pending_owner" : "none";
 }
@@ -410,7 +407,7 @@ function paymentRun(ctx: Context) {
     row.refs.push(bill.supplier_reference ?? bill.bill_number);
     bySupplier.set(key, row);
   }
-  const d = decimals(business.base_currency);
+  const d = currencyDigits(business.base_currency);
   const cell = (s: string) => `"${s.replace(/"/g, '""')}"`;
   const csv = [
     ["Beneficiary", "Amount", "Currency", "Reference"].map(cell).join(","),

@@ -5,7 +5,7 @@ import { ApiFail, bodyObject, notFound, ok, type Context, type Route } from "../
 import type { Branch } from "../seed-staff.js";
 import { nextId, type Business, type MoneyLocation } from "../state.js";
 import { activeBusiness } from "./common.js";
-import { transferBook } from "./stock-transfers.js";
+import { branchStock, primaryOf } from "../state/branch-stock.js";
 
 const refuse = (message: string) => new ApiFail(422, message);
 const DAY = 86_400_000;
@@ -20,10 +20,6 @@ export function findBranch(ctx: Context, id: string | undefined): Branch {
   const b = branchesOf(ctx).branches.find((x) => x.id === id);
   if (!b) throw notFound("Branch");
   return b;
-}
-
-export function primaryOf(branches: Branch[]): Branch | null {
-  return branches.find((b) => b.is_primary) ?? branches[0] ?? null;
 }
 
 // A till's branch: the one it is attached to, else the main one.
@@ -79,7 +75,7 @@ function stats(ctx: Context) {
   const primary = primaryOf(branches);
   const locations = ctx.state.locations.filter((l) => l.business_id === business.id);
   const where = (locationId: string) => branchOfLocation(locations.find((l) => l.id === locationId), primary);
-  const book = transferBook(ctx);
+  const book = branchStock(ctx.state, activeBusiness(ctx));
   return branches.filter((b) => b.is_active).map((b) => {
     let revenue = 0;
     let expense = 0;
@@ -149,7 +145,7 @@ export const branchRoutes: Route[] = [
       const b = findBranch(ctx, ctx.params.id);
       if (!b.is_active) throw refuse(`${b.name} is closed. Reopen it before making it the main branch.`);
       const old = primaryOf(branches);
-      if (old && old.id !== b.id) transferBook(ctx).movePrimary(old.id, b.id);
+      if (old && old.id !== b.id) branchStock(ctx.state, activeBusiness(ctx)).movePrimary(old.id, b.id);
       for (const x of branches) x.is_primary = x.id === b.id;
       return ok(answer(ctx, b));
     },

@@ -69,8 +69,14 @@ export const businessRoutes: Route[] = [
       const locations = ctx.state.locations
         .filter((l) => l.business_id === business.id)
         .map((l) => ({ id: l.id, type: l.type, label: l.label, currency: l.currency, balance_minor: l.balance_minor, branch_id: l.branch_id ?? null }));
-      const total = locations.filter((l) => l.type !== "receivable").reduce((sum, l) => sum + l.balance_minor, 0);
-      return ok({ currency: business.base_currency, total_minor: total, locations });
+      // balances in different currencies are never added together
+      const totals = new Map<string, number>();
+      for (const l of locations) if (l.type !== "receivable") totals.set(l.currency, (totals.get(l.currency) ?? 0) + l.balance_minor);
+      return ok({
+        currency: business.base_currency,
+        totals: [...totals.entries()].map(([currency, total_minor]) => ({ currency, total_minor })),
+        locations,
+      });
     },
   },
 ];

@@ -3,7 +3,8 @@
 // before anything is created and then created as ordinary tasks.
 import { ApiFail, bodyObject, ok, textField, type Context, type Route } from "../http.js";
 import type { CollabTask } from "../seed-collaboration.js";
-import { businessTransactions, isListed, type TransactionRecord } from "../seed-money.js";
+import { type TransactionRecord } from "../seed-money.js";
+import { businessTransactions, isListed } from "../state/money-register.js";
 import { nextId, nowText, type Business, type DemoState } from "../state.js";
 import { activeBusiness, signedIn } from "./common.js";
 import { isTransfer } from "./report-periods.js";

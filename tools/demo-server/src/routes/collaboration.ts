@@ -3,7 +3,7 @@
 // page and the collaboration settings share these routes).
 import { ApiFail, bodyObject, invalid, isObject, ok, textField, type Context, type Route } from "../http.js";
 import type { CollabComment, CollabTask, CollaborationBook, TeamInvite, Teammate } from "../seed-collaboration.js";
-import { businessTransactions } from "../seed-money.js";
+import { businessTransactions } from "../state/money-register.js";
 import { nextId, nowText, type Business, type DemoState } from "../state.js";
 import { collabBook, requireOwner } from "./collab-settings.js";
 import { activeBusiness, signedIn } from "./common.js";

@@ -1,6 +1,7 @@
 // Helpers every route family uses: the caller's active business and the
 // records' answer shapes shared across families.
 import { ApiFail, type Context } from "../http.js";
+import { currencyDigits } from "../state/currency.js";
 import { businessOf, type Business, type User } from "../state.js";
 
 export function signedIn(ctx: Context): User {
@@ -13,6 +14,13 @@ export function activeBusiness(ctx: Context): Business {
   const user = signedIn(ctx);
   const business = user.active_business_id === null ? undefined : businessOf(ctx.state, user.active_business_id);
   if (!business) throw new ApiFail(400, "Choose a business first.");
+  return business;
+}
+
+// The caller's role in the active business must be one of `roles`; 403 otherwise.
+export function requireRole(ctx: Context, roles: readonly string[], refusal: string): Business {
+  const business = activeBusiness(ctx);
+  if (!roles.includes(signedIn(ctx).memberships[business.id] ?? "")) throw new ApiFail(403, refusal);
   return business;
 }
 
@@ -34,7 +42,7 @@ export function activeBusinessRecord(b: Business, role: string) {
 }
 
 export function formatMinor(amount: number, currency: string): string {
-  const decimals = currency === "UGX" ? 0 : 2;
+  const decimals = currencyDigits(currency);
   const sign = amount < 0 ? "-" : "";
   const abs = Math.abs(amount);
   const whole = Math.floor(abs / 10 ** decimals)

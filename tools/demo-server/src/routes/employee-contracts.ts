@@ -1,17 +1,11 @@
 // Employment contracts on a person's file: the one in force, renewals and
 // replacements (the old one kept), and ending one.
 import { ApiFail, bodyObject, intField, invalid, notFound, ok, textField, type Route } from "../http.js";
-import { nextId, type DemoState } from "../state.js";
+import { nextId } from "../state.js";
 import type { ContractRecord } from "../seed-employee-file.js";
 import { activeBusiness } from "./common.js";
-import { dayField, personOf, today, trimmedOrNull } from "./employee-file.js";
-
-export const CONTRACT_TYPES: Record<string, string> = { permanent: "Permanent", fixed_term: "Fixed term", casual: "Casual", internship: "Internship" };
-
-function contractRecord(state: DemoState, c: ContractRecord) {
-  const days_left = c.end_on ? Math.round((Date.parse(c.end_on.slice(0, 10)) - Date.parse(today(state))) / 86_400_000) : null;
-  return { ...c, contract_label: CONTRACT_TYPES[c.contract_type] ?? c.contract_type, days_left };
-}
+import { contractRecord, CONTRACT_TYPES } from "../state/people-files.js";
+import { dayField, personOf, trimmedOrNull } from "./employee-file.js";
 
 export const employeeContractRoutes: Route[] = [
   {

@@ -4,7 +4,8 @@ import { ApiFail, bodyObject, intField, invalid, notFound, ok, textField, type C
 import { nextId, type Business, type DemoState } from "../state.js";
 import type { FilePerson, FinalPayLine, SeparationRecord } from "../seed-employee-file.js";
 import { activeBusiness } from "./common.js";
-import { dayField, filePerson, KIT_OUT_TEXT, kitOut, personOf, today, trimmedOrNull } from "./employee-file.js";
+import { today } from "../state/people-files.js";
+import { dayField, filePerson, KIT_OUT_TEXT, kitOut, personOf, trimmedOrNull } from "./employee-file.js";
 
 export const EXIT_KINDS: Record<string, string> = {
   resignation: "Resignation", contract_end: "End of contract", termination: "Termination", redundancy: "Redundancy", dismissal: "Dismissal",

@@ -4,18 +4,11 @@ import { ApiFail, bodyObject, intField, invalid, noContent, notFound, ok, textFi
 import { nextId, nowText, type Business, type DemoState } from "../state.js";
 import { fileExtras, type CredentialRecord, type FileExtras, type FilePerson } from "../seed-employee-file.js";
 import type { Employee } from "../seed-staff.js";
+import { CASE_KINDS, credentialRecord, LICENCE_TYPES, today } from "../state/people-files.js";
 import { activeBusiness } from "./common.js";
 import { leaveDayField, leaveDaysOf, newRequestStatus, policyDays } from "./leave.js";
 import { CHANGE_TYPES, fileJobParts } from "./employee-job.js";
 
-export const LICENCE_TYPES: Record<string, string> = {
-  guard_licence: "Security guard licence", firearm_licence: "Firearm licence", first_aid: "First aid certificate", fire_safety: "Fire safety certificate",
-  driving_permit: "Driving permit", medical_fitness: "Medical fitness", police_clearance: "Police clearance", training_certificate: "Training certificate", other: "Other",
-};
-export const CASE_KINDS: Record<string, string> = {
-  verbal_warning: "Verbal warning", written_warning: "Written warning", final_warning: "Final warning", suspension: "Suspension", dismissal: "Dismissal",
-  incident: "Incident", complaint: "Complaint", commendation: "Commendation",
-};
 export const KIT_TYPES = [
   "uniform", "radio", "baton", "torch", "boots", "raincoat", "id_badge", "vest", "firearm", "handcuffs", "whistle", "helmet", "key", "phone", "sim_card",
   "access_card", "laptop", "tablet", "vehicle", "other",
@@ -25,10 +18,6 @@ export const KIT_OUT_TEXT = "They still hold kit. Everything must be returned fi
 
 const DAY = /^\d{4}-\d{2}-\d{2}(T00:00:00Z)?$/;
 const DAY_AT = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(\.\d+)?Z$/;
-
-export function today(state: DemoState): string {
-  return nowText(state).slice(0, 10);
-}
 
 // A calendar day sent as "{date}" or "{date}T00:00:00Z", or null when optional and absent.
 export function dayField(body: Record<string, unknown>, key: string, optional = false): string | null {
@@ -80,8 +69,6 @@ export function filePerson(state: DemoState, e: Employee): FilePerson {
   };
 }
 
-export const nameOf = (state: DemoState, id: string | null) => state.staff.employees.find((e) => e.id === id)?.full_name ?? null;
-
 // The person in the active business, with the records a write changes: the
 // staff record and the file's own part.
 export function personOf(ctx: Context, id: string | undefined): { business: Business; person: FilePerson; employee: Employee; extras: FileExtras } {
@@ -95,13 +82,6 @@ export function kitOut(state: DemoState, person: FilePerson) {
   return state.employeeFiles.assets.filter((a) => a.employee_id === person.id && a.status === "issued");
 }
 
-const daysBetween = (from: string, to: string) => Math.round((Date.parse(to.slice(0, 10)) - Date.parse(from.slice(0, 10))) / 86_400_000);
-
-export function credentialRecord(state: DemoState, c: CredentialRecord) {
-  const days_left = c.expires_on ? daysBetween(today(state), c.expires_on) : null;
-  const stateText = days_left === null ? "no_expiry" : days_left < 0 ? "expired" : days_left <= 60 ? "expiring" : "valid";
-  return { ...c, employee_name: nameOf(state, c.employee_id), type_label: LICENCE_TYPES[c.credential_type] ?? c.credential_type, state: stateText, days_left };
-}
 
 function leaveOf(state: DemoState, p: FilePerson) {
   const year = today(state).slice(0, 4);

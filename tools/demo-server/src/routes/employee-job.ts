@@ -9,7 +9,8 @@ import type { ChangeField, CustomField, CustomFieldType, EmployeeDocument, Emplo
 import type { Employee } from "../seed-staff.js";
 import { activeBusiness } from "./common.js";
 import { EMPTY_FILE_TEXT, MAX_FILE_BYTES, NO_FILE_TEXT, TOO_BIG_TEXT } from "./documents.js";
-import { dayField, extrasOf, personOf, today } from "./employee-file.js";
+import { today } from "../state/people-files.js";
+import { dayField, extrasOf, personOf } from "./employee-file.js";
 
 export const CHANGE_TYPES = [
   { value: "promotion", label: "Promotion" },

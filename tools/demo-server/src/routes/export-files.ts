@@ -2,21 +2,10 @@
 // customers, the catalog, invoices and supplier arrangements) so the row
 // counts agree with what the other pages show.
 import type { Business, DemoState } from "../state.js";
-import type { ExportType, FilterValue } from "../seed-exports.js";
-import { invoiceRecord } from "./invoices.js";
+import type { ExportRequest, ExportType, FilterValue } from "../seed-exports.js";
 
-export interface ExportRequest {
-  export_type: ExportType;
-  range_key: string;
-  review_status: string | null;
-  transaction_type: string | null;
-  money_location_id: string | null;
-  supplier_name: string | null;
-  date_from: string | null;
-  date_to: string | null;
-  include_inactive: boolean;
-  limit: number;
-}
+export type { ExportRequest };
+import { invoiceRecord } from "./invoices.js";
 
 export interface ExportFile {
   filename: string;

@@ -4,20 +4,8 @@
 import { ApiFail, bodyObject, notFound, ok, type Context, type Route } from "../http.js";
 import { STAGES, type Candidate, type Opening } from "../seed-hiring.js";
 import { nextId, nowText } from "../state.js";
+import { type MessageTemplate } from "../state/hiring-messages.js";
 import { staffOf } from "./staff.js";
-
-export interface MessageTemplate {
-  key: string;
-  label: string;
-  subject: string;
-  body: string;
-}
-export interface HiringMessagesBook {
-  // business id → the templates it has reworded, by key
-  own: Record<string, Record<string, { subject: string; body: string }>>;
-}
-
-export const seedHiringMessages = (): HiringMessagesBook => ({ own: {} });
 
 export const PLACEHOLDERS = ["{first_name}", "{role}", "{business}", "{interview_time}", "{link}"];
 

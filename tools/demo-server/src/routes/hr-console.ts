@@ -3,41 +3,10 @@
 // starting an exit from the console.
 import { ApiFail, bodyObject, invalid, ok, textField, type Context, type Route } from "../http.js";
 import { nextId, nowText } from "../state.js";
-import { personOf, today, trimmedOrNull } from "./employee-file.js";
+import { SELF, type ConsoleGrant } from "../state/hr-console.js";
+import { today } from "../state/people-files.js";
+import { personOf, trimmedOrNull } from "./employee-file.js";
 import { staffOf } from "./staff.js";
-
-export interface ConsoleGrant {
-  module_key: string;
-  permissions: string[];
-  constraints?: Record<string, string>;
-}
-export interface ConsoleAccess {
-  employee_id: string;
-  dashboard_type: "employee" | "hybrid";
-  grants: ConsoleGrant[];
-  invited_at: string | null;
-}
-export interface HrConsoleBook {
-  access: ConsoleAccess[];
-  // business id → the employee code prefix
-  codePrefix: Record<string, string>;
-}
-
-const SELF: ConsoleGrant[] = [
-  { module_key: "hr_self_service", permissions: ["view"], constraints: { scope: "self" } },
-  { module_key: "payroll_self_service", permissions: ["view"], constraints: { scope: "self" } },
-];
-
-export function seedHrConsole(shop: string, cafe: string, now: Date): HrConsoleBook {
-  const at = (days: number) => new Date(now.getTime() + days * 86_400_000).toISOString();
-  return {
-    access: [
-      { employee_id: "emp-kla-001", dashboard_type: "hybrid", grants: [...SELF, { module_key: "pos", permissions: ["view", "sell"] }], invited_at: at(-40) },
-      { employee_id: "emp-nbo-001", dashboard_type: "employee", grants: [...SELF], invited_at: at(-3) },
-    ],
-    codePrefix: { [shop]: "KD", [cafe]: "KC" },
-  };
-}
 
 const MODULE_KEYS = ["hr_self_service", "payroll_self_service", "team_management", "pos", "products", "inventory"];
 

@@ -4,6 +4,7 @@
 import { randomUUID } from "node:crypto";
 
 import { ApiFail, bodyObject, invalid, isObject, notFound, ok, type Context, type Route } from "../http.js";
+import { currencyDigits } from "../state/currency.js";
 import { nowText, type Business, type DemoState, type ImportJobRecord, type StagedImportRow } from "../state.js";
 import { activeBusiness } from "./common.js";
 
@@ -130,12 +131,10 @@ function findJob(ctx: Context, b: Business): ImportJobRecord {
   return j;
 }
 
-const DIGITS: Record<string, number> = { UGX: 0, RWF: 0, KWD: 3 };
-
 function minorOf(text: string, currency: string): number | null {
   const t = text.replace(/[\s,]/g, "");
   if (!/^-?\d+(\.\d+)?$/.test(t)) return null;
-  const d = DIGITS[currency] ?? 2;
+  const d = currencyDigits(currency);
   return Math.round(Number(t) * 10 ** d);
 }
 

@@ -6,7 +6,7 @@ import { ApiFail, bodyObject, intField, invalid, isObject, noContent, notFound, 
 import { locationOf, nextNumber, nowText, type Business, type Invoice, type InvoiceLineRecord } from "../state.js";
 import { activeBusiness } from "./common.js";
 import { weeklySummaryLink } from "./exports.js";
-import { binInvoice } from "./recycle-bin.js";
+import { binInvoice } from "../state/recycle-bin.js";
 
 function total(inv: Invoice): number {
   return inv.lines.reduce((s, l) => s + l.line_total_minor, 0);

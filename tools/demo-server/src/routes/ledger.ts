@@ -2,8 +2,9 @@
 // filed against: their usage, the names suggested for the trade, and edits.
 import { ApiFail, bodyObject, invalid, ok, type Context, type Route } from "../http.js";
 import { GENERAL_SUGGESTIONS, TRADE_SUGGESTIONS, type ClassRecord } from "../seed-classes.js";
-import { businessTransactions, type TransactionRecord } from "../seed-money.js";
-import { nextId, nowText, type Business } from "../state.js";
+import { type TransactionRecord } from "../seed-money.js";
+import { businessTransactions, isReconciled } from "../state/money-register.js";
+import { nextId, nowText, type Business, type DemoState } from "../state.js";
 import { activeBusiness } from "./common.js";
 
 export const LEDGER_LIMIT_MAX = 500;
@@ -26,10 +27,10 @@ function readLimit(ctx: Context): number {
   return n;
 }
 
-function ledgerRecord(t: TransactionRecord, business: Business) {
+function ledgerRecord(state: DemoState, t: TransactionRecord, business: Business) {
   const { business_id: _b, split_into: _s, ...rest } = t;
   const base = t.currency === business.base_currency ? t.amount_minor : t.base_amount_minor;
-  return { ...rest, base_amount_minor: base, is_reconciled: (t as { is_reconciled?: unknown }).is_reconciled === true };
+  return { ...rest, base_amount_minor: base, is_reconciled: isReconciled(state, t.id) };
 }
 
 function latest(ctx: Context) {
@@ -39,7 +40,7 @@ function latest(ctx: Context) {
     .filter(inLedger)
     .sort((a, b) => (a.occurred_at < b.occurred_at ? 1 : a.occurred_at > b.occurred_at ? -1 : 0))
     .slice(0, limit);
-  return ok(list.map((t) => ledgerRecord(t, business)));
+  return ok(list.map((t) => ledgerRecord(ctx.state, t, business)));
 }
 
 function classesOf(ctx: Context, business: Business): ClassRecord[] {

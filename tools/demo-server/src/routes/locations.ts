@@ -5,7 +5,8 @@
 import { randomUUID } from "node:crypto";
 
 import { ApiFail, bodyObject, intField, invalid, notFound, ok, textField, type Context, type Route } from "../http.js";
-import { businessTransactions, isListed, transactionRecord, TRANSFER_CATEGORY, type TransactionRecord } from "../seed-money.js";
+import { transactionRecord, TRANSFER_CATEGORY, type TransactionRecord } from "../seed-money.js";
+import { businessTransactions, isListed } from "../state/money-register.js";
 import { nowText, type Business, type MoneyLocation } from "../state.js";
 import { activeBusiness } from "./common.js";
 

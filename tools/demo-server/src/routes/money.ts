@@ -3,19 +3,16 @@
 // own accounts, and the categories entries are filed under.
 import { randomUUID } from "node:crypto";
 import { ApiFail, bodyObject, intField, invalid, isObject, notFound, ok, textField, type Context, type Route } from "../http.js";
+import { currencyDigits } from "../state/currency.js";
 import { locationOf, nowText, type Business, type MoneyLocation } from "../state.js";
-import {
-  businessTransactions,
-  isListed,
-  TRANSFER_CATEGORY,
-  transactionRecord,
-  type CategoryRecord,
-  type TransactionRecord,
-} from "../seed-money.js";
-import { activeBusiness, formatMinor, signedIn } from "./common.js";
+import { TRANSFER_CATEGORY, transactionRecord, type CategoryRecord, type TransactionRecord } from "../seed-money.js";
+import { businessTransactions, installmentPaymentOf, isListed, isReconciled, receiptIdOf } from "../state/money-register.js";
+import { activeBusiness, formatMinor, requireRole, signedIn } from "./common.js";
 import { ACCOUNT_GROUPS } from "./settings.js";
 
 const MAX_PAGE_SIZE = 200;
+export const CATEGORY_OWNER_TEXT = "Only the owner can change categories.";
+export const CATEGORY_ADD_TEXT = "Only the owner or the accountant can add a category.";
 
 // Why an entry cannot be changed here, by who wrote it.
 const LOCKED_SOURCES: Record<string, string> = {
@@ -26,6 +23,9 @@ const LOCKED_SOURCES: Record<string, string> = {
   supplier_bill: "Written by a bill — change it on the bill",
   supplier_bill_payment: "A bill payment — change it on the bill",
   fixed_asset_depreciation: "Depreciation — change it on the asset",
+  issued_receipt: "Written by a receipt — correct or void the receipt",
+  installment: "An installment payment — change it on the arrangement",
+  assistant: "Recorded by the assistant — undo it there",
 };
 
 function lockReason(t: TransactionRecord): string | null {
@@ -53,7 +53,8 @@ function wire(ctx: Context, b: Business, t: TransactionRecord) {
     category_name: categoryName(ctx, b, t.category_code),
     is_split: split_into.length > 0,
     transfer_id,
-    is_reconciled: false,
+    is_reconciled: isReconciled(ctx.state, t.id),
+    receipt_id: receiptIdOf(ctx.state, b, t),
   };
 }
 
@@ -198,8 +199,7 @@ function activeCategory(ctx: Context, b: Business, code: unknown, type: "income"
 function baseAmount(b: Business, amount: number, currency: string, rate: number | null): number | null {
   if (currency === b.base_currency) return amount;
   if (rate === null) return null;
-  const digits = (c: string) => (c === "UGX" ? 0 : 2);
-  return Math.round((amount * rate * 10 ** digits(b.base_currency)) / 10 ** digits(currency));
+  return Math.round((amount * rate * 10 ** currencyDigits(b.base_currency)) / 10 ** currencyDigits(currency));
 }
 
 function signed(t: Pick<TransactionRecord, "type" | "amount_minor">): number {
@@ -293,11 +293,24 @@ function recordBatch(ctx: Context) {
   return ok({ transactions: made.map((t) => t.id) }, 201);
 }
 
-function splitEntry(ctx: Context) {
-  const b = activeBusiness(ctx);
+// An installment payment's entry may be split over categories: the payment
+// stays on its arrangement, the parts take its place in the register.
+function splittable(ctx: Context, b: Business): { t: TransactionRecord; mark: (ids: string[]) => void } {
+  const payment = installmentPaymentOf(ctx.state, b, ctx.params.id!);
+  const entry = payment ? businessTransactions(ctx.state, b).find((x) => x.id === payment.id) : undefined;
+  if (payment && entry) {
+    if (entry.is_nullified) throw new ApiFail(409, "This entry was reversed or deleted.");
+    return { t: entry, mark: (ids) => { payment.split_into = ids; } };
+  }
   const t = findStored(ctx, b);
   const locked = lockReason(t);
   if (locked) throw new ApiFail(409, locked);
+  return { t, mark: (ids) => { t.split_into = ids; } };
+}
+
+function splitEntry(ctx: Context) {
+  const b = activeBusiness(ctx);
+  const { t, mark } = splittable(ctx, b);
   if (t.split_into.length > 0 || t.split_parent_transaction_id !== null) throw new ApiFail(409, "This entry is already split.");
   const body = bodyObject(ctx);
   if (!Array.isArray(body.lines) || body.lines.length < 2) throw invalid([["body", "lines"], "List should have at least 2 items"]);
@@ -324,7 +337,7 @@ function splitEntry(ctx: Context) {
       created_at: nowText(ctx.state),
     }),
   );
-  t.split_into = parts.map((p) => p.id);
+  mark(parts.map((p) => p.id));
   ctx.state.transactions.push(...parts);
   return ok({ transaction_id: t.id, parts: parts.map((p) => wire(ctx, b, p)) });
 }
@@ -370,6 +383,12 @@ function transfer(ctx: Context) {
     });
   const out = leg(from, "expense", amount);
   const into = leg(to, "income", arrived);
+  // the two amounts are the rate the money changed at: the foreign leg counts at it
+  const [home, away] = from.currency === b.base_currency ? [out, into] : to.currency === b.base_currency ? [into, out] : [null, null];
+  if (home && away && away.amount_minor > 0) {
+    away.base_amount_minor = home.amount_minor;
+    away.fx_rate = (home.amount_minor / 10 ** currencyDigits(home.currency)) / (away.amount_minor / 10 ** currencyDigits(away.currency));
+  }
   ctx.state.transactions.push(out, into);
   from.balance_minor -= amount;
   to.balance_minor += arrived;
@@ -391,7 +410,7 @@ function categoryView(c: CategoryRecord) {
 
 // Switched on or off, renamed, or placed on a line of the profit and loss ("" clears it).
 function updateCategory(ctx: Context) {
-  const b = activeBusiness(ctx);
+  const b = requireRole(ctx, ["owner"], CATEGORY_OWNER_TEXT);
   const c = categoriesOf(ctx, b, null).find((x) => x.code === ctx.params.id);
   if (!c) throw notFound("Category");
   const body = bodyObject(ctx);
@@ -417,7 +436,8 @@ function updateCategory(ctx: Context) {
 }
 
 function addCategory(ctx: Context) {
-  const b = activeBusiness(ctx);
+  // the entry forms add categories as they go, so the bookkeeper may too
+  const b = requireRole(ctx, ["owner", "accountant"], CATEGORY_ADD_TEXT);
   const body = bodyObject(ctx);
   const name = optionalText(body.name, ["body", "name"], 60);
   if (name === null) throw invalid([["body", "name"], "Field required"]);

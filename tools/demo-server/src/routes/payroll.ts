@@ -2,12 +2,14 @@
 // approval, payslips, and paying them out through files, cash or outside VEK.
 // The people and their pay are the staff sheet's; a run keeps its figures.
 import { ApiFail, bodyObject, notFound, ok, type Context, type Route } from "../http.js";
+import { majorText } from "../state/currency.js";
 import { fileExtras, type FileExtras } from "../seed-employee-file.js";
 import { payLine, type PayRun, type PayrollSettings, type Payout, type Rail } from "../seed-payroll.js";
 import type { Employee } from "../seed-staff.js";
 import { nextId, nowText, type Business } from "../state.js";
 import { activeBusiness } from "./common.js";
 import { STATUTORY_RETURNS } from "../seed-payroll-extras.js";
+import { countryRules } from "../state/payroll-rules.js";
 import { lineExtras, liveProviders, payrollExtras, recover, walletFor } from "./payroll-lines.js";
 
 const DAY = 86_400_000;
@@ -361,7 +363,9 @@ function payoutFile(ctx: Context) {
   if (due.length === 0) throw refuse("Nobody in this run is paid that way.");
   const rows: Array<Array<string | number>> = [kind === "bank" ? ["name", "bank", "account", "amount", "currency", "reference"] : ["name", "number", "amount", "currency", "reference"]];
   for (const p of due) {
-    rows.push(kind === "bank" ? [p.employee_name, p.bank_name ?? "", p.destination ?? "", p.amount_minor, p.currency, run.label] : [p.employee_name, p.destination ?? "", p.amount_minor, p.currency, run.label]);
+    // the bank and the wallet read amounts in major units
+    const amount = majorText(p.amount_minor, p.currency);
+    rows.push(kind === "bank" ? [p.employee_name, p.bank_name ?? "", p.destination ?? "", amount, p.currency, run.label] : [p.employee_name, p.destination ?? "", amount, p.currency, run.label]);
   }
   const slug = run.label.toLowerCase().replace(/[^a-z0-9]+/g, "-").replace(/^-|-$/g, "");
   return { status: 200, raw: { contentType: "text/csv; charset=utf-8", text: csv(rows), filename: `${kind}-payments-${slug}.csv` } };
@@ -411,7 +415,7 @@ function patchSettings(ctx: Context) {
   const s = settingsOf(ctx, b);
   const body = bodyObject(ctx);
   if (typeof body.tax_regime !== "string" || !REGIMES.has(body.tax_regime)) throw refuse("tax_regime must be country, uganda or flat.");
-  if (body.tax_regime === "country") throw refuse("There are no country rules for this business's currency yet.");
+  if (body.tax_regime === "country" && !countryRules(b.country_code, b.base_currency)) throw refuse("There are no country rules for this business's currency yet.");
   if (body.tax_regime === "uganda" && b.base_currency !== "UGX") throw refuse("The Uganda bands are for UGX pay only.");
   if (body.lst_mode !== "uganda" && body.lst_mode !== "flat") throw refuse("lst_mode must be uganda or flat.");
   const lst = body.local_service_tax_minor;
@@ -473,14 +477,16 @@ export const payrollRoutes: Route[] = [
   { method: "PATCH", pattern: "/payroll/recoveries/:id", handler: patchRecovery },
   { method: "POST", pattern: "/payroll/employees", handler: addEmployee },
   { method: "PATCH", pattern: "/payroll/settings", handler: patchSettings },
-  // The demo carries no country's tax rules (every business uses its own
-  // rates), only the statutory files its payroll is filed with.
+  // Uganda's rules for UGX pay; other businesses use their own rates.
   {
     method: "GET",
     pattern: "/payroll/country-rules",
     handler: (ctx) => {
       const b = activeBusiness(ctx);
-      return ok({ supported: false, currency: b.base_currency, country_name: null, summary: [], source: null, returns: STATUTORY_RETURNS[b.country_code] ?? [] });
+      const rules = countryRules(b.country_code, b.base_currency);
+      const returns = STATUTORY_RETURNS[b.country_code] ?? [];
+      if (!rules) return ok({ supported: false, currency: b.base_currency, country_name: null, summary: [], source: null, returns });
+      return ok({ supported: true, currency: rules.currency, country_name: rules.country_name, summary: rules.summary, source: rules.source, returns });
     },
   },
   { method: "GET", pattern: "/payroll/overview", handler: overview },

@@ -4,8 +4,12 @@ import { ApiFail, bodyObject, notFound, ok, type Context, type Route } from "../
 import type { Employee } from "../seed-staff.js";
 import { staffOf } from "./staff.js";
 import { markedIn } from "../seed-rota.js";
+import { coverBoard } from "../state/cover.js";
+import { contractsEnding, credentialsExpiring, documentsUnsigned, lettersWaiting, openCaseCount } from "../state/people-files.js";
 
 const DAY = 86_400_000;
+// Pay runs with nothing left to do.
+const FINISHED_RUNS = new Set(["paid", "completed", "cancelled"]);
 const dayOf = (d: Date) => d.toISOString().slice(0, 10);
 const daysBetween = (from: string, to: string) => Math.round((Date.parse(`${to}T00:00:00Z`) - Date.parse(`${from}T00:00:00Z`)) / DAY);
 
@@ -59,16 +63,19 @@ function overview(ctx: Context) {
     probation_ending: active
       .filter((e) => e.confirmation_status === "probation" && e.probation_end_date !== null && daysBetween(today, e.probation_end_date.slice(0, 10)) <= 60)
       .map((e) => ({ employee_id: e.id, employee_name: e.full_name, role_title: e.role_title, probation_end_date: e.probation_end_date })),
-    documents_unsigned: [],
+    documents_unsigned: documentsUnsigned(ctx.state, business.id),
     checklist_open: mine(t.checklist)
       .filter((c) => c.status === "open")
       .map((c) => ({ id: c.id, employee_id: c.employee_id, employee_name: nameOf(c.employee_id), title: c.title, checklist_type: c.checklist_type, due_date: c.due_date })),
-    credentials_expiring: [],
-    contracts_ending: [],
-    letters_waiting: [],
+    credentials_expiring: credentialsExpiring(ctx.state, business.id),
+    contracts_ending: contractsEnding(ctx.state, business.id),
+    letters_waiting: lettersWaiting(ctx.state, business.id),
   };
-  const cover = null;
-  const waiting = Object.values(lists).reduce((n, l) => n + l.length, 0);
+  // the cover board's day, when the business has posts to stand
+  const board = coverBoard(ctx.state, business, today, 1, null);
+  const problems = board.days.flatMap((d) => d.sites.flatMap((site) => site.posts.flatMap((p) => p.slots.flatMap((x) => x.people)))).filter((p) => p.problems.length > 0).length;
+  const cover = board.totals.required > 0 ? { ...board.totals, problems } : null;
+  const waiting = Object.values(lists).reduce((n, l) => n + l.length, 0) + (cover ? cover.uncovered_slots + cover.short_slots : 0);
   const monthStart = `${today.slice(0, 7)}-01`;
   const last = new Date(Date.UTC(now.getUTCFullYear(), now.getUTCMonth() - 1, 1));
   const this_week = people
@@ -96,7 +103,7 @@ function overview(ctx: Context) {
     cover_today: cover,
     ...lists,
     away_today: away.map((l) => ({ id: l.id, employee_id: l.employee_id, employee_name: nameOf(l.employee_id), leave_type: l.leave_type, end_date: l.end_on })),
-    open_cases: 0,
+    open_cases: openCaseCount(ctx.state, business.id),
     headline: {
       joiners_this_month: people.filter((e) => (e.hire_date ?? "") >= monthStart).length,
       leavers_this_month: 0,
@@ -104,7 +111,7 @@ function overview(ctx: Context) {
       labour_cost_this_month_minor: wagesOf(people, monthStart, business.base_currency),
       labour_cost_last_month_minor: wagesOf(people, dayOf(last), business.base_currency),
     },
-    payroll_waiting: 0,
+    payroll_waiting: ctx.state.payroll.runs.filter((r) => r.business_id === business.id && !FINISHED_RUNS.has(r.status)).length,
     this_week,
   };
 }

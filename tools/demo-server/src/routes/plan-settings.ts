@@ -5,6 +5,7 @@
 // changes any of it; every change is written to the business's audit log.
 import { randomUUID } from "node:crypto";
 import { ApiFail, bodyObject, intField, invalid, ok, patchFlag, patchInt, patchText, type Context, type Route } from "../http.js";
+import { currencyDigits } from "../state/currency.js";
 import { RAIL_PROVIDERS, type AiSettings, type ApprovalPolicy, type PaymentRail, type PlanSettings } from "../seed-plan-settings.js";
 import type { Business, DemoState } from "../state.js";
 import { activeBusiness, formatMinor, signedIn } from "./common.js";
@@ -102,8 +103,7 @@ function patchRail(ctx: Context) {
 
 // Amounts in major units of the business's currency, for the presets.
 function major(b: Business, units: number): number {
-  const d = b.base_currency === "UGX" || b.base_currency === "RWF" || b.base_currency === "TZS" ? 0 : 2;
-  return units * 10 ** d;
+  return units * 10 ** currencyDigits(b.base_currency);
 }
 
 function presets(b: Business) {

@@ -61,6 +61,8 @@ function tenderLocation(state: DemoState, business: Business, id: unknown, loc: 
   const found = locationOf(state, business.id, id);
   if (!found) throw invalid([loc, `Unknown money location ${id}`]);
   if (found.type === "receivable") throw invalid([loc, `${found.label} can't take a payment`]);
+  // a sale's amounts are in the business's currency; another currency's account would take them as its own
+  if (found.currency !== business.base_currency) throw invalid([loc, `${found.label} keeps ${found.currency}, not ${business.base_currency}`]);
   return found;
 }
 

@@ -4,6 +4,7 @@
 import { ApiFail, bodyObject, intField, invalid, notFound, ok, textField, type Context, type Route } from "../http.js";
 import { homePlaceOf, placesOf, setPlaceQty } from "../seed-stock.js";
 import { nextId, nowText, type Business, type Product } from "../state.js";
+import { OPEN_ORDER_STATUSES, orderLineOf, settleReceived } from "../state/purchase-orders.js";
 import { productRecord } from "./catalog.js";
 import { activeBusiness } from "./common.js";
 
@@ -183,12 +184,22 @@ export const productRoutes: Route[] = [
       const body = bodyObject(ctx);
       const qty = intField(body, "qty", { min: 1 }) ?? 0;
       const source = readStockSource(ctx, business, body);
+      const onOrder = source.purchase_order_line_id ? orderLineOf(ctx.state, business.id, source.purchase_order_line_id) : null;
+      if (source.purchase_order_line_id) {
+        if (!onOrder || !OPEN_ORDER_STATUSES.has(onOrder.order.status)) throw new ApiFail(422, "Choose the purchase order line these came in on.");
+        if (onOrder.line.product_id !== null && onOrder.line.product_id !== product.id) throw new ApiFail(422, "That order line is for another product.");
+      }
       product.track_stock = true;
       const home = homePlaceOf(ctx.state, business.id);
       const held = placesOf(ctx.state, product).find((s) => s.money_location_id === home)?.qty ?? 0;
       if (home) setPlaceQty(ctx.state, product, home, held + qty);
       else product.stock_qty += qty;
       recordEntry(ctx, business, product, "intake", qty, source);
+      // counted as received on the order, so receiving the order moves only the rest
+      if (onOrder) {
+        onOrder.line.quantity_received += qty / product.unit_scale;
+        settleReceived(onOrder.order);
+      }
       return ok(productRecord(product, ctx.state), 201);
     },
   },

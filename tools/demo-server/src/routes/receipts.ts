@@ -104,6 +104,7 @@ function record(state: DemoState, r: IssuedReceipt, business: Business) {
     discount_minor: 0,
     issued_at: r.issued_at,
     invoice_id: r.invoice_id,
+    transaction_id: r.transaction_id,
     source_label: r.source_label,
     source: { transaction_voided: r.status === "voided", transaction_voided_reason: r.void_reason },
     details: { invoice_number: r.invoice_number, withholding_tax_minor: null, balance_after_minor: balanceAfter, on_account: false, credit_balance_minor: null },
@@ -159,6 +160,16 @@ function pdf(r: IssuedReceipt): string {
   out += `xref\n0 ${objs.length + 1}\n0000000000 65535 f \n${offsets.map((o) => `${String(o).padStart(10, "0")} 00000 n \n`).join("")}`;
   out += `trailer\n<< /Size ${objs.length + 1} /Root 1 0 R >>\nstartxref\n${xref}\n%%EOF\n`;
   return out;
+}
+
+// The money-in entry a receipt covered leaves the books with it (the balance moved already).
+function closeEntry(ctx: Context, r: IssuedReceipt, reason: string): void {
+  const t = ctx.state.transactions.find((x) => x.business_id === r.business_id && x.id === r.transaction_id);
+  if (!t || t.is_nullified) return;
+  t.is_nullified = true;
+  t.nullified_at = nowText(ctx.state);
+  t.nullify_reason = reason;
+  t.nullified_by = signedIn(ctx).display_name;
 }
 
 function textOrNull(v: unknown): string | null {
@@ -370,6 +381,7 @@ export const receiptRoutes: Route[] = [
       const reason = reasonOf(body);
       r.status = "voided";
       r.void_reason = reason;
+      closeEntry(ctx, r, reason);
       const loc = locationOf(ctx.state, b.id, r.money_location_id);
       if (loc) loc.balance_minor -= r.total_minor;
       r.history.push({ what: "Voided", by: signedIn(ctx).display_name, at: nowText(ctx.state), reason });
@@ -422,6 +434,7 @@ export const receiptRoutes: Route[] = [
       };
       r.status = "replaced";
       r.replaced_by_id = next.id;
+      closeEntry(ctx, r, reason);
       r.history.push({ what: "Replaced by a corrected receipt", by: user.display_name, at: nowText(ctx.state), reason });
       ctx.state.receipts.push(next);
       return ok({ id: next.id }, 201);

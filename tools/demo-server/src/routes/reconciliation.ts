@@ -1,9 +1,9 @@
 // Reconciling money locations against their statements: the workspace, logged
-// statement balances and reconcile sessions. Balances and transactions come
-// from the demo's own records (sales, invoice payments, other money in and
-// manual entries) so the figures agree with the other pages.
+// statement balances and reconcile sessions. Transactions are the money
+// register's entries of the account, so the figures agree with the other pages.
 import { ApiFail, bodyObject, intField, invalid, notFound, ok, textField, type Context, type Route } from "../http.js";
-import { locationOf, nextId, nowText, type Business, type DemoState, type MoneyLocation } from "../state.js";
+import { businessOf, locationOf, nextId, nowText, type Business, type DemoState, type MoneyLocation } from "../state.js";
+import { accountEntries } from "../state/money-register.js";
 import type { ReconcileSession, StatementRecord } from "../seed-reconciliation.js";
 import { activeBusiness } from "./common.js";
 
@@ -23,34 +23,14 @@ export const IN_PROGRESS_TEXT = "A reconcile session for this account is already
 export const NOT_ZERO_TEXT = "The difference must be 0 to finish.";
 export const CLOSED_TEXT = "This reconcile session is no longer open.";
 
-// Every movement of money into or out of one location.
+// Every entry of one location in the money register.
 export function accountTransactions(state: DemoState, businessId: string, locationId: string): AccountTransaction[] {
-  const out: AccountTransaction[] = [];
-  for (const s of state.sales) {
-    if (s.business_id !== businessId || s.returned_at) continue;
-    s.payments.forEach((p, i) => {
-      if (p.money_location_id !== locationId) return;
-      const id = s.payments.length > 1 ? `${s.transaction_id}:${i}` : s.transaction_id;
-      out.push({ id, type: "income", counterparty_name: s.customer_name, note: `Sale ${s.receipt_number}`, category_code: "sales", occurred_at: s.occurred_at, currency: s.currency, amount_minor: p.amount_minor });
-    });
-  }
-  for (const inv of state.invoices) {
-    if (inv.business_id !== businessId) continue;
-    for (const p of inv.payments) {
-      if (p.money_location_id !== locationId) continue;
-      out.push({ id: p.id, type: "income", counterparty_name: inv.customer_name, note: p.note, category_code: "invoice_payment", occurred_at: p.occurred_at, currency: p.currency, amount_minor: p.amount_minor });
-    }
-  }
-  for (const m of state.moneyIn) {
-    if (m.business_id !== businessId || m.money_location_id !== locationId) continue;
-    out.push({ id: m.transaction_id, type: "income", counterparty_name: m.counterparty_name, note: m.note, category_code: "other_income", occurred_at: m.occurred_at, currency: m.currency, amount_minor: m.amount_minor });
-  }
-  const loc = locationOf(state, businessId, locationId);
-  for (const e of state.manualEntries) {
-    if (e.business_id !== businessId || e.money_location_id !== locationId) continue;
-    out.push({ id: e.id, type: "expense", counterparty_name: null, note: e.note, category_code: "expense", occurred_at: e.occurred_at, currency: loc?.currency ?? "", amount_minor: e.amount_minor });
-  }
-  return out.sort((a, b) => a.occurred_at.localeCompare(b.occurred_at) || a.id.localeCompare(b.id));
+  const business = businessOf(state, businessId);
+  if (!business) return [];
+  return accountEntries(state, business, locationId).map((t) => ({
+    id: t.id, type: t.type, counterparty_name: t.counterparty_name, note: t.note, category_code: t.category_code,
+    occurred_at: t.occurred_at, currency: t.currency, amount_minor: t.amount_minor,
+  }));
 }
 
 const signed = (t: AccountTransaction) => (t.type === "income" ? t.amount_minor : -t.amount_minor);

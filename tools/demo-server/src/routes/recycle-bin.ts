@@ -2,8 +2,10 @@
 // and moving a QuickBooks trial balance across as one opening entry. Only the
 // owner opens the bin.
 import { ApiFail, bodyObject, noContent, notFound, ok, type Context, type Route } from "../http.js";
-import { binEntryFor, type BinEntry } from "../seed-recycle-bin.js";
-import { nextId, type Business, type DemoState, type Invoice } from "../state.js";
+import { currencyDigits } from "../state/currency.js";
+import type { BinEntry } from "../seed-recycle-bin.js";
+import { retentionOf } from "../state/recycle-bin.js";
+import { nextId, type Business, type DemoState } from "../state.js";
 import { activeBusiness, signedIn } from "./common.js";
 
 const refuse = (message: string, status = 422) => new ApiFail(status, message);
@@ -12,17 +14,6 @@ function owner(ctx: Context): Business {
   const b = activeBusiness(ctx);
   if (signedIn(ctx).memberships[b.id] !== "owner") throw refuse("Only the owner can open the recycle bin.", 403);
   return b;
-}
-
-export function retentionOf(state: DemoState, businessId: string): number {
-  return state.recycleBin.retention.find((r) => r.business_id === businessId)?.retention_days ?? 14;
-}
-
-// A deleted invoice goes to the bin unless the business deletes at once.
-export function binInvoice(state: DemoState, inv: Invoice, by: string | null): void {
-  const days = retentionOf(state, inv.business_id);
-  if (days === 0) return;
-  state.recycleBin.entries.push(binEntryFor(nextId(state, "bin"), inv, state.now().getTime(), days, by, null));
 }
 
 // Entries past their expiry are removed for good when the bin is next read.
@@ -37,6 +28,8 @@ function sweep(state: DemoState, businessId: string): void {
 function removeForGood(state: DemoState, e: BinEntry): void {
   e.permanently_deleted_at = state.now().toISOString();
   e.invoice = null;
+  e.transaction_id = null;
+  e.employee = null;
 }
 
 const ENTITY_TYPES = new Set(["transaction", "invoice", "employee"]);
@@ -55,7 +48,7 @@ function list(ctx: Context) {
     .filter((e) => e.business_id === b.id && (type === null || e.entity_type === type))
     .filter((e) => withRestored || (!e.restored_at && !e.permanently_deleted_at))
     .sort((x, y) => y.deleted_at.localeCompare(x.deleted_at));
-  const items = all.slice((page - 1) * perPage, page * perPage).map(({ business_id: _b, invoice: _i, ...e }) => e);
+  const items = all.slice((page - 1) * perPage, page * perPage).map(({ business_id: _b, invoice: _i, transaction_id: _t, employee: _e, ...e }) => e);
   return ok({ items, total: all.length, per_page: perPage });
 }
 
@@ -68,8 +61,31 @@ function findEntry(ctx: Context): BinEntry {
   return e;
 }
 
+// A deleted money entry comes back into the register and its account.
+function restoreTransaction(ctx: Context, e: BinEntry, id: string) {
+  const t = ctx.state.transactions.find((x) => x.business_id === e.business_id && x.id === id);
+  if (!t || !t.is_deleted) throw refuse("That entry is already in the books.", 409);
+  Object.assign(t, { is_deleted: false, deleted_at: null, delete_reason: null, deleted_by: null });
+  const loc = ctx.state.locations.find((l) => l.business_id === e.business_id && l.id === t.money_location_id);
+  if (loc && !t.is_nullified && t.split_into.length === 0) loc.balance_minor += t.type === "income" ? t.amount_minor : -t.amount_minor;
+}
+
 function restore(ctx: Context) {
   const e = findEntry(ctx);
+  if (e.transaction_id) {
+    restoreTransaction(ctx, e, e.transaction_id);
+    e.transaction_id = null;
+    e.restored_at = ctx.state.now().toISOString();
+    return noContent();
+  }
+  if (e.employee) {
+    const person = e.employee;
+    if (ctx.state.staff.employees.some((x) => x.id === person.id)) throw refuse("That person is already on the books.", 409);
+    ctx.state.staff.employees.push(person);
+    e.employee = null;
+    e.restored_at = ctx.state.now().toISOString();
+    return noContent();
+  }
   if (!e.invoice) throw refuse("That cannot be put back.", 409);
   const inv = e.invoice;
   if (ctx.state.invoices.some((i) => i.id === inv.id)) throw refuse("That invoice is already in the books.", 409);
@@ -208,7 +224,7 @@ function withMapping(p: Parsed, mapping: unknown): Row[] {
 
 function preview(ctx: Context, b: Business) {
   const body = bodyObject(ctx);
-  const decimals = b.base_currency === "UGX" ? 0 : 2;
+  const decimals = currencyDigits(b.base_currency);
   const p = parse(body.content_b64, decimals);
   const mapping = withMapping(p, body.mapping);
   const placed = mapping.filter((r) => r.suggested_class !== null);

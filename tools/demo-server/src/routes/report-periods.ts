@@ -1,7 +1,8 @@
 // The periods the reports read: a range key (or two dates) and the period it
 // is compared with, and the entries of a business that count in them.
 import { ApiFail, invalid, type Context } from "../http.js";
-import { businessTransactions, isListed, TRANSFER_CATEGORY, type TransactionRecord } from "../seed-money.js";
+import { TRANSFER_CATEGORY, type TransactionRecord } from "../seed-money.js";
+import { businessTransactions, isListed } from "../state/money-register.js";
 import type { Business, DemoState } from "../state.js";
 
 const DAY = 86_400_000;

@@ -6,7 +6,7 @@ import { randomInt, randomUUID } from "node:crypto";
 import { ApiFail, bodyObject, invalid, isObject, ok, textField, type Context, type Route } from "../http.js";
 import { DEFAULT_NOTIFICATION_SETTINGS, DEFAULT_PREFERENCES, settingsKey, type NotificationSettings } from "../seed-settings.js";
 import { nowText } from "../state.js";
-import { activeBusiness, signedIn, userRecord } from "./common.js";
+import { activeBusiness, requireRole, signedIn, userRecord } from "./common.js";
 
 const EMAIL = /^[^\s@]+@[^\s@]+\.[^\s@]+$/;
 const PHONE = /^\+\d{9,15}$/;
@@ -92,7 +92,10 @@ function preferences(ctx: Context) {
   return ok({ items: ctx.state.settings.preferences[key(ctx)] ?? DEFAULT_PREFERENCES });
 }
 
+export const NOTIFICATIONS_OWNER_TEXT = "Only the owner can change what the business is told about.";
+
 function savePreferences(ctx: Context) {
+  requireRole(ctx, ["owner"], NOTIFICATIONS_OWNER_TEXT);
   const k = key(ctx);
   const list = bodyObject(ctx).preferences;
   if (!Array.isArray(list)) throw invalid([["body", "preferences"], "Input should be a valid list"]);
@@ -112,6 +115,7 @@ function notificationSettings(ctx: Context) {
 }
 
 function saveNotificationSettings(ctx: Context) {
+  requireRole(ctx, ["owner"], NOTIFICATIONS_OWNER_TEXT);
   const k = key(ctx);
   const body = bodyObject(ctx);
   const next: NotificationSettings = { ...(ctx.state.settings.notificationSettings[k] ?? DEFAULT_NOTIFICATION_SETTINGS) };

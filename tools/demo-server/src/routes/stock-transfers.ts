@@ -5,7 +5,7 @@ import { ApiFail, bodyObject, isObject, notFound, ok, type Context, type Route }
 import type { Branch } from "../seed-staff.js";
 import type { StockTransfer, TransferLine } from "../seed-stock-transfers.js";
 import type { Product } from "../state.js";
-import { findBranch, primaryOf } from "./branches.js";
+import { branchOf, branchStock, toUnits } from "../state/branch-stock.js";
 import { activeBusiness } from "./common.js";
 
 const refuse = (message: string) => new ApiFail(422, message);
@@ -14,46 +14,15 @@ const OVERDUE_MS = 2 * 86_400_000;
 
 // Quantities on the wire are in the product's units; records keep its steps.
 const toSteps = (p: Product | undefined, qty: number) => Math.round(qty * (p?.unit_scale ?? 1));
-const toUnits = (p: Product | undefined, steps: number) => steps / (p?.unit_scale ?? 1);
 
 export function transferBook(ctx: Context) {
-  const business = activeBusiness(ctx);
-  const book = ctx.state.transfers;
-  const branches = ctx.state.staff.branches.filter((b) => b.business_id === business.id);
-  const products = ctx.state.products.filter((p) => p.business_id === business.id);
-  const primary = () => primaryOf(branches);
-  const kept = (branchId: string, productId: string) =>
-    book.stock.find((s) => s.business_id === business.id && s.branch_id === branchId && s.product_id === productId);
-  const onRoad = (productId: string) =>
-    book.transfers
-      .filter((t) => t.business_id === business.id && t.status === "sent")
-      .reduce((n, t) => n + t.lines.filter((l) => l.product_id === productId).reduce((m, l) => m + l.qty_sent, 0), 0);
-  // Steps of a product at a branch; the main branch holds what is nowhere else.
-  const at = (branchId: string, productId: string): number => {
-    if (branchId !== primary()?.id) return kept(branchId, productId)?.qty ?? 0;
-    const p = products.find((x) => x.id === productId);
-    const elsewhere = book.stock.filter((s) => s.business_id === business.id && s.product_id === productId && s.branch_id !== branchId).reduce((n, s) => n + s.qty, 0);
-    return (p?.stock_qty ?? 0) - elsewhere - onRoad(productId);
-  };
-  const add = (branchId: string, productId: string, steps: number) => {
-    if (branchId === primary()?.id) return;
-    const row = kept(branchId, productId);
-    if (row) row.qty += steps;
-    else book.stock.push({ business_id: business.id, branch_id: branchId, product_id: productId, qty: steps });
-  };
-  return {
-    business, book, branches, products, at, add, onRoad,
-    unitsAt: (branchId: string) =>
-      Math.round(products.filter((p) => p.track_stock).reduce((n, p) => n + Math.max(0, toUnits(p, at(branchId, p.id))), 0)),
-    // The old main branch keeps what it held; the new one's kept rows become the remainder.
-    movePrimary(oldId: string, newId: string) {
-      for (const p of products.filter((x) => x.track_stock)) {
-        const held = at(oldId, p.id);
-        book.stock = book.stock.filter((s) => !(s.business_id === business.id && s.product_id === p.id && (s.branch_id === newId || s.branch_id === oldId)));
-        if (held !== 0) book.stock.push({ business_id: business.id, branch_id: oldId, product_id: p.id, qty: held });
-      }
-    },
-  };
+  return branchStock(ctx.state, activeBusiness(ctx));
+}
+
+function findBranch(ctx: Context, id: unknown): Branch {
+  const b = branchOf(ctx.state, activeBusiness(ctx).id, id);
+  if (!b) throw notFound("Branch");
+  return b;
 }
 
 function answer(ctx: Context, t: StockTransfer, branches: Branch[], products: Product[]) {

@@ -2,7 +2,8 @@
 // worked out from the book's entries, the checks before filing, and the
 // period's return (prepare, mark filed, reopen), with its CSV.
 import { ApiFail, bodyObject, ok, type Context, type Route } from "../http.js";
-import { businessTransactions, TRANSFER_CATEGORY, type TransactionRecord } from "../seed-money.js";
+import { TRANSFER_CATEGORY, type TransactionRecord } from "../seed-money.js";
+import { businessTransactions } from "../state/money-register.js";
 import type { TaxFiling, TaxProfile, Treatment } from "../seed-tax.js";
 import { nextId, nowText, type Business } from "../state.js";
 import { activeBusiness } from "./common.js";
