@@ -378,7 +378,8 @@ export const TIME_OFF = {
   save: "Record time off",
 } as const;
 
-export const LEAVE_TYPES = ["annual", "sick", "maternity", "paternity", "compassionate", "unpaid"] as const;
+// The system's leave types; the server refuses any other.
+export const LEAVE_TYPES = ["annual", "sick", "maternity", "paternity", "study", "unpaid", "other"] as const;
 
 export function timeOffDays(from: string, to: string): number {
   const a = Date.parse(`${from}T00:00:00Z`);

@@ -137,13 +137,15 @@ describe("HR home", () => {
     expect(screen.getByRole("dialog", { name: "Add employee" })).toBeTruthy();
   });
 
-  it("records time off: refuses without a person, then sends the days", async () => {
+  it("records time off: offers the system's leave types, refuses without a person, then sends the days", async () => {
     const t = await open();
     fireEvent.click(screen.getByRole("tab", { name: "Time off" }));
     fireEvent.click(screen.getByRole("button", { name: "+ Record time off" }));
     const dialog = within(screen.getByRole("dialog"));
     fireEvent.click(dialog.getByRole("button", { name: "Record time off" }));
     expect(dialog.getByRole("alert").textContent).toBe("Choose who this time off is for.");
+    const types = dialog.getByLabelText("Type") as HTMLSelectElement;
+    expect([...types.options].map((o) => o.value)).toEqual(["annual", "sick", "maternity", "paternity", "study", "unpaid", "other"]);
     fireEvent.change(dialog.getByLabelText("Employee *"), { target: { value: "e2" } });
     fireEvent.change(dialog.getByLabelText("From *"), { target: { value: "2026-04-06" } });
     fireEvent.change(dialog.getByLabelText("To *"), { target: { value: "2026-04-08" } });
