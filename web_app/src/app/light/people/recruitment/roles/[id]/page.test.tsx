@@ -137,4 +137,38 @@ describe("A role", () => {
     expect(screen.getByText("Tick “On the careers page” above first.")).toBeTruthy();
     vi.unstubAllGlobals();
   });
+
+  it("prints the poster 400 ms after its page has loaded", async () => {
+    vi.stubGlobal("fetch", vi.fn(async () => new Response("<svg/>", { status: 200 })));
+    URL.createObjectURL = vi.fn(() => "blob:qr");
+    URL.revokeObjectURL = vi.fn();
+    const written: string[] = [];
+    let loaded: (() => void) | null = null;
+    const posterWindow = {
+      document: { open: vi.fn(), write: (html: string) => written.push(html), close: vi.fn() },
+      addEventListener: (_: "load", fn: () => void) => (loaded = fn),
+      print: vi.fn(),
+      focus: vi.fn(),
+      close: vi.fn(),
+    };
+    const opened = vi.spyOn(window, "open").mockReturnValue(posterWindow as unknown as Window);
+    const t = await open();
+    fireEvent.click(screen.getByRole("tab", { name: "Share" }));
+    await t.settle();
+    fireEvent.click(screen.getByRole("button", { name: "Print a poster" }));
+    expect(opened.mock.calls[0]![2]).toBe("width=800,height=1000");
+    await vi.waitFor(() => expect(written.some((h) => h.includes("We are hiring"))).toBe(true));
+    vi.useFakeTimers();
+    try {
+      loaded!();
+      vi.advanceTimersByTime(399);
+      expect(posterWindow.print).not.toHaveBeenCalled();
+      vi.advanceTimersByTime(1);
+      expect(posterWindow.print).toHaveBeenCalledTimes(1);
+    } finally {
+      vi.useRealTimers();
+      opened.mockRestore();
+      vi.unstubAllGlobals();
+    }
+  });
 });
