@@ -123,11 +123,12 @@ describe("the job ad", () => {
   it("reads the pay typed, one place when the number is not one, and opens a new role", () => {
     const form = {
       title: " Night guard ", location: "", employmentType: "full_time", description: "", responsibilities: "", requirements: "", benefits: "", openings: "",
-      payFrom: "300000", payTo: "350000", showSalary: true, departmentId: "", closesOn: "", isPublic: true, questions: [newQuestion(), { ...newQuestion(), text: " Saturdays? " }],
+      payFrom: "300000", payTo: "350000", showSalary: true, departmentId: "", branchId: "br2", hiringManagerId: "", closesOn: "", isPublic: true, questions: [newQuestion(), { ...newQuestion(), text: " Saturdays? " }],
     };
     const body = adBody(form, "UGX", true);
     expect([body.title, body.openings_count, body.salary_max_minor, body.status, body.questions.map((q) => q.text)]).toEqual(["Night guard", 1, 350_000, "open", ["Saturdays?"]]);
     expect("status" in adBody(form, "UGX", false)).toBe(false);
+    expect([body.branch_id, body.hiring_manager_employee_id]).toEqual(["br2", null]);
     expect([adPayReadable(form, "UGX"), adPayReadable({ payFrom: "300,000", payTo: "" }, "UGX")]).toEqual([true, false]);
   });
 });

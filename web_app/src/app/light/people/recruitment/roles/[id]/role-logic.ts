@@ -96,7 +96,15 @@ export const AD = {
   payTo: "to",
   showPay: "Show the pay on the ad",
   department: "Department",
+  branch: "Branch",
+  manager: "Hiring manager",
   closes: "Applications close",
+  writeHeading: "Let Wendari write the ad",
+  notesPlaceholder: "A few notes: what they will do, where, who they serve…",
+  write: "Write it for me",
+  writing: "Writing…",
+  drafted: "A first draft — read it and change anything before you publish.",
+  draftFailed: "Wendari could not write it.",
   questions: "Questions applicants answer",
   questionPlaceholder: "Do you have a riding permit?",
   written: "Written answer",
@@ -127,6 +135,8 @@ export interface AdForm {
   payTo: string;
   showSalary: boolean;
   departmentId: string;
+  branchId: string;
+  hiringManagerId: string;
   closesOn: string;
   isPublic: boolean;
   questions: Question[];
@@ -156,9 +166,50 @@ export function adBody(f: AdForm, currency: string, isNew: boolean) {
     salary_max_minor: payOrNull(f.payTo, currency),
     show_salary: f.showSalary,
     department_id: f.departmentId || null,
+    branch_id: f.branchId || null,
+    hiring_manager_employee_id: f.hiringManagerId || null,
     closes_on: f.closesOn || null,
     is_public: f.isPublic,
     questions: f.questions.filter((q) => q.text.trim() !== "").map((q) => ({ ...q, text: q.text.trim() })),
     ...(isNew ? { status: "open" } : {}),
   };
 }
+
+// ---- the first draft ------------------------------------------------------------------
+
+export const DRAFT_PATH = "/hr/roles/draft";
+export const draftBody = (f: Pick<AdForm, "title">, notes: string) => ({ title: f.title.trim(), notes: notes.trim() });
+
+const textOf = (v: unknown) => (typeof v === "string" ? v : "");
+
+// The draft fills the four texts; its questions only when the ad has none yet.
+export function withDraft(f: AdForm, answer: unknown): AdForm {
+  const a = (answer ?? {}) as Record<string, unknown>;
+  const questions = Array.isArray(a.questions) ? (a.questions as Question[]).slice(0, MAX_QUESTIONS) : [];
+  return {
+    ...f,
+    description: textOf(a.description),
+    responsibilities: textOf(a.responsibilities),
+    requirements: textOf(a.requirements),
+    benefits: textOf(a.benefits),
+    questions: f.questions.length === 0 ? questions : f.questions,
+  };
+}
+
+// ---- the ad's choices -----------------------------------------------------------------
+
+type Named = { id: string; name: string };
+export interface DirectoryChoices {
+  departments?: Array<{ id: string; name: string; is_active: boolean }>;
+  branches?: Named[];
+  employees?: Array<{ employee_id: string; employee_name: string; is_active?: boolean }>;
+}
+
+export const roleChoices = (o: { departments: Named[]; branches?: Named[]; people?: Named[] }) => ({ departments: o.departments, branches: o.branches ?? [], people: o.people ?? [] });
+
+// A new role has no answer of its own yet: its choices come from the staff sheet.
+export const newRoleChoices = (d: DirectoryChoices | null) => ({
+  departments: (d?.departments ?? []).filter((x) => x.is_active),
+  branches: d?.branches ?? [],
+  people: (d?.employees ?? []).filter((e) => e.is_active !== false).map((e) => ({ id: e.employee_id, name: e.employee_name })),
+});
