@@ -34,7 +34,9 @@ function serve(req: SeenRequest) {
   if (req.path === "/businesses/current") return { status: 200, json: { id: "b1", name: "Shop", base_currency: "UGX" } };
   if (req.path.startsWith("/hr/hiring/candidates") && req.method === "GET") {
     const pool = req.path.includes("pool=true");
-    return { status: 200, json: { items: pool ? [cand("c9", "Rose Nakimuli", { stage: "rejected" })] : [cand("c1", "Esther Nansubuga", { knockout: ["Can you work Saturdays?"], tags: ["local"] }), cand("c2", "Isaac Mukasa")], tags: ["local"] } };
+    const all = [cand("c1", "Esther Nansubuga", { knockout: ["Can you work Saturdays?"], tags: ["local"] }), cand("c2", "Isaac Mukasa", { stage: "interview" })];
+    const stage = new URLSearchParams(req.path.split("?")[1] ?? "").get("stage");
+    return { status: 200, json: { items: pool ? [cand("c9", "Rose Nakimuli", { stage: "rejected" })] : all.filter((c) => !stage || c.stage === stage), tags: ["local"] } };
   }
   if (req.path === "/hr/hiring/bulk") return { status: 200, json: { done: 1, failed: [{ id: "c2", reason: "Isaac is already on your staff." }] } };
   if (req.path === "/hr/hiring/candidates" && req.method === "POST") return { status: 201, json: { id: "c10" } };
@@ -124,6 +126,34 @@ describe("Hiring", () => {
     await t.settle();
     expect(t.asked("/hr/hiring/bulk")[0]!.body).toEqual({ ids: ["c1", "c2"], action: "move", stage: "interview" });
     expect(screen.getByText("Moved to Interview — 1 done, 1 not (Isaac is already on your staff.).")).toBeTruthy();
+  });
+
+  it("says Not this time for those moved and names the refused with the reason", async () => {
+    const t = await open();
+    fireEvent.click(screen.getByRole("tab", { name: "Candidates" }));
+    await t.settle();
+    fireEvent.click(screen.getByRole("checkbox", { name: "Choose all" }));
+    fireEvent.click(within(screen.getByRole("toolbar", { name: "2 chosen" })).getByRole("button", { name: "Not this time" }));
+    const dialog = within(screen.getByRole("dialog"));
+    fireEvent.click(dialog.getByRole("button", { name: "Role filled" }));
+    fireEvent.click(dialog.getByRole("button", { name: "Confirm" }));
+    await t.settle();
+    expect(t.asked("/hr/hiring/bulk")[0]!.body).toMatchObject({ ids: ["c1", "c2"], action: "move", stage: "rejected", reason: "Role filled" });
+    expect(screen.getByText("Esther Nansubuga: not this time. 1 not (Isaac is already on your staff.)")).toBeTruthy();
+  });
+
+  it("acts only on the chosen candidates the filter still shows", async () => {
+    const t = await open();
+    fireEvent.click(screen.getByRole("tab", { name: "Candidates" }));
+    await t.settle();
+    fireEvent.click(screen.getByRole("checkbox", { name: "Choose all" }));
+    fireEvent.change(screen.getByRole("combobox", { name: "Every stage" }), { target: { value: "interview" } });
+    await t.settle();
+    expect(screen.queryByRole("link", { name: "Esther Nansubuga" })).toBeNull();
+    expect(screen.getByText("1 chosen")).toBeTruthy();
+    fireEvent.change(screen.getByRole("combobox", { name: "Move to…" }), { target: { value: "offer" } });
+    await t.settle();
+    expect(t.asked("/hr/hiring/bulk")[0]!.body).toEqual({ ids: ["c2"], action: "move", stage: "offer" });
   });
 
   it("adds a candidate: a CV over 5 MB is refused, one of exactly 5 MB is sent as a data URL", async () => {

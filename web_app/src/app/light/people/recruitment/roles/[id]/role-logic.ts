@@ -60,6 +60,21 @@ export const REJECT = {
 
 export const reasonOk = (reason: string) => Array.from(reason.trim()).length >= 3;
 
+// Several at once: the server moves whom it can and names the others with a reason.
+export function bulkRejectText(people: ReadonlyArray<{ id: string; full_name: string }>, answer: unknown): { text: string; allFailed: boolean } {
+  const a = (answer ?? {}) as { failed?: unknown };
+  const failed = Array.isArray(a.failed) ? (a.failed as Array<{ id?: unknown; reason?: unknown }>) : [];
+  const refused = new Set(failed.map((f) => f.id));
+  const done = people.filter((p) => !refused.has(p.id));
+  const parts: string[] = [];
+  if (done.length > 0) parts.push(REJECT.done(done.map((p) => p.full_name).join(", ")));
+  if (failed.length > 0) {
+    const reason = typeof failed[0]!.reason === "string" && failed[0]!.reason ? failed[0]!.reason : REJECT.failed;
+    parts.push(`${failed.length} not (${reason})`);
+  }
+  return { text: parts.join(" "), allFailed: done.length === 0 };
+}
+
 // ---- the job ad ---------------------------------------------------------------------------
 
 export const MAX_QUESTIONS = 10;
