@@ -43,7 +43,17 @@ function serve(req: SeenRequest) {
   if (req.path === "/hr/careers") return { status: 200, json: { enabled: false } };
   if (req.path === "/hr/careers/share") return { status: 200, json: SHARE };
   if (req.path === "/hr/hiring/templates" && req.method === "GET") return { status: 200, json: templates };
-  if (req.path === "/hr/hiring/templates") return { status: 200, json: templates };
+  if (req.path === "/hr/hiring/templates") {
+    // the saved words come back in the next answer, so the reload differs
+    const sent = (req.body as { templates?: Array<Record<string, unknown>> }).templates ?? [];
+    const list = (templates as { templates: Array<Record<string, unknown>> }).templates.map((x) => {
+      const change = sent.find((c) => c.key === x.key);
+      if (!change) return x;
+      return change.reset ? { ...x, edited: false } : { ...x, ...change, edited: true };
+    });
+    templates = { ...(templates as object), templates: list } as typeof templates;
+    return { status: 200, json: templates };
+  }
   if (req.path === "/hr/hiring/insights") return { status: 200, json: INSIGHTS };
   return undefined;
 }
@@ -205,7 +215,7 @@ describe("Hiring", () => {
     vi.unstubAllGlobals();
   });
 
-  it("edits the message templates: only what changed is sent, and an edited one goes back", async () => {
+  it("edits the message templates: only what changed is sent, an edited one goes back, and each notice outlasts the reload", async () => {
     const t = await open();
     fireEvent.click(screen.getByRole("tab", { name: "Messages" }));
     await t.settle();
@@ -215,8 +225,9 @@ describe("Hiring", () => {
     fireEvent.click(screen.getByRole("button", { name: "Save" }));
     await t.settle();
     expect(t.page.server.seen.filter((r) => r.method === "PUT").map((r) => r.body)).toEqual([{ templates: [{ key: "received", subject: "Thank you for applying", body: "Hello {first_name}, thanks." }] }]);
+    expect(t.asked("/hr/hiring/templates").filter((r) => r.method === "GET").length).toBeGreaterThan(1);
     expect(screen.getByText("Templates saved.")).toBeTruthy();
-    fireEvent.click(screen.getByRole("button", { name: "Back to the original" }));
+    fireEvent.click(screen.getAllByRole("button", { name: "Back to the original" }).at(-1)!);
     await t.settle();
     expect(t.page.server.seen.filter((r) => r.method === "PUT").at(-1)!.body).toEqual({ templates: [{ key: "rejected", reset: true }] });
     expect(screen.getByText("Back to the original.")).toBeTruthy();
