@@ -1,7 +1,8 @@
 // One statement as a table: sections, headings, lines that open their
 // entries, totals and results, with the change against the comparison. Only
 // the rows in view are drawn, so a statement of thousands of lines stays quick.
-import { contextMenuProps, copyText } from "@ui/shared/menus";
+import { contextMenuProps } from "@ui/shared/menus";
+import { useCopy } from "./copy-failed";
 import { useRowWindow } from "@web/lib/page-kit/row-window";
 import { changeCell, money, percentOf, type Row } from "./reports-logic";
 
@@ -65,13 +66,14 @@ function StatementRow({ row, cols, currency, revenue, tab, onOpen }: { row: Row;
   const change = changeCell(now, prev, currency, goodUp);
   const drill = row.kind === "line" ? row.drill : null;
   const open = drill ? () => onOpen(drill, name) : undefined;
+  const copy = useCopy();
   const menu =
     row.kind === "line"
       ? contextMenuProps(
           [
             ...(open ? [{ kind: "item" as const, label: "Show the entries behind it", onSelect: open }] : []),
-            { kind: "item" as const, label: "Copy amount", onSelect: () => void copyText(money(now, currency)) },
-            { kind: "item" as const, label: "Copy line", onSelect: () => void copyText(`${name}\t${tab}\t${money(now, currency)}`) },
+            { kind: "item" as const, label: "Copy amount", onSelect: () => copy(money(now, currency)) },
+            { kind: "item" as const, label: "Copy line", onSelect: () => copy(`${name}\t${tab}\t${money(now, currency)}`) },
           ],
           name,
         )
