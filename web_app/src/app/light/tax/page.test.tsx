@@ -91,7 +91,7 @@ describe("the tax page", () => {
     fireEvent.click(screen.getByRole("button", { name: "Hide where it comes from" }));
     expect(screen.queryByText("Sales · Standard at 18%")).toBeNull();
     fireEvent.click(screen.getByRole("button", { name: "What you have filed" }));
-    expect(within(section("What you have filed")).getByRole("listitem").textContent).toBe("July – September 2026 · Filed · URA-VAT-4471UGX 412,300");
+    expect(within(section("What you have filed")).getByRole("listitem").textContent).toBe("July – September 2026 · filed · URA-VAT-4471UGX 412,300");
   });
 
   it("an empty period: no checks, nothing taxable, nothing filed", async () => {
