@@ -132,7 +132,7 @@ describe("Team & Roles", () => {
     await t.settle();
     expect(t.asked("/collaborators/invite")[0]!.body).toEqual({ phone_number: "+256 772 410 118", role: "reviewer" });
     expect(screen.queryByRole("dialog")).toBeNull();
-    expect(screen.getByRole("status").textContent).toContain("Sent invitation to +256 772 410 118 as reviewer.");
+    expect(screen.getByRole("status").textContent).toContain("Invitation sent to +256 772 410 118 as Reviewer.");
     expect(t.asked("/collaborators").length).toBeGreaterThan(1);
 
     fireEvent.click(screen.getByRole("button", { name: "Invite teammate" }));
