@@ -55,6 +55,7 @@ export function StatementTable({ caption, hint, rows, currency, amountLabel, com
 }
 
 function StatementRow({ row, cols, currency, revenue, tab, onOpen }: { row: Row; cols: number; currency: string; revenue: number | null; tab: string; onOpen: (code: string, name: string) => void }) {
+  const copy = useCopy();
   if (row.kind === "section" || row.kind === "group") {
     return (
       <tr className={row.kind === "section" ? "vek-rp-section" : "vek-rp-group"}>
@@ -66,7 +67,6 @@ function StatementRow({ row, cols, currency, revenue, tab, onOpen }: { row: Row;
   const change = changeCell(now, prev, currency, goodUp);
   const drill = row.kind === "line" ? row.drill : null;
   const open = drill ? () => onOpen(drill, name) : undefined;
-  const copy = useCopy();
   const menu =
     row.kind === "line"
       ? contextMenuProps(
