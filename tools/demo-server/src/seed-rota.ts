@@ -2,8 +2,8 @@
 // and shift schedules. Leave, corrections and swaps are the people area's own
 // records (seed-people-today.ts); these are read beside them.
 
-export type AttendanceStatus = "present" | "absent" | "late" | "half_day" | "leave";
-export const ATTENDANCE_STATUSES: readonly AttendanceStatus[] = ["present", "absent", "late", "half_day", "leave"];
+export type AttendanceStatus = "present" | "remote" | "absent" | "late" | "half_day" | "leave";
+export const ATTENDANCE_STATUSES: readonly AttendanceStatus[] = ["present", "remote", "absent", "late", "half_day", "leave"];
 
 export interface AttendanceRecord {
   id: string;

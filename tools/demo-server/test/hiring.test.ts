@@ -131,3 +131,23 @@ test("joining and leaving: who is settling in and leaving, a checklist written, 
     const moses = after.joining.find((p: any) => p.employee_id === "emp-kla-002");
     assert.deepEqual(moses.steps.map((x: any) => x.title), ["Till training", "Uniform"]);
   }, { seed: { now: FIXED } }));
+
+test("a job ad's first draft is built from the title and notes; the ad keeps its branch and hiring manager", () =>
+  withServer(async (s) => {
+    const token = await signIn(s);
+    const short = await call(s, "POST", "/hr/roles/draft", { token, body: { title: "A", notes: "" } });
+    assert.deepEqual([short.status, short.body.detail], [422, "Give the role a title — at least 2 characters."]);
+    const draft = (await call(s, "POST", "/hr/roles/draft", { token, body: { title: "Boda rider", notes: "Deliveries around Ntinda." } })).body;
+    assert.match(draft.description, /Boda rider\. Deliveries around Ntinda\.$/);
+    for (const k of ["responsibilities", "requirements", "benefits"]) assert.ok(draft[k].split("\n").length >= 2, k);
+    assert.equal(draft.questions.length, 1);
+    const role = (await call(s, "GET", "/hr/roles/job-kla-001", { token })).body;
+    const branch = role.options.branches[0].id;
+    const person = role.options.people[0].id;
+    const saved = await call(s, "PATCH", "/hr/roles/job-kla-001", { token, body: { branch_id: branch, hiring_manager_employee_id: person } });
+    assert.equal(saved.status, 200);
+    const again = (await call(s, "GET", "/hr/roles/job-kla-001", { token })).body;
+    assert.deepEqual([again.branch_id, again.hiring_manager_employee_id], [branch, person]);
+    const bad = await call(s, "PATCH", "/hr/roles/job-kla-001", { token, body: { branch_id: "nope" } });
+    assert.deepEqual([bad.status, bad.body.detail], [422, "That branch does not exist."]);
+  }, { seed: { now: FIXED } }));

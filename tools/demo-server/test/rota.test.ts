@@ -27,6 +27,9 @@ test("attendance: a cell is marked, re-marked and cleared, and Today counts who 
       assert.equal((await call(s, "GET", "/hr/overview", { token })).body.summary.present_count, inBefore);
       const again = await call(s, "POST", "/hr/attendance-records", { token, body: { ...body, status: "absent" } });
       assert.deepEqual([again.status, again.body.id, again.body.status], [200, made.body.id, "absent"]);
+      // "Log attendance" offers Remote
+      const remote = await call(s, "POST", "/hr/attendance-records", { token, body: { ...body, status: "remote" } });
+      assert.deepEqual([remote.status, remote.body.status], [200, "remote"]);
       assert.equal((await call(s, "DELETE", `/hr/attendance-records/${made.body.id}`, { token })).status, 204);
       assert.equal((await call(s, "DELETE", `/hr/attendance-records/${made.body.id}`, { token })).status, 404);
 
@@ -40,7 +43,7 @@ test("attendance: a cell is marked, re-marked and cleared, and Today counts who 
       assert.deepEqual([got.status, got.headers.get("content-type")], [200, "image/png"]);
 
       const bad = [
-        [{ ...body, status: "sleeping" }, 422, "Status should be present, absent, late, half_day or leave."],
+        [{ ...body, status: "sleeping" }, 422, "Status should be present, remote, absent, late, half_day or leave."],
         [{ ...body, attendance_date: "18/03/2026" }, 422, "Give a date as YYYY-MM-DD."],
         [{ ...body, employee_id: "emp-nbo-001" }, 404, "Employee not found."],
       ] as const;

@@ -445,6 +445,16 @@ function readAd(ctx: Context, body: Record<string, unknown>, isNew: boolean): Pa
     if (id !== null && !ctx.state.staff.departments.some((d) => d.business_id === activeBusinessId(ctx) && d.id === id)) throw refuse("That department does not exist.");
     out.department_id = id as string | null;
   }
+  if ("branch_id" in body) {
+    const id = body.branch_id;
+    if (id !== null && !hiringOf(ctx).book.branches.some((b) => b.business_id === activeBusinessId(ctx) && b.id === id)) throw refuse("That branch does not exist.");
+    out.branch_id = id as string | null;
+  }
+  if ("hiring_manager_employee_id" in body) {
+    const id = body.hiring_manager_employee_id;
+    if (id !== null && !hiringOf(ctx).people.some((e) => e.id === id)) throw refuse("That person is not on your staff.");
+    out.hiring_manager_employee_id = id as string | null;
+  }
   if ("closes_on" in body) {
     const v = body.closes_on;
     if (v !== null && (typeof v !== "string" || !/^\d{4}-\d{2}-\d{2}$/.test(v))) throw refuse("Applications close should be a date.");
@@ -476,6 +486,22 @@ function patchRole(ctx: Context) {
   return ok(roleRecord(ctx, o));
 }
 
+// A plain first draft from the title and the notes; the demo has no writer behind it.
+function draftAd(ctx: Context) {
+  const body = bodyObject(ctx);
+  const title = typeof body.title === "string" ? body.title.trim() : "";
+  if (length(title) < 2) throw refuse("Give the role a title — at least 2 characters.");
+  const notes = typeof body.notes === "string" ? body.notes.trim() : "";
+  const { business } = hiringOf(ctx);
+  return ok({
+    description: `${business.name} is looking for a ${title}.${notes ? ` ${notes}` : ""}`,
+    responsibilities: [`Do the day-to-day work of a ${title}`, "Serve customers well", "Keep records up to date"].join("\n"),
+    requirements: [`Experience as a ${title} or similar`, "Honest and reliable", "Good with people"].join("\n"),
+    benefits: ["Monthly pay on time", "Training on the job"].join("\n"),
+    questions: [{ text: `Have you worked as a ${title} before?`, kind: "yes_no", options: [], knockout: null, required: true }],
+  });
+}
+
 function careers(ctx: Context) {
   const { business, h } = hiringOf(ctx);
   const body = bodyObject(ctx);
@@ -504,6 +530,7 @@ export const hiringRoutes: Route[] = [
   { method: "POST", pattern: "/hr/hiring/bulk", handler: bulk },
   { method: "GET", pattern: "/hr/roles/:id", handler: (ctx) => ok(roleDetail(ctx)) },
   { method: "POST", pattern: "/hr/roles", handler: createRole },
+  { method: "POST", pattern: "/hr/roles/draft", handler: draftAd },
   { method: "PATCH", pattern: "/hr/roles/:id", handler: patchRole },
   { method: "GET", pattern: "/hr/candidates/:id/cv", handler: cvFile },
   { method: "POST", pattern: "/hr/candidates/:id/events", handler: addNote },

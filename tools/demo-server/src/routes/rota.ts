@@ -58,7 +58,7 @@ function mark(ctx: Context) {
   const body = bodyObject(ctx);
   const person = personOf(ctx, body.employee_id);
   const date = dateField(body, "attendance_date");
-  if (!ATTENDANCE_STATUSES.includes(body.status as AttendanceStatus)) throw invalid([["body", "status"], "Status should be present, absent, late, half_day or leave."]);
+  if (!ATTENDANCE_STATUSES.includes(body.status as AttendanceStatus)) throw invalid([["body", "status"], "Status should be present, remote, absent, late, half_day or leave."]);
   const status = body.status as AttendanceStatus;
   const note = typeof body.note === "string" && body.note.trim() ? body.note.trim() : null;
   const book = ctx.state.rota.attendance;

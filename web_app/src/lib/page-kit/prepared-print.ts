@@ -12,8 +12,8 @@ export type PreparedTarget = PrintTarget & { close?(): void };
 export type PreparedOpener = (url: string, target: string, features: string) => PreparedTarget | null;
 
 export interface PreparedPrint {
-  // writes the finished document and prints it when loaded
-  show(html: string): void;
+  // writes the finished document and prints it when loaded (after printAfterMs, when given)
+  show(html: string, printAfterMs?: number): void;
   close(): void;
 }
 
@@ -27,11 +27,12 @@ export function openPreparedPrint(waiting: string, open: PreparedOpener = window
   w.document.write(`<!doctype html><html><head><meta charset="utf-8"><title>${escapeHtml(waiting)}</title></head><body><p>${escapeHtml(waiting)}</p></body></html>`);
   w.document.close();
   return {
-    show(html) {
-      w.addEventListener("load", () => {
+    show(html, printAfterMs = 0) {
+      const print = () => {
         w.focus?.();
         w.print();
-      });
+      };
+      w.addEventListener("load", () => (printAfterMs > 0 ? window.setTimeout(print, printAfterMs) : print()));
       w.document.open();
       w.document.write(html);
       w.document.close();

@@ -15,6 +15,7 @@ import {
   type LicenceForm,
   type RecordForm,
 } from "./staff-records";
+import { PersonPicker } from "./person-picker";
 import "./kit.css";
 import "./staff-record-forms.css";
 
@@ -24,24 +25,14 @@ export interface Person {
   hint?: string | null;
 }
 
+// The forms show eight people at a time; typing finds the rest.
 const PICKER_LIMIT = 8;
 
-// A person picker of at most eight, narrowed by what is typed.
-function PersonPicker({ label, people, value, onChange }: { label: string; people: readonly Person[]; value: string; onChange: (id: string) => void }) {
-  const [typed, setTyped] = useState("");
-  const q = typed.trim().toLowerCase();
-  const shown = people.filter((p) => !q || p.name.toLowerCase().includes(q) || (p.hint ?? "").toLowerCase().includes(q)).slice(0, PICKER_LIMIT);
+function PersonField({ label, people, value, onChange }: { label: string; people: readonly Person[]; value: string; onChange: (id: string) => void }) {
   return (
     <fieldset className="vek-kit-form-group">
       <legend>{label}</legend>
-      <input type="search" aria-label={`Find ${label.toLowerCase()}`} value={typed} onChange={(e) => setTyped(e.target.value)} />
-      {shown.map((p) => (
-        <label key={p.id} className="vek-row">
-          <input type="radio" name="vek-person" checked={value === p.id} onChange={() => onChange(p.id)} />
-          {p.name}
-          {p.hint ? <span className="vek-muted">{p.hint}</span> : null}
-        </label>
-      ))}
+      <PersonPicker people={people} chosen={value ? [value] : []} onChoose={(ids) => onChange(ids[0] ?? "")} limit={PICKER_LIMIT} label={`Find ${label.toLowerCase()}`} />
     </fieldset>
   );
 }
@@ -89,7 +80,7 @@ export function LicenceDialog({ employeeId, people, error, onSave, onClose }: {
   return (
     <ModalDialog title="Add a licence or certificate" onClose={onClose}>
       <form className="vek-kit-form" onSubmit={(e) => void submit(e)}>
-        {people ? <PersonPicker label="Whose" people={people} value={f.employeeId} onChange={(id) => set({ employeeId: id })} /> : null}
+        {people ? <PersonField label="Whose" people={people} value={f.employeeId} onChange={(id) => set({ employeeId: id })} /> : null}
         <label>
           Kind
           <select value={f.type} onChange={(e) => set({ type: e.target.value })}>
@@ -183,7 +174,7 @@ export function RecordDialog({ title, today, employeeId, people, sites, kinds, e
           <input type="date" value={f.when} onChange={(e) => set({ when: e.target.value })} />
         </label>
         {people ? (
-          <PersonPicker label={f.kind === "incident" ? "Who (if anybody)" : "Who"} people={people} value={f.employeeId} onChange={(id) => set({ employeeId: id })} />
+          <PersonField label={f.kind === "incident" ? "Who (if anybody)" : "Who"} people={people} value={f.employeeId} onChange={(id) => set({ employeeId: id })} />
         ) : null}
         {sites && sites.length > 0 ? (
           <label>

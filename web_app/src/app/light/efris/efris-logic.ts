@@ -3,6 +3,7 @@
 import { STATUS } from "./efris-texts";
 import type { EfrisKey, EfrisStatus, QueueItem, QueueSummary } from "./efris-types";
 import { dateFormat } from "@ui/shared/intl-format";
+import { NEEDS_CONNECTION } from "@web/lib/page-kit/write";
 
 export const STATUS_PATH = "/efris/status";
 export const READINESS_PATH = "/efris/readiness";
@@ -93,7 +94,5 @@ export function localDateTime(iso: string | null | undefined): string {
 export const lastTestedText = (c: { at: string; detail: string }) => `Last tested ${localDateTime(c.at)} — ${c.detail}`;
 export const pausedText = (at: string) => ` Paused ${localDateTime(at)}.`;
 
-// The client's word for a refusal that gave no reason: the page's own
-// sentence says more.
-const NO_REASON = "Something went wrong";
-export const failureText = (error: string, fallback: string) => (error === NO_REASON ? fallback : error);
+// A failed action reads the page's own sentence for it; offline, the connection text.
+export const failureText = (error: string, fallback: string) => (error === NEEDS_CONNECTION ? error : fallback);

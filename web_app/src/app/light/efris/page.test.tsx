@@ -176,7 +176,7 @@ describe("the EFRIS page", () => {
     expect(within(keySection).getByRole("button", { name: "Copied" })).toBeTruthy();
   });
 
-  it("an unreadable stored key says why; a refused upload shows the server's reason", async () => {
+  it("an unreadable stored key says why; a refused upload reads the page's sentence", async () => {
     const s = server({ key: { ...KEY, readable: false, problem: "The certificate has expired." } });
     const p = await open(s);
     expect(screen.getByText("The stored key cannot be used. The certificate has expired.")).toBeTruthy();
@@ -184,7 +184,7 @@ describe("the EFRIS page", () => {
     fireEvent.change(screen.getByLabelText("Keystore file"), { target: { files: [new File(["x"], "k.p12")] } });
     fireEvent.click(screen.getByRole("button", { name: "Read and store" }));
     await p.settle();
-    expect(screen.getByRole("alert").textContent).toBe("The password does not open this keystore.");
+    expect(screen.getByRole("alert").textContent).toBe("Could not read that key file.");
   });
 
   it("pausing the till, the queue with its blocked item, retrying, registering goods and the connection test", async () => {

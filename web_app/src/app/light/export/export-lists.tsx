@@ -1,7 +1,7 @@
 // The read-only link card, the recurring deliveries and the download history.
 import { useState } from "react";
 import { copyText } from "@ui/shared/menus";
-import { runRefusable } from "@web/lib/page-kit/refusal";
+import { runExportWrite } from "./export-write";
 import { shareLink } from "./api";
 import {
   exportType,
@@ -24,7 +24,7 @@ export function ShareLinkCard({ onError }: { onError: (text: string | null) => v
   const create = async () => {
     setCreating(true);
     onError(null);
-    const out = await runRefusable(() => shareLink(hours), TEXTS.linkFailed);
+    const out = await runExportWrite(() => shareLink(hours), TEXTS.linkFailed);
     setCreating(false);
     const url = out.kind === "saved" ? out.data?.url : null;
     if (typeof url === "string") setLink({ url, hours });

@@ -76,6 +76,13 @@ it("shows a refused or offline job in the dismissable error line", async () => {
   expect(screen.queryByText("Unable to prepare this export.")).toBeNull();
 }, 30_000);
 
+it("a refusal with a reason still reads the page's own sentence", async () => {
+  await open("/light/export", serve({ "POST /exports/jobs": () => ({ status: 422, json: { detail: "job_type invalid" } }) }));
+  fireEvent.click(screen.getByRole("button", { name: "Download transactions" }));
+  expect(await screen.findByText("Unable to prepare this export.")).toBeTruthy();
+  expect(screen.queryByText("job_type invalid")).toBeNull();
+}, 30_000);
+
 it("refuses a job offline: it is never kept for later", async () => {
   const t = await open("/light/export", serve({ "POST /exports/jobs": () => "network-error" }));
   fireEvent.click(screen.getByRole("button", { name: "Download transactions" }));

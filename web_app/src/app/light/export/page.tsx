@@ -5,7 +5,7 @@ import { useAuthSession } from "@ui/shared/auth-session";
 import { LoadError } from "@ui/shared/widgets";
 import { PageHeader } from "@web/lib/page-frame/frame";
 import { useBalances, useBusinessData } from "@web/lib/page-kit/data";
-import { runRefusable } from "@web/lib/page-kit/refusal";
+import { runExportWrite } from "./export-write";
 import { downloadJob, JOBS_PATH, prepareJob, runSchedule, saveSchedule, SCHEDULES_PATH, toggleSchedule } from "./api";
 import { ExportFormCard } from "./export-form";
 import { History, ScheduleList, ShareLinkCard } from "./export-lists";
@@ -42,14 +42,14 @@ export default function ExportsPage() {
   const prepare = async () => {
     setPreparing(true);
     setError(null);
-    const out = await runRefusable(() => prepareJob(form), TEXTS.prepareFailed);
+    const out = await runExportWrite(() => prepareJob(form), TEXTS.prepareFailed);
     setPreparing(false);
     if (out.kind === "failed") setError(out.error);
     jobsData.reload();
   };
 
   const save = async (): Promise<string | null> => {
-    const out = await runRefusable(() => saveSchedule(form), TEXTS.scheduleFailed);
+    const out = await runExportWrite(() => saveSchedule(form), TEXTS.scheduleFailed);
     if (out.kind === "failed") return out.error;
     setScheduling(false);
     schedulesData.reload();
@@ -59,7 +59,7 @@ export default function ExportsPage() {
   const run = async (s: ExportSchedule) => {
     setBusy(`run:${s.id}`);
     setError(null);
-    const out = await runRefusable(() => runSchedule(s), TEXTS.runFailed);
+    const out = await runExportWrite(() => runSchedule(s), TEXTS.runFailed);
     setBusy(null);
     if (out.kind === "failed") setError(out.error);
     jobsData.reload();
@@ -69,7 +69,7 @@ export default function ExportsPage() {
   const toggle = async (s: ExportSchedule) => {
     setBusy(`toggle:${s.id}`);
     setError(null);
-    const out = await runRefusable(() => toggleSchedule(s), TEXTS.toggleFailed);
+    const out = await runExportWrite(() => toggleSchedule(s), TEXTS.toggleFailed);
     setBusy(null);
     if (out.kind === "failed") setError(out.error);
     schedulesData.reload();

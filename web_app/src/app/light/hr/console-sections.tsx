@@ -138,6 +138,44 @@ export function PoliciesSection({ w, ids, choices, reload }: { w: ConsoleWorkspa
   );
 }
 
+// One kind of request, every one waiting (the approvals lane shows only the first few).
+function RequestList({ title, items, busyId, decide }: { title: string; items: QueueItem[]; busyId: string | null; decide: (item: QueueItem, approve: boolean) => void }) {
+  return (
+    <section aria-label={title}>
+      <h3>{title}</h3>
+      {items.length === 0 ? (
+        <p className="vek-muted">{C.noQueue}</p>
+      ) : (
+        <ul className="vek-hr-list">
+          {items.map((item) => (
+            <QueueRow key={`${item.kind}:${item.row.id}`} item={item} busyId={busyId} decide={decide} />
+          ))}
+        </ul>
+      )}
+    </section>
+  );
+}
+
+function QueueRow({ item, busyId, decide }: { item: QueueItem; busyId: string | null; decide: (item: QueueItem, approve: boolean) => void }) {
+  const key = `${item.kind}:${item.row.id}`;
+  return (
+    <li className="vek-hr-row">
+      <span className="vek-hrc-stack-cell">
+        <strong>{queueTitle(item)}</strong>
+        <small className="vek-muted">{requestLines(item)[1]}</small>
+      </span>
+      <span className="vek-hr-actions">
+        <button type="button" disabled={busyId === key} onClick={() => decide(item, true)}>
+          Approve
+        </button>
+        <button type="button" disabled={busyId === key} onClick={() => decide(item, false)}>
+          Reject
+        </button>
+      </span>
+    </li>
+  );
+}
+
 export function OperationsSection({ w, people, ids, dept, queue, busyId, decide, confirm, offboard, today }: {
   w: ConsoleWorkspace;
   people: readonly HrEmployee[];
@@ -169,25 +207,9 @@ export function OperationsSection({ w, people, ids, dept, queue, busyId, decide,
             <p className="vek-muted">{C.noQueue}</p>
           ) : (
             <ul className="vek-hr-list">
-              {queue.slice(0, 6).map((item) => {
-                const key = `${item.kind}:${item.row.id}`;
-                return (
-                  <li key={key} className="vek-hr-row">
-                    <span className="vek-hrc-stack-cell">
-                      <strong>{queueTitle(item)}</strong>
-                      <small className="vek-muted">{requestLines(item)[1]}</small>
-                    </span>
-                    <span className="vek-hr-actions">
-                      <button type="button" disabled={busyId === key} onClick={() => decide(item, true)}>
-                        Approve
-                      </button>
-                      <button type="button" disabled={busyId === key} onClick={() => decide(item, false)}>
-                        Reject
-                      </button>
-                    </span>
-                  </li>
-                );
-              })}
+              {queue.slice(0, 6).map((item) => (
+                <QueueRow key={`${item.kind}:${item.row.id}`} item={item} busyId={busyId} decide={decide} />
+              ))}
             </ul>
           )}
         </section>
@@ -222,6 +244,10 @@ export function OperationsSection({ w, people, ids, dept, queue, busyId, decide,
             {count("leave")} leave · {count("correction")} corrections · {count("swap")} swaps
           </p>
         </section>
+      </div>
+      <div className="vek-hrc-two">
+        <RequestList title="Attendance corrections" items={queue.filter((q) => q.kind === "correction")} busyId={busyId} decide={decide} />
+        <RequestList title="Shift swap requests" items={queue.filter((q) => q.kind === "swap")} busyId={busyId} decide={decide} />
       </div>
       <h3>Employee directory</h3>
       <ul className="vek-hr-list" aria-label="Employee directory">

@@ -13,7 +13,6 @@ export const HR = {
   manage: "Manage & settings",
   manageHref: "/hr/manage",
   addEmployee: "+ Add employee",
-  addEmployeeHref: "/light/people/directory?new=1",
   loadWhat: "your team",
   approved: "Request approved.",
   declined: "Request declined.",
@@ -119,6 +118,7 @@ export interface Swap {
 export interface Workspace {
   summary: { active_employee_count: number; active_department_count: number; today_present_count: number };
   departments: Array<{ id: string; name: string; is_active: boolean }>;
+  job_roles: Array<{ title: string; is_active?: boolean }>;
   employees: HrEmployee[];
   leave_requests: LeaveRequest[];
   attendance_correction_requests: Correction[];
@@ -140,6 +140,7 @@ export function readWorkspace(answer: unknown): Workspace {
   return {
     summary: { active_employee_count: num(s.active_employee_count), active_department_count: num(s.active_department_count), today_present_count: num(s.today_present_count) },
     departments: arr(a.departments),
+    job_roles: arr(a.job_roles),
     employees: arr(a.employees),
     leave_requests: arr(a.leave_requests),
     attendance_correction_requests: arr(a.attendance_correction_requests),
@@ -377,7 +378,8 @@ export const TIME_OFF = {
   save: "Record time off",
 } as const;
 
-export const LEAVE_TYPES = ["annual", "sick", "maternity", "paternity", "compassionate", "unpaid"] as const;
+// The system's leave types; the server refuses any other.
+export const LEAVE_TYPES = ["annual", "sick", "maternity", "paternity", "study", "unpaid", "other"] as const;
 
 export function timeOffDays(from: string, to: string): number {
   const a = Date.parse(`${from}T00:00:00Z`);

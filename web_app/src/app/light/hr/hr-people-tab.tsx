@@ -1,10 +1,9 @@
 // The people cards with their search and department choice, and the org chart.
 import { useState } from "react";
-import { PageLink } from "@ui/shared/page-link";
 import { nameInitials } from "@web/lib/page-kit/name-initials";
 import { HR, badgeOf, filterPeople, noMatchText, orgLine, orgTree, roleLine, type OrgNode, type Workspace } from "./hr-logic";
 
-export function HrPeopleTab({ w, openPerson }: { w: Workspace; openPerson: (id: string) => void }) {
+export function HrPeopleTab({ w, openPerson, addEmployee }: { w: Workspace; openPerson: (id: string) => void; addEmployee: () => void }) {
   const [text, setText] = useState("");
   const [dept, setDept] = useState("");
   const shown = filterPeople(w.employees, text, dept);
@@ -24,7 +23,9 @@ export function HrPeopleTab({ w, openPerson }: { w: Workspace; openPerson: (id: 
       {w.employees.length === 0 ? (
         <div className="vek-hr-empty">
           <p className="vek-muted">{HR.noEmployees}</p>
-          <PageLink href={HR.addEmployeeHref}>{HR.addFirst}</PageLink>
+          <button type="button" onClick={addEmployee}>
+            {HR.addFirst}
+          </button>
         </div>
       ) : shown.length === 0 ? (
         <p className="vek-muted vek-hr-empty">{noMatchText(text)}</p>

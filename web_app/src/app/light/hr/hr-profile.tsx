@@ -6,15 +6,18 @@ import { PageLink } from "@ui/shared/page-link";
 import { nameInitials } from "@web/lib/page-kit/name-initials";
 import { SidePanel } from "@web/lib/page-kit/side-panel";
 import { runWrite } from "@web/lib/page-kit/write";
+import { HOME_EMPLOYEE } from "./hr-employee-logic";
 import {
   HR, PROFILE, badgeOf, balanceText, homeLeaveLine, leaveTypeWord, newTaskBody, onboardingProgress, overviewFacts, type HrEmployee, type ProfileTab, type Workspace,
 } from "./hr-logic";
 
-export function HrProfile({ w, person, onClose, onRecord, onChanged }: {
+export function HrProfile({ w, person, onClose, onRecord, onEdit, manageHref, onChanged }: {
   w: Workspace;
   person: HrEmployee;
   onClose: () => void;
   onRecord: () => void;
+  onEdit: () => void;
+  manageHref: string;
   onChanged: (error: string | null) => void;
 }) {
   const [tab, setTab] = useState<ProfileTab>("Overview");
@@ -104,7 +107,10 @@ export function HrProfile({ w, person, onClose, onRecord, onChanged }: {
       {tab === "Documents" ? (
         <div>
           {mine(w.documents).length === 0 ? (
-            <p className="vek-muted">{PROFILE.noDocuments}</p>
+            <>
+              <p className="vek-muted">{PROFILE.noDocuments}</p>
+              <PageLink href={manageHref}>{HOME_EMPLOYEE.addDocuments}</PageLink>
+            </>
           ) : (
             <ul className="vek-hr-list">
               {mine(w.documents).map((d) => (
@@ -175,7 +181,9 @@ export function HrProfile({ w, person, onClose, onRecord, onChanged }: {
           </ul>
         </div>
       ) : null}
-      <PageLink href={`/light/people/${encodeURIComponent(person.id)}`}>{PROFILE.edit}</PageLink>
+      <button type="button" className="vek-hr-edit" onClick={onEdit}>
+        {PROFILE.edit}
+      </button>
     </SidePanel>
   );
 }

@@ -17,8 +17,12 @@ const person = (id: string, full_name: string, extra: Record<string, unknown> = 
   offboarding_started_at: null, offboarded_at: null, is_active: true, payment_method: "mobile_money", payment_account_label: "+256 772 410 201", last_paid_at: null, ...extra,
 });
 
+let saveRefusal: { status: number; json: unknown } | null = null;
+
 function serve(req: SeenRequest) {
   if (req.path === "/hr/workspace") return { status: 200, json: workspace };
+  if (req.path === "/businesses/current") return { status: 200, json: { id: "b1", name: "Kampala Duka", base_currency: "KES" } };
+  if (req.path.startsWith("/hr/employees") && req.method !== "GET" && saveRefusal) return saveRefusal;
   if (req.method !== "GET" && req.path.startsWith("/hr/")) return refuse ? { status: 409, json: { detail: "That leave request has already been answered." } } : { status: 200, json: { status: "done" } };
   return undefined;
 }
@@ -30,6 +34,7 @@ beforeAll(async () => {
 
 beforeEach(() => {
   refuse = false;
+  saveRefusal = null;
   workspace = {
     summary: { active_employee_count: 3, active_department_count: 2, today_present_count: 2 },
     departments: [{ id: "d1", name: "Shop floor", is_active: true }, { id: "d2", name: "Stores", is_active: true }],
@@ -128,16 +133,19 @@ describe("HR home", () => {
     expect(region("✨ Wendari suggests").getByText("All calm — nothing needs a nudge right now.")).toBeTruthy();
     fireEvent.click(screen.getByRole("tab", { name: "People" }));
     expect(screen.getByText("No employees yet.")).toBeTruthy();
-    expect(screen.getByRole("link", { name: "+ Add your first employee" }).getAttribute("href")).toBe("/light/people/directory?new=1");
+    fireEvent.click(screen.getByRole("button", { name: "+ Add your first employee" }));
+    expect(screen.getByRole("dialog", { name: "Add employee" })).toBeTruthy();
   });
 
-  it("records time off: refuses without a person, then sends the days", async () => {
+  it("records time off: offers the system's leave types, refuses without a person, then sends the days", async () => {
     const t = await open();
     fireEvent.click(screen.getByRole("tab", { name: "Time off" }));
     fireEvent.click(screen.getByRole("button", { name: "+ Record time off" }));
     const dialog = within(screen.getByRole("dialog"));
     fireEvent.click(dialog.getByRole("button", { name: "Record time off" }));
     expect(dialog.getByRole("alert").textContent).toBe("Choose who this time off is for.");
+    const types = dialog.getByLabelText("Type") as HTMLSelectElement;
+    expect([...types.options].map((o) => o.value)).toEqual(["annual", "sick", "maternity", "paternity", "study", "unpaid", "other"]);
     fireEvent.change(dialog.getByLabelText("Employee *"), { target: { value: "e2" } });
     fireEvent.change(dialog.getByLabelText("From *"), { target: { value: "2026-04-06" } });
     fireEvent.change(dialog.getByLabelText("To *"), { target: { value: "2026-04-08" } });
@@ -146,5 +154,50 @@ describe("HR home", () => {
     await t.settle();
     expect(t.asked("/hr/leave-requests")[0]!.body).toEqual({ employee_id: "e2", leave_type: "annual", start_on: "2026-04-06T00:00:00Z", end_on: "2026-04-08T00:00:00Z", days_requested: 3, reason: null });
     expect(screen.getByText("Time off recorded — 3 days.")).toBeTruthy();
+  });
+
+  it("adds an employee from its dialog: a name, then a pay, then the notice and the list reloads", async () => {
+    const t = await open();
+    fireEvent.click(screen.getByRole("button", { name: "+ Add employee" }));
+    const dialog = within(screen.getByRole("dialog", { name: "Add employee" }));
+    fireEvent.click(dialog.getByRole("button", { name: "Save" }));
+    expect(dialog.getByRole("alert").textContent).toBe("Please enter the person's name.");
+    fireEvent.change(dialog.getByLabelText("Full name *"), { target: { value: "Grace Achieng" } });
+    fireEvent.click(dialog.getByRole("button", { name: "Save" }));
+    expect(dialog.getByRole("alert").textContent).toBe("Please set a monthly pay to add them to payroll.");
+    fireEvent.change(dialog.getByLabelText("Base pay (KES)"), { target: { value: "25000" } });
+    fireEvent.click(dialog.getByRole("button", { name: "Save" }));
+    await t.settle();
+    const sent = t.asked("/hr/employees");
+    expect(sent).toHaveLength(1);
+    expect(sent[0]!.method).toBe("POST");
+    expect(sent[0]!.body).toMatchObject({ full_name: "Grace Achieng", default_amount_minor: 2_500_000, currency: "KES" });
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(screen.getByText("Employee added — payroll will pick them up automatically.")).toBeTruthy();
+    expect(t.asked("/hr/workspace").length).toBeGreaterThan(1);
+  });
+
+  it("edits the person open in the drawer, and shows the server's reason when the save is refused", async () => {
+    const t = await open();
+    fireEvent.click(screen.getByRole("tab", { name: "People" }));
+    fireEvent.click(screen.getByRole("button", { name: /Ruth Namubiru/ }));
+    const drawer = within(screen.getByRole("complementary", { name: "Ruth Namubiru" }));
+    fireEvent.click(drawer.getByRole("tab", { name: "Documents" }));
+    expect(drawer.getByRole("link", { name: "Add documents in Manage →" }).getAttribute("href")).toBe("/light/hr/manage");
+    saveRefusal = { status: 409, json: { detail: "Another person already has that phone number." } };
+    fireEvent.click(drawer.getByRole("button", { name: "Edit this employee →" }));
+    const dialog = within(screen.getByRole("dialog", { name: "Edit employee" }));
+    expect((dialog.getByLabelText("Full name *") as HTMLInputElement).value).toBe("Ruth Namubiru");
+    fireEvent.change(dialog.getByLabelText("Full name *"), { target: { value: "Ruth Namubiru Kato" } });
+    fireEvent.click(dialog.getByRole("button", { name: "Save" }));
+    await t.settle();
+    expect(dialog.getByRole("alert").textContent).toBe("Another person already has that phone number.");
+    saveRefusal = null;
+    fireEvent.click(dialog.getByRole("button", { name: "Save" }));
+    await t.settle();
+    const sent = t.asked("/hr/employees/e2");
+    expect(sent.map((r) => r.method)).toEqual(["PATCH", "PATCH"]);
+    expect(sent[1]!.body).toMatchObject({ full_name: "Ruth Namubiru Kato", currency: "KES" });
+    expect(screen.getByText("Employee updated.")).toBeTruthy();
   });
 });

@@ -6,12 +6,14 @@ import { PageLink } from "@ui/shared/page-link";
 import { peoplePath } from "@ui/shared/router";
 import { LoadError } from "@ui/shared/widgets";
 import { PageHeader } from "@web/lib/page-frame/frame";
-import { useBusinessData } from "@web/lib/page-kit/data";
+import { useBusiness, useBusinessData } from "@web/lib/page-kit/data";
 import { useNotice } from "@web/lib/page-kit/notice";
 import { PageMessages } from "@web/lib/page-kit/page-messages";
 import { NEEDS_CONNECTION, isNoConnection } from "@web/lib/page-kit/write";
+import { HomeEmployeeDialog } from "./hr-employee-dialog";
+import { employeeCurrency } from "./hr-employee-logic";
 import { HrHomeTab } from "./hr-home-tab";
-import { HR, TABS, WORKSPACE_PATH, decisionBody, decisionPath, queueOf, queueSize, readWorkspace, tabLabel, type HrTab, type RequestKind } from "./hr-logic";
+import { HR, TABS, type HrEmployee, WORKSPACE_PATH, decisionBody, decisionPath, queueOf, queueSize, readWorkspace, tabLabel, type HrTab, type RequestKind } from "./hr-logic";
 import { HrOrgTab, HrPeopleTab } from "./hr-people-tab";
 import { HrProfile } from "./hr-profile";
 import { HrRequestsTab } from "./hr-requests-tab";
@@ -29,6 +31,9 @@ export default function HrHomePage() {
   const [tab, setTab] = useState<HrTab>("Home");
   const [personId, setPersonId] = useState<string | null>(null);
   const [recording, setRecording] = useState(false);
+  // null: closed; "new": adding; else the person being edited.
+  const [editing, setEditing] = useState<"new" | HrEmployee | null>(null);
+  const business = useBusiness(auth);
   const [busy, setBusy] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);
   const [notice, setNotice, faded] = useNotice();
@@ -57,7 +62,7 @@ export default function HrHomePage() {
   };
 
   return (
-    <PageHeader title={HR.title} subtitle={HR.subtitle} actions={[{ label: HR.addEmployee, primary: true, href: HR.addEmployeeHref }]}>
+    <PageHeader title={HR.title} subtitle={HR.subtitle} actions={[{ label: HR.addEmployee, primary: true, onClick: () => setEditing("new") }]}>
       <div className="vek-hr-top">
         <div className="vek-kit-tabs" role="tablist" aria-label="HR">
           {TABS.map((t) => (
@@ -89,7 +94,7 @@ export default function HrHomePage() {
                 openPeople={() => setTab("People")}
               />
             ) : null}
-            {tab === "People" ? <HrPeopleTab w={w} openPerson={setPersonId} /> : null}
+            {tab === "People" ? <HrPeopleTab w={w} openPerson={setPersonId} addEmployee={() => setEditing("new")} /> : null}
             {tab === "Org chart" ? <HrOrgTab w={w} openPerson={setPersonId} /> : null}
             {tab === "Time off" ? <HrTimeOffTab w={w} now={now} onRecord={() => setRecording(true)} openRequests={() => setTab("Requests")} /> : null}
             {tab === "Requests" ? <HrRequestsTab queue={queue} busy={busy} decide={(k, id, a) => void decide(k, id, a)} /> : null}
@@ -100,6 +105,8 @@ export default function HrHomePage() {
               person={person}
               onClose={() => setPersonId(null)}
               onRecord={() => setRecording(true)}
+              onEdit={() => setEditing(person)}
+              manageHref={peoplePath(window.location.pathname, HR.manageHref)}
               onChanged={(failed) => {
                 setError(failed);
                 if (!failed) page.reload();
@@ -108,6 +115,19 @@ export default function HrHomePage() {
           ) : null}
         </div>
       )}
+      {editing ? (
+        <HomeEmployeeDialog
+          w={w}
+          person={editing === "new" ? null : editing}
+          currency={employeeCurrency(business.data?.base_currency)}
+          onClose={() => setEditing(null)}
+          onSaved={(text) => {
+            setEditing(null);
+            say(text, null);
+            page.reload();
+          }}
+        />
+      ) : null}
       {recording ? (
         <RecordTimeOffDialog
           w={w}

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { base64Of, canImport, slugOf, withClass, type MappingRow, type Preview } from "./migration-logic";
+import { base64Of, canImport, migrationMoney, slugOf, withClass, type MappingRow, type Preview } from "./migration-logic";
 
 describe("the code of a placed account", () => {
   it.each([
@@ -34,4 +34,16 @@ describe("importing", () => {
     [{ can_proceed: false } as Preview, "2026-03-31", false, false],
     [null, "2026-03-31", false, false],
   ])("%# can import: %s", (p, asOf, busy, ok) => expect(canImport(p, asOf, busy)).toBe(ok));
+});
+
+describe("money on the page", () => {
+  it.each([
+    [150_000, "UGX", "UGX 150,000"],
+    [150_000, "", "1,500"],
+    [1_250, "", "12.50"],
+    [-150_005, "", "-1,500.05"],
+    [0, "", "0"],
+  ])("%i in %j reads %j", (minor, code, text) => {
+    expect(migrationMoney(minor, code)).toBe(text);
+  });
 });

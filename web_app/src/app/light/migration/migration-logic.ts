@@ -1,5 +1,6 @@
 // Moving from QuickBooks: the server's preview and result, a row's class and
 // code, and the file read as Base64.
+import { amountText, formatMoneyMinor } from "@web/lib/page-helpers";
 
 export type AccountClass = "asset" | "liability" | "equity" | "income" | "expense";
 export const CLASSES: readonly AccountClass[] = ["asset", "liability", "equity", "income", "expense"];
@@ -99,3 +100,10 @@ export const MIGRATION = {
     undo: "Could not roll it back.",
   },
 };
+
+// The money text in the business's base currency; without one (the session has
+// no code) the same text with the code left out, never the raw minor units.
+export function migrationMoney(minor: number, code: string): string {
+  if (code.trim()) return formatMoneyMinor(minor, code);
+  return amountText(minor, "").replace(/\.00$/, "");
+}

@@ -6,10 +6,9 @@ import { apiRequest } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { DOCS_SITE_URL } from "@ui/device-settings/updates-section";
 import { PageHeader } from "@web/lib/page-frame/frame";
-import { formatMoneyMinor } from "@web/lib/page-helpers";
 import { fileRefusal, MIB, type UploadLimit } from "@web/lib/page-kit/upload-file";
 import { errorText, isNoConnection, NEEDS_CONNECTION } from "@web/lib/page-kit/write";
-import { base64Of, canImport, CLASSES, MIGRATION as M, withClass, type AccountClass, type MappingRow, type MigrationResult, type Preview } from "./migration-logic";
+import { base64Of, canImport, migrationMoney, CLASSES, MIGRATION as M, withClass, type AccountClass, type MappingRow, type MigrationResult, type Preview } from "./migration-logic";
 import "./migration.css";
 
 // The page has no entry keys of its own.
@@ -34,7 +33,7 @@ export default function MigrationPage() {
   const [error, setError] = useState<string | null>(null);
 
   if (!auth.token) return null;
-  const money = (minor: number) => (code ? formatMoneyMinor(minor, code) : String(minor));
+  const money = (minor: number) => migrationMoney(minor, code);
 
   const readFile = async (e: ChangeEvent<HTMLInputElement>) => {
     const file = e.target.files?.[0];

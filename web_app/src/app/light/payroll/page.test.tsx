@@ -280,13 +280,15 @@ describe("paying a run", () => {
     expect(within(manual).getByRole("button", { name: "Try again" })).toBeTruthy();
   });
 
-  it("records the whole run as paid, warning when the account holds less", async () => {
+  it("records the rest of a part-paid run as paid: the unpaid total and count, warning when the account holds less", async () => {
     const t = await open();
+    const base = PAYOUTS();
+    payouts = { ...base, payouts: base.payouts.map((p) => (p.id === "p2" ? { ...p, status: "paid" as const } : p)) };
     await act(async () => void fireEvent.click(button("Pay the rest (6)")));
     await t.settle();
     fireEvent.click(within(dialog()).getByRole("button", { name: "Record the whole run as paid" }));
     const d = dialog();
-    expect(within(d).getByText("UGX 850,000 to 10 people. This records the money leaving your books.")).toBeTruthy();
+    expect(within(d).getByText("UGX 190,000 to 2 people. This records the money leaving your books.")).toBeTruthy();
     fireEvent.change(within(d).getByRole("combobox", { name: "Out of" }), { target: { value: "bank" } });
     expect(within(d).getByText(/^That account holds less than the run comes to\./)).toBeTruthy();
     await act(async () => void fireEvent.click(within(d).getByRole("button", { name: "Pay it" })));

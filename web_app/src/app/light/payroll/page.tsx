@@ -43,7 +43,7 @@ import {
   sortPeople,
   type PayRun,
 } from "./payroll-logic";
-import { WHOLE } from "./paying-logic";
+import { WHOLE, unpaidOf } from "./paying-logic";
 import { RecordWholeDialog } from "./record-whole";
 import { RecoveryList } from "./recoveries";
 import { StatutoryFiles } from "./run-insights";
@@ -84,7 +84,7 @@ export default function PayrollPage() {
   const [ask, setAsk] = useState<ReasonRequest | null>(null);
   const [creating, setCreating] = useState(false);
   const [paying, setPaying] = useState<PayRun | null>(null);
-  const [whole, setWhole] = useState<PayRun | null>(null);
+  const [whole, setWhole] = useState<{ run: PayRun; unpaid: { total: number; count: number } } | null>(null);
   const [linksOf, setLinksOf] = useState<PayRun | null>(null);
   const [openRun, setOpenRun] = useState<string | null>(null);
   const [showPaid, setShowPaid] = useState(false);
@@ -298,8 +298,8 @@ export default function PayrollPage() {
           label={paying.label}
           accounts={accounts}
           onChanged={page.reload}
-          onRecordWhole={() => {
-            setWhole(paying);
+          onRecordWhole={(state) => {
+            setWhole({ run: paying, unpaid: unpaidOf(state) });
             setPaying(null);
           }}
           onClose={() => setPaying(null)}
@@ -307,12 +307,12 @@ export default function PayrollPage() {
       ) : null}
       {whole ? (
         <RecordWholeDialog
-          label={whole.label}
-          total={whole.total_amount_minor}
-          count={whole.total_people_count}
-          currency={whole.currency}
+          label={whole.run.label}
+          total={whole.unpaid.total}
+          count={whole.unpaid.count}
+          currency={whole.run.currency}
           accounts={accounts}
-          onPay={(account, note) => write(() => api.payWholeRun(whole.id, account, note), WHOLE.done(whole.label))}
+          onPay={(account, note) => write(() => api.payWholeRun(whole.run.id, account, note), WHOLE.done(whole.run.label))}
           onClose={() => setWhole(null)}
         />
       ) : null}

@@ -30,7 +30,7 @@ interface Props {
   label: string;
   accounts: Account[] | null;
   onChanged: () => void;
-  onRecordWhole: () => void;
+  onRecordWhole: (state: PayoutState) => void;
   onClose: () => void;
 }
 
@@ -186,7 +186,7 @@ export function PayDialog({ runId, label, accounts, onChanged, onRecordWhole, on
                 {state.live_providers.length === 0 ? P.noProviders : null}
                 {P.paidOutside}
               </p>
-              <button type="button" onClick={onRecordWhole}>
+              <button type="button" onClick={() => onRecordWhole(state)}>
                 {P.recordWhole}
               </button>
             </footer>

@@ -119,6 +119,13 @@ export const PAYING = {
 };
 
 // "Pay {label}": the whole run recorded as paid from one account.
+// What "Record the whole run as paid" moves: every line not yet paid (each has
+// a payout once the run is prepared; those paid outside VEK have none).
+export function unpaidOf(state: Pick<PayoutState, "payouts">): { total: number; count: number } {
+  const left = state.payouts.filter((p) => p.status !== "paid");
+  return { total: left.reduce((t, p) => t + p.amount_minor, 0), count: left.length };
+}
+
 export const WHOLE = {
   summary: (total: string, n: number) => `${total} to ${people(n)}. This records the money leaving your books.`,
   outOf: "Out of",

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { safeFileName } from "@web/lib/page-kit/safe-file-name";
-import { confirmQuestion, sectionPayouts, SECTIONS, toPayLines, type Payout, type PayoutState } from "./paying-logic";
+import { confirmQuestion, sectionPayouts, SECTIONS, toPayLines, unpaidOf, type Payout, type PayoutState } from "./paying-logic";
 import {
   beforeTaxLine,
   bpsFromText,
@@ -229,6 +229,12 @@ describe("paying a run", () => {
       payout({ id: "5", rail: "cash", status: "paid" }),
     ],
   };
+  it("the whole run recorded as paid moves only what is not paid yet (sent and failed included)", () => {
+    expect(unpaidOf(state)).toEqual({ total: 400, count: 3 });
+    expect(unpaidOf({ payouts: [payout({ status: "sent", amount_minor: 7 }), payout({ status: "paid" })] })).toEqual({ total: 7, count: 1 });
+    expect(unpaidOf({ payouts: [] })).toEqual({ total: 0, count: 0 });
+  });
+
   it("each section shows its ready, sent and failed payouts; a section with none is not shown", () => {
     expect(SECTIONS.map((s) => [s.title, sectionPayouts(state, s).map((p) => p.id)])).toEqual([
       ["Bank", ["1", "2"]],

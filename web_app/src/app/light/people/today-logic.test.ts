@@ -41,7 +41,8 @@ describe("Today's rules", () => {
     expect(LINES.swap({ cover_employee_name: null, reason: null })).toBe("no cover named");
     expect(LINES.swap({ cover_employee_name: "Moses", reason: "Exam" })).toBe("covered by Moses · Exam");
     expect(LINES.probation({ role_title: null, probation_end_date: "2026-04-29T00:00:00Z" })).toBe("No role set · ends 29 Apr");
-    expect(LINES.licence({ title: null, credential_type: "guard_licence", number: "GL-1", expires_on: "2026-03-08" }, "2026-03-10")).toBe("Guard Licence · GL-1 · expired 2 days ago");
+    expect(LINES.licence({ title: null, credential_type: "guard_licence", number: "GL-1", expires_on: "2026-03-08" }, "2026-03-10")).toBe("Security guard licence · GL-1 · expired 2 days ago");
+    expect(LINES.licence({ title: null, credential_type: "boat_permit", number: null, expires_on: "2026-03-08" }, "2026-03-10")).toBe("Boat Permit · expired 2 days ago");
     expect(LINES.contract({ contract_label: "Fixed term", end_date: "2026-03-31" }, "2026-03-10")).toBe("Fixed term contract · ends in 21 days (31 Mar)");
     expect(LINES.checklist({ title: "Issue a uniform", checklist_type: "onboarding", due_date: "2026-03-12" })).toBe("Issue a uniform · Onboarding · due 12 Mar");
     expect(LINES.away({ leave_type: "sick", end_date: "2026-03-11" })).toBe("Sick · back after 11 Mar");

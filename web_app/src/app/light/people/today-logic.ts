@@ -2,6 +2,10 @@
 // the waiting count, each section's lines and actions, and the side panel.
 import { formatMoneyMinor, relativeTimeText, wordsForCode } from "@web/lib/page-helpers";
 import { dateFormat } from "@ui/shared/intl-format";
+import { LICENCE_TYPES, licenceWord } from "@web/lib/page-kit/staff-records";
+
+// The licence types' own words; a type the list does not know reads as its code in words.
+const licenceTypeWord = (type: string) => (LICENCE_TYPES.some(([k]) => k === type) ? licenceWord(type) : wordsForCode(type));
 
 export const OVERVIEW_PATH = "/hr/overview";
 
@@ -169,7 +173,7 @@ export const LINES = {
   swap: (r: Rec) => withReason(str(r.cover_employee_name) ? `covered by ${str(r.cover_employee_name)}` : "no cover named", r.reason),
   probation: (r: Rec) => `${str(r.role_title) || "No role set"} · ends ${dayMonth(r.probation_end_date)}`,
   licence: (r: Rec, today: string) =>
-    `${str(r.title) || wordsForCode(str(r.credential_type))}${str(r.number) ? ` · ${str(r.number)}` : ""} · ${expiryText(daysFrom(today, r.expires_on))}`,
+    `${str(r.title) || licenceTypeWord(str(r.credential_type))}${str(r.number) ? ` · ${str(r.number)}` : ""} · ${expiryText(daysFrom(today, r.expires_on))}`,
   contract: (r: Rec, today: string) => `${str(r.contract_label)} contract · ${endText(daysFrom(today, r.end_date))} (${dayMonth(r.end_date)})`,
   letter: (r: Rec, now: Date) => `${str(r.title)} · sent ${relativeTimeText(str(r.sent_at), now).toLowerCase()}`,
   checklist: (r: Rec) => `${str(r.title)} · ${wordsForCode(str(r.checklist_type))}${str(r.due_date) ? ` · due ${dayMonth(r.due_date)}` : ""}`,

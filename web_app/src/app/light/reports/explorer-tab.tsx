@@ -1,7 +1,8 @@
 // Money in and out grouped by a key the owner picks, sorted, with bars, a
 // menu per row and its CSV.
 import { useState } from "react";
-import { contextMenuProps, copyText } from "@ui/shared/menus";
+import { contextMenuProps } from "@ui/shared/menus";
+import { useCopy } from "./copy-failed";
 import { downloadText } from "@web/lib/csv";
 import { useBusinessData, type PageAccount } from "@web/lib/page-kit/data";
 import { money } from "./reports-logic";
@@ -29,7 +30,8 @@ export function ExplorerTab({ account, ws, currency, classId }: { account: PageA
   const [group, setGroup] = useState<GroupKey>("category");
   const [side, setSide] = useState<SideKey>("all");
   const [sort, setSort] = useState<SortKey>("biggest");
-  const d = useBusinessData<Explorer>(account, explorerPath({ from: ws?.period_start ?? null, to: ws?.period_end ?? null, classId, group, side }));
+  // nothing is asked before the statements give the period: without it the answer is all-time
+  const d = useBusinessData<Explorer>(account, ws ? explorerPath({ from: ws.period_start, to: ws.period_end, classId, group, side }) : null);
   const answer = d.data && Array.isArray(d.data.rows) ? d.data : null;
   const rows = answer ? sortRows(answer.rows, sort, group) : [];
   const largest = rows.reduce((m, r) => Math.max(m, r.in_minor, r.out_minor), 0);
@@ -108,13 +110,14 @@ export function ExplorerTab({ account, ws, currency, classId }: { account: PageA
 }
 
 function ExplorerLine({ row, group, currency, largest }: { row: ExplorerRow; group: GroupKey; currency: string; largest: number }) {
+  const copy = useCopy();
   const menu = contextMenuProps(
     [
       { kind: "item", label: "Ask Wendari about it", onSelect: () => askWendari(explorerQuestion(row, group, currency)) },
       {
         kind: "item",
         label: "Copy line",
-        onSelect: () => void copyText([row.label, money(row.in_minor, currency), money(row.out_minor, currency), money(row.net_minor, currency), String(row.count)].join("\t")),
+        onSelect: () => copy([row.label, money(row.in_minor, currency), money(row.out_minor, currency), money(row.net_minor, currency), String(row.count)].join("\t")),
       },
     ],
     row.label,

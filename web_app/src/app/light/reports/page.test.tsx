@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { fireEvent, render, screen, within } from "@testing-library/react";
-import { afterEach, expect, it, vi } from "vitest";
+import { afterEach, expect, it, onTestFinished, vi } from "vitest";
 import type { SeenRequest } from "@ui/api/test-support";
 import { renderPage } from "@web/lib/page-kit/test-support";
 import { workspace } from "./reports-fixture";
@@ -374,3 +374,44 @@ it("saves a typed budget when the field is left, copies last month's, and says w
   await bad.settle();
   expect(screen.getByRole("alert").textContent).toBe("You are offline. This needs a connection — try again when you are back online.");
 }, 30_000);
+
+it("asks the period's tabs nothing while the statements load, so no all-time figures show", async () => {
+  const t = await renderPage(() => import("./page"), { path: "/light/reports", serve: serve({ workspace: () => "hang" }) });
+  for (const name of ["Explorer", "Customers & suppliers", "Products"]) {
+    tab(name);
+    await t.settle();
+  }
+  expect(t.asked(/^\/reports\/(explorer|product-sales)/)).toEqual([]);
+});
+
+it("says so when a copy from a row menu or a print fails", async () => {
+  const t = await renderPage(() => import("./page"), { path: "/light/reports", serve: serve() });
+  const menus = await import("@ui/shared/menus");
+  render(<menus.MenuProvider />);
+  Object.defineProperty(navigator, "clipboard", { configurable: true, value: { writeText: () => Promise.reject(new Error("denied")) } });
+  const execCommand = document.execCommand;
+  document.execCommand = () => {
+    throw new Error("denied");
+  };
+  onTestFinished(() => {
+    document.execCommand = execCommand;
+    Reflect.deleteProperty(navigator, "clipboard");
+  });
+  tab("Profit & loss");
+  fireEvent.contextMenu(within(screen.getByRole("table")).getAllByRole("row")[2]!);
+  fireEvent.click(screen.getByRole("menuitem", { name: "Copy amount" }));
+  await t.settle();
+  expect(screen.getByRole("alert").textContent).toBe("Copying was blocked by the browser — select the text and copy it instead.");
+
+  const closed = vi.fn();
+  vi.spyOn(window, "open").mockReturnValueOnce({
+    document: { open: () => {}, write: (h: string) => { if (!h.includes("Preparing")) throw new Error("no room"); }, close: () => {} },
+    addEventListener: () => {},
+    print: () => {},
+    close: closed,
+  } as unknown as Window);
+  fireEvent.click(screen.getByRole("button", { name: "Print" }));
+  await t.settle();
+  expect(closed).toHaveBeenCalled();
+  expect(screen.getByRole("alert").textContent).toBe("The statements could not be printed.");
+});

@@ -14,6 +14,7 @@ import { ExplorerTab } from "./explorer-tab";
 import { OutlookTab } from "./outlook-tab";
 import { OwedTab } from "./owed-tab";
 import { PartiesTab } from "./parties-tab";
+import { CopyFailed } from "./copy-failed";
 import { PeriodControls } from "./period-controls";
 import {
   appliedRange,
@@ -27,7 +28,7 @@ import {
   type CompareKey,
   type RangeChoice,
 } from "./reports-logic";
-import { DEFAULT_BUSINESS, PREPARING, statementsCsv, statementsDocument, statementsFileName, type Statement } from "./reports-output";
+import { DEFAULT_BUSINESS, PREPARING, PRINT_FAILED, statementsCsv, statementsDocument, statementsFileName, type Statement } from "./reports-output";
 import type { ClassItem, Workspace } from "./reports-types";
 import { ShareDialog } from "./share-dialog";
 import { BalanceTab, CashTab, PnlTab } from "./statement-tabs";
@@ -82,7 +83,11 @@ export default function ReportsPage() {
     const shown = data;
     void apiRequest<BusinessRecord>(BUSINESS_PATH)
       .catch(() => business.data)
-      .then((b) => win.show(buildDocumentHtml(statementsDocument(which, shown, b ?? null, new Date()))));
+      .then((b) => win.show(buildDocumentHtml(statementsDocument(which, shown, b ?? null, new Date()))))
+      .catch(() => {
+        win.close();
+        setError(PRINT_FAILED);
+      });
   };
 
   const open = (code: string, name: string) => setDrill({ code, name });
@@ -96,77 +101,79 @@ export default function ReportsPage() {
     : [];
 
   return (
-    <PageHeader title="Reports" subtitle={ws.error && !data ? undefined : subtitle(data)} actions={actions}>
-      <PeriodControls
-        range={chosen}
-        onRange={choose}
-        compare={compare}
-        compares={COMPARES}
-        onCompare={setCompare}
-        classes={classes}
-        classId={classId}
-        onClass={setClassId}
-        onPrintAll={data ? () => print("all") : null}
-      />
-      <div className="vek-kit-tabs vek-rp-tabs" role="tablist" aria-label="Reports">
-        {TABS.map((t) => (
-          <button key={t.key} type="button" role="tab" aria-selected={tab === t.key} className="vek-kit-tab" onClick={() => setTab(t.key)}>
-            {t.label}
-          </button>
-        ))}
-      </div>
-      {ws.error ? <LoadError error={ws.error} isAuthError={ws.isAuthError} onRetry={ws.reload} stale={data !== null} what={LOAD_WHAT} /> : null}
-      {error ? (
-        <p className="vek-rp-bad" role="alert">
-          {error}
-        </p>
-      ) : null}
-      <div className="vek-rp-body">
-        <div className="vek-rp-main">
-          {tab === "trend" ? (
-            <TrendTab account={auth} />
-          ) : tab === "explorer" ? (
-            <ExplorerTab account={auth} ws={data} currency={currency} classId={classId} />
-          ) : tab === "outlook" ? (
-            <OutlookTab account={auth} />
-          ) : tab === "owed" ? (
-            <OwedTab account={auth} />
-          ) : tab === "products" ? (
-            <ProductsTab account={auth} ws={data} currency={currency} />
-          ) : tab === "budget" ? (
-            <BudgetTab account={auth} currency={currency} />
-          ) : tab === "parties" ? (
-            <PartiesTab account={auth} ws={data} currency={currency} classId={classId} />
-          ) : !data ? (
-            ws.error ? null : <p className="vek-muted vek-rp-wait">{WORKING}</p>
-          ) : tab === "pnl" ? (
-            <PnlTab ws={data} onOpen={open} />
-          ) : tab === "balance" ? (
-            <BalanceTab ws={data} onOpen={open} />
-          ) : tab === "cash" ? (
-            <CashTab ws={data} onOpen={open} />
-          ) : (
-            <>
-              <ThisWeek account={auth} currency={currency} />
-              <SummaryTab ws={data} onOpen={open} />
-            </>
-          )}
+    <CopyFailed.Provider value={setError}>
+      <PageHeader title="Reports" subtitle={ws.error && !data ? undefined : subtitle(data)} actions={actions}>
+        <PeriodControls
+          range={chosen}
+          onRange={choose}
+          compare={compare}
+          compares={COMPARES}
+          onCompare={setCompare}
+          classes={classes}
+          classId={classId}
+          onClass={setClassId}
+          onPrintAll={data ? () => print("all") : null}
+        />
+        <div className="vek-kit-tabs vek-rp-tabs" role="tablist" aria-label="Reports">
+          {TABS.map((t) => (
+            <button key={t.key} type="button" role="tab" aria-selected={tab === t.key} className="vek-kit-tab" onClick={() => setTab(t.key)}>
+              {t.label}
+            </button>
+          ))}
         </div>
-        {drill && data ? (
-          <DrillPanel
-            key={`${drill.code}:${data.range_label}`}
-            account={auth}
-            path={drillPath(drill.code, range, compare, classId)}
-            name={drill.name}
-            rangeLabel={data.range_label}
-            currency={data.currency}
-            onClose={() => setDrill(null)}
-          />
+        {ws.error ? <LoadError error={ws.error} isAuthError={ws.isAuthError} onRetry={ws.reload} stale={data !== null} what={LOAD_WHAT} /> : null}
+        {error ? (
+          <p className="vek-rp-bad" role="alert">
+            {error}
+          </p>
         ) : null}
-      </div>
-      {sharing && data ? (
-        <ShareDialog account={auth} ws={data} business={business.data?.name || DEFAULT_BUSINESS} range={range} compare={compare} onClose={() => setSharing(false)} />
-      ) : null}
-    </PageHeader>
+        <div className="vek-rp-body">
+          <div className="vek-rp-main">
+            {tab === "trend" ? (
+              <TrendTab account={auth} />
+            ) : tab === "explorer" ? (
+              <ExplorerTab account={auth} ws={data} currency={currency} classId={classId} />
+            ) : tab === "outlook" ? (
+              <OutlookTab account={auth} />
+            ) : tab === "owed" ? (
+              <OwedTab account={auth} />
+            ) : tab === "products" ? (
+              <ProductsTab account={auth} ws={data} currency={currency} />
+            ) : tab === "budget" ? (
+              <BudgetTab account={auth} currency={currency} />
+            ) : tab === "parties" ? (
+              <PartiesTab account={auth} ws={data} currency={currency} classId={classId} />
+            ) : !data ? (
+              ws.error ? null : <p className="vek-muted vek-rp-wait">{WORKING}</p>
+            ) : tab === "pnl" ? (
+              <PnlTab ws={data} onOpen={open} />
+            ) : tab === "balance" ? (
+              <BalanceTab ws={data} onOpen={open} />
+            ) : tab === "cash" ? (
+              <CashTab ws={data} onOpen={open} />
+            ) : (
+              <>
+                <ThisWeek account={auth} currency={currency} />
+                <SummaryTab ws={data} onOpen={open} />
+              </>
+            )}
+          </div>
+          {drill && data ? (
+            <DrillPanel
+              key={`${drill.code}:${data.range_label}`}
+              account={auth}
+              path={drillPath(drill.code, range, compare, classId)}
+              name={drill.name}
+              rangeLabel={data.range_label}
+              currency={data.currency}
+              onClose={() => setDrill(null)}
+            />
+          ) : null}
+        </div>
+        {sharing && data ? (
+          <ShareDialog account={auth} ws={data} business={business.data?.name || DEFAULT_BUSINESS} range={range} compare={compare} onClose={() => setSharing(false)} />
+        ) : null}
+      </PageHeader>
+    </CopyFailed.Provider>
   );
 }

@@ -16,7 +16,8 @@ export function PartiesTab({ account, ws, currency, classId }: { account: PageAc
 }
 
 function Parties({ account, ws, currency: c, classId, side }: { account: PageAccount; ws: Workspace | null; currency: string; classId: string | null; side: PartySide }) {
-  const d = useBusinessData<Explorer>(account, explorerPath({ from: ws?.period_start ?? null, to: ws?.period_end ?? null, classId, group: "counterparty", side }));
+  // nothing is asked before the statements give the period: without it the answer is all-time
+  const d = useBusinessData<Explorer>(account, ws ? explorerPath({ from: ws.period_start, to: ws.period_end, classId, group: "counterparty", side }) : null);
   const answer = d.data && Array.isArray(d.data.rows) ? d.data : null;
   const total = answer ? (side === "income" ? answer.totals.in_minor : answer.totals.out_minor) : 0;
   const rows = answer ? partyRows(answer.rows, side, total) : [];

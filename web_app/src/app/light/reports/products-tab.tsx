@@ -2,7 +2,8 @@
 // shares, a menu per row and its CSV.
 import { useState } from "react";
 import { type MenuEntry } from "@ui/shared/menu-items";
-import { contextMenuProps, copyText } from "@ui/shared/menus";
+import { contextMenuProps } from "@ui/shared/menus";
+import { useCopy } from "./copy-failed";
 import { navigate } from "@ui/shared/router";
 import { PageLink } from "@ui/shared/page-link";
 import { downloadText } from "@web/lib/csv";
@@ -32,7 +33,8 @@ import {
 
 export function ProductsTab({ account, ws, currency }: { account: PageAccount; ws: Workspace | null; currency: string }) {
   const [sort, setSort] = useState<ProductSort>("sellers");
-  const d = useBusinessData<ProductSales>(account, productSalesPath(ws?.period_start ?? null, ws?.period_end ?? null));
+  // nothing is asked before the statements give the period: without it the answer is all-time
+  const d = useBusinessData<ProductSales>(account, ws ? productSalesPath(ws.period_start, ws.period_end) : null);
   const answer = d.data && Array.isArray(d.data.rows) ? d.data : null;
   const rows = answer ? sortProducts(answer.rows, sort) : [];
   const largest = rows.reduce((m, r) => Math.max(m, r.revenue_minor), 0);
@@ -106,11 +108,12 @@ function Figure({ label, value }: { label: string; value: string }) {
 }
 
 function ProductLine({ row, total, currency, largest }: { row: ProductSalesRow; total: number; currency: string; largest: number }) {
+  const copy = useCopy();
   const items: MenuEntry[] = [];
   const id = row.product_id;
   if (id) items.push({ kind: "item", label: PRODUCTS.edit, onSelect: () => navigate(editProductHref(id)) });
   items.push({ kind: "item", label: PRODUCTS.ask, onSelect: () => askWendari(productQuestion(row.name)) });
-  items.push({ kind: "item", label: PRODUCTS.copy, onSelect: () => void copyText(productLine(row, total, currency)) });
+  items.push({ kind: "item", label: PRODUCTS.copy, onSelect: () => copy(productLine(row, total, currency)) });
   const sources = sourcesText(row, currency);
   return (
     <tr {...contextMenuProps(items, row.name)}>

@@ -33,6 +33,7 @@ export const STATEMENT_HEADINGS: Record<Statement, string> = {
 };
 
 export const PREPARING = "Preparing statements…";
+export const PRINT_FAILED = "The statements could not be printed.";
 export const PRINTED_BY = "Corvessa";
 
 // ---- CSV ----

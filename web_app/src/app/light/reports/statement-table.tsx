@@ -1,7 +1,8 @@
 // One statement as a table: sections, headings, lines that open their
 // entries, totals and results, with the change against the comparison. Only
 // the rows in view are drawn, so a statement of thousands of lines stays quick.
-import { contextMenuProps, copyText } from "@ui/shared/menus";
+import { contextMenuProps } from "@ui/shared/menus";
+import { useCopy } from "./copy-failed";
 import { useRowWindow } from "@web/lib/page-kit/row-window";
 import { changeCell, money, percentOf, type Row } from "./reports-logic";
 
@@ -54,6 +55,7 @@ export function StatementTable({ caption, hint, rows, currency, amountLabel, com
 }
 
 function StatementRow({ row, cols, currency, revenue, tab, onOpen }: { row: Row; cols: number; currency: string; revenue: number | null; tab: string; onOpen: (code: string, name: string) => void }) {
+  const copy = useCopy();
   if (row.kind === "section" || row.kind === "group") {
     return (
       <tr className={row.kind === "section" ? "vek-rp-section" : "vek-rp-group"}>
@@ -70,8 +72,8 @@ function StatementRow({ row, cols, currency, revenue, tab, onOpen }: { row: Row;
       ? contextMenuProps(
           [
             ...(open ? [{ kind: "item" as const, label: "Show the entries behind it", onSelect: open }] : []),
-            { kind: "item" as const, label: "Copy amount", onSelect: () => void copyText(money(now, currency)) },
-            { kind: "item" as const, label: "Copy line", onSelect: () => void copyText(`${name}\t${tab}\t${money(now, currency)}`) },
+            { kind: "item" as const, label: "Copy amount", onSelect: () => copy(money(now, currency)) },
+            { kind: "item" as const, label: "Copy line", onSelect: () => copy(`${name}\t${tab}\t${money(now, currency)}`) },
           ],
           name,
         )

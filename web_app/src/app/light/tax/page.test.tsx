@@ -91,7 +91,7 @@ describe("the tax page", () => {
     fireEvent.click(screen.getByRole("button", { name: "Hide where it comes from" }));
     expect(screen.queryByText("Sales · Standard at 18%")).toBeNull();
     fireEvent.click(screen.getByRole("button", { name: "What you have filed" }));
-    expect(within(section("What you have filed")).getByRole("listitem").textContent).toBe("July – September 2026 · Filed · URA-VAT-4471UGX 412,300");
+    expect(within(section("What you have filed")).getByRole("listitem").textContent).toBe("July – September 2026 · filed · URA-VAT-4471UGX 412,300");
   });
 
   it("an empty period: no checks, nothing taxable, nothing filed", async () => {
@@ -141,14 +141,14 @@ describe("the tax page", () => {
     ]);
   });
 
-  it("a refusal keeps the dialog open; a reasonless one says it did not work", async () => {
+  it("a refusal keeps the dialog open; with or without a reason it says it did not work", async () => {
     const s = server(workspace({ current_filing: { id: "taxf-1", status: "prepared", filing_reference: null } }));
     const p = await open(s);
     s.refuse({ status: 409, json: { detail: "This return is already filed." } });
     fireEvent.click(screen.getByRole("button", { name: "Mark as filed" }));
     fireEvent.click(within(screen.getByRole("dialog")).getByRole("button", { name: "It is filed" }));
     await p.settle();
-    expect(screen.getByRole("alert").textContent).toBe("This return is already filed.");
+    expect(screen.getByRole("alert").textContent).toBe("That did not work.");
     expect(screen.getByRole("dialog")).toBeTruthy();
     fireEvent.click(within(screen.getByRole("dialog")).getByRole("button", { name: "Cancel" }));
     s.refuse({ status: 500, json: {} });

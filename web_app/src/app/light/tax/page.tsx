@@ -25,8 +25,6 @@ import { PageMessages } from "@web/lib/page-kit/page-messages";
 // The tax page takes no entry keys of its own.
 export const ENTRY_KEYS = [] as const;
 
-// The client's word for a refusal without a reason; the page says "That did not work.".
-const NO_REASON = "Something went wrong";
 
 export default function TaxPage() {
   const auth = useAuthSession({ requireBusiness: true });
@@ -53,7 +51,8 @@ export default function TaxPage() {
     const outcome = await runWrite(send, { failed: PAGE.failed, offline: NEEDS_CONNECTION });
     setBusy(null);
     if (outcome.kind === "failed") {
-      setError(outcome.error === NO_REASON ? PAGE.failed : outcome.error);
+      // the page's own sentence; offline, the connection text
+      setError(outcome.error === NEEDS_CONNECTION ? outcome.error : PAGE.failed);
       return false;
     }
     showNotice(done);

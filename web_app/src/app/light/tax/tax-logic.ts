@@ -59,7 +59,8 @@ export const returnAction = (f: TaxWorkspace["current_filing"]): ReturnAction =>
 export const sourceLine = (c: TaxWorkspace["category_breakdown"][number]) =>
   `${wordsForCode(c.category_code)} · ${wordsForCode(c.treatment)} at ${c.effective_rate}%`;
 
-export const filedLine = (f: FiledReturn) => `${f.range_label} · ${wordsForCode(f.status)}${f.filing_reference ? ` · ${f.filing_reference}` : ""}`;
+// the status as the server writes it
+export const filedLine = (f: FiledReturn) => `${f.range_label} · ${f.status}${f.filing_reference ? ` · ${f.filing_reference}` : ""}`;
 
 const trimmedOrNull = (v: string) => (v.trim() ? v.trim() : null);
 export const prepareBody = (key: RangeKey) => ({ range_key: key, note: null });

@@ -55,8 +55,8 @@ describe("the tax page's texts", () => {
   it("the lists' lines and the filed body", () => {
     expect(sourceLine({ category_code: "other_income", direction: "income", treatment: "zero_rated", effective_rate: 0, tax_minor: 0 })).toBe("Other Income · Zero Rated at 0%");
     const filed = { id: "f", range_label: "July – September 2026", status: "filed", filing_reference: "URA-1", currency: "UGX", summary: { estimated_total_due_minor: 1 } };
-    expect(filedLine(filed)).toBe("July – September 2026 · Filed · URA-1");
-    expect(filedLine({ ...filed, filing_reference: null })).toBe("July – September 2026 · Filed");
+    expect(filedLine(filed)).toBe("July – September 2026 · filed · URA-1");
+    expect(filedLine({ ...filed, filing_reference: null })).toBe("July – September 2026 · filed");
     expect(fileBody("  URA-9 ", "   ")).toEqual({ filing_reference: "URA-9", note: null });
   });
 });

@@ -3,6 +3,8 @@
 // targets, the routing rule's sentence and form, and the invite checks.
 import { NEEDS_CONNECTION } from "@web/lib/page-kit/write";
 import { relativeTimeText, shortDateTime, wordsForCode } from "@web/lib/page-helpers";
+import { roleLabel } from "../collab-logic";
+import { INVITE as PAGE_INVITE } from "../collab-texts";
 import type { Analytics, Invite, Membership, NotificationPreference, RoutingRule, RuleDraft, SlaPolicy } from "./collab-types";
 
 export const PAGE = {
@@ -259,7 +261,8 @@ export const INVITE = {
   send: "Send invitation",
   sending: "Sending…",
   cancel: "Cancel",
-  sent: (address: string, role: string) => `Sent invitation to ${address} as ${role}.`,
+  // one wording for an invitation on both collaboration pages
+  sent: (address: string, role: string) => PAGE_INVITE.sent(address, roleLabel(role)),
   failed: "Could not send invitation.",
 } as const;
 export const INVITE_ROLES = [

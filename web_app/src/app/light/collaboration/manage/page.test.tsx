@@ -132,7 +132,7 @@ describe("Team & Roles", () => {
     await t.settle();
     expect(t.asked("/collaborators/invite")[0]!.body).toEqual({ phone_number: "+256 772 410 118", role: "reviewer" });
     expect(screen.queryByRole("dialog")).toBeNull();
-    expect(screen.getByRole("status").textContent).toContain("Sent invitation to +256 772 410 118 as reviewer.");
+    expect(screen.getByRole("status").textContent).toContain("Invitation sent to +256 772 410 118 as Reviewer.");
     expect(t.asked("/collaborators").length).toBeGreaterThan(1);
 
     fireEvent.click(screen.getByRole("button", { name: "Invite teammate" }));
@@ -190,14 +190,19 @@ describe("Notification Rules", () => {
 });
 
 describe("SLA & Turnaround", () => {
-  it("takes the server's targets, turns 0 into 1, refuses 61 by the field's bounds and saves the four days", async () => {
+  it("takes the server's targets, keeps what is typed, refuses 61 by the field's bounds and saves 0 or empty as 1", async () => {
     const t = await open();
     tab(/SLA & Turnaround/);
     await t.settle();
     const field = (label: string) => screen.getByLabelText(label) as HTMLInputElement;
     expect(field("Owner approval turnaround (days)").value).toBe("4");
     fireEvent.change(field("Owner approval turnaround (days)"), { target: { value: "0" } });
-    expect(field("Owner approval turnaround (days)").value).toBe("1");
+    expect(field("Owner approval turnaround (days)").value).toBe("0");
+    fireEvent.change(field("Accountant review turnaround (days)"), { target: { value: "" } });
+    expect(field("Accountant review turnaround (days)").value).toBe("");
+    fireEvent.change(field("Evidence & receipt requests (days)"), { target: { value: "" } });
+    fireEvent.change(field("Evidence & receipt requests (days)"), { target: { value: "5" } });
+    expect(field("Evidence & receipt requests (days)").value).toBe("5");
     fireEvent.change(field("General follow-up (days)"), { target: { value: "61" } });
     expect(field("General follow-up (days)").validity.rangeOverflow).toBe(true);
     fireEvent.click(screen.getByRole("button", { name: "Save SLA policy" }));
@@ -206,7 +211,7 @@ describe("SLA & Turnaround", () => {
     fireEvent.change(field("General follow-up (days)"), { target: { value: "12" } });
     fireEvent.click(screen.getByRole("button", { name: "Save SLA policy" }));
     await t.settle();
-    expect(t.asked("/collaborators/sla-policy").find((r) => r.method === "PUT")!.body).toEqual({ owner_approval_days: 1, accountant_review_days: 6, evidence_request_days: 8, follow_up_days: 12 });
+    expect(t.asked("/collaborators/sla-policy").find((r) => r.method === "PUT")!.body).toEqual({ owner_approval_days: 1, accountant_review_days: 1, evidence_request_days: 5, follow_up_days: 12 });
     expect(screen.getByRole("status").textContent).toContain("Updated SLA turnaround policy.");
   });
 

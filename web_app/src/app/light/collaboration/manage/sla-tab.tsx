@@ -4,7 +4,7 @@ import { useState, type FormEvent } from "react";
 import { runWrite } from "@web/lib/page-kit/write";
 import { saveSla } from "./api";
 import type { SlaPolicy } from "./collab-types";
-import { SLA, SLA_DEFAULTS, SLA_FIELDS, SLA_MAX, SLA_MIN, slaDays, slaInBounds, failureText } from "./collab-settings-logic";
+import { SLA, SLA_DEFAULTS, SLA_FIELDS, SLA_MAX, slaDays, slaInBounds, failureText } from "./collab-settings-logic";
 
 interface Props {
   loaded: SlaPolicy | null;
@@ -12,10 +12,25 @@ interface Props {
   fail: (text: string) => void;
 }
 
+type SlaTexts = Record<keyof SlaPolicy, string>;
+const textsOf = (sla: SlaPolicy): SlaTexts => ({
+  owner_approval_days: String(sla.owner_approval_days),
+  accountant_review_days: String(sla.accountant_review_days),
+  evidence_request_days: String(sla.evidence_request_days),
+  follow_up_days: String(sla.follow_up_days),
+});
+
 export function SlaTab({ loaded, done, fail }: Props) {
-  const [typed, setTyped] = useState<{ base: SlaPolicy | null; sla: SlaPolicy } | null>(null);
+  // the fields keep what is typed; the 1-day floor applies when it is saved
+  const [typed, setTyped] = useState<{ base: SlaPolicy | null; texts: SlaTexts } | null>(null);
   const [saving, setSaving] = useState(false);
-  const sla = typed && typed.base === loaded ? typed.sla : (loaded ?? SLA_DEFAULTS);
+  const texts = typed && typed.base === loaded ? typed.texts : textsOf(loaded ?? SLA_DEFAULTS);
+  const sla: SlaPolicy = {
+    owner_approval_days: slaDays(texts.owner_approval_days),
+    accountant_review_days: slaDays(texts.accountant_review_days),
+    evidence_request_days: slaDays(texts.evidence_request_days),
+    follow_up_days: slaDays(texts.follow_up_days),
+  };
 
   const submit = async (e: FormEvent<HTMLFormElement>) => {
     e.preventDefault();
@@ -45,11 +60,10 @@ export function SlaTab({ loaded, done, fail }: Props) {
               aria-describedby={`vek-cs-${f.key}-help`}
               type="number"
               inputMode="numeric"
-              min={SLA_MIN}
               max={SLA_MAX}
               step={1}
-              value={sla[f.key]}
-              onChange={(e) => setTyped({ base: loaded, sla: { ...sla, [f.key]: slaDays(e.target.value) } })}
+              value={texts[f.key]}
+              onChange={(e) => setTyped({ base: loaded, texts: { ...texts, [f.key]: e.target.value } })}
             />
             <small id={`vek-cs-${f.key}-help`} className="vek-muted">
               {f.help}

@@ -225,6 +225,23 @@ describe("the console's writes", () => {
     expect(posts(t)).toHaveLength(1);
   });
 
+  it("lists every attendance correction and shift swap waiting, past the lane's first six", async () => {
+    const fix = (i: number) => ({ id: `ac${i}`, employee_id: "e3", employee_name: "Brian Wasswa", requested_status: "present", reason: null, status: "pending", created_at: `2026-03-0${i}T00:00:00Z` });
+    workspace = {
+      ...workspace,
+      attendance_correction_requests: [1, 2, 3, 4, 5, 6, 7].map(fix),
+      shift_swap_requests: [{ id: "sw1", employee_id: "e2", employee_name: "Moses Okello", target_employee_name: "Brian Wasswa", shift_label: "Day shift", shift_date: "2026-03-20T00:00:00Z", reason: null, status: "pending", created_at: null }],
+    };
+    const t = await open("/light/hr/inbox");
+    expect(region("Approvals inbox").getAllByRole("listitem")).toHaveLength(6);
+    expect(region("Attendance corrections").getAllByRole("listitem")).toHaveLength(7);
+    const swaps = region("Shift swap requests");
+    expect(swaps.getAllByRole("listitem").map((li) => li.textContent?.split("Approve")[0]?.startsWith("Moses Okello · Shift swap"))).toEqual([true]);
+    fireEvent.click(swaps.getByRole("button", { name: "Reject" }));
+    await t.settle();
+    expect(posts(t)).toEqual([["POST", "/hr/shift-swaps/sw1/rejected", { response_note: "Rejected from HR workspace" }]]);
+  });
+
   it("fills the access form from a profile, sends the ticked modules, and asks before revoking", async () => {
     const t = await open("/light/hr/access");
     await withMenus(t, () => import("../access/page"));

@@ -13,7 +13,7 @@ interface ContractsAnswer {
   contract_types: Array<{ value: string; label: string }>;
 }
 
-export function ContractTab({ account, employeeId, writer, onLetter }: { account: PageAccount; employeeId: string; writer: FileWriter; onLetter: (ref: string) => void }) {
+export function ContractTab({ account, employeeId, writer, onLetter }: { account: PageAccount; employeeId: string; writer: FileWriter; onLetter: (ref: string, contractId: string | null) => void }) {
   const path = `${employeePath(employeeId)}/contracts`;
   const answer = useBusinessData<ContractsAnswer>(account, path);
   const [form, setForm] = useState<{ renewing: Contract | null } | null>(null);
@@ -51,11 +51,11 @@ export function ContractTab({ account, employeeId, writer, onLetter }: { account
         <button type="button" disabled={writer.busy} onClick={() => setForm({ renewing: null })}>
           {active ? "Replace" : "Add a contract"}
         </button>
-        <button type="button" onClick={() => onLetter("builtin:contract")}>
+        <button type="button" onClick={() => onLetter("builtin:contract", active?.id ?? null)}>
           Write the contract
         </button>
         {active?.end_on ? (
-          <button type="button" onClick={() => onLetter("builtin:contract_renewal")}>
+          <button type="button" onClick={() => onLetter("builtin:contract_renewal", active.id)}>
             Renewal letter
           </button>
         ) : null}

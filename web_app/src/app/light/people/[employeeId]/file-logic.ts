@@ -6,6 +6,8 @@ import { dateFormat } from "@ui/shared/intl-format";
 
 export const PEOPLE_PATH = "/light/people";
 export const BACK_TEXT = "← People";
+// "← People" goes back to the staff sheet
+export const BACK_HREF = "/light/people/directory";
 export const LOADING = "Loading…";
 export const LOAD_WHAT = "this person's file";
 export const SAVE_FAILED = "That did not save.";
@@ -224,8 +226,8 @@ export const LETTER_INTRO =
 export const templateOption = (t: { title: string; source: string }) => (t.source === "yours" ? `${t.title} (yours)` : t.title);
 export const CERTIFICATE_TEMPLATE = "builtin:certificate_of_service";
 
-export function letterBody(p: { title: string; body: string; kind: string | null | undefined; mustSign: boolean; templateRef: string | null; changeId?: string | null }) {
-  return { title: p.title.trim(), body: p.body, kind: p.kind || "custom", requires_signature: p.mustSign, template_ref: p.templateRef, change_id: p.changeId ?? null, contract_id: null };
+export function letterBody(p: { title: string; body: string; kind: string | null | undefined; mustSign: boolean; templateRef: string | null; changeId?: string | null; contractId?: string | null }) {
+  return { title: p.title.trim(), body: p.body, kind: p.kind || "custom", requires_signature: p.mustSign, template_ref: p.templateRef, change_id: p.changeId ?? null, contract_id: p.contractId ?? null };
 }
 
 // Exit.

@@ -50,6 +50,8 @@ interface LettersProps {
   template: string | null;
   // the job change a letter opened from the Job & pay tab goes with
   changeId?: string | null;
+  // the contract a letter opened from the Contract tab goes with
+  contractId?: string | null;
   onTemplateUsed: () => void;
 }
 
@@ -127,7 +129,7 @@ interface Draft {
 
 const EMPTY_DRAFT: Draft = { ref: null, title: "", body: "", mustSign: false, kind: null, missing: [] };
 
-function LetterWriter({ account, employeeId, writer, template, changeId, onTemplateUsed, onSent }: LettersProps & { onSent: () => void }) {
+function LetterWriter({ account, employeeId, writer, template, changeId, contractId, onTemplateUsed, onSent }: LettersProps & { onSent: () => void }) {
   const templates = useBusinessData<{ templates: TemplateChoice[] }>(account, "/hr/letter-templates");
   const [draft, setDraft] = useState<Draft>(EMPTY_DRAFT);
   const [values, setValues] = useState<Record<string, string>>({});
@@ -153,7 +155,7 @@ function LetterWriter({ account, employeeId, writer, template, changeId, onTempl
 
   // Opened with a template: previewed once, at once.
   const opened = useRef(template);
-  const openedFor = useRef({ ref: template, changeId: changeId ?? null });
+  const openedFor = useRef({ ref: template, changeId: changeId ?? null, contractId: contractId ?? null });
   useEffect(() => {
     const ref = opened.current;
     if (!ref) return;
@@ -167,10 +169,13 @@ function LetterWriter({ account, employeeId, writer, template, changeId, onTempl
     if (!ref) setDraft(EMPTY_DRAFT);
     else void preview(ref, {});
   };
+  // the job change or contract it was opened for, while its template is still the one chosen
+  const openedWith = (ref: string | null) =>
+    ref && ref === openedFor.current.ref ? { changeId: openedFor.current.changeId, contractId: openedFor.current.contractId } : { changeId: null, contractId: null };
   const send = async () => {
     const a = await writer.send({
       path: `${employeePath(employeeId)}/letters`,
-      body: letterBody({ title: draft.title, body: draft.body, kind: draft.kind, mustSign: draft.mustSign, templateRef: draft.ref, changeId: draft.ref && draft.ref === openedFor.current.ref ? openedFor.current.changeId : null }),
+      body: letterBody({ title: draft.title, body: draft.body, kind: draft.kind, mustSign: draft.mustSign, templateRef: draft.ref, ...openedWith(draft.ref) }),
       done: "",
       failed: SEND_FAILED,
     });

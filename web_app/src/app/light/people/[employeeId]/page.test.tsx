@@ -56,7 +56,7 @@ it("shows the person, their badge, the header buttons, the tabs and the overview
   expect(screen.getByRole("heading", { name: "Moses Okello" })).toBeTruthy();
   expect(screen.getByText("On probation")).toBeTruthy();
   expect(screen.getByText(`KD-002 · Night guard · Security · joined ${hiredText}`)).toBeTruthy();
-  expect(screen.getByRole("link", { name: "← People" }).getAttribute("href")).toBe("/light/people");
+  expect(screen.getByRole("link", { name: "← People" }).getAttribute("href")).toBe("/light/people/directory");
   for (const name of ["Confirm probation", "Start exit"]) expect(screen.getByRole("button", { name })).toBeTruthy();
   expect(screen.queryByRole("button", { name: "Complete exit" })).toBeNull();
   const tabs = screen.getAllByRole("tab").map((t) => t.textContent);
@@ -385,3 +385,28 @@ it("Documents: a title and a file go up as a multipart form; a file over 20 MB n
   await t.settle();
   expect(panel().getByRole("alert").textContent).toBe(NEEDS_CONNECTION);
 }, 30_000);
+
+it.each([
+  ["Write the contract", "builtin:contract"],
+  ["Renewal letter", "builtin:contract_renewal"],
+])("a letter from the Contract tab's %s goes with the contract", async (button, ref) => {
+  const previews: unknown[] = [];
+  const t = await open("?tab=contract", {}, (req) => {
+    if (req.method === "GET" && req.path === `${E}/contracts`) {
+      return { status: 200, json: { contracts: [{ id: "con-7", status: "active", contract_type: "fixed_term", contract_label: "Fixed term", start_on: "2026-01-01", end_on: "2026-12-31", days_left: 200, notice_days: 30, hours_per_week: 48 }], contract_types: [] } };
+    }
+    if (req.path === `${E}/letters/preview`) {
+      previews.push(req.body);
+      return { status: 200, json: { title: "Contract", body: "Dear Moses,", requires_signature: true, kind: "contract", missing: [] } };
+    }
+    if (req.method === "POST" && req.path === `${E}/letters`) return { status: 201, json: { id: "let-9" } };
+    return undefined;
+  });
+  fireEvent.click(panel().getByRole("button", { name: button }));
+  await t.settle();
+  expect(previews).toEqual([{ template_ref: ref, values: {} }]);
+  fireEvent.click(panel().getByRole("button", { name: "Send for signature" }));
+  await t.settle();
+  const sent = t.asked(`${E}/letters`).filter((r) => r.method === "POST");
+  expect(sent.map((r) => (r.body as { contract_id: unknown }).contract_id)).toEqual(["con-7"]);
+});

@@ -26,7 +26,7 @@ import {
   kitNotReturned,
   LOAD_WHAT,
   LOADING,
-  PEOPLE_PATH,
+  BACK_HREF,
   TABS,
   tabFromQuery,
   tabLabel,
@@ -56,7 +56,7 @@ export default function EmployeeFilePage() {
   const [tab, setTab] = useState<Tab>("Overview");
   // a template the Letters tab previews once when opened from another tab,
   // with the job change it goes with
-  const [letterTemplate, setLetterTemplate] = useState<{ ref: string; changeId: string | null } | null>(null);
+  const [letterTemplate, setLetterTemplate] = useState<{ ref: string; changeId: string | null; contractId: string | null } | null>(null);
   const [editing, setEditing] = useState(false);
   const [ask, setAsk] = useState<ConfirmRequest | null>(null);
   const file = answer.data;
@@ -78,8 +78,8 @@ export default function EmployeeFilePage() {
 
   if (!auth.token) return null;
 
-  const openLetter = (ref: string, changeId: string | null = null) => {
-    setLetterTemplate({ ref, changeId });
+  const openLetter = (ref: string, changeId: string | null = null, contractId: string | null = null) => {
+    setLetterTemplate({ ref, changeId, contractId });
     setTab("Letters");
   };
   const editDetails = () => {
@@ -121,7 +121,7 @@ export default function EmployeeFilePage() {
   return (
     <PageFrame>
       <div className="vek-light-column vek-ef">
-        <PageLink href={PEOPLE_PATH} className="vek-ef-back">
+        <PageLink href={BACK_HREF} className="vek-ef-back">
           {BACK_TEXT}
         </PageLink>
         <header className="vek-ef-head">
@@ -179,7 +179,7 @@ export default function EmployeeFilePage() {
             {tab === "Overview" ? <OverviewTab file={file} writer={writer} editing={editing} onEdit={setEditing} /> : null}
             {tab === "Timeline" ? <TimelineTab account={auth} employeeId={id} /> : null}
             {tab === "Job & pay" ? <JobTab account={auth} file={file} writer={writer} onLetter={openLetter} /> : null}
-            {tab === "Contract" ? <ContractTab account={auth} employeeId={id} writer={writer} onLetter={openLetter} /> : null}
+            {tab === "Contract" ? <ContractTab account={auth} employeeId={id} writer={writer} onLetter={(ref, contractId) => openLetter(ref, null, contractId)} /> : null}
             {tab === "Letters" ? (
               <LettersTab
                 account={auth}
@@ -187,6 +187,7 @@ export default function EmployeeFilePage() {
                 writer={writer}
                 template={letterTemplate?.ref ?? null}
                 changeId={letterTemplate?.changeId ?? null}
+                contractId={letterTemplate?.contractId ?? null}
                 onTemplateUsed={() => setLetterTemplate(null)}
               />
             ) : null}

@@ -64,6 +64,8 @@ describe("texts", () => {
     expect(headline(readAttendance({}))).toBe("Who worked, and who did not.");
     const now = new Date("2026-03-18T12:00:00Z");
     expect(correctionLine({ id: "1", employee_name: "M", requested_status: "Present", reason: "Forgot", created_at: "2026-03-18T07:00:00Z" }, now)).toBe("Says it should be present · Forgot · 5 hours ago");
+    // the status code as written, only lower-cased
+    expect(correctionLine({ id: "2", employee_name: "M", requested_status: "HALF_DAY", reason: null, created_at: "2026-03-18T07:00:00Z" }, now)).toBe("Says it should be half_day · 5 hours ago");
     expect(correctionLine({ id: "1", employee_name: "M", requested_status: null, reason: null, created_at: null }, now)).toBe("Asks for a change");
   });
 });

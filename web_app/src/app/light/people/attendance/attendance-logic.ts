@@ -176,7 +176,7 @@ export function headline(a: AttendanceAnswer): string {
 }
 
 export function correctionLine(c: Correction, now: Date): string {
-  const ask = c.requested_status ? `Says it should be ${c.requested_status.replace("_", " ").toLowerCase()}` : "Asks for a change";
+  const ask = c.requested_status ? `Says it should be ${c.requested_status.toLowerCase()}` : "Asks for a change";
   return `${ask}${c.reason ? ` · ${c.reason}` : ""}${c.created_at ? ` · ${relativeTimeText(c.created_at, now)}` : ""}`;
 }
 

@@ -6,7 +6,7 @@ import { SidePanel } from "@web/lib/page-kit/side-panel";
 import { runWrite } from "@web/lib/page-kit/write";
 import { patchEmployee } from "./api";
 import { DepartmentField } from "./department-field";
-import { colleagueChoices, drawerFacts, quickEditBody, quickEditStart, roleLine, type QuickEdit } from "./people-forms";
+import { colleagueChoices, drawerFacts, quickEditBody, quickEditStart, roleLine, standingWord, type QuickEdit } from "./people-forms";
 import { STANDINGS, type Directory, type StaffRow } from "./staff-sheet";
 import { DRAWER as T, PAGE, payLabel, updatedNotice } from "./staff-texts";
 
@@ -106,7 +106,7 @@ export function PersonDrawer({ person, directory, onClose, onSaved }: {
             <select value={edit.standing} onChange={(e) => set({ standing: e.target.value })}>
               {STANDINGS.map((s) => (
                 <option key={s} value={s}>
-                  {s}
+                  {standingWord(s)}
                 </option>
               ))}
             </select>

@@ -47,5 +47,6 @@ describe("the drawer", () => {
     expect(Object.fromEntries(drawerFacts(sarah, d))).toMatchObject({
       Code: "—", "Works at": "Kireka shop", Started: "2023-01-02", Pay: "UGX 900,000 monthly", "Last paid": "Never", Email: "—",
     });
+    expect(Object.fromEntries(drawerFacts({ ...sarah, confirmation_status: "extended" }, d)).Standing).toBe("Extended probation");
   });
 });

@@ -108,6 +108,10 @@ export function roleLine(r: StaffRow): string {
   return `${r.role_title || DRAWER.noRole}${r.department_name ? ` · ${r.department_name}` : ""}`;
 }
 
+// The four standings in words.
+export const STANDING_WORDS: Record<string, string> = { probation: "Probation", confirmed: "Confirmed", extended: "Extended probation", terminated: "Terminated" };
+export const standingWord = (s: string | null | undefined) => (s ? (STANDING_WORDS[s] ?? s) : null);
+
 export function drawerFacts(r: StaffRow, d: Directory): Array<[string, string]> {
   const branch = d.branches.find((b) => b.id === r.branch_id)?.name;
   const pay = typeof r.default_amount_minor === "number" ? `${formatMoneyMinor(r.default_amount_minor, r.currency)} ${(r.payment_cadence ?? "monthly").toLowerCase()}` : null;
@@ -124,7 +128,7 @@ export function drawerFacts(r: StaffRow, d: Directory): Array<[string, string]> 
     ["NSSF", r.nssf_number],
     ["TIN", r.tin],
     ["Started", day(r.hire_date)],
-    ["Standing", r.confirmation_status],
+    ["Standing", standingWord(r.confirmation_status)],
     ["Pay", pay],
     ["Last paid", day(r.last_paid_at) ?? DRAWER.never],
   ];

@@ -12,6 +12,7 @@ import { renderPage } from "@web/lib/page-kit/test-support";
 
 let requests: Array<Record<string, unknown>> = [];
 let policies: Array<Record<string, unknown>> = [];
+let refusePolicy: string | null = null;
 let balances: Array<Record<string, unknown>> = [];
 let calendar: Record<string, unknown> = {};
 let refuse: string | null = null;
@@ -36,7 +37,14 @@ function serve(req: SeenRequest) {
   if (req.path === "/hr/leave/statutory") {
     return { status: 200, json: { policies: [{ leave_type: "annual", annual_days: 21, counts: "working_days", note: "7 days for every 4 months worked" }, { leave_type: "paternity", annual_days: 4, counts: "working_days", note: null }], source: "Employment Act, 2006", country_name: "Uganda" } };
   }
-  if (req.path.startsWith("/hr/leave-policies/") && req.method === "PUT") return { status: 200, json: req.body };
+  if (req.path.startsWith("/hr/leave-policies/") && req.method === "PUT") {
+    const type = req.path.split("/").pop()!;
+    if (refusePolicy === type) return { status: 422, json: { detail: "Sick leave cannot be more than 60 days." } };
+    // the saved policy comes back in the next answer
+    const body = req.body as Record<string, unknown>;
+    policies = [...policies.filter((p) => p.leave_type !== type), { ...policy(type, body.annual_days as number), ...body }];
+    return { status: 200, json: req.body };
+  }
   const decision = /^\/hr\/leave-requests\/([^/]+)\/(approved|rejected)$/.exec(req.path);
   if (decision) {
     if (refuse) return { status: 409, json: { detail: refuse } };
@@ -63,6 +71,7 @@ beforeEach(() => {
     { id: "l3", employee_id: "e5", employee_name: "Joan Atim", leave_type: "annual", start_on: "2026-01-28T00:00:00", end_on: "2026-01-30T23:59:59", days_requested: 3, reason: null, status: "rejected" },
   ];
   policies = [policy("annual", 21)];
+  refusePolicy = null;
   balances = [{ employee_id: "e1", employee_name: "Sarah Nakato", leave_type: "annual", unlimited: false, entitled_days: 21, annual_days: 21, earned_days: 21, carried_days: 2, carried_lost_days: 1, approved_days: 5, available_days: 16, value_minor: 553_846 }];
   calendar = {
     country_name: "Uganda", country_code: "UG", supported: true, weekday_names: ["Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"], work_days: [0, 1, 2, 3, 4],
@@ -168,6 +177,28 @@ describe("leave", () => {
     expect(puts[0]!.body).toMatchObject({ annual_days: 21, pro_rata_joiners: true, is_active: true, notes: "7 days for every 4 months worked (Employment Act, 2006)" });
     expect(puts[1]!.body).toMatchObject({ annual_days: 30, counts: "working_days", is_active: true });
     expect(panel.getByRole("status").textContent).toBe("Saved 3 leave policies.");
+  });
+
+  it("a save that stops part way keeps the rows it did not reach as typed", async () => {
+    const t = await open();
+    fireEvent.click(screen.getByRole("button", { name: "Policies" }));
+    await t.settle();
+    const panel = within(screen.getByRole("region", { name: "Leave policies" }));
+    fireEvent.change(panel.getByLabelText("Annual: days a year"), { target: { value: "25" } });
+    fireEvent.click(panel.getByLabelText("Sick: on"));
+    fireEvent.change(panel.getByLabelText("Sick: days a year"), { target: { value: "90" } });
+    fireEvent.click(panel.getByLabelText("Study: on"));
+    fireEvent.change(panel.getByLabelText("Study: days a year"), { target: { value: "5" } });
+    refusePolicy = "sick";
+    fireEvent.click(panel.getByRole("button", { name: "Save policies" }));
+    await t.settle();
+    expect(t.asked(/^\/hr\/leave-policies\//).map((p) => p.path)).toEqual(["/hr/leave-policies/annual", "/hr/leave-policies/sick"]);
+    expect(screen.getByText("Sick leave cannot be more than 60 days.")).toBeTruthy();
+    expect(t.asked("/hr/leave").length).toBeGreaterThan(1);
+    expect((panel.getByLabelText("Annual: days a year") as HTMLInputElement).value).toBe("25");
+    expect((panel.getByLabelText("Sick: days a year") as HTMLInputElement).value).toBe("90");
+    expect((panel.getByLabelText("Study: days a year") as HTMLInputElement).value).toBe("5");
+    expect((panel.getByLabelText("Study: on") as HTMLInputElement).checked).toBe(true);
   });
 
   it("without policies offers to set them, and saving with every row off sends nothing", async () => {

@@ -130,6 +130,9 @@ export function policyBody(r: PolicyRow) {
   };
 }
 
+// Fresh rows from the server, with the rows a failed save did not reach kept as typed.
+export const withKeptRows = (fresh: readonly PolicyRow[], kept: readonly PolicyRow[]) => fresh.map((r) => kept.find((k) => k.leave_type === r.leave_type) ?? r);
+
 export const savedPoliciesNotice = (n: number) => `Saved ${n} leave ${n === 1 ? "policy" : "policies"}.`;
 export const rowLabel = (r: PolicyRow) => typeLabel(r.leave_type);
 export { readPolicy };

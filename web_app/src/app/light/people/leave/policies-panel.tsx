@@ -24,6 +24,7 @@ import {
   statutoryCaution,
   statutoryLabel,
   withDays,
+  withKeptRows,
   type PolicyRow,
 } from "./panels-logic";
 import { NoticeLine } from "@web/lib/page-kit/notice-line";
@@ -40,9 +41,11 @@ export function PoliciesPanel({ policies, onSaved }: { policies: readonly LeaveP
   // an answer with the same policies keeps what is being typed
   const shown = JSON.stringify(policies);
   const [seen, setSeen] = useState(shown);
+  // rows a failed save did not reach: the reload after it keeps them as typed
+  const [unsaved, setUnsaved] = useState<PolicyRow[]>([]);
   if (seen !== shown && !saving) {
     setSeen(shown);
-    setRows(policyRows(policies));
+    setRows(withKeptRows(policyRows(policies), unsaved));
   }
   const set = (i: number, next: PolicyRow) => setRows((rs) => rs.map((r, j) => (j === i ? next : r)));
   const country = law.country_name;
@@ -52,13 +55,18 @@ export function PoliciesPanel({ policies, onSaved }: { policies: readonly LeaveP
     setError(null);
     showNotice(null);
     let saved = 0;
+    const sending = rowsToSave(rows);
+    const sent = new Set<string>();
+    setUnsaved([]);
     try {
-      for (const r of rowsToSave(rows)) {
+      for (const r of sending) {
         const done = await runWrite(() => apiWrite(`${POLICIES_PATH}/${encodeURIComponent(r.leave_type)}`, { method: "PUT", body: policyBody(r), queue: false }), { failed: PANEL_TEXT.savePoliciesFailed });
         if (done.kind === "failed") {
           setError(done.error);
+          setUnsaved(rows.filter((x) => !sent.has(x.leave_type)));
           return;
         }
+        sent.add(r.leave_type);
         saved++;
       }
       showNotice(savedPoliciesNotice(saved));

@@ -45,6 +45,7 @@ function serve(req: SeenRequest) {
         employees: [
           { employee_id: "e-s", employee_name: "Sarah Achieng", employee_code: "G-07", is_active: true },
           { employee_id: "e-old", employee_name: "Left Long Ago", employee_code: null, is_active: false },
+          ...morePeople,
         ],
       },
     };
@@ -52,12 +53,15 @@ function serve(req: SeenRequest) {
   return undefined;
 }
 
+let morePeople: Array<Record<string, unknown>> = [];
+
 vi.setConfig({ testTimeout: 20_000 });
 beforeAll(async () => {
   await import("./page");
 }, 60_000);
 
 beforeEach(() => {
+  morePeople = [];
   credentials = [lic("a", "Moses Okello", 5), lic("b", "Sarah Nakato", 200), lic("c", "Peter Mugisha", -1, { credential_type: "first_aid", type_label: "First aid certificate" })];
 });
 
@@ -87,7 +91,9 @@ describe("licences", () => {
     const d = within(screen.getByRole("dialog", { name: "Add a licence or certificate" }));
     expect(d.queryByText("Left Long Ago")).toBeNull();
     expect((d.getByRole("button", { name: "Save" }) as HTMLButtonElement).disabled).toBe(true);
-    fireEvent.click(d.getByLabelText(/Sarah Achieng/));
+    fireEvent.click(d.getByRole("button", { name: /Sarah Achieng/ }));
+    expect(d.getByText("Sarah Achieng · G-07")).toBeTruthy();
+    expect(d.getByRole("button", { name: "Change" })).toBeTruthy();
     fireEvent.change(d.getByLabelText("Number"), { target: { value: "UPF-9" } });
     fireEvent.change(d.getByLabelText(/Expires on/), { target: { value: "2027-01-31" } });
     fireEvent.click(d.getByRole("button", { name: "Save" }));
@@ -97,6 +103,23 @@ describe("licences", () => {
     });
     expect(screen.getByRole("status").textContent).toBe("Saved.");
     expect(screen.getByRole("link", { name: "Sarah Achieng" })).toBeTruthy();
+  });
+
+  it("shows eight people at a time and says so; typing finds the rest, or nobody", async () => {
+    morePeople = Array.from({ length: 9 }, (_, i) => ({ employee_id: `e-${i}`, employee_name: `Guard ${i + 1}`, employee_code: `G-${i + 10}`, is_active: true }));
+    const t = await open();
+    fireEvent.click(screen.getAllByRole("button", { name: "Add licence" })[0]!);
+    await t.settle();
+    const d = within(screen.getByRole("dialog", { name: "Add a licence or certificate" }));
+    expect(d.getByText("Showing 8 of 10. Type to find the rest.")).toBeTruthy();
+    expect(d.queryByRole("button", { name: /Guard 9/ })).toBeNull();
+    const find = d.getByPlaceholderText("Type a name or staff number");
+    fireEvent.change(find, { target: { value: "G-18" } });
+    fireEvent.click(d.getByRole("button", { name: /Guard 9/ }));
+    expect(d.getByText("Guard 9 · G-18")).toBeTruthy();
+    fireEvent.click(d.getByRole("button", { name: "Change" }));
+    fireEvent.change(d.getByPlaceholderText("Type a name or staff number"), { target: { value: "zz" } });
+    expect(d.getByText("Nobody matches.")).toBeTruthy();
   });
 
   it("renews with today's issue date, and removes only after asking", async () => {

@@ -40,10 +40,12 @@ export function CandidatesTable({ account, roles, roleId, pool, onNotice }: {
   const rows = sortCandidates(data.data?.items ?? [], sort);
   const tags = data.data?.tags ?? [];
   const allChosen = rows.length > 0 && rows.every((r) => chosen.has(r.id));
+  // a choice made before the filter changed reaches only the rows still shown
+  const picked = rows.filter((r) => chosen.has(r.id));
 
   const bulk = async (what: string, body: Record<string, unknown>) => {
     setBusy(true);
-    const out = await runWrite(() => apiWrite<BulkAnswer>("/hr/hiring/bulk", { method: "POST", body: { ids: [...chosen], ...body }, queue: false }), { failed: TABLE.failed });
+    const out = await runWrite(() => apiWrite<BulkAnswer>("/hr/hiring/bulk", { method: "POST", body: { ids: picked.map((r) => r.id), ...body }, queue: false }), { failed: TABLE.failed });
     setBusy(false);
     if (out.kind === "failed") return onNotice(null, out.error);
     onNotice(bulkReport(what, out.data ?? { done: 0, failed: [] }), null);
@@ -95,9 +97,9 @@ export function CandidatesTable({ account, roles, roleId, pool, onNotice }: {
           ))}
         </select>
       </div>
-      {chosen.size > 0 ? (
-        <div className="vek-hiring-bulk" role="toolbar" aria-label={chosenText(chosen.size)}>
-          <strong>{chosenText(chosen.size)}</strong>
+      {picked.length > 0 ? (
+        <div className="vek-hiring-bulk" role="toolbar" aria-label={chosenText(picked.length)}>
+          <strong>{chosenText(picked.length)}</strong>
           <select aria-label={TABLE.moveTo} value="" disabled={busy} onChange={(e) => e.target.value && void bulk(bulkWhat.move(e.target.value), { action: "move", stage: e.target.value })}>
             <option value="">{TABLE.moveTo}</option>
             {PIPELINE.filter((s) => s !== "hired").map((s) => (
@@ -188,7 +190,7 @@ export function CandidatesTable({ account, roles, roleId, pool, onNotice }: {
       {rejecting ? (
         <RejectDialog
           account={account}
-          candidates={rows.filter((r) => chosen.has(r.id))}
+          candidates={picked}
           onClose={() => setRejecting(false)}
           onDone={(text) => {
             setRejecting(false);
@@ -201,7 +203,7 @@ export function CandidatesTable({ account, roles, roleId, pool, onNotice }: {
       {messaging ? (
         <MessageDialog
           account={account}
-          people={rows.filter((r) => chosen.has(r.id))}
+          people={picked}
           onClose={() => setMessaging(false)}
           onDone={(text) => {
             setMessaging(false);

@@ -3,7 +3,7 @@ import {
   addCandidateBody, bulkReport, bulkWhat, candidatesPath, cvMatchText, cvSizeError, headingText, noteBody, planMove, readOverview, roleFacts, roleOpenLine,
   sortCandidates, tabOfQuery, type CandidateRow, type RoleCard,
 } from "./hiring-logic";
-import { addQuestion, adBody, adPayReadable, canAddQuestion, columnsOf, newQuestion, roleLine, withKind } from "./roles/[id]/role-logic";
+import { addQuestion, adBody, adPayReadable, canAddQuestion, columnsOf, newQuestion, roleLine, withKind, bulkRejectText } from "./roles/[id]/role-logic";
 import { addTag, cvKind, flaggedText, headerLine, hireBody, stepReached, telLink, type CandidateDetail } from "./candidates/[id]/candidate-logic";
 
 const role = (r: Partial<RoleCard>): RoleCard => ({
@@ -123,11 +123,12 @@ describe("the job ad", () => {
   it("reads the pay typed, one place when the number is not one, and opens a new role", () => {
     const form = {
       title: " Night guard ", location: "", employmentType: "full_time", description: "", responsibilities: "", requirements: "", benefits: "", openings: "",
-      payFrom: "300000", payTo: "350000", showSalary: true, departmentId: "", closesOn: "", isPublic: true, questions: [newQuestion(), { ...newQuestion(), text: " Saturdays? " }],
+      payFrom: "300000", payTo: "350000", showSalary: true, departmentId: "", branchId: "br2", hiringManagerId: "", closesOn: "", isPublic: true, questions: [newQuestion(), { ...newQuestion(), text: " Saturdays? " }],
     };
     const body = adBody(form, "UGX", true);
     expect([body.title, body.openings_count, body.salary_max_minor, body.status, body.questions.map((q) => q.text)]).toEqual(["Night guard", 1, 350_000, "open", ["Saturdays?"]]);
     expect("status" in adBody(form, "UGX", false)).toBe(false);
+    expect([body.branch_id, body.hiring_manager_employee_id]).toEqual(["br2", null]);
     expect([adPayReadable(form, "UGX"), adPayReadable({ payFrom: "300,000", payTo: "" }, "UGX")]).toEqual([true, false]);
   });
 });
@@ -154,5 +155,17 @@ describe("the candidate page", () => {
     expect(addTag(["local"], " Night ")).toEqual(["local", "night"]);
     expect(addTag(["local"], "LOCAL")).toEqual(["local"]);
     expect(addTag(["local"], " ")).toEqual(["local"]);
+  });
+});
+
+describe("Not this time for several", () => {
+  const people = [{ id: "c1", full_name: "Esther" }, { id: "c2", full_name: "Isaac" }, { id: "c3", full_name: "Rose" }];
+  it.each([
+    [{ done: 3, failed: [] }, "Esther, Isaac, Rose: not this time.", false],
+    [{ done: 1, failed: [{ id: "c2", reason: "Already hired." }, { id: "c3", reason: "Gone." }] }, "Esther: not this time. 2 not (Already hired.)", false],
+    [{ done: 0, failed: people.map((p) => ({ id: p.id, reason: "" })) }, "3 not (That did not save.)", true],
+    [null, "Esther, Isaac, Rose: not this time.", false],
+  ])("%j", (answer, text, allFailed) => {
+    expect(bulkRejectText(people, answer)).toEqual({ text, allFailed });
   });
 });

@@ -34,14 +34,26 @@ function serve(req: SeenRequest) {
   if (req.path === "/businesses/current") return { status: 200, json: { id: "b1", name: "Shop", base_currency: "UGX" } };
   if (req.path.startsWith("/hr/hiring/candidates") && req.method === "GET") {
     const pool = req.path.includes("pool=true");
-    return { status: 200, json: { items: pool ? [cand("c9", "Rose Nakimuli", { stage: "rejected" })] : [cand("c1", "Esther Nansubuga", { knockout: ["Can you work Saturdays?"], tags: ["local"] }), cand("c2", "Isaac Mukasa")], tags: ["local"] } };
+    const all = [cand("c1", "Esther Nansubuga", { knockout: ["Can you work Saturdays?"], tags: ["local"] }), cand("c2", "Isaac Mukasa", { stage: "interview" })];
+    const stage = new URLSearchParams(req.path.split("?")[1] ?? "").get("stage");
+    return { status: 200, json: { items: pool ? [cand("c9", "Rose Nakimuli", { stage: "rejected" })] : all.filter((c) => !stage || c.stage === stage), tags: ["local"] } };
   }
   if (req.path === "/hr/hiring/bulk") return { status: 200, json: { done: 1, failed: [{ id: "c2", reason: "Isaac is already on your staff." }] } };
   if (req.path === "/hr/hiring/candidates" && req.method === "POST") return { status: 201, json: { id: "c10" } };
   if (req.path === "/hr/careers") return { status: 200, json: { enabled: false } };
   if (req.path === "/hr/careers/share") return { status: 200, json: SHARE };
   if (req.path === "/hr/hiring/templates" && req.method === "GET") return { status: 200, json: templates };
-  if (req.path === "/hr/hiring/templates") return { status: 200, json: templates };
+  if (req.path === "/hr/hiring/templates") {
+    // the saved words come back in the next answer, so the reload differs
+    const sent = (req.body as { templates?: Array<Record<string, unknown>> }).templates ?? [];
+    const list = (templates as { templates: Array<Record<string, unknown>> }).templates.map((x) => {
+      const change = sent.find((c) => c.key === x.key);
+      if (!change) return x;
+      return change.reset ? { ...x, edited: false } : { ...x, ...change, edited: true };
+    });
+    templates = { ...(templates as object), templates: list } as typeof templates;
+    return { status: 200, json: templates };
+  }
   if (req.path === "/hr/hiring/insights") return { status: 200, json: INSIGHTS };
   return undefined;
 }
@@ -126,6 +138,34 @@ describe("Hiring", () => {
     expect(screen.getByText("Moved to Interview — 1 done, 1 not (Isaac is already on your staff.).")).toBeTruthy();
   });
 
+  it("says Not this time for those moved and names the refused with the reason", async () => {
+    const t = await open();
+    fireEvent.click(screen.getByRole("tab", { name: "Candidates" }));
+    await t.settle();
+    fireEvent.click(screen.getByRole("checkbox", { name: "Choose all" }));
+    fireEvent.click(within(screen.getByRole("toolbar", { name: "2 chosen" })).getByRole("button", { name: "Not this time" }));
+    const dialog = within(screen.getByRole("dialog"));
+    fireEvent.click(dialog.getByRole("button", { name: "Role filled" }));
+    fireEvent.click(dialog.getByRole("button", { name: "Confirm" }));
+    await t.settle();
+    expect(t.asked("/hr/hiring/bulk")[0]!.body).toMatchObject({ ids: ["c1", "c2"], action: "move", stage: "rejected", reason: "Role filled" });
+    expect(screen.getByText("Esther Nansubuga: not this time. 1 not (Isaac is already on your staff.)")).toBeTruthy();
+  });
+
+  it("acts only on the chosen candidates the filter still shows", async () => {
+    const t = await open();
+    fireEvent.click(screen.getByRole("tab", { name: "Candidates" }));
+    await t.settle();
+    fireEvent.click(screen.getByRole("checkbox", { name: "Choose all" }));
+    fireEvent.change(screen.getByRole("combobox", { name: "Every stage" }), { target: { value: "interview" } });
+    await t.settle();
+    expect(screen.queryByRole("link", { name: "Esther Nansubuga" })).toBeNull();
+    expect(screen.getByText("1 chosen")).toBeTruthy();
+    fireEvent.change(screen.getByRole("combobox", { name: "Move to…" }), { target: { value: "offer" } });
+    await t.settle();
+    expect(t.asked("/hr/hiring/bulk")[0]!.body).toEqual({ ids: ["c2"], action: "move", stage: "offer" });
+  });
+
   it("adds a candidate: a CV over 5 MB is refused, one of exactly 5 MB is sent as a data URL", async () => {
     const t = await open();
     fireEvent.click(screen.getByRole("button", { name: "Add candidate" }));
@@ -175,7 +215,7 @@ describe("Hiring", () => {
     vi.unstubAllGlobals();
   });
 
-  it("edits the message templates: only what changed is sent, and an edited one goes back", async () => {
+  it("edits the message templates: only what changed is sent, an edited one goes back, and each notice outlasts the reload", async () => {
     const t = await open();
     fireEvent.click(screen.getByRole("tab", { name: "Messages" }));
     await t.settle();
@@ -185,8 +225,9 @@ describe("Hiring", () => {
     fireEvent.click(screen.getByRole("button", { name: "Save" }));
     await t.settle();
     expect(t.page.server.seen.filter((r) => r.method === "PUT").map((r) => r.body)).toEqual([{ templates: [{ key: "received", subject: "Thank you for applying", body: "Hello {first_name}, thanks." }] }]);
+    expect(t.asked("/hr/hiring/templates").filter((r) => r.method === "GET").length).toBeGreaterThan(1);
     expect(screen.getByText("Templates saved.")).toBeTruthy();
-    fireEvent.click(screen.getByRole("button", { name: "Back to the original" }));
+    fireEvent.click(screen.getAllByRole("button", { name: "Back to the original" }).at(-1)!);
     await t.settle();
     expect(t.page.server.seen.filter((r) => r.method === "PUT").at(-1)!.body).toEqual({ templates: [{ key: "rejected", reset: true }] });
     expect(screen.getByText("Back to the original.")).toBeTruthy();

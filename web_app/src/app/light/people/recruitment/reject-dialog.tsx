@@ -8,7 +8,7 @@ import { useBusinessData, type PageAccount } from "@web/lib/page-kit/data";
 import { NEEDS_CONNECTION, errorText, isNoConnection } from "@web/lib/page-kit/write";
 import { ComposerFields, type Recipient } from "./message-dialog";
 import { LET_KNOW, TEMPLATES_PATH, chooseTemplate, composerStart, readTemplates, rejectMessage, type Composer } from "./message-logic";
-import { REJECT, reasonOk } from "./roles/[id]/role-logic";
+import { REJECT, bulkRejectText, reasonOk } from "./roles/[id]/role-logic";
 import { safeLink } from "./share-logic";
 
 export function RejectDialog({ account, candidates, onClose, onDone }: { account: PageAccount; candidates: readonly Recipient[]; onClose: () => void; onDone: (text: string) => void }) {
@@ -31,7 +31,10 @@ export function RejectDialog({ account, candidates, onClose, onDone }: { account
     const message = value ? rejectMessage(letKnow, value, several) : null;
     try {
       if (several) {
-        await apiWrite("/hr/hiring/bulk", { method: "POST", body: { ids: candidates.map((c) => c.id), action: "move", stage: "rejected", reason: reason.trim(), message }, queue: false });
+        const a = await apiWrite<unknown>("/hr/hiring/bulk", { method: "POST", body: { ids: candidates.map((c) => c.id), action: "move", stage: "rejected", reason: reason.trim(), message }, queue: false });
+        const out = bulkRejectText(candidates, a.data);
+        if (out.allFailed) return setError(out.text);
+        return onDone(out.text);
       } else {
         const path = `/hr/hiring/candidates/${encodeURIComponent(candidates[0]!.id)}/move`;
         const body = { stage: "rejected", reason: reason.trim(), message };

@@ -61,6 +61,8 @@ export const sharePaths = (roleId: string | null) =>
     : { share: "/hr/careers/share", qr: "/hr/careers/qr.svg" };
 
 export const POSTER_WINDOW = { width: 800, height: 1000 };
+// the poster page prints itself this long after it has loaded
+export const POSTER_PRINT_AFTER_MS = 400;
 
 // The poster: the tag, the title, the line, the QR as an image and the link.
 export function posterHtml(s: ShareLinks, qrDataUrl: string): string {

@@ -7,7 +7,7 @@ import type { PageAccount } from "@web/lib/page-kit/data";
 import { useBusinessData } from "@web/lib/page-kit/data";
 import { apiFileRequest, saveBlob } from "@web/lib/page-kit/api-file";
 import { PRINT_WINDOW_BLOCKED, openPreparedPrint } from "@web/lib/page-kit/prepared-print";
-import { COPIED_MS, POSTER_WINDOW, SHARE, SHARE_LINKS, posterHtml, qrFileName, readShare, safeLink, sharePaths, type ShareLinks } from "./share-logic";
+import { COPIED_MS, POSTER_PRINT_AFTER_MS, POSTER_WINDOW, SHARE, SHARE_LINKS, posterHtml, qrFileName, readShare, safeLink, sharePaths, type ShareLinks } from "./share-logic";
 
 export function CopyButton({ text, label = SHARE.copy }: { text: string; label?: string }) {
   const [copied, setCopied] = useState(false);
@@ -77,7 +77,7 @@ function QrBlock({ share, path, onError }: { share: ShareLinks; path: string; on
     const w = openPreparedPrint(SHARE.posterWaiting, undefined, POSTER_WINDOW);
     if (!w) return onError(PRINT_WINDOW_BLOCKED);
     void dataUrlOf(blob)
-      .then((data) => w.show(posterHtml(share, data)))
+      .then((data) => w.show(posterHtml(share, data), POSTER_PRINT_AFTER_MS))
       .catch(() => {
         w.close();
         onError(SHARE.failed);

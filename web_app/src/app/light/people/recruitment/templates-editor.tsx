@@ -9,18 +9,28 @@ import { EDITOR, MSG, TEMPLATES_PATH, filledInLine, readTemplates, templatesSave
 
 export function TemplatesEditor({ account }: { account: PageAccount }) {
   const page = useBusinessData<unknown>(account, account.session ? TEMPLATES_PATH : null);
+  // the outcome lives above the form, so the reload that restarts the form keeps it
+  const [error, setError] = useState<string | null>(null);
+  const [notice, setNotice] = useState<string | null>(null);
   const t = readTemplates(page.data);
   if (!t) return page.error ? <p className="vek-danger">{page.error}</p> : <p className="vek-muted">{MSG.loading}</p>;
-  // a fresh answer starts the form again
-  return <EditorForm key={JSON.stringify(t)} was={t} reload={page.reload} />;
+  const say = (done: string | null, failed: string | null) => {
+    setError(failed);
+    setNotice(done);
+  };
+  return (
+    <div className="vek-hiring-card vek-hiring-templates">
+      <PageMessages error={error} notice={notice} />
+      {/* a fresh answer starts the form again */}
+      <EditorForm key={JSON.stringify(t)} was={t} reload={page.reload} say={say} />
+    </div>
+  );
 }
 
-function EditorForm({ was, reload }: { was: TemplatesAnswer; reload: () => void }) {
+function EditorForm({ was, reload, say }: { was: TemplatesAnswer; reload: () => void; say: (done: string | null, failed: string | null) => void }) {
   const [templates, setTemplates] = useState<MessageTemplate[]>(was.templates);
   const [autoAck, setAutoAck] = useState(was.auto_ack);
   const [busy, setBusy] = useState(false);
-  const [error, setError] = useState<string | null>(null);
-  const [notice, setNotice] = useState<string | null>(null);
   const body = templatesSaveBody(was, { templates, auto_ack: autoAck });
   const set = (key: string, patch: Partial<MessageTemplate>) => setTemplates((list) => list.map((x) => (x.key === key ? { ...x, ...patch } : x)));
 
@@ -28,18 +38,13 @@ function EditorForm({ was, reload }: { was: TemplatesAnswer; reload: () => void 
     setBusy(true);
     const out = await runWrite(() => apiWrite(TEMPLATES_PATH, { method: "PUT", body: sent, queue: false }), { failed: EDITOR.failed });
     setBusy(false);
-    if (out.kind === "failed") {
-      setNotice(null);
-      return setError(out.error);
-    }
-    setError(null);
-    setNotice(done);
+    if (out.kind === "failed") return say(null, out.error);
+    say(done, null);
     reload();
   };
 
   return (
-    <div className="vek-hiring-card vek-hiring-templates">
-      <PageMessages error={error} notice={notice} />
+    <>
       <label className="vek-kit-field">
         <input type="checkbox" checked={autoAck} onChange={(e) => setAutoAck(e.target.checked)} />
         {EDITOR.autoAck}
@@ -71,6 +76,6 @@ function EditorForm({ was, reload }: { was: TemplatesAnswer; reload: () => void 
           {EDITOR.save}
         </button>
       </div>
-    </div>
+    </>
   );
 }

@@ -73,6 +73,7 @@ export const TEXTS = {
   none: "No categories yet",
   noneHint: "Add the first one above — you can rename it later.",
   loading: "Loading your categories…",
+  loadWhat: "your categories",
   footer: "Grouping sales or costs by job or site instead?",
   classes: "Classes",
   unclassified: "Unclassified",

@@ -5,6 +5,7 @@ import { apiRequest, apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { ConfirmDialog, ModalDialog, type ConfirmRequest } from "@ui/shared/dialogs";
 import { PageLink } from "@ui/shared/page-link";
+import { LoadError } from "@ui/shared/widgets";
 import { PageHeader } from "@web/lib/page-frame/frame";
 import { usePageData } from "@web/lib/page-frame/page-data";
 import { businessId, listOf } from "@web/lib/page-kit/data";
@@ -66,6 +67,7 @@ export default function CategoriesSettingsPage() {
       <SettingsHeader title={T.title} detail={T.detail} />
       <OwnerNote owner={owner} what={T.what} />
       <StatusLine error={line.error} notice={line.notice} />
+      <LoadError error={list.error} isAuthError={list.isAuthError} onRetry={list.reload} stale={list.data !== null} what={T.loadWhat} />
       {unplaced > 0 ? (
         <p className="vek-set-owner">
           {unplacedLead(unplaced)}

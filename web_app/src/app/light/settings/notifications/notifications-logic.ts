@@ -51,6 +51,9 @@ export const TEXTS = {
   strips: "Alert strips on pages",
   stripsHint: "A line at the top of a page when something there needs you.",
   saved: "Saved.",
+  loadWhat: "your notifications",
+  howWhat: "how and when it reaches you",
+  howFailed: "Could not load how and when it reaches you.",
 } as const;
 
 export const inAppLabel = (label: string) => `${label} in the app`;

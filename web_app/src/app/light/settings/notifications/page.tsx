@@ -5,6 +5,7 @@ import { apiRequest, apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { PageHeader } from "@web/lib/page-frame/frame";
 import { usePageData } from "@web/lib/page-frame/page-data";
+import { LoadError } from "@ui/shared/widgets";
 import { businessId, listOf } from "@web/lib/page-kit/data";
 import { usePageRole } from "@web/lib/page-kit/role";
 import { runWrite } from "@web/lib/page-kit/write";
@@ -30,6 +31,7 @@ export default function NotificationSettingsPage() {
   const [how, setHow] = useState<HowAndWhen | null>(null);
   const [open, setOpen] = useState(false);
   const [saving, setSaving] = useState(false);
+  const [howFailed, setHowFailed] = useState(false);
   const line = useStatusLine();
 
   if (!token) return null;
@@ -42,7 +44,9 @@ export default function NotificationSettingsPage() {
   const openHow = async () => {
     setOpen(true);
     if (how) return;
+    setHowFailed(false);
     const answer = await apiRequest<HowAndWhen>(SETTINGS_PATH).catch(() => null);
+    setHowFailed(answer === null);
     if (answer) {
       setSavedHow(answer);
       setHow(answer);
@@ -70,6 +74,7 @@ export default function NotificationSettingsPage() {
       <SettingsHeader title={T.title} detail={T.detail} />
       <OwnerNote owner={owner} what={T.what} />
       <StatusLine error={line.error} notice={line.notice} />
+      <LoadError error={loaded.error} isAuthError={loaded.isAuthError} onRetry={loaded.reload} stale={loaded.data !== null} what={T.loadWhat} />
       <table className="vek-set-table">
         <thead>
           <tr>
@@ -98,6 +103,8 @@ export default function NotificationSettingsPage() {
             {T.open}
           </button>
         </div>
+      ) : howFailed ? (
+        <LoadError error={T.howFailed} onRetry={() => void openHow()} what={T.howWhat} />
       ) : how ? (
         <SettingsCard title={T.howTitle} detail={T.howDetail}>
           <fieldset className="vek-set-fieldset" disabled={!owner}>

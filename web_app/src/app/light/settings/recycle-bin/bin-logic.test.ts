@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import {
+  pageAfterAnswer,
   badgeText,
   choiceMarked,
   daysValid,
@@ -91,5 +92,19 @@ describe("the list", () => {
       "No deleted transactions.",
       "No deleted people.",
     ]);
+  });
+});
+
+describe("the page after an answer", () => {
+  const list = (items: number, total: number) => ({ items: Array.from({ length: items }, () => ({}) as never), total, per_page: 30 });
+  it.each([
+    [3, list(0, 61), null],
+    [3, list(0, 60), 2],
+    [2, list(0, 0), 1],
+    [2, list(1, 31), null],
+    [1, list(0, 0), null],
+    [2, null, null],
+  ])("page %i with %j goes to %j", (page, data, to) => {
+    expect(pageAfterAnswer(page, data)).toBe(to);
   });
 });

@@ -133,6 +133,14 @@ export function pageCount(total: number, perPage: number | undefined): number {
   return Math.max(1, Math.ceil(total / per));
 }
 
+// A page left empty (its last entry put back or deleted) gives way to the last
+// page that still has entries; null keeps the page as it is.
+export function pageAfterAnswer(page: number, data: BinList | null): number | null {
+  if (!data || page <= 1 || data.items.length > 0) return null;
+  const last = pageCount(data.total, data.per_page);
+  return last < page ? last : null;
+}
+
 export const BIN = {
   title: "Recycle bin",
   detail: "Things that were deleted, how long they are kept, and putting them back.",

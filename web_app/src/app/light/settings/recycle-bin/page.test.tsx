@@ -165,6 +165,18 @@ describe("deleted items", () => {
     expect((button("Next") as HTMLButtonElement).disabled).toBe(true);
   });
 
+  it("putting back the only entry of the last page goes back to the page before it", async () => {
+    const t = await open(Array.from({ length: 31 }, (_, i) => entry(String(i).padStart(4, "0"))));
+    fireEvent.click(button("Next"));
+    await t.settle();
+    expect(screen.getByText("Page 2 of 2")).toBeTruthy();
+    fireEvent.click(within(screen.getByRole("region", { name: "Deleted items" })).getByRole("button", { name: "Put back" }));
+    await t.settle();
+    expect(t.asked(/^\/recycle-bin\?/).at(-1)?.path).toBe("/recycle-bin?page=1&per_page=30");
+    expect(within(screen.getByRole("region", { name: "Deleted items" })).getAllByRole("listitem")).toHaveLength(30);
+    expect(screen.queryByText("Nothing has been deleted.")).toBeNull();
+  });
+
   it("puts an entry back and deletes one for good, each with its notice", async () => {
     const t = await open([entry("0007"), entry("0008")]);
     const [first] = within(screen.getByRole("region", { name: "Deleted items" })).getAllByRole("listitem");

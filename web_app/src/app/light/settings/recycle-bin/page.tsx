@@ -23,6 +23,7 @@ import {
   FILTERS,
   inBin,
   listPath,
+  pageAfterAnswer,
   pageCount,
   RETENTION_CHOICES,
   savedNotice,
@@ -65,6 +66,9 @@ export default function RecycleBinPage() {
       setField(fieldForDays(serverDays));
     }
   }
+
+  const back = pageAfterAnswer(page, list.data);
+  if (back !== null) setPage(back);
 
   if (!auth.token) return null;
   if (!owner) {

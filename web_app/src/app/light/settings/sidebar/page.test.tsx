@@ -34,11 +34,11 @@ describe("your sidebar", () => {
     expect(screen.queryByRole("button", { name: "Back to default" })).toBeNull();
   }, 30_000);
 
-  it("saves just the essentials in order, keeps the account answer up to date, and goes back to everything", async () => {
+  it("saves just the essentials in order (the always-shown brief kept), keeps the account answer up to date, and goes back to everything", async () => {
     const s = server();
     const p = await open(s);
     fireEvent.click(screen.getByRole("button", { name: "Just the essentials" }));
-    expect(screen.getByText("8 of 30 pages showing.")).toBeTruthy();
+    expect(screen.getByText("9 of 30 pages showing.")).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "+ Bills" }));
     fireEvent.click(row("Sell").getByRole("button", { name: "Hide: Sell" }));
     const api = await import("@ui/api");
@@ -49,9 +49,9 @@ describe("your sidebar", () => {
     });
     fireEvent.click(screen.getByRole("button", { name: "Save my sidebar" }));
     await p.settle();
-    const nav = ["/light", "/light/money", "/light/invoices", "/light/products", "/light/customers", "/light/reports", "/light/settings", "/light/bills"];
+    const nav = ["/light", "/light/brief", "/light/money", "/light/invoices", "/light/products", "/light/customers", "/light/reports", "/light/settings", "/light/bills"];
     expect(s.sent[0]).toMatchObject({ method: "PUT", path: "/me/nav-preferences", body: { light: nav } });
-    expect(screen.getByRole("status").textContent).toBe("Your sidebar has 8 pages.");
+    expect(screen.getByRole("status").textContent).toBe("Your sidebar has 9 pages.");
     expect(written[0]).toEqual(nav);
     expect(screen.queryByText("You have unsaved changes.")).toBeNull();
 

@@ -26,7 +26,9 @@ describe("sidebar pages", () => {
     const ke = offeredPages("KE");
     expect(startingList(["/light/efris", "/light/sell", "/light", "/light/sell"], ke)).toEqual(["/light/sell", "/light"]);
     expect(startingList(null, ke)).toEqual(ke.map((p) => p.href));
-    expect(essentials(ke)).toEqual(["/light", "/light/sell", "/light/money", "/light/invoices", "/light/products", "/light/customers", "/light/reports", "/light/settings"]);
+    // the always-shown brief stays, next to Home
+    expect(essentials(ke)).toEqual(["/light", "/light/brief", "/light/sell", "/light/money", "/light/invoices", "/light/products", "/light/customers", "/light/reports", "/light/settings"]);
+    expect(essentials(ke.filter((p) => p.href !== "/light/brief"))).not.toContain("/light/brief");
   });
 
   it("keeps saved pages of a part turned off in what is saved, and drops what the country never offers", () => {

@@ -42,7 +42,15 @@ export function listToSave(kept: readonly string[], saved: unknown, countryCode:
   return [...kept, ...new Set(away)];
 }
 
-export const essentials = (offered: readonly OfferedPage[]) => ESSENTIALS.filter((h) => offered.some((p) => p.href === h));
+// The essentials that are offered; an always-shown page ("Today's brief") is
+// never dropped by it, and sits just after Home.
+export function essentials(offered: readonly OfferedPage[]): string[] {
+  const on = (h: string) => offered.some((p) => p.href === h);
+  const kept: string[] = ESSENTIALS.filter(on);
+  const missing = ALWAYS_IN_SIDEBAR.filter((h) => on(h) && !kept.includes(h));
+  const home = kept.indexOf("/light") + 1;
+  return [...kept.slice(0, home), ...missing, ...kept.slice(home)];
+}
 
 export const hidePage = (list: readonly string[], href: string) => (alwaysShown(href) ? [...list] : list.filter((h) => h !== href));
 export const showPage = (list: readonly string[], href: string) => (list.includes(href) ? [...list] : [...list, href]);

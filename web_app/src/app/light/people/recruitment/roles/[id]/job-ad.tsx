@@ -18,6 +18,8 @@ export interface RoleAd {
   salary_max_minor: number | null;
   show_salary: boolean;
   department_id: string | null;
+  branch_id?: string | null;
+  hiring_manager_employee_id?: string | null;
   closes_on: string | null;
   is_public: boolean;
   questions: Question[];
@@ -37,6 +39,8 @@ export function formOf(r: RoleAd | null, currency: string): AdForm {
     payTo: r?.salary_max_minor != null ? amountInputText(r.salary_max_minor, currency) : "",
     showSalary: r?.show_salary ?? false,
     departmentId: r?.department_id ?? "",
+    branchId: r?.branch_id ?? "",
+    hiringManagerId: r?.hiring_manager_employee_id ?? "",
     closesOn: r?.closes_on ?? "",
     isPublic: r?.is_public ?? true,
     questions: r?.questions ?? [],
@@ -86,15 +90,40 @@ function QuestionEditor({ q, onChange, onRemove }: { q: Question; onChange: (q: 
   );
 }
 
-export function JobAdForm({ form, setForm, currency, departments, isNew, saving, onSave }: {
+export interface AdChoices {
+  departments: ReadonlyArray<{ id: string; name: string }>;
+  branches: ReadonlyArray<{ id: string; name: string }>;
+  people: ReadonlyArray<{ id: string; name: string }>;
+}
+
+function Choice({ label, value, options, onChange }: { label: string; value: string; options: ReadonlyArray<{ id: string; name: string }>; onChange: (v: string) => void }) {
+  return (
+    <label>
+      {label}
+      <select value={value} onChange={(e) => onChange(e.target.value)}>
+        <option value="">—</option>
+        {options.map((d) => (
+          <option key={d.id} value={d.id}>
+            {d.name}
+          </option>
+        ))}
+      </select>
+    </label>
+  );
+}
+
+export function JobAdForm({ form, setForm, currency, choices, isNew, saving, onSave, writing, onWrite }: {
   form: AdForm;
   setForm: (f: AdForm) => void;
   currency: string;
-  departments: ReadonlyArray<{ id: string; name: string }>;
+  choices: AdChoices;
   isNew: boolean;
   saving: boolean;
   onSave: () => void;
+  writing: boolean;
+  onWrite: (notes: string) => void;
 }) {
+  const [notes, setNotes] = useState("");
   const text = (k: "title" | "location" | "description" | "responsibilities" | "requirements" | "benefits" | "closesOn") => ({
     value: form[k],
     onChange: (e: { target: { value: string } }) => setForm({ ...form, [k]: e.target.value }),
@@ -112,6 +141,13 @@ export function JobAdForm({ form, setForm, currency, departments, isNew, saving,
         {AD.title}
         <input placeholder={AD.titlePlaceholder} {...text("title")} />
       </label>
+      <div className="vek-hiring-wide vek-hiring-write">
+        <h3>{AD.writeHeading}</h3>
+        <textarea rows={2} aria-label={AD.writeHeading} placeholder={AD.notesPlaceholder} value={notes} onChange={(e) => setNotes(e.target.value)} />
+        <button type="button" disabled={writing || !titleOk(form.title)} onClick={() => onWrite(notes)}>
+          {writing ? AD.writing : AD.write}
+        </button>
+      </div>
       <label>
         {AD.where}
         <input {...text("location")} />
@@ -146,17 +182,9 @@ export function JobAdForm({ form, setForm, currency, departments, isNew, saving,
         {AD.peopleNeeded}
         <input inputMode="numeric" value={form.openings} onChange={(e) => setForm({ ...form, openings: e.target.value.replace(/\D/g, "") })} />
       </label>
-      <label>
-        {AD.department}
-        <select value={form.departmentId} onChange={(e) => setForm({ ...form, departmentId: e.target.value })}>
-          <option value="">—</option>
-          {departments.map((d) => (
-            <option key={d.id} value={d.id}>
-              {d.name}
-            </option>
-          ))}
-        </select>
-      </label>
+      <Choice label={AD.department} value={form.departmentId} options={choices.departments} onChange={(v) => setForm({ ...form, departmentId: v })} />
+      {choices.branches.length > 1 ? <Choice label={AD.branch} value={form.branchId} options={choices.branches} onChange={(v) => setForm({ ...form, branchId: v })} /> : null}
+      <Choice label={AD.manager} value={form.hiringManagerId} options={choices.people} onChange={(v) => setForm({ ...form, hiringManagerId: v })} />
       <label>
         {AD.payFrom(currency)}
         <MoneyInput label={AD.payFrom(currency)} text={form.payFrom} currency={currency} onChange={(r) => setForm({ ...form, payFrom: r.text })} />

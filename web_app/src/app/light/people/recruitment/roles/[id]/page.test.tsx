@@ -13,11 +13,21 @@ const cand = (id: string, full_name: string, stage: string, extra: Record<string
   source: "careers", applied_at: new Date().toISOString(), ...extra,
 });
 let role: Record<string, unknown> = {};
+let draftAnswer: { status: number; json: unknown } = { status: 200, json: {} };
 
 function serve(req: SeenRequest) {
   if (req.path === "/hr/roles/r1" && req.method === "GET") return { status: 200, json: role };
   if (req.path === "/businesses/current") return { status: 200, json: { id: "b1", base_currency: "UGX" } };
-  if (req.path === "/hr/directory") return { status: 200, json: { departments: [{ id: "d1", name: "Shop floor", is_active: true }] } };
+  if (req.path === "/hr/directory")
+    return {
+      status: 200,
+      json: {
+        departments: [{ id: "d1", name: "Shop floor", is_active: true }],
+        branches: [{ id: "br1", name: "Kireka" }, { id: "br2", name: "Ntinda" }],
+        employees: [{ employee_id: "e1", employee_name: "Sarah Nakato", is_active: true }, { employee_id: "e9", employee_name: "Gone Person", is_active: false }],
+      },
+    };
+  if (req.path === "/hr/roles/draft") return draftAnswer;
   if (req.path === "/hr/roles/r1/share") return { status: 200, json: { url: "https://jobs.example/r1", title: "Shop assistant — Shop", text: "We are hiring: Shop assistant. Apply here: https://jobs.example/r1", whatsapp: "https://wa.me/?text=x", facebook: "", linkedin: "", x: "", email: "" } };
   if (req.path.startsWith("/hr/hiring/insights")) return { status: 200, json: { funnel: [{ stage: "applied", count: 4 }, { stage: "screening", count: 3 }], rejected: 1, flagged: 1, sources: [], stage_days: [{ stage: "applied", days: 2.5 }], weeks: [] } };
   if (req.path === "/hr/roles" && req.method === "POST") return { status: 201, json: { id: "r9" } };
@@ -31,6 +41,10 @@ beforeAll(async () => {
 }, 60_000);
 
 beforeEach(() => {
+  draftAnswer = {
+    status: 200,
+    json: { description: "Ride for us.", responsibilities: "Deliver orders", requirements: "A riding permit", benefits: "Fuel paid", questions: [{ text: "Do you have a riding permit?", kind: "yes_no", options: [], knockout: "No", required: true }] },
+  };
   role = {
     id: "r1", title: "Shop assistant", status: "open", location: "Kireka", employment_type: "full_time", openings_count: 2, views: 148, days_open: 12, applicants: 4,
     currency: "UGX", salary_min_minor: 350_000, salary_max_minor: null, show_salary: true, is_public: true, url: "https://jobs.example/r1", careers_enabled: true,
@@ -136,5 +150,78 @@ describe("A role", () => {
     fireEvent.click(screen.getByRole("tab", { name: "Share" }));
     expect(screen.getByText("Tick “On the careers page” above first.")).toBeTruthy();
     vi.unstubAllGlobals();
+  });
+
+  it("prints the poster 400 ms after its page has loaded", async () => {
+    vi.stubGlobal("fetch", vi.fn(async () => new Response("<svg/>", { status: 200 })));
+    URL.createObjectURL = vi.fn(() => "blob:qr");
+    URL.revokeObjectURL = vi.fn();
+    const written: string[] = [];
+    let loaded: (() => void) | null = null;
+    const posterWindow = {
+      document: { open: vi.fn(), write: (html: string) => written.push(html), close: vi.fn() },
+      addEventListener: (_: "load", fn: () => void) => (loaded = fn),
+      print: vi.fn(),
+      focus: vi.fn(),
+      close: vi.fn(),
+    };
+    const opened = vi.spyOn(window, "open").mockReturnValue(posterWindow as unknown as Window);
+    const t = await open();
+    fireEvent.click(screen.getByRole("tab", { name: "Share" }));
+    await t.settle();
+    fireEvent.click(screen.getByRole("button", { name: "Print a poster" }));
+    expect(opened.mock.calls[0]![2]).toBe("width=800,height=1000");
+    await vi.waitFor(() => expect(written.some((h) => h.includes("We are hiring"))).toBe(true));
+    vi.useFakeTimers();
+    try {
+      loaded!();
+      vi.advanceTimersByTime(399);
+      expect(posterWindow.print).not.toHaveBeenCalled();
+      vi.advanceTimersByTime(1);
+      expect(posterWindow.print).toHaveBeenCalledTimes(1);
+    } finally {
+      vi.useRealTimers();
+      opened.mockRestore();
+      vi.unstubAllGlobals();
+    }
+  });
+
+  it("lets Wendari write a new role's ad, and sends its branch and hiring manager", async () => {
+    const t = await open("new");
+    const write = screen.getByRole("button", { name: "Write it for me" }) as HTMLButtonElement;
+    expect(write.disabled).toBe(true);
+    fireEvent.change(screen.getByPlaceholderText("Marketing agent"), { target: { value: "Boda rider" } });
+    fireEvent.change(screen.getByPlaceholderText("A few notes: what they will do, where, who they serve…"), { target: { value: "Deliveries around Ntinda" } });
+    draftAnswer = { status: 503, json: { detail: "The writer is asleep." } };
+    fireEvent.click(write);
+    await t.settle();
+    expect(screen.getByRole("alert").textContent).toBe("Wendari could not write it.");
+    draftAnswer = { status: 200, json: { description: "Ride for us.", responsibilities: "Deliver orders", requirements: "A riding permit", benefits: "Fuel paid", questions: [{ text: "Do you have a riding permit?", kind: "yes_no", options: [], knockout: "No", required: true }] } };
+    fireEvent.click(write);
+    expect(screen.getByRole("button", { name: "Writing…" })).toBeTruthy();
+    await t.settle();
+    expect(t.asked("/hr/roles/draft").map((r) => r.body)).toEqual([{ title: "Boda rider", notes: "Deliveries around Ntinda" }, { title: "Boda rider", notes: "Deliveries around Ntinda" }]);
+    expect(screen.getByText("A first draft — read it and change anything before you publish.")).toBeTruthy();
+    expect((screen.getByRole("textbox", { name: "What they need (one a line) — CVs are read against this" }) as HTMLTextAreaElement).value).toBe("A riding permit");
+    expect((screen.getAllByRole("textbox", { name: "Question" })[0] as HTMLInputElement).value).toBe("Do you have a riding permit?");
+    const manager = screen.getByRole("combobox", { name: "Hiring manager" }) as HTMLSelectElement;
+    expect([...manager.options].map((o) => o.text)).toEqual(["—", "Sarah Nakato"]);
+    fireEvent.change(screen.getByRole("combobox", { name: "Branch" }), { target: { value: "br2" } });
+    fireEvent.change(manager, { target: { value: "e1" } });
+    fireEvent.click(screen.getByRole("button", { name: "Open the role" }));
+    await t.settle();
+    const body = t.asked("/hr/roles")[0]!.body as Record<string, unknown>;
+    expect([body.branch_id, body.hiring_manager_employee_id, body.benefits]).toEqual(["br2", "e1", "Fuel paid"]);
+  });
+
+  it("keeps the ad's own questions when the draft comes, and shows no Branch with one branch", async () => {
+    role = { ...role, questions: [{ text: "Can you work Saturdays?", kind: "yes_no", options: [], knockout: null, required: true }], options: { departments: [], branches: [{ id: "br1", name: "Kireka" }], people: [] } };
+    const t = await open();
+    fireEvent.click(screen.getByRole("tab", { name: "Job ad" }));
+    expect(screen.queryByRole("combobox", { name: "Branch" })).toBeNull();
+    fireEvent.click(screen.getByRole("button", { name: "Write it for me" }));
+    await t.settle();
+    expect((screen.getByRole("textbox", { name: "About the role" }) as HTMLTextAreaElement).value).toBe("Ride for us.");
+    expect(screen.getAllByRole("textbox", { name: "Question" }).map((q) => (q as HTMLInputElement).value)).toEqual(["Can you work Saturdays?"]);
   });
 });

@@ -13,7 +13,7 @@ import { useBusiness, useBusinessData } from "@web/lib/page-kit/data";
 import { useNotice } from "@web/lib/page-kit/notice";
 import { PageMessages } from "@web/lib/page-kit/page-messages";
 import { PeopleTabStrip } from "@web/lib/page-kit/people-tab-strip";
-import { runWrite } from "@web/lib/page-kit/write";
+import { NEEDS_CONNECTION, runWrite } from "@web/lib/page-kit/write";
 import { MOVE_FAILED, ROLE_STATUS_WORDS, movedText, planMove, roleHref, type CandidateRow, type Stage } from "../../hiring-logic";
 import { CandidatesTable } from "../../candidates-table";
 import { Insights } from "../../insights";
@@ -21,7 +21,7 @@ import { RejectDialog } from "../../reject-dialog";
 import { SharePanel } from "../../share-panel";
 import { Board } from "./board";
 import { JobAdForm, formOf, type RoleAd } from "./job-ad";
-import { AD, ROLE, adBody, pipelineTab, roleLine, type AdForm } from "./role-logic";
+import { AD, DRAFT_PATH, ROLE, adBody, draftBody, newRoleChoices, pipelineTab, roleChoices, roleLine, withDraft, type AdForm, type DirectoryChoices } from "./role-logic";
 import "../../hiring.css";
 
 // The role page takes no entry keys of its own.
@@ -37,7 +37,7 @@ interface RoleAnswer extends RoleAd {
   url: string | null;
   careers_enabled: boolean;
   candidates: CandidateRow[];
-  options: { departments: Array<{ id: string; name: string }> };
+  options: { departments: Array<{ id: string; name: string }>; branches?: Array<{ id: string; name: string }>; people?: Array<{ id: string; name: string }> };
 }
 
 type Tab = "Pipeline" | "Job ad" | "Share" | "Insights";
@@ -49,8 +49,8 @@ export default function RolePage() {
   const isNew = id === "new";
   const page = useBusinessData<RoleAnswer>(auth, auth.session && !isNew ? `/hr/roles/${encodeURIComponent(id)}` : null);
   const business = useBusiness(auth);
-  // a new role's department choice comes from the staff sheet
-  const directory = useBusinessData<{ departments?: Array<{ id: string; name: string; is_active: boolean }> }>(auth, auth.session && isNew ? "/hr/directory" : null);
+  // a new role's choices come from the staff sheet
+  const directory = useBusinessData<DirectoryChoices>(auth, auth.session && isNew ? "/hr/directory" : null);
   const role = page.data;
   const currency = role?.currency ?? business.data?.base_currency ?? "UGX";
   const [tab, setTab] = useState<Tab>(isNew ? "Job ad" : "Pipeline");
@@ -59,6 +59,7 @@ export default function RolePage() {
   const [loadedFor, setLoadedFor] = useState<string | null>(null);
   const [rejecting, setRejecting] = useState<CandidateRow | null>(null);
   const [saving, setSaving] = useState(false);
+  const [writing, setWriting] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const [notice, setNotice, faded] = useNotice();
   // the job ad starts from each role's answer once
@@ -106,6 +107,17 @@ export default function RolePage() {
     }
     say(AD.saved, null);
     page.reload();
+  };
+
+  const writeAd = async (notes: string) => {
+    if (writing) return;
+    setWriting(true);
+    const out = await runWrite(() => apiWrite<unknown>(DRAFT_PATH, { method: "POST", body: draftBody(form, notes), queue: false }), { failed: AD.draftFailed });
+    setWriting(false);
+    // the writer's own refusal is not shown: the ad's text says what happened
+    if (out.kind === "failed") return say(null, out.error === NEEDS_CONNECTION ? out.error : AD.draftFailed);
+    setForm((f) => withDraft(f, out.data));
+    say(AD.drafted, null);
   };
 
   const title = isNew ? ROLE.newHeading : (role?.title ?? ROLE.loading);
@@ -174,7 +186,7 @@ export default function RolePage() {
         </>
       ) : null}
       {tab === "Job ad" && (isNew || role) ? (
-        <JobAdForm form={form} setForm={setForm} currency={currency} departments={role?.options.departments ?? (directory.data?.departments ?? []).filter((d) => d.is_active)} isNew={isNew} saving={saving} onSave={() => void saveAd()} />
+        <JobAdForm form={form} setForm={setForm} currency={currency} choices={role ? roleChoices(role.options) : newRoleChoices(directory.data)} isNew={isNew} saving={saving} onSave={() => void saveAd()} writing={writing} onWrite={(n) => void writeAd(n)} />
       ) : null}
       {!isNew && role && tab === "Share" ? (
         role.is_public && role.careers_enabled ? (

@@ -60,6 +60,21 @@ export const REJECT = {
 
 export const reasonOk = (reason: string) => Array.from(reason.trim()).length >= 3;
 
+// Several at once: the server moves whom it can and names the others with a reason.
+export function bulkRejectText(people: ReadonlyArray<{ id: string; full_name: string }>, answer: unknown): { text: string; allFailed: boolean } {
+  const a = (answer ?? {}) as { failed?: unknown };
+  const failed = Array.isArray(a.failed) ? (a.failed as Array<{ id?: unknown; reason?: unknown }>) : [];
+  const refused = new Set(failed.map((f) => f.id));
+  const done = people.filter((p) => !refused.has(p.id));
+  const parts: string[] = [];
+  if (done.length > 0) parts.push(REJECT.done(done.map((p) => p.full_name).join(", ")));
+  if (failed.length > 0) {
+    const reason = typeof failed[0]!.reason === "string" && failed[0]!.reason ? failed[0]!.reason : REJECT.failed;
+    parts.push(`${failed.length} not (${reason})`);
+  }
+  return { text: parts.join(" "), allFailed: done.length === 0 };
+}
+
 // ---- the job ad ---------------------------------------------------------------------------
 
 export const MAX_QUESTIONS = 10;
@@ -96,7 +111,15 @@ export const AD = {
   payTo: "to",
   showPay: "Show the pay on the ad",
   department: "Department",
+  branch: "Branch",
+  manager: "Hiring manager",
   closes: "Applications close",
+  writeHeading: "Let Wendari write the ad",
+  notesPlaceholder: "A few notes: what they will do, where, who they serve…",
+  write: "Write it for me",
+  writing: "Writing…",
+  drafted: "A first draft — read it and change anything before you publish.",
+  draftFailed: "Wendari could not write it.",
   questions: "Questions applicants answer",
   questionPlaceholder: "Do you have a riding permit?",
   written: "Written answer",
@@ -127,6 +150,8 @@ export interface AdForm {
   payTo: string;
   showSalary: boolean;
   departmentId: string;
+  branchId: string;
+  hiringManagerId: string;
   closesOn: string;
   isPublic: boolean;
   questions: Question[];
@@ -156,9 +181,50 @@ export function adBody(f: AdForm, currency: string, isNew: boolean) {
     salary_max_minor: payOrNull(f.payTo, currency),
     show_salary: f.showSalary,
     department_id: f.departmentId || null,
+    branch_id: f.branchId || null,
+    hiring_manager_employee_id: f.hiringManagerId || null,
     closes_on: f.closesOn || null,
     is_public: f.isPublic,
     questions: f.questions.filter((q) => q.text.trim() !== "").map((q) => ({ ...q, text: q.text.trim() })),
     ...(isNew ? { status: "open" } : {}),
   };
 }
+
+// ---- the first draft ------------------------------------------------------------------
+
+export const DRAFT_PATH = "/hr/roles/draft";
+export const draftBody = (f: Pick<AdForm, "title">, notes: string) => ({ title: f.title.trim(), notes: notes.trim() });
+
+const textOf = (v: unknown) => (typeof v === "string" ? v : "");
+
+// The draft fills the four texts; its questions only when the ad has none yet.
+export function withDraft(f: AdForm, answer: unknown): AdForm {
+  const a = (answer ?? {}) as Record<string, unknown>;
+  const questions = Array.isArray(a.questions) ? (a.questions as Question[]).slice(0, MAX_QUESTIONS) : [];
+  return {
+    ...f,
+    description: textOf(a.description),
+    responsibilities: textOf(a.responsibilities),
+    requirements: textOf(a.requirements),
+    benefits: textOf(a.benefits),
+    questions: f.questions.length === 0 ? questions : f.questions,
+  };
+}
+
+// ---- the ad's choices -----------------------------------------------------------------
+
+type Named = { id: string; name: string };
+export interface DirectoryChoices {
+  departments?: Array<{ id: string; name: string; is_active: boolean }>;
+  branches?: Named[];
+  employees?: Array<{ employee_id: string; employee_name: string; is_active?: boolean }>;
+}
+
+export const roleChoices = (o: { departments: Named[]; branches?: Named[]; people?: Named[] }) => ({ departments: o.departments, branches: o.branches ?? [], people: o.people ?? [] });
+
+// A new role has no answer of its own yet: its choices come from the staff sheet.
+export const newRoleChoices = (d: DirectoryChoices | null) => ({
+  departments: (d?.departments ?? []).filter((x) => x.is_active),
+  branches: d?.branches ?? [],
+  people: (d?.employees ?? []).filter((e) => e.is_active !== false).map((e) => ({ id: e.employee_id, name: e.employee_name })),
+});
