@@ -29,7 +29,7 @@ import {
   TEXT_OFFLINE_NOT_OPENED,
   TEXT_TIMED_OUT,
 } from "./errors";
-import { errorMessageOf } from "./errors";
+import { detailOf, errorMessageOf } from "./errors";
 import { applyLocalMutation } from "./local-apply";
 import { mirrorQueueDrained, mirrorSnapshot } from "./mirror";
 import { overlayPendingMoney, overlayPendingQueue } from "./overlay";
@@ -86,6 +86,9 @@ export interface ApiRequestOptions {
   // offline they fail as any other write that may not wait. It can only take
   // the queue away from what the paths' own rules allow.
   queue?: boolean;
+  // what the page worked out from the body it sends (a bill's total), for the
+  // record that stands in for a create while it waits on this computer
+  local?: Record<string, unknown>;
 }
 
 // A write's answer and whether it only waits on this device.
@@ -218,6 +221,7 @@ async function keepForLater(
   path: string,
   body: unknown,
   key: string,
+  local?: Record<string, unknown>,
 ): Promise<unknown> {
   if (isDeferredOnly(path)) {
     const { item, merged } = enqueueOrMerge(token, method, path, body, { key });
@@ -263,6 +267,7 @@ async function keepForLater(
   const result = applyLocalMutation(token, method, path, body, {
     provisionalId: item.provisionalId ?? provisionalId,
     isOffline: true,
+    local,
   }).result;
   localResults.set(item.id, result);
   return result;
@@ -329,7 +334,7 @@ async function request(path: string, options: ApiRequestOptions, seen: { queued:
   };
 
   if (write && token && queueable && (path.includes("/local-") || (!form && refersToLocal(body)))) {
-    return queueOfflineWrite(token, write, path, body, key);
+    return queueOfflineWrite(token, write, path, body, key, options.local);
   }
 
   if (isDeviceOffline()) {
@@ -338,7 +343,7 @@ async function request(path: string, options: ApiRequestOptions, seen: { queued:
       if (cached !== NOTHING) return cached;
       missed(path, TEXT_OFFLINE_NOT_OPENED);
     }
-    if (queueable) return queueOfflineWrite(token, write, path, body, key);
+    if (queueable) return queueOfflineWrite(token, write, path, body, key, options.local);
     throw new TypeError(TEXT_DEVICE_OFFLINE);
   }
 
@@ -367,7 +372,7 @@ async function request(path: string, options: ApiRequestOptions, seen: { queued:
       if (cached !== NOTHING) return cached;
       missed(path, TEXT_NO_CONNECTION_NOT_OPENED);
     }
-    if (queueable) return queueOfflineWrite(token, write, path, body, key);
+    if (queueable) return queueOfflineWrite(token, write, path, body, key, options.local);
     if (ctrl.signal.aborted) throw new TypeError(TEXT_TIMED_OUT);
     throw err;
   }
@@ -381,7 +386,7 @@ async function request(path: string, options: ApiRequestOptions, seen: { queued:
       const cached = await offlineRead(token, path).catch(() => NOTHING);
       if (cached !== NOTHING) return cached;
     }
-    if (write && temporary && queueable) return queueOfflineWrite(token, write, path, body, key);
+    if (write && temporary && queueable) return queueOfflineWrite(token, write, path, body, key, options.local);
     let text = "";
     try {
       text = await res.text();
@@ -394,7 +399,7 @@ async function request(path: string, options: ApiRequestOptions, seen: { queued:
       undoShown();
       fireWindowEvent("vek:workspace-changed");
     }
-    throw new ApiRequestError(message, res.status);
+    throw new ApiRequestError(message, res.status, detailOf(text));
   }
 
   if (res.status === 204) {
