@@ -2,7 +2,6 @@
 // section. Every answer it shows comes from the server, so writes are never kept
 // for later.
 import { useMemo, useState } from "react";
-import { apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { ConfirmDialog, type ConfirmRequest } from "@ui/shared/dialogs";
 import { PageLink } from "@ui/shared/page-link";
@@ -15,7 +14,7 @@ import { useBusiness, useBusinessData } from "@web/lib/page-kit/data";
 import { useNotice } from "@web/lib/page-kit/notice";
 import { PageMessages } from "@web/lib/page-kit/page-messages";
 import { usePageRole } from "@web/lib/page-kit/role";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import { AccessSection } from "./console-access";
 import { LeaveCalendar } from "./console-calendar";
 import { EmployeeDialog } from "./console-employee";
@@ -92,7 +91,7 @@ export function HrConsole({ route }: { route: ConsoleRoute }) {
   // One write: its busy mark, its notice or error, and a reload on success.
   const write = async (key: string, path: string, method: "POST" | "PATCH" | "PUT", body: unknown, done: string, failed: string): Promise<string | null> => {
     setBusy(key);
-    const out = await runWrite(() => apiWrite(path, { method, body, queue: false }), { failed });
+    const out = await runWrite(() => pageWrite(path, { method, body, queue: "never" }), { failed });
     setBusy(null);
     if (out.kind === "failed") {
       setError(out.error);
