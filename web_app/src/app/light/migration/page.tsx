@@ -2,12 +2,11 @@
 // placed, imported as one opening entry, and removable while being checked.
 // Importing and undoing need the server's answer, so they are never queued.
 import { useState, type ChangeEvent } from "react";
-import { apiRequest } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { DOCS_SITE_URL } from "@ui/device-settings/updates-section";
 import { PageHeader } from "@web/lib/page-frame/frame";
 import { formatMoneyMinor } from "@web/lib/page-helpers";
-import { errorText, isNoConnection, NEEDS_CONNECTION } from "@web/lib/page-kit/write";
+import { errorText, isNoConnection, NEEDS_CONNECTION, pageWriteAnswer } from "@web/lib/page-kit/write";
 import { base64Of, canImport, CLASSES, MIGRATION as M, withClass, type AccountClass, type MappingRow, type MigrationResult, type Preview } from "./migration-logic";
 import "./migration.css";
 
@@ -15,7 +14,7 @@ import "./migration.css";
 export const ENTRY_KEYS = [] as const;
 
 const failText = (e: unknown, fallback: string) => (isNoConnection(e) ? NEEDS_CONNECTION : errorText(e, fallback));
-const send = <T,>(path: string, body: unknown) => apiRequest<T>(path, { method: "POST", body, queue: false });
+const send = <T,>(path: string, body: unknown) => pageWriteAnswer<T>(path, { method: "POST", body, queue: "never" });
 
 export default function MigrationPage() {
   const auth = useAuthSession({ requireBusiness: true });
