@@ -1,11 +1,10 @@
 // "Not this time" for one candidate or several: a quick reason or one written,
 // kept on their record, and a message letting them know.
 import { useState } from "react";
-import { apiWrite } from "@ui/api";
 import { ModalDialog } from "@ui/shared/dialogs";
 import { openWhatsApp } from "@web/lib/page-kit/contact";
 import { useBusinessData, type PageAccount } from "@web/lib/page-kit/data";
-import { NEEDS_CONNECTION, errorText, isNoConnection } from "@web/lib/page-kit/write";
+import { NEEDS_CONNECTION, errorText, isNoConnection, pageWrite } from "@web/lib/page-kit/write";
 import { ComposerFields, type Recipient } from "./message-dialog";
 import { LET_KNOW, TEMPLATES_PATH, chooseTemplate, composerStart, readTemplates, rejectMessage, type Composer } from "./message-logic";
 import { REJECT, reasonOk } from "./roles/[id]/role-logic";
@@ -31,20 +30,20 @@ export function RejectDialog({ account, candidates, onClose, onDone }: { account
     const message = value ? rejectMessage(letKnow, value, several) : null;
     try {
       if (several) {
-        await apiWrite("/hr/hiring/bulk", { method: "POST", body: { ids: candidates.map((c) => c.id), action: "move", stage: "rejected", reason: reason.trim(), message }, queue: false });
+        await pageWrite("/hr/hiring/bulk", { method: "POST", body: { ids: candidates.map((c) => c.id), action: "move", stage: "rejected", reason: reason.trim(), message }, queue: "never" });
       } else {
         const path = `/hr/hiring/candidates/${encodeURIComponent(candidates[0]!.id)}/move`;
         const body = { stage: "rejected", reason: reason.trim(), message };
         if (message?.channel === "whatsapp") {
           // the window opens at the click, then goes to the link the server made
           await openWhatsApp(async () => {
-            const a = await apiWrite<{ message?: { whatsapp_url?: string | null } | null }>(path, { method: "POST", body, queue: false });
+            const a = await pageWrite<{ message?: { whatsapp_url?: string | null } | null }>(path, { method: "POST", body, queue: "never" });
             const url = safeLink(a.data?.message?.whatsapp_url ?? "");
             if (!url) throw new Error(REJECT.failed);
             return url;
           });
         } else {
-          await apiWrite(path, { method: "POST", body, queue: false });
+          await pageWrite(path, { method: "POST", body, queue: "never" });
         }
       }
       onDone(REJECT.done(names));
