@@ -1,7 +1,7 @@
 // "Categories": what the business calls each kind of money, and the line of
 // the profit and loss it lands on. Only the owner changes them.
 import { useState } from "react";
-import { apiRequest, apiWrite } from "@ui/api";
+import { apiRequest } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { ConfirmDialog, ModalDialog, type ConfirmRequest } from "@ui/shared/dialogs";
 import { PageLink } from "@ui/shared/page-link";
@@ -9,7 +9,7 @@ import { PageHeader } from "@web/lib/page-frame/frame";
 import { usePageData } from "@web/lib/page-frame/page-data";
 import { businessId, listOf } from "@web/lib/page-kit/data";
 import { usePageRole } from "@web/lib/page-kit/role";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import { OwnerNote, SAVE_FAILED, SettingsHeader, StatusLine, useStatusLine } from "../settings-widgets";
 import {
   addPlaceholder, archived, archiveTitle, GROUPS_PATH, groupsFor, landsOn, landsTitle, LIST_PATH, moved, restored, shownCategories, TEXTS as T,
@@ -43,7 +43,7 @@ export default function CategoriesSettingsPage() {
   const unplaced = unplacedCount(all);
 
   const write = async (path: string, method: "POST" | "PATCH", body: object, notice: string) => {
-    const out = await runWrite(() => apiWrite(path, { method, body }), { failed: SAVE_FAILED });
+    const out = await runWrite(() => pageWrite(path, { queue: "may-queue", method, body }), { failed: SAVE_FAILED });
     if (out.kind === "failed") {
       line.fail(out.error);
       return false;
