@@ -22,9 +22,9 @@ import { LocationCoverage } from "./console-planning";
 import { SortTable } from "./console-table";
 import { isCurrent, leaveTypeWord, requestLines, type HrEmployee } from "./hr-logic";
 
-export function StructureSection({ w, busyId, savePrefix, toggle }: {
+export function StructureSection({ w, busy, savePrefix, toggle }: {
   w: ConsoleWorkspace;
-  busyId: string | null;
+  busy: ReadonlySet<string>;
   savePrefix: (prefix: string) => Promise<boolean>;
   toggle: (kind: "department" | "role", id: string, active: boolean) => void;
 }) {
@@ -56,7 +56,7 @@ export function StructureSection({ w, busyId, savePrefix, toggle }: {
         <SortTable
           label="Departments"
           rows={w.departmentsFull}
-          busyId={busyId}
+          busy={busy}
           menu={menu("department")}
           columns={[
             { key: "name", label: "Department", value: (d) => d.name },
@@ -67,7 +67,7 @@ export function StructureSection({ w, busyId, savePrefix, toggle }: {
         <SortTable
           label="Job roles"
           rows={w.job_roles}
-          busyId={busyId}
+          busy={busy}
           menu={menu("role")}
           columns={[
             { key: "title", label: "Role", value: (r) => r.title },
@@ -138,13 +138,13 @@ export function PoliciesSection({ w, ids, choices, reload }: { w: ConsoleWorkspa
   );
 }
 
-export function OperationsSection({ w, people, ids, dept, queue, busyId, decide, confirm, offboard, today }: {
+export function OperationsSection({ w, people, ids, dept, queue, busy, decide, confirm, offboard, today }: {
   w: ConsoleWorkspace;
   people: readonly HrEmployee[];
   ids: ReadonlySet<string>;
   dept: string;
   queue: QueueItem[];
-  busyId: string | null;
+  busy: ReadonlySet<string>;
   decide: (item: QueueItem, approve: boolean) => void;
   confirm: (e: HrEmployee) => void;
   offboard: (e: HrEmployee, ask: boolean) => void;
@@ -178,10 +178,10 @@ export function OperationsSection({ w, people, ids, dept, queue, busyId, decide,
                       <small className="vek-muted">{requestLines(item)[1]}</small>
                     </span>
                     <span className="vek-hr-actions">
-                      <button type="button" disabled={busyId === key} onClick={() => decide(item, true)}>
+                      <button type="button" disabled={busy.has(key)} onClick={() => decide(item, true)}>
                         Approve
                       </button>
-                      <button type="button" disabled={busyId === key} onClick={() => decide(item, false)}>
+                      <button type="button" disabled={busy.has(key)} onClick={() => decide(item, false)}>
                         Reject
                       </button>
                     </span>
@@ -242,11 +242,11 @@ export function OperationsSection({ w, people, ids, dept, queue, busyId, decide,
               {isCurrent(e) ? (
                 <span className="vek-hr-actions">
                   {e.confirmation_status !== "confirmed" && e.employment_status === "active" ? (
-                    <button type="button" disabled={busyId === e.id} onClick={() => confirm(e)}>
+                    <button type="button" disabled={busy.has(e.id)} onClick={() => confirm(e)}>
                       Confirm employment
                     </button>
                   ) : null}
-                  <button type="button" disabled={busyId === e.id} onClick={() => offboard(e, false)}>
+                  <button type="button" disabled={busy.has(e.id)} onClick={() => offboard(e, false)}>
                     {e.employment_status === "offboarding" ? "Complete offboarding" : "Start offboarding"}
                   </button>
                 </span>
