@@ -55,7 +55,9 @@ export default function NotificationSettingsPage() {
     setSaving(false);
     const failed = first.kind === "failed" ? first : second.kind === "failed" ? second : null;
     if (failed) return line.fail(failed.error);
-    line.tell(T.saved);
+    // "Saved." only once the server has it; else the waiting notice
+    const waiting = first.kind === "queued" ? first : second.kind === "queued" ? second : null;
+    line.tell(waiting ? waiting.notice : T.saved);
     setSavedHow(how);
     setBase({ scope, list: shown });
     setPrefs(null);
