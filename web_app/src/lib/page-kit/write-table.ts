@@ -12,7 +12,9 @@
 // payment waits, the bill page shows the server's answer; a quick edit of a
 // person may wait, the HR console's may not; an arrangement without a
 // deposit may wait, one with a deposit needs its id (and the money page,
-// which records a pile all together or not at all, never lets one wait).
+// which records a pile all together or not at all, never lets one wait); the
+// categories settings list a new category while it waits, the money and
+// locations pages need the code the server gives it.
 
 export type QueueChoice = "may-queue" | "never";
 export type WriteMethod = "POST" | "PATCH" | "PUT" | "DELETE";
@@ -67,7 +69,7 @@ export const PAGE_WRITES: Readonly<Record<string, QueueChoice | readonly QueueCh
   "PUT /budgets": "never",
   "PATCH /businesses/current/ai-settings": "never",
   "PATCH /businesses/current/approval-policy": "never",
-  "POST /businesses/current/categories": "never",
+  "POST /businesses/current/categories": BOTH,
   "PATCH /businesses/current/categories/{}": "may-queue",
   "POST /businesses/current/classes": "never",
   "PATCH /businesses/current/classes/{}": "never",

@@ -7,6 +7,7 @@ import { ConfirmDialog, ModalDialog, type ConfirmRequest } from "@ui/shared/dial
 import { PageLink } from "@ui/shared/page-link";
 import { PageHeader } from "@web/lib/page-frame/frame";
 import { usePageData } from "@web/lib/page-frame/page-data";
+import { useBusyKeys } from "@web/lib/page-kit/busy-keys";
 import { businessId, listOf } from "@web/lib/page-kit/data";
 import { usePageRole } from "@web/lib/page-kit/role";
 import { runWrite, pageWrite } from "@web/lib/page-kit/write";
@@ -20,6 +21,8 @@ import {
 export const ENTRY_KEYS = [] as const;
 
 const at = (id: string) => `/businesses/current/categories/${encodeURIComponent(id)}`;
+
+const ADD_PATH = "/businesses/current/categories";
 
 export default function CategoriesSettingsPage() {
   const auth = useAuthSession({ requireBusiness: true });
@@ -36,14 +39,17 @@ export default function CategoriesSettingsPage() {
   const [renaming, setRenaming] = useState<{ id: string; name: string } | null>(null);
   const [confirm, setConfirm] = useState<ConfirmRequest | null>(null);
   const line = useStatusLine();
+  const writes = useBusyKeys();
   if (!token) return null;
 
   const all = list.data ? listOf<Category>(list.data) : [];
   const shown = shownCategories(all, direction, search, showArchived);
   const unplaced = unplacedCount(all);
 
+  // one write per record at a time: a second press while it runs sends nothing
   const write = async (path: string, method: "POST" | "PATCH", body: object, notice: string) => {
-    const out = await runWrite(() => pageWrite(path, { queue: "may-queue", method, body }), { failed: SAVE_FAILED });
+    const out = await writes.run(`${method} ${path}`, () => runWrite(() => pageWrite(path, { queue: "may-queue", method, body }), { failed: SAVE_FAILED }));
+    if (out === null) return false;
     if (out.kind === "failed") {
       line.fail(out.error);
       return false;
@@ -58,7 +64,7 @@ export default function CategoriesSettingsPage() {
   };
   const add = async () => {
     if (name.trim() === "") return;
-    if (await write("/businesses/current/categories", "POST", { name: name.trim(), direction }, T.added)) setName("");
+    if (await write(ADD_PATH, "POST", { name: name.trim(), direction }, T.added)) setName("");
   };
 
   return (
@@ -95,7 +101,7 @@ export default function CategoriesSettingsPage() {
           }}
         >
           <input className="vek-set-add" value={name} placeholder={addPlaceholder(direction)} aria-label={addPlaceholder(direction)} onChange={(e) => setName(e.target.value)} />
-          <button type="submit" className="vek-primary" disabled={name.trim() === ""}>
+          <button type="submit" className="vek-primary" disabled={name.trim() === "" || writes.keys.has(`POST ${ADD_PATH}`)}>
             {T.add}
           </button>
         </form>
