@@ -61,7 +61,7 @@ export function serverDetail(e: unknown): string | null {
 export function errorText(e: unknown, fallback: string): string {
   if (e instanceof ApiRequestError) return e.status === 0 && e.message ? e.message : (serverDetail(e) ?? fallback);
   if (e instanceof TypeError || e instanceof RangeError || e instanceof SyntaxError) {
-    return isNoConnection(e) ? e.message : fallback;
+    return isNoConnection(e) ? NEEDS_CONNECTION : fallback;
   }
   return e instanceof Error && e.message ? e.message : fallback;
 }
