@@ -14,6 +14,7 @@ import {
   storeOfflinePhoto,
   tokenDigest,
   undoableCacheChange,
+  cachePathsTouchedBy,
   writeCachedApiData,
   writeNotFound,
 } from "./cache";
@@ -264,14 +265,22 @@ async function keepForLater(
   if (merged && method === "POST") {
     throw new OfflineDuplicateError(item.label, item.id, localResults.get(item.id) ?? null);
   }
-  const result = applyLocalMutation(token, method, path, body, {
-    provisionalId: item.provisionalId ?? provisionalId,
-    isOffline: true,
-    local,
-  }).result;
+  let result: unknown = null;
+  const touched = cachePathsTouchedBy(() => {
+    result = applyLocalMutation(token, method, path, body, {
+      provisionalId: item.provisionalId ?? provisionalId,
+      isOffline: true,
+      local,
+    }).result;
+  });
+  // an edit the server refuses when the queue is sent must not stay in the
+  // cached lists: those are read again once the queue has gone
+  if (method === "PATCH" || method === "PUT") offlineEditPaths.set(item.id, [...new Set([...(offlineEditPaths.get(item.id) ?? []), ...touched])]);
   localResults.set(item.id, result);
   return result;
 }
+
+const offlineEditPaths = new Map<string, string[]>();
 
 // ---- reading offline -------------------------------------------------------------------------
 
@@ -479,6 +488,7 @@ async function sendItem(item: OfflineQueueItem, token: string): Promise<SendOutc
 }
 
 function accepted(item: OfflineQueueItem, token: string, answer: unknown): void {
+  offlineEditPaths.delete(item.id);
   dropOfflinePhoto(item.id);
   removeOfflineSyncItem(item.id);
   if (item.provisionalId && isRecord(answer) && typeof answer.id === "string") {
@@ -506,6 +516,7 @@ async function drainOnce(): Promise<void> {
   }
   patchOfflineSyncState({ isOnline: true, isSyncing: true, lastError: null });
   const tried = new Set<string>();
+  const reread = new Set<string>();
   for (;;) {
     const token = getWebToken();
     const item = ownPending(token).find((i) => !tried.has(i.id));
@@ -540,12 +551,17 @@ async function drainOnce(): Promise<void> {
       const text = out.text;
       updateOfflineSyncItem(item.id, (i) => ({ ...i, status: "failed", lastError: text }));
       patchOfflineSyncState({ lastError: `${item.label} needs attention: ${text}` });
+      for (const p of offlineEditPaths.get(item.id) ?? []) reread.add(p);
+      offlineEditPaths.delete(item.id);
       continue;
     }
     patchOfflineSyncState({ lastError: `${item.label} is waiting for the server.` });
     break;
   }
   if (ownPending(getWebToken()).length === 0) mirrorQueueDrained();
+  // the server's own copy replaces what a refused edit changed here
+  for (const p of reread) await request(p, {}, null).catch(() => undefined);
+  if (reread.size > 0) fireWindowEvent("vek:workspace-changed");
   patchOfflineSyncState({ isOnline: env.browserOnline(), isSyncing: false, lastSyncAt: nowIso() });
 }
 
