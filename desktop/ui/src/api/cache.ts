@@ -380,6 +380,19 @@ function journalKey(key: string, path: string): void {
 
 // Runs `change` and returns a function that puts back every cached answer it
 // wrote, except those written again since (a fresher answer is kept).
+// The cached paths `change` wrote, so they can be read again from the server.
+export function cachePathsTouchedBy(change: () => void): string[] {
+  const outer = journal;
+  const lines = new Map<string, JournalLine>();
+  journal = lines;
+  try {
+    change();
+  } finally {
+    journal = outer;
+  }
+  return [...new Set([...lines.values()].map((l) => l.path))];
+}
+
 export function undoableCacheChange(change: () => void): () => void {
   const outer = journal;
   const lines = new Map<string, JournalLine>();

@@ -349,6 +349,25 @@ describe("a refused edit", () => {
   });
 });
 
+describe("an edit made offline and refused when the queue is sent", () => {
+  it("leaves the cached list as the server has it: the refused edit gone, the accepted one kept", async () => {
+    writeCachedApiData("tok", "/customers", [{ id: "c1", name: "Jo", phone: "0700" }, { id: "c2", name: "Al", phone: "0722" }]);
+    page.online.value = false;
+    await apiWrite("/customers/c1", { method: "PATCH", body: { phone: "0711" } });
+    await apiWrite("/customers/c2", { method: "PATCH", body: { phone: "0733" } });
+    expect(readCachedApiData("tok", "/customers")).toMatchObject([{ id: "c1", phone: "0711" }, { id: "c2", phone: "0733" }]);
+    page.online.value = true;
+    route({
+      "PATCH /customers/c1": { status: 422, json: { detail: "That phone number is taken." } },
+      "PATCH /customers/c2": { status: 200, json: { id: "c2", name: "Al", phone: "0733" } },
+      "GET /customers": { status: 200, json: [{ id: "c1", name: "Jo", phone: "0700" }, { id: "c2", name: "Al", phone: "0733" }] },
+    });
+    await drainOfflineQueue();
+    expect(readOfflineSyncQueue().map((i) => [i.path, i.status])).toEqual([["/customers/c1", "failed"]]);
+    expect(readCachedApiData("tok", "/customers")).toMatchObject([{ id: "c1", name: "Jo", phone: "0700" }, { id: "c2", phone: "0733" }]);
+  });
+});
+
 describe("drain", () => {
   it("sends a product made offline exactly once with its key, and swaps its id everywhere", async () => {
     const invoke = vi.fn(async (_cmd: string, _args: Record<string, unknown>) => null);

@@ -14,6 +14,7 @@ import {
   storeOfflinePhoto,
   tokenDigest,
   undoableCacheChange,
+  cachePathsTouchedBy,
   writeCachedApiData,
   writeNotFound,
 } from "./cache";
@@ -29,7 +30,7 @@ import {
   TEXT_OFFLINE_NOT_OPENED,
   TEXT_TIMED_OUT,
 } from "./errors";
-import { errorMessageOf } from "./errors";
+import { detailOf, errorMessageOf } from "./errors";
 import { applyLocalMutation } from "./local-apply";
 import { mirrorQueueDrained, mirrorSnapshot } from "./mirror";
 import { overlayPendingMoney, overlayPendingQueue } from "./overlay";
@@ -86,6 +87,9 @@ export interface ApiRequestOptions {
   // offline they fail as any other write that may not wait. It can only take
   // the queue away from what the paths' own rules allow.
   queue?: boolean;
+  // what the page worked out from the body it sends (a bill's total), for the
+  // record that stands in for a create while it waits on this computer
+  local?: Record<string, unknown>;
 }
 
 // A write's answer and whether it only waits on this device.
@@ -218,6 +222,7 @@ async function keepForLater(
   path: string,
   body: unknown,
   key: string,
+  local?: Record<string, unknown>,
 ): Promise<unknown> {
   if (isDeferredOnly(path)) {
     const { item, merged } = enqueueOrMerge(token, method, path, body, { key });
@@ -260,13 +265,22 @@ async function keepForLater(
   if (merged && method === "POST") {
     throw new OfflineDuplicateError(item.label, item.id, localResults.get(item.id) ?? null);
   }
-  const result = applyLocalMutation(token, method, path, body, {
-    provisionalId: item.provisionalId ?? provisionalId,
-    isOffline: true,
-  }).result;
+  let result: unknown = null;
+  const touched = cachePathsTouchedBy(() => {
+    result = applyLocalMutation(token, method, path, body, {
+      provisionalId: item.provisionalId ?? provisionalId,
+      isOffline: true,
+      local,
+    }).result;
+  });
+  // an edit the server refuses when the queue is sent must not stay in the
+  // cached lists: those are read again once the queue has gone
+  if (method === "PATCH" || method === "PUT") offlineEditPaths.set(item.id, [...new Set([...(offlineEditPaths.get(item.id) ?? []), ...touched])]);
   localResults.set(item.id, result);
   return result;
 }
+
+const offlineEditPaths = new Map<string, string[]>();
 
 // ---- reading offline -------------------------------------------------------------------------
 
@@ -329,7 +343,7 @@ async function request(path: string, options: ApiRequestOptions, seen: { queued:
   };
 
   if (write && token && queueable && (path.includes("/local-") || (!form && refersToLocal(body)))) {
-    return queueOfflineWrite(token, write, path, body, key);
+    return queueOfflineWrite(token, write, path, body, key, options.local);
   }
 
   if (isDeviceOffline()) {
@@ -338,7 +352,7 @@ async function request(path: string, options: ApiRequestOptions, seen: { queued:
       if (cached !== NOTHING) return cached;
       missed(path, TEXT_OFFLINE_NOT_OPENED);
     }
-    if (queueable) return queueOfflineWrite(token, write, path, body, key);
+    if (queueable) return queueOfflineWrite(token, write, path, body, key, options.local);
     throw new TypeError(TEXT_DEVICE_OFFLINE);
   }
 
@@ -367,7 +381,7 @@ async function request(path: string, options: ApiRequestOptions, seen: { queued:
       if (cached !== NOTHING) return cached;
       missed(path, TEXT_NO_CONNECTION_NOT_OPENED);
     }
-    if (queueable) return queueOfflineWrite(token, write, path, body, key);
+    if (queueable) return queueOfflineWrite(token, write, path, body, key, options.local);
     if (ctrl.signal.aborted) throw new TypeError(TEXT_TIMED_OUT);
     throw err;
   }
@@ -381,7 +395,7 @@ async function request(path: string, options: ApiRequestOptions, seen: { queued:
       const cached = await offlineRead(token, path).catch(() => NOTHING);
       if (cached !== NOTHING) return cached;
     }
-    if (write && temporary && queueable) return queueOfflineWrite(token, write, path, body, key);
+    if (write && temporary && queueable) return queueOfflineWrite(token, write, path, body, key, options.local);
     let text = "";
     try {
       text = await res.text();
@@ -394,7 +408,7 @@ async function request(path: string, options: ApiRequestOptions, seen: { queued:
       undoShown();
       fireWindowEvent("vek:workspace-changed");
     }
-    throw new ApiRequestError(message, res.status);
+    throw new ApiRequestError(message, res.status, detailOf(text));
   }
 
   if (res.status === 204) {
@@ -474,6 +488,7 @@ async function sendItem(item: OfflineQueueItem, token: string): Promise<SendOutc
 }
 
 function accepted(item: OfflineQueueItem, token: string, answer: unknown): void {
+  offlineEditPaths.delete(item.id);
   dropOfflinePhoto(item.id);
   removeOfflineSyncItem(item.id);
   if (item.provisionalId && isRecord(answer) && typeof answer.id === "string") {
@@ -501,6 +516,7 @@ async function drainOnce(): Promise<void> {
   }
   patchOfflineSyncState({ isOnline: true, isSyncing: true, lastError: null });
   const tried = new Set<string>();
+  const reread = new Set<string>();
   for (;;) {
     const token = getWebToken();
     const item = ownPending(token).find((i) => !tried.has(i.id));
@@ -535,12 +551,17 @@ async function drainOnce(): Promise<void> {
       const text = out.text;
       updateOfflineSyncItem(item.id, (i) => ({ ...i, status: "failed", lastError: text }));
       patchOfflineSyncState({ lastError: `${item.label} needs attention: ${text}` });
+      for (const p of offlineEditPaths.get(item.id) ?? []) reread.add(p);
+      offlineEditPaths.delete(item.id);
       continue;
     }
     patchOfflineSyncState({ lastError: `${item.label} is waiting for the server.` });
     break;
   }
   if (ownPending(getWebToken()).length === 0) mirrorQueueDrained();
+  // the server's own copy replaces what a refused edit changed here
+  for (const p of reread) await request(p, {}, null).catch(() => undefined);
+  if (reread.size > 0) fireWindowEvent("vek:workspace-changed");
   patchOfflineSyncState({ isOnline: env.browserOnline(), isSyncing: false, lastSyncAt: nowIso() });
 }
 

@@ -2,11 +2,15 @@
 
 export class ApiRequestError extends Error {
   readonly status: number;
+  // the server's own reason (its answer's "detail"), null when it gave none:
+  // the message then is only the status text or the client's generic words
+  readonly detail: string | null;
   // status 0: no answer (offline or no connection)
-  constructor(message: string, status: number) {
+  constructor(message: string, status: number, detail: string | null = status >= 400 && status < 500 ? message : null) {
     super(message);
     this.name = "ApiRequestError";
     this.status = status;
+    this.detail = detail;
   }
 }
 
@@ -71,6 +75,19 @@ export function detailText(detail: unknown): string {
   if (typeof detail === "string") return detail;
   if (Array.isArray(detail)) return detail.map(detailItemText).join(". ");
   return JSON.stringify(detail) ?? "";
+}
+
+// The reason an error answer's body gives in "detail", or null.
+export function detailOf(text: string): string | null {
+  let body: unknown;
+  try {
+    body = JSON.parse(text);
+  } catch {
+    return null;
+  }
+  if (!isRecord(body) || body.detail === undefined || body.detail === null) return null;
+  const t = detailText(body.detail);
+  return t === "" ? null : t;
 }
 
 // Error message of a non-2xx answer whose body text is `text`.

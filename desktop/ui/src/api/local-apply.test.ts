@@ -330,13 +330,14 @@ const rows: Row[] = [
     after: { "/invoices": [], "/invoices?page=2": { items: [{ id: "i2" }] } },
   },
   {
-    name: "a new bill raises what is owed in the workspace",
+    name: "a new bill written offline owes the total the form worked out, and waits for the server's approval",
     method: "POST",
     path: "/bills",
-    body: { total_minor: 5000, supplier_name: "Acme" },
+    body: { supplier_name: "Acme", lines: [{ description: "Oil", qty: 1, unit_price_minor: 4_237, vat_rate_pct: 18 }] },
+    opts: { local: { total_minor: 5000 } },
     before: { "/bills": [], "/bills/workspace": { outstanding_minor: 1000, bills: [] } },
     after: {
-      "/bills": [{ id: LOCAL("bill"), bill_number: "BILL-100000", status: "unpaid", balance_due_minor: 5000, expense_category_code: "inventory", approval_status: "approved" }],
+      "/bills": [{ id: LOCAL("bill"), bill_number: "BILL-100000", status: "unpaid", total_minor: 5000, amount_paid_minor: 0, balance_due_minor: 5000, expense_category_code: "inventory", approval_status: null, approved_at: null }],
       "/bills/workspace": { outstanding_minor: 6000, bills: [{ bill_number: "BILL-100000" }] },
     },
   },

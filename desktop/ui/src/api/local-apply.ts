@@ -43,6 +43,8 @@ export interface ApplyOptions {
   // false: the cached lists only; the native store hears of the write once it
   // was accepted or queued (an edit shown before it is sent may be refused)
   mirror?: boolean;
+  // figures the page worked out from the body, for a record written offline
+  local?: Record<string, unknown>;
 }
 
 export interface ApplyOutcome {
@@ -431,7 +433,8 @@ const supplierEdit: Rule = (c, m) => {
 
 const billCreate: Rule = (c) => {
   const { id, provisional } = newId(c, "bill");
-  const total = numberOr(c.body.total_minor, 0);
+  // the form sends lines, not a total: the page's own total stands in
+  const total = numberOr(c.opts.local?.total_minor ?? c.body.total_minor, 0);
   const rec: Rec = c.server ?? {
     id,
     business_id: orNull(c.body.business_id ?? activeBusinessId(c.token)),
@@ -444,9 +447,10 @@ const billCreate: Rule = (c) => {
     total_minor: total,
     amount_paid_minor: 0,
     balance_due_minor: total,
-    approval_status: "approved",
+    // approval is the server's to decide
+    approval_status: null,
     approval_note: null,
-    approved_at: c.now,
+    approved_at: null,
     approved_by_user_id: null,
     rejected_at: null,
     rejected_by_user_id: null,

@@ -254,7 +254,9 @@ function overlayCustomers(token: string | null, path: string, items: Rec[], queu
 export function overlayPendingQueue(token: string | null, path: string, answer: unknown): unknown {
   const bare = pathWithoutQuery(path);
   if (bare !== "/products" && bare !== "/customers") return answer;
-  const queue = ownQueue(token);
+  // an edit the server refused is taken back, as one refused online is; a
+  // refused create stays in view until it is discarded or sent again
+  const queue = ownQueue(token).filter((i) => i.status !== "failed" || (i.method !== "PATCH" && i.method !== "PUT"));
   if (queue.length === 0) return answer;
   const items = listItems(answer);
   if (!items) return answer;

@@ -19,7 +19,8 @@ export type Reply = { status: number; json?: unknown; text?: string; contentType
 
 export class FakeServer {
   readonly seen: SeenRequest[] = [];
-  handler: (req: SeenRequest) => Reply = () => ({ status: 404, json: { detail: "Not found" } });
+  // a promised reply is an answer held back until the test lets it go
+  handler: (req: SeenRequest) => Reply | Promise<Reply> = () => ({ status: 404, json: { detail: "Not found" } });
 
   fetch = async (input: string, init: RequestInit): Promise<Response> => {
     const path = input.replace(/^\/v1/, "");
@@ -30,7 +31,7 @@ export class FakeServer {
     else if (init.body instanceof FormData) body = init.body;
     const req: SeenRequest = { method: init.method ?? "GET", path, headers, body };
     this.seen.push(req);
-    const reply = this.handler(req);
+    const reply = await this.handler(req);
     if (reply === "network-error") throw new TypeError("Failed to fetch");
     if (reply === "hang") {
       return new Promise<Response>((_, reject) => {

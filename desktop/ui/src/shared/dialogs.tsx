@@ -63,8 +63,13 @@ export function ModalDialog({ title, onClose, children, wide }: { title: ReactNo
 }
 
 // Runs an action; the dialog closes when it completes and stays open when it fails.
+// A confirmation whose action fails stays open and says why inside itself:
+// the action rejects with the page's failure sentence (or the server's).
+export const DIALOG_FAILED = "That did not work.";
+
 function useRunner(onClose: () => void) {
   const [running, setRunning] = useState(false);
+  const [failure, setFailure] = useState<string | null>(null);
   const alive = useRef(true);
   useEffect(
     () => () => {
@@ -73,17 +78,28 @@ function useRunner(onClose: () => void) {
     [],
   );
   const run = async (action: () => unknown) => {
+    if (running) return;
     setRunning(true);
+    setFailure(null);
     try {
       await action();
       onClose();
-    } catch {
-      // The caller shows its own failure; the dialog stays for another try.
+    } catch (e) {
+      // the dialog stays for another try, with the failure in it
+      if (alive.current) setFailure(e instanceof Error && e.message && !(e instanceof TypeError) ? e.message : DIALOG_FAILED);
     } finally {
       if (alive.current) setRunning(false);
     }
   };
-  return { running, run };
+  return { running, failure, run };
+}
+
+function FailureLine({ text }: { text: string | null }) {
+  return text ? (
+    <p role="alert" style={{ margin: "12px 0 0", color: DANGER }}>
+      {text}
+    </p>
+  ) : null;
 }
 
 export interface ConfirmRequest {
@@ -104,7 +120,7 @@ export function ConfirmDialog({ request, onClose }: { request: ConfirmRequest | 
 function ConfirmCard({ request, onClose }: { request: ConfirmRequest; onClose: () => void }) {
   const titleId = useId();
   const confirmRef = useRef<HTMLButtonElement>(null);
-  const { running, run } = useRunner(onClose);
+  const { running, failure, run } = useRunner(onClose);
   const plain = request.tone === "default";
   useEffect(() => confirmRef.current?.focus(), []);
   return (
@@ -120,6 +136,7 @@ function ConfirmCard({ request, onClose }: { request: ConfirmRequest; onClose: (
           <div style={{ color: "#5c544a" }}>{request.message}</div>
         </div>
       </div>
+      <FailureLine text={failure} />
       <div style={{ display: "flex", justifyContent: "flex-end", gap: 8, marginTop: 18 }}>
         <button type="button" style={buttonBase} onClick={onClose}>
           {request.cancelLabel ?? "Cancel"}
@@ -169,7 +186,7 @@ function ReasonCard({ ask, onClose }: { ask: ReasonRequest; onClose: () => void 
   const [text, setText] = useState(ask.reason?.initial ?? "");
   const fieldRef = useRef<HTMLTextAreaElement>(null);
   const confirmRef = useRef<HTMLButtonElement>(null);
-  const { running, run } = useRunner(onClose);
+  const { running, failure, run } = useRunner(onClose);
   const field = ask.reason ?? null;
   const enough = text.trim().length >= REASON_MIN;
   const canConfirm = !running && (!field || field.optional || enough);
@@ -220,6 +237,7 @@ function ReasonCard({ ask, onClose }: { ask: ReasonRequest; onClose: () => void 
           </p>
         </div>
       ) : null}
+      <FailureLine text={failure} />
       <div style={{ display: "flex", justifyContent: "flex-end", gap: 8, marginTop: 18 }}>
         <button type="button" style={buttonBase} onClick={onClose}>
           Cancel

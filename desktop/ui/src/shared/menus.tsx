@@ -192,7 +192,15 @@ export function openMenuAt(ev: MenuPoint, items: readonly MenuEntry[], title?: s
   activeHost?.open(ev, items, title);
 }
 
-// The system clipboard, else a selected text area copied the old way.
+export class CopyRefusedError extends Error {
+  constructor() {
+    super("The text could not be copied.");
+    this.name = "CopyRefusedError";
+  }
+}
+
+// The system clipboard, else a selected text area copied the old way;
+// rejects when neither copied, so the caller shows its failure line.
 export async function copyText(text: string): Promise<void> {
   try {
     await navigator.clipboard.writeText(text);
@@ -207,11 +215,15 @@ export async function copyText(text: string): Promise<void> {
   area.style.opacity = "0";
   document.body.appendChild(area);
   area.select();
+  let copied = false;
   try {
-    document.execCommand("copy");
+    copied = document.execCommand("copy");
+  } catch {
+    copied = false;
   } finally {
     area.remove();
   }
+  if (!copied) throw new CopyRefusedError();
 }
 
 function firstEnabled(items: readonly MenuEntry[]): number {

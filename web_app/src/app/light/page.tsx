@@ -1,7 +1,6 @@
 // The home page: greeting and today's money, the ask box, shortcuts, what
 // needs the owner, and the latest activity.
 import { useEffect, useState } from "react";
-import { apiRequest } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { PageLink } from "@ui/shared/page-link";
 import { LoadError } from "@ui/shared/widgets";
@@ -13,6 +12,7 @@ import { openWhatsApp } from "@web/lib/page-kit/contact";
 import { askSuggestions, askWendari, comparison, greeting, HOME, pulseDay, reminderMessage, sky, TILE_GROUPS, type ChaseItem, type Dashboard } from "./home-logic";
 import "./home.css";
 import { dateFormat } from "@ui/shared/intl-format";
+import { pageWriteAnswer } from "@web/lib/page-kit/write";
 
 function useClock(): Date {
   const [now, setNow] = useState(() => new Date());
@@ -49,9 +49,9 @@ export default function HomePage() {
 
   const remind = async (item: ChaseItem) => {
     await openWhatsApp(async () => {
-      const a = await apiRequest<{ url?: string }>("/share-links", {
+      const a = await pageWriteAnswer<{ url?: string }>("/share-links", {
         method: "POST",
-        queue: false,
+        queue: "never",
         body: { scope: "invoice_payment", invoice_id: item.invoice_id, expires_in_hours: 336 },
       }).catch(() => null);
       const url = typeof a?.url === "string" ? a.url : null;

@@ -1,5 +1,6 @@
 // The wizard's server calls; none is queued offline (the job lives on the server).
 import { apiRequest } from "@ui/api";
+import { pageWriteAnswer } from "@web/lib/page-kit/write";
 import type { ImportType } from "./import-types";
 import type { ResultRow, StagedRow } from "./files";
 
@@ -41,19 +42,19 @@ export interface RecentImport {
 const job = (id: string) => `/data-imports/${encodeURIComponent(id)}`;
 
 export const upload = (filename: string, content: string, type: ImportType) =>
-  apiRequest<ImportJob>("/data-imports", { method: "POST", body: { filename, content, import_type: type } });
-export const assist = (id: string) => apiRequest<FileCheck>(`${job(id)}/assist`, { method: "POST" });
+  pageWriteAnswer<ImportJob>("/data-imports", { queue: "never", method: "POST", body: { filename, content, import_type: type } });
+export const assist = (id: string) => pageWriteAnswer<FileCheck>(`${job(id)}/assist`, { queue: "never", method: "POST" });
 export const autoClean = (id: string, codes: string[]) =>
-  apiRequest<{ analysis: FileCheck; changes: Record<string, number>; changed_rows: number }>(`${job(id)}/auto-clean`, { method: "POST", body: { codes } });
-export const saveMap = (id: string, map: Record<string, number | null>) => apiRequest(`${job(id)}/map`, { method: "PATCH", body: { column_map: map } });
+  pageWriteAnswer<{ analysis: FileCheck; changes: Record<string, number>; changed_rows: number }>(`${job(id)}/auto-clean`, { queue: "never", method: "POST", body: { codes } });
+export const saveMap = (id: string, map: Record<string, number | null>) => pageWriteAnswer(`${job(id)}/map`, { queue: "never", method: "PATCH", body: { column_map: map } });
 export const reconcile = (id: string, location: string | null) =>
-  apiRequest<ImportJob>(`${job(id)}/reconcile`, { method: "POST", body: { default_money_location_id: location } });
+  pageWriteAnswer<ImportJob>(`${job(id)}/reconcile`, { queue: "never", method: "POST", body: { default_money_location_id: location } });
 export const stagedRows = async (id: string) => (await apiRequest<{ rows: StagedRow[] }>(`${job(id)}/staged-rows?page=1&page_size=500`)).rows ?? [];
 export const saveRow = (id: string, index: number, normalized: Record<string, unknown>, action: StagedRow["action"]) =>
-  apiRequest<StagedRow>(`${job(id)}/staged-rows/${index}`, { method: "PATCH", body: { normalized, action } });
+  pageWriteAnswer<StagedRow>(`${job(id)}/staged-rows/${index}`, { queue: "never", method: "PATCH", body: { normalized, action } });
 export const resolveCategory = (id: string, source: string, resolution: string) =>
-  apiRequest(`${job(id)}/resolve-category`, { method: "POST", body: { source_category: source, resolution } });
-export const runImport = (id: string, skipErrors: boolean) => apiRequest<ImportJob>(`${job(id)}/import`, { method: "POST", body: { skip_errors: skipErrors } });
+  pageWriteAnswer(`${job(id)}/resolve-category`, { queue: "never", method: "POST", body: { source_category: source, resolution } });
+export const runImport = (id: string, skipErrors: boolean) => pageWriteAnswer<ImportJob>(`${job(id)}/import`, { queue: "never", method: "POST", body: { skip_errors: skipErrors } });
 export const recent = async (type: ImportType, n: number) => {
   const a = await apiRequest<unknown>(`/data-imports?import_type=${type}&_r=${n}`);
   return (Array.isArray(a) ? a : []) as RecentImport[];

@@ -17,7 +17,7 @@ export interface PageUnderTest {
 
 export interface RenderPageOptions {
   path: string;
-  serve: (req: SeenRequest) => Reply | undefined;
+  serve: (req: SeenRequest) => Reply | Promise<Reply> | undefined;
   role?: string;
   business?: string;
   modules?: string[];

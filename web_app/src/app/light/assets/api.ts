@@ -1,13 +1,13 @@
 // The asset register's server calls.
-import { apiWrite } from "@ui/api";
 import type { Asset } from "./assets-logic";
+import { pageWrite } from "@web/lib/page-kit/write";
 
 const at = (id: string) => `/assets/${encodeURIComponent(id)}`;
 
-export const createAsset = (body: Record<string, unknown>) => apiWrite<Asset>("/assets", { method: "POST", body });
-export const saveAsset = (id: string, body: Record<string, unknown>) => apiWrite<Asset>(at(id), { method: "PATCH", body });
-export const setAssetActive = (id: string, active: boolean) => apiWrite<Asset>(at(id), { method: "PATCH", body: { is_active: active } });
-export const deleteAsset = (id: string) => apiWrite<unknown>(at(id), { method: "DELETE" });
+export const createAsset = (body: Record<string, unknown>) => pageWrite<Asset>("/assets", { queue: "never", method: "POST", body });
+export const saveAsset = (id: string, body: Record<string, unknown>) => pageWrite<Asset>(at(id), { queue: "never", method: "PATCH", body });
+export const setAssetActive = (id: string, active: boolean) => pageWrite<Asset>(at(id), { queue: "never", method: "PATCH", body: { is_active: active } });
+export const deleteAsset = (id: string) => pageWrite<unknown>(at(id), { queue: "never", method: "DELETE" });
 // A journal the server works out: it needs the server, never kept for later.
 export const postDepreciation = (id: string) =>
-  apiWrite<unknown>(`/journals/assets/${encodeURIComponent(id)}/depreciation`, { method: "POST", queue: false });
+  pageWrite<unknown>(`/journals/assets/${encodeURIComponent(id)}/depreciation`, { method: "POST", queue: "never" });

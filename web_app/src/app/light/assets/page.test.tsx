@@ -137,6 +137,20 @@ describe("asset register", () => {
     expect(screen.getByText("Imported 0 of 10 asset(s). Issues: Row 2: Name taken · Row 3: invalid cost · Row 4: invalid cost (+7 more)")).toBeTruthy();
   });
 
+  it("offline, an import sends nothing, keeps nothing waiting and claims nothing imported", async () => {
+    const s = server();
+    const p = await open(s);
+    p.page.online.value = false;
+    const file = new File(["Asset Name,Purchase Price\nVan,1200\nDesk,300"], "assets.csv", { type: "text/csv" });
+    fireEvent.change(screen.getByLabelText("CSV file to import"), { target: { files: [file] } });
+    await p.settle();
+    await p.settle();
+    expect(s.sent).toEqual([]);
+    expect(screen.getByText(/^Imported 0 of 2 .*Row 2: You are offline/)).toBeTruthy();
+    const { readOfflineSyncQueue } = await import("@ui/api");
+    expect(readOfflineSyncQueue()).toEqual([]);
+  });
+
   it("refuses a file without a cost column before sending a row", async () => {
     const s = server();
     const p = await open(s);

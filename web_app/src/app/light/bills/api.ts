@@ -1,7 +1,7 @@
 // The bills page's server calls. Writes may wait on this computer offline
 // (the client's rules); the payment run needs its answer and never waits.
-import { apiWrite } from "@ui/api";
 import type { BillRepeat, Cadence } from "./bill-form/bill-types";
+import { pageWrite } from "@web/lib/page-kit/write";
 
 const bill = (id: string) => `/bills/${encodeURIComponent(id)}`;
 const repeat = (id: string) => `/bills/repeats/${encodeURIComponent(id)}`;
@@ -21,17 +21,17 @@ export interface ScheduleBody {
   note: string | null;
 }
 
-export const payBill = (id: string, body: PaymentBody) => apiWrite<unknown>(`${bill(id)}/payments`, { method: "POST", body });
-export const scheduleBill = (id: string, body: ScheduleBody) => apiWrite<unknown>(`${bill(id)}/payment-schedules`, { method: "POST", body });
-export const runSchedule = (id: string) => apiWrite<unknown>(`${schedule(id)}/run`, { method: "POST", body: {} });
-export const cancelSchedule = (id: string) => apiWrite<unknown>(`${schedule(id)}/cancel`, { method: "POST", body: {} });
-export const approveBill = (id: string) => apiWrite<unknown>(`${bill(id)}/approve`, { method: "POST", body: {} });
-export const rejectBill = (id: string, note: string) => apiWrite<unknown>(`${bill(id)}/reject`, { method: "POST", body: { note } });
-export const voidBill = (id: string, reason: string) => apiWrite<unknown>(`${bill(id)}/void`, { method: "POST", body: { reason } });
-export const restoreBill = (id: string, reason: string | null) => apiWrite<unknown>(`${bill(id)}/restore`, { method: "POST", body: { reason } });
+export const payBill = (id: string, body: PaymentBody) => pageWrite<unknown>(`${bill(id)}/payments`, { queue: "may-queue", method: "POST", body });
+export const scheduleBill = (id: string, body: ScheduleBody) => pageWrite<unknown>(`${bill(id)}/payment-schedules`, { queue: "may-queue", method: "POST", body });
+export const runSchedule = (id: string) => pageWrite<unknown>(`${schedule(id)}/run`, { queue: "may-queue", method: "POST", body: {} });
+export const cancelSchedule = (id: string) => pageWrite<unknown>(`${schedule(id)}/cancel`, { queue: "may-queue", method: "POST", body: {} });
+export const approveBill = (id: string) => pageWrite<unknown>(`${bill(id)}/approve`, { queue: "may-queue", method: "POST", body: {} });
+export const rejectBill = (id: string, note: string) => pageWrite<unknown>(`${bill(id)}/reject`, { queue: "may-queue", method: "POST", body: { note } });
+export const voidBill = (id: string, reason: string) => pageWrite<unknown>(`${bill(id)}/void`, { queue: "may-queue", method: "POST", body: { reason } });
+export const restoreBill = (id: string, reason: string | null) => pageWrite<unknown>(`${bill(id)}/restore`, { queue: "may-queue", method: "POST", body: { reason } });
 export const repeatBill = (id: string, cadence: Cadence, nextIssueAt: string | null) =>
-  apiWrite<BillRepeat>(`${bill(id)}/repeat`, { method: "POST", body: { cadence, next_issue_at: nextIssueAt } });
-export const pauseRepeat = (id: string, reason: string | null) => apiWrite<unknown>(`${repeat(id)}/pause`, { method: "POST", body: { reason } });
-export const resumeRepeat = (id: string, nextIssueAt: string) => apiWrite<unknown>(`${repeat(id)}/resume`, { method: "POST", body: { next_issue_at: nextIssueAt } });
-export const skipRepeat = (id: string) => apiWrite<unknown>(`${repeat(id)}/skip`, { method: "POST", body: {} });
-export const changeRepeat = (id: string, amount: number) => apiWrite<unknown>(repeat(id), { method: "PATCH", body: { amount_minor: amount } });
+  pageWrite<BillRepeat>(`${bill(id)}/repeat`, { queue: "may-queue", method: "POST", body: { cadence, next_issue_at: nextIssueAt } });
+export const pauseRepeat = (id: string, reason: string | null) => pageWrite<unknown>(`${repeat(id)}/pause`, { queue: "may-queue", method: "POST", body: { reason } });
+export const resumeRepeat = (id: string, nextIssueAt: string) => pageWrite<unknown>(`${repeat(id)}/resume`, { queue: "may-queue", method: "POST", body: { next_issue_at: nextIssueAt } });
+export const skipRepeat = (id: string) => pageWrite<unknown>(`${repeat(id)}/skip`, { queue: "may-queue", method: "POST", body: {} });
+export const changeRepeat = (id: string, amount: number) => pageWrite<unknown>(repeat(id), { queue: "may-queue", method: "PATCH", body: { amount_minor: amount } });

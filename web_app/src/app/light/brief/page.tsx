@@ -9,7 +9,7 @@ import { PageHeader } from "@web/lib/page-frame/frame";
 import { usePageData } from "@web/lib/page-frame/page-data";
 import { formatMoneyMinor, shortDateTime } from "@web/lib/page-helpers";
 import { pagePathFor } from "@ui/shared/server-paths";
-import { errorText } from "@web/lib/page-kit/write";
+import { errorText, pageWriteAnswer } from "@web/lib/page-kit/write";
 import { askWendari, earlierMornings, type HistoryItem } from "../home-logic";
 import "../home.css";
 import { BRIEF, QUESTIONS } from "./brief-texts";
@@ -51,7 +51,7 @@ export default function BriefPage() {
   useEffect(() => {
     if (!briefing || briefing.opened_at || opened.current) return;
     opened.current = true;
-    void apiRequest(`/morning-briefing/${encodeURIComponent(briefing.id)}/open`, { method: "POST" }).catch(() => {});
+    void pageWriteAnswer(`/morning-briefing/${encodeURIComponent(briefing.id)}/open`, { queue: "may-queue", method: "POST" }).catch(() => {});
   }, [briefing]);
 
   if (!token) return null;

@@ -1,13 +1,14 @@
 // The page's server calls. Comments, task changes and new tasks may wait on
 // this computer; invitations and everything about an accountant's access show
 // their answer (or change who sees the books), so they never wait.
-import { apiRequest, apiWrite, type WriteAnswer } from "@ui/api";
+import { apiRequest, type WriteAnswer } from "@ui/api";
 import type { ApproveBody } from "./access-logic";
 import type { Task, Thread } from "./collab-types";
+import { pageWrite } from "@web/lib/page-kit/write";
 
 const tx = (id: string) => `/transactions/${encodeURIComponent(id)}`;
 const now = <T>(path: string, method: "POST" | "PATCH" | "DELETE", body?: unknown): Promise<WriteAnswer<T>> =>
-  apiWrite<T>(path, { method, body, queue: false });
+  pageWrite<T>(path, { method, body, queue: "never" });
 
 export const WORKSPACE_PATH = "/collaborators/workspace";
 export const COLLABORATORS_PATH = "/collaborators";
@@ -17,11 +18,11 @@ export const threadPath = (id: string) => `${tx(id)}/collaboration`;
 
 export const getThread = (id: string) => apiRequest<Thread>(threadPath(id));
 export const resolveTask = (transactionId: string, taskId: string, body: object) =>
-  apiWrite<Task>(`${tx(transactionId)}/tasks/${encodeURIComponent(taskId)}/resolve`, { method: "POST", body });
-export const postComment = (transactionId: string, body: object) => apiWrite(`${tx(transactionId)}/comments`, { method: "POST", body });
+  pageWrite<Task>(`${tx(transactionId)}/tasks/${encodeURIComponent(taskId)}/resolve`, { queue: "may-queue", method: "POST", body });
+export const postComment = (transactionId: string, body: object) => pageWrite(`${tx(transactionId)}/comments`, { queue: "may-queue", method: "POST", body });
 export const reassignTask = (transactionId: string, taskId: string, userId: string | null) =>
-  apiWrite<Task>(`${tx(transactionId)}/tasks/${encodeURIComponent(taskId)}/assignment`, { method: "PATCH", body: { assigned_to_user_id: userId } });
-export const addTask = (transactionId: string, body: object) => apiWrite<Task>(`${tx(transactionId)}/tasks`, { method: "POST", body });
+  pageWrite<Task>(`${tx(transactionId)}/tasks/${encodeURIComponent(taskId)}/assignment`, { queue: "may-queue", method: "PATCH", body: { assigned_to_user_id: userId } });
+export const addTask = (transactionId: string, body: object) => pageWrite<Task>(`${tx(transactionId)}/tasks`, { queue: "may-queue", method: "POST", body });
 export const summarize = (transactionId: string) =>
   now<{ summary: string; suggested_actions?: string[] }>(`/collaborators/threads/${encodeURIComponent(transactionId)}/ai-summary`, "POST", {});
 
@@ -47,8 +48,8 @@ export async function listOrEmpty<T>(path: string): Promise<T[]> {
 }
 
 export const MODULE_THREADS_PATH = "/collaborators/module-threads";
-export const approvalComment = (base: string, body: string) => apiWrite(`${base}/comments`, { method: "POST", body: { body, comment_type: "standard" } });
-export const approvalResolve = (base: string, taskId: string) => apiWrite(`${base}/tasks/${encodeURIComponent(taskId)}/resolve`, { method: "POST", body: {} });
+export const approvalComment = (base: string, body: string) => pageWrite(`${base}/comments`, { queue: "may-queue", method: "POST", body: { body, comment_type: "standard" } });
+export const approvalResolve = (base: string, taskId: string) => pageWrite(`${base}/tasks/${encodeURIComponent(taskId)}/resolve`, { queue: "may-queue", method: "POST", body: {} });
 
 export const EXTERNAL_PATH = "/external-threads";
 const ext = (id: string) => `${EXTERNAL_PATH}/${encodeURIComponent(id)}`;

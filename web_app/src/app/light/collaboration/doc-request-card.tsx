@@ -1,12 +1,12 @@
 // One of the accountant's document requests: its files (opened in the file
 // preview), a drop zone for one file at a time, and its conversation.
 import { useRef, useState } from "react";
-import { apiWrite, getWebToken } from "@ui/api";
+import { getWebToken } from "@ui/api";
 import type { PreviewTarget } from "@ui/printable/file-preview";
 import { usePageData } from "@web/lib/page-frame/page-data";
 import { shortDateTime } from "@web/lib/page-helpers";
 import { uploadFile } from "@web/lib/page-kit/upload-file";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import { ACCEPT, refusedBeforeSending, replyPath, type DocumentRequest } from "../documents/documents-logic";
 import {
   DOCS, isWaiting, requestFileLine, requestFilePath, requestFilesPath, requestMessagesPath, requestMeta, uploadFailure,
@@ -53,7 +53,7 @@ export function RequestCard({ request: r, business, lines, onPreview, onSent }: 
     const text = reply.trim();
     if (!text || replying) return;
     setReplying(true);
-    const out = await runWrite(() => apiWrite(requestMessagesPath(r.id), { method: "POST", body: { body: text }, queue: false }), { failed: DOCS.replyFailed });
+    const out = await runWrite(() => pageWrite(requestMessagesPath(r.id), { method: "POST", body: { body: text }, queue: "never" }), { failed: DOCS.replyFailed });
     setReplying(false);
     if (out.kind === "failed") return setReplyError(out.error);
     setReplyError(null);

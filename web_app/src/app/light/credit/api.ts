@@ -1,7 +1,7 @@
 // The credit book's server calls. Entries, limits and new customers may wait
 // on this computer when offline; the client's rules decide.
-import { apiWrite } from "@ui/api";
 import type { EntryAnswer } from "./credit-types";
+import { pageWrite } from "@web/lib/page-kit/write";
 
 export const BOOK_PATH = "/customers/credit";
 const at = (id: string) => `/customers/${encodeURIComponent(id)}`;
@@ -13,9 +13,9 @@ export function creditCustomerOf(path: string): string | null {
   return m ? decodeURIComponent(m[1]!) : null;
 }
 
-export const setLimit = (id: string, limit: number | null) => apiWrite(`${at(id)}/credit-limit`, { method: "PATCH", body: { credit_limit_minor: limit } });
-export const createCustomer = (name: string, phone: string | null) => apiWrite<{ id: string }>("/customers", { method: "POST", body: { name, phone } });
-export const addEntry = (id: string, body: object) => apiWrite<EntryAnswer>(ledgerPath(id), { method: "POST", body });
+export const setLimit = (id: string, limit: number | null) => pageWrite(`${at(id)}/credit-limit`, { queue: "may-queue", method: "PATCH", body: { credit_limit_minor: limit } });
+export const createCustomer = (name: string, phone: string | null) => pageWrite<{ id: string }>("/customers", { queue: "may-queue", method: "POST", body: { name, phone } });
+export const addEntry = (id: string, body: object) => pageWrite<EntryAnswer>(ledgerPath(id), { queue: "may-queue", method: "POST", body });
 export const editEntry = (id: string, entryId: string, body: object) =>
-  apiWrite<EntryAnswer>(`${ledgerPath(id)}/${encodeURIComponent(entryId)}`, { method: "PATCH", body });
-export const removeEntry = (id: string, entryId: string) => apiWrite(`${ledgerPath(id)}/${encodeURIComponent(entryId)}`, { method: "DELETE" });
+  pageWrite<EntryAnswer>(`${ledgerPath(id)}/${encodeURIComponent(entryId)}`, { queue: "may-queue", method: "PATCH", body });
+export const removeEntry = (id: string, entryId: string) => pageWrite(`${ledgerPath(id)}/${encodeURIComponent(entryId)}`, { queue: "may-queue", method: "DELETE" });

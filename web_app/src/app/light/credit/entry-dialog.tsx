@@ -110,14 +110,15 @@ export function EntryDialog({ start, accounts, account, pageCur, onClose, onSave
     if (out.kind === "failed") return setError(out.error);
     const answer = out.data ?? {};
     const old = customer?.balance_minor ?? 0;
-    const payment: PaidReceipt | null = newPayment
+    // a receipt only for a payment the server has; a waiting one gets the notice
+    const payment: PaidReceipt | null = newPayment && out.kind === "saved"
       ? {
           name,
           phone: customer?.phone ?? (newPhone.trim() || null),
           amount_minor: amount,
           currency,
           previous_minor: old,
-          new_minor: out.kind === "saved" && typeof answer.balance_minor === "number" ? answer.balance_minor : Math.max(0, old - amount),
+          new_minor: typeof answer.balance_minor === "number" ? answer.balance_minor : Math.max(0, old - amount),
           reference: answer.reference ?? (reference.trim() || null),
           occurred_at: answer.occurred_at ?? newEntryBody(form).occurred_at ?? null,
           description: description.trim() || null,

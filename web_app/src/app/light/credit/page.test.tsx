@@ -182,7 +182,7 @@ it("asks the assistant, and opens the customer the address names", async () => {
   window.removeEventListener("vek:wendari-ask", asked);
 });
 
-it("offline, keeps a payment on this computer and marks the row; a first load offline names the credit book", async () => {
+it("offline, keeps a payment on this computer with the waiting notice and no receipt, and marks the row; a first load offline names the credit book", async () => {
   const t = await open();
   offline = true;
   t.page.online.value = false;
@@ -190,7 +190,9 @@ it("offline, keeps a payment on this computer and marks the row; a first load of
   fireEvent.change(within(await seen("dialog", "Record payment")).getByRole("textbox", { name: "Amount (UGX) *" }), { target: { value: "1" } });
   fireEvent.click(within(screen.getByRole("dialog")).getByRole("button", { name: "Record payment" }));
   await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull(), WAIT);
-  expect(screen.getByText("Payment recorded:").closest("div")!.textContent).toContain("Remaining balance: UGX 2.");
+  expect(screen.getByText(/saved on this device — it will send itself when you are back online\.$/)).toBeTruthy();
+  expect(screen.queryByText("Payment recorded:")).toBeNull();
+  expect(screen.queryByRole("button", { name: "Print receipt (PDF)" })).toBeNull();
   expect(within(screen.getByRole("button", { name: "Kato" })).getByText("Waiting on this computer")).toBeTruthy();
   // the book still shows from the kept copy
   expect(screen.getByRole("tab", { name: "All (3)" })).toBeTruthy();

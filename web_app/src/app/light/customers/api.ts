@@ -1,15 +1,16 @@
 // The customers page's server calls. Writes go through the web API client,
 // which mirrors them into the desktop's customer table (so the till sees
 // them) and keeps them for later when offline.
-import { apiWrite, type WriteAnswer } from "@ui/api";
+import { type WriteAnswer } from "@ui/api";
 import type { CustomerRow } from "./sheet";
+import { pageWrite } from "@web/lib/page-kit/write";
 
 export function createCustomer(body: unknown): Promise<WriteAnswer<CustomerRow>> {
-  return apiWrite<CustomerRow>("/customers", { method: "POST", body });
+  return pageWrite<CustomerRow>("/customers", { queue: "may-queue", method: "POST", body });
 }
 
 export function patchCustomer(id: string, body: unknown): Promise<WriteAnswer<CustomerRow>> {
-  return apiWrite<CustomerRow>(`/customers/${encodeURIComponent(id)}`, { method: "PATCH", body });
+  return pageWrite<CustomerRow>(`/customers/${encodeURIComponent(id)}`, { queue: "may-queue", method: "PATCH", body });
 }
 
 const EDIT_PATH = /^\/customers\/([^/?]+)$/;

@@ -1,19 +1,19 @@
 // The documents page's calls. Uploads and file reads go straight to the API
 // with the bearer header; sharing, names, folders and removal go through the
 // client, which may keep them for later when offline.
-import { apiWrite } from "@ui/api";
 import { apiFileRequest, saveBlob } from "@web/lib/page-kit/api-file";
 import { filePath, type DocumentFile } from "./documents-logic";
+import { pageWrite } from "@web/lib/page-kit/write";
 
 const at = (id: string) => `/documents/${encodeURIComponent(id)}`;
 
 export const documentsPath = (businessId: string) => `/businesses/${encodeURIComponent(businessId)}/documents`;
 export const REQUESTS_PATH = "/practice/my-document-requests";
 
-export const setShared = (d: DocumentFile) => apiWrite<DocumentFile>(`${at(d.id)}/share`, { method: "POST", body: { shared: !d.shared_with_practice } });
-export const renameDocument = (d: DocumentFile, title: string) => apiWrite<DocumentFile>(at(d.id), { method: "PATCH", body: { title } });
-export const moveDocument = (d: DocumentFile, folder: string) => apiWrite<DocumentFile>(at(d.id), { method: "PATCH", body: { folder } });
-export const removeDocument = (d: DocumentFile) => apiWrite<null>(at(d.id), { method: "DELETE" });
+export const setShared = (d: DocumentFile) => pageWrite<DocumentFile>(`${at(d.id)}/share`, { queue: "may-queue", method: "POST", body: { shared: !d.shared_with_practice } });
+export const renameDocument = (d: DocumentFile, title: string) => pageWrite<DocumentFile>(at(d.id), { queue: "may-queue", method: "PATCH", body: { title } });
+export const moveDocument = (d: DocumentFile, folder: string) => pageWrite<DocumentFile>(at(d.id), { queue: "may-queue", method: "PATCH", body: { folder } });
+export const removeDocument = (d: DocumentFile) => pageWrite<null>(at(d.id), { queue: "may-queue", method: "DELETE" });
 
 // The document a waiting write is for.
 export function documentIdOf(path: string): string | null {

@@ -21,11 +21,11 @@ import {
 import { SortTable } from "./console-table";
 import { leaveTypeWord, type HrEmployee } from "./hr-logic";
 
-export function AccessSection({ people, everybody, profiles, busyId, save, act }: {
+export function AccessSection({ people, everybody, profiles, busy, save, act }: {
   people: readonly HrEmployee[];
   everybody: readonly HrEmployee[];
   profiles: readonly AccessProfile[];
-  busyId: string | null;
+  busy: ReadonlySet<string>;
   save: (f: AccessForm) => Promise<string | null>;
   act: (p: AccessProfile, action: "suspend" | "reactivate" | "revoke") => void;
 }) {
@@ -143,7 +143,7 @@ export function AccessSection({ people, everybody, profiles, busyId, save, act }
       <SortTable
         label="Access register"
         rows={profiles}
-        busyId={busyId}
+        busy={busy}
         menu={menu}
         empty={<p className="vek-muted">{C.notSet}</p>}
         columns={[

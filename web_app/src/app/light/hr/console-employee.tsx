@@ -2,12 +2,12 @@
 // in a dialog, with the next code's preview; a phone or e-mail somebody else
 // has is refused here, before any call.
 import { useEffect, useState, type FormEvent } from "react";
-import { ApiRequestError, apiWrite } from "@ui/api";
+import { ApiRequestError } from "@ui/api";
 import { ModalDialog } from "@ui/shared/dialogs";
 import { useLatest } from "@ui/shared/use-latest";
 import { utcDay } from "@web/lib/page-helpers";
 import { PageMessages } from "@web/lib/page-kit/page-messages";
-import { NEEDS_CONNECTION, errorText, isNoConnection } from "@web/lib/page-kit/write";
+import { NEEDS_CONNECTION, errorText, isNoConnection, pageWrite } from "@web/lib/page-kit/write";
 import { DetailsFields } from "../people/[employeeId]/details-fields";
 import { detailsFormOf, type DetailsForm } from "../people/[employeeId]/edit-logic";
 import { EMPLOYEE, attentionText, codePreviewLine, type ConsoleWorkspace } from "./console-logic";
@@ -43,7 +43,7 @@ export function EmployeeDialog({ w, person, currency, onDone, onClose }: { w: Co
     setNotice(null);
     try {
       const path = editing ? `/hr/employees/${encodeURIComponent(editing.id)}` : "/hr/employees";
-      await apiWrite(path, { method: editing ? "PATCH" : "POST", body: out.body, queue: false });
+      await pageWrite(path, { method: editing ? "PATCH" : "POST", body: out.body, queue: "never" });
       setNotice(editing ? EMPLOYEE.updated : EMPLOYEE.created);
       if (!editing) setF(newEmployeeForm(utcDay(new Date())));
       onDone();

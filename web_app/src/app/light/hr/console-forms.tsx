@@ -1,12 +1,11 @@
 // One dialog for every console form: the fields its spec lists, the error and
 // notice at its top, a busy button, and closing 900 ms after a success.
 import { useEffect, useId, useState, type FormEvent } from "react";
-import { apiWrite } from "@ui/api";
 import { ModalDialog } from "@ui/shared/dialogs";
 import { useLatest } from "@ui/shared/use-latest";
 import { utcDay } from "@web/lib/page-helpers";
 import { PageMessages } from "@web/lib/page-kit/page-messages";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import { C } from "./console-logic";
 import { missingField, missingText, type Field, type FormSpec, type Values } from "./console-forms-logic";
 import type { HrEmployee } from "./hr-logic";
@@ -99,7 +98,7 @@ export function ConsoleForm({ spec, choices, onDone, onClose }: { spec: FormSpec
     setSaving(true);
     setError(null);
     setNotice(null);
-    const out = await runWrite(() => apiWrite(spec.path(values), { method: spec.method, body: spec.body(values, { currency: choices.currency }), queue: false }), { failed: spec.failed });
+    const out = await runWrite(() => pageWrite(spec.path(values), { method: spec.method, body: spec.body(values, { currency: choices.currency }), queue: "never" }), { failed: spec.failed });
     setSaving(false);
     if (out.kind === "failed") return setError(out.error);
     setNotice(spec.done);

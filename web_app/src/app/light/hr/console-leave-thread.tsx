@@ -1,10 +1,9 @@
 // The Operations section's leave queue: each waiting request can open its
 // discussion thread, read the comments and add one.
 import { useState, type FormEvent } from "react";
-import { apiWrite } from "@ui/api";
 import { useBusinessData, type PageAccount } from "@web/lib/page-kit/data";
 import { PageMessages } from "@web/lib/page-kit/page-messages";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import { consoleDate } from "./console-logic";
 import { THREAD, commentBody, commentPath, readThread, threadPath, type ThreadComment } from "./console-operations-logic";
 import { requestLines, type LeaveRequest } from "./hr-logic";
@@ -64,7 +63,7 @@ function LeaveThread({ account, leaveId }: { account: PageAccount; leaveId: stri
     const body = commentBody(typed);
     if (!body || busy) return;
     setBusy(true);
-    const out = await runWrite(() => apiWrite<unknown>(commentPath(leaveId), { method: "POST", body, queue: false }), { failed: THREAD.postFailed });
+    const out = await runWrite(() => pageWrite<unknown>(commentPath(leaveId), { method: "POST", body, queue: "never" }), { failed: THREAD.postFailed });
     setBusy(false);
     if (out.kind !== "saved") return setError(out.kind === "failed" ? out.error : THREAD.postFailed);
     // the answer is the whole thread

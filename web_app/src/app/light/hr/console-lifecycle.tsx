@@ -11,7 +11,7 @@ export interface RecordActions {
   download: (d: ConsoleDocument) => void;
   addChecklist: () => void;
   open: (form: RecordFormId) => void;
-  busyId: string | null;
+  busy: ReadonlySet<string>;
 }
 
 export function Lifecycle({ w, ids, act }: { w: ConsoleWorkspace; ids: ReadonlySet<string>; act: RecordActions }) {
@@ -36,7 +36,7 @@ export function Lifecycle({ w, ids, act }: { w: ConsoleWorkspace; ids: ReadonlyS
                     <span>{c.title}</span>
                     <small className="vek-muted">{c.employee_name ?? ""}</small>
                   </span>
-                  <button type="button" aria-pressed={done} title={done ? "Reopen" : "Mark done"} disabled={act.busyId === c.id} onClick={() => act.toggleChecklist(c.id, !done)}>
+                  <button type="button" aria-pressed={done} title={done ? "Reopen" : "Mark done"} disabled={act.busy.has(c.id)} onClick={() => act.toggleChecklist(c.id, !done)}>
                     {checklistWord(c.status)}
                   </button>
                 </li>
@@ -58,7 +58,7 @@ export function Lifecycle({ w, ids, act }: { w: ConsoleWorkspace; ids: ReadonlyS
                 <span>{documentName(d)}</span>
                 <small className="vek-muted">{d.employee_name ?? ""}</small>
               </span>
-              <button type="button" disabled={act.busyId === d.id} onClick={() => act.download(d)}>
+              <button type="button" disabled={act.busy.has(d.id)} onClick={() => act.download(d)}>
                 Download
               </button>
             </li>
@@ -84,7 +84,7 @@ export function Lifecycle({ w, ids, act }: { w: ConsoleWorkspace; ids: ReadonlyS
                 {a.status === "returned" ? (
                   <span className="vek-hr-badge">{assetWord(a.status)}</span>
                 ) : (
-                  <button type="button" disabled={act.busyId === a.id} onClick={() => act.returnAsset(a.id)}>
+                  <button type="button" disabled={act.busy.has(a.id)} onClick={() => act.returnAsset(a.id)}>
                     Return
                   </button>
                 )}

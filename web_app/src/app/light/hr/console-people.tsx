@@ -26,7 +26,7 @@ export interface PeopleActions {
   offboard: (e: HrEmployee, ask: boolean) => void;
   addFirst: () => void;
   records: RecordActions;
-  busyId: string | null;
+  busy: ReadonlySet<string>;
 }
 
 export function PeopleSection({ w, mode, setMode, people, ids, act }: {
@@ -80,7 +80,7 @@ function EmployeeSetup({ w, people, act }: { w: ConsoleWorkspace; people: readon
     <SortTable
       label="Employees"
       rows={people}
-      busyId={act.busyId}
+      busy={act.busy}
       menu={menu}
       empty={<p className="vek-muted">{C.noMatch}</p>}
       columns={[

@@ -51,7 +51,7 @@ export function RecordsTables({ w, ids, dept, act }: { w: ConsoleWorkspace; ids:
           <SortTable
             label="Checklists"
             rows={scoped(w.checklists, ids)}
-            busyId={act.busyId}
+            busy={act.busy}
             menu={checklistMenu}
             empty={none("No checklist items.")}
             columns={[
@@ -68,7 +68,7 @@ export function RecordsTables({ w, ids, dept, act }: { w: ConsoleWorkspace; ids:
           <SortTable
             label="Documents"
             rows={docs}
-            busyId={act.busyId}
+            busy={act.busy}
             menu={documentMenu}
             empty={none("No documents on file.")}
             columns={[
@@ -114,7 +114,7 @@ export function RecordsTables({ w, ids, dept, act }: { w: ConsoleWorkspace; ids:
       <SortTable
         label="Assets and accountability"
         rows={assets}
-        busyId={act.busyId}
+        busy={act.busy}
         menu={assetMenu}
         empty={none("No assets issued.")}
         columns={[

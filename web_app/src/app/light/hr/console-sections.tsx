@@ -22,9 +22,9 @@ import { LocationCoverage } from "./console-planning";
 import { SortTable } from "./console-table";
 import { isCurrent, leaveTypeWord, requestLines, type HrEmployee } from "./hr-logic";
 
-export function StructureSection({ w, busyId, savePrefix, toggle }: {
+export function StructureSection({ w, busy, savePrefix, toggle }: {
   w: ConsoleWorkspace;
-  busyId: string | null;
+  busy: ReadonlySet<string>;
   savePrefix: (prefix: string) => Promise<boolean>;
   toggle: (kind: "department" | "role", id: string, active: boolean) => void;
 }) {
@@ -56,7 +56,7 @@ export function StructureSection({ w, busyId, savePrefix, toggle }: {
         <SortTable
           label="Departments"
           rows={w.departmentsFull}
-          busyId={busyId}
+          busy={busy}
           menu={menu("department")}
           columns={[
             { key: "name", label: "Department", value: (d) => d.name },
@@ -67,7 +67,7 @@ export function StructureSection({ w, busyId, savePrefix, toggle }: {
         <SortTable
           label="Job roles"
           rows={w.job_roles}
-          busyId={busyId}
+          busy={busy}
           menu={menu("role")}
           columns={[
             { key: "title", label: "Role", value: (r) => r.title },
@@ -139,7 +139,7 @@ export function PoliciesSection({ w, ids, choices, reload }: { w: ConsoleWorkspa
 }
 
 // One kind of request, every one waiting (the approvals lane shows only the first few).
-function RequestList({ title, items, busyId, decide }: { title: string; items: QueueItem[]; busyId: string | null; decide: (item: QueueItem, approve: boolean) => void }) {
+function RequestList({ title, items, busy, decide }: { title: string; items: QueueItem[]; busy: ReadonlySet<string>; decide: (item: QueueItem, approve: boolean) => void }) {
   return (
     <section aria-label={title}>
       <h3>{title}</h3>
@@ -148,7 +148,7 @@ function RequestList({ title, items, busyId, decide }: { title: string; items: Q
       ) : (
         <ul className="vek-hr-list">
           {items.map((item) => (
-            <QueueRow key={`${item.kind}:${item.row.id}`} item={item} busyId={busyId} decide={decide} />
+            <QueueRow key={`${item.kind}:${item.row.id}`} item={item} busy={busy} decide={decide} />
           ))}
         </ul>
       )}
@@ -156,7 +156,7 @@ function RequestList({ title, items, busyId, decide }: { title: string; items: Q
   );
 }
 
-function QueueRow({ item, busyId, decide }: { item: QueueItem; busyId: string | null; decide: (item: QueueItem, approve: boolean) => void }) {
+function QueueRow({ item, busy, decide }: { item: QueueItem; busy: ReadonlySet<string>; decide: (item: QueueItem, approve: boolean) => void }) {
   const key = `${item.kind}:${item.row.id}`;
   return (
     <li className="vek-hr-row">
@@ -165,10 +165,10 @@ function QueueRow({ item, busyId, decide }: { item: QueueItem; busyId: string | 
         <small className="vek-muted">{requestLines(item)[1]}</small>
       </span>
       <span className="vek-hr-actions">
-        <button type="button" disabled={busyId === key} onClick={() => decide(item, true)}>
+        <button type="button" disabled={busy.has(key)} onClick={() => decide(item, true)}>
           Approve
         </button>
-        <button type="button" disabled={busyId === key} onClick={() => decide(item, false)}>
+        <button type="button" disabled={busy.has(key)} onClick={() => decide(item, false)}>
           Reject
         </button>
       </span>
@@ -176,13 +176,13 @@ function QueueRow({ item, busyId, decide }: { item: QueueItem; busyId: string | 
   );
 }
 
-export function OperationsSection({ w, people, ids, dept, queue, busyId, decide, confirm, offboard, today }: {
+export function OperationsSection({ w, people, ids, dept, queue, busy, decide, confirm, offboard, today }: {
   w: ConsoleWorkspace;
   people: readonly HrEmployee[];
   ids: ReadonlySet<string>;
   dept: string;
   queue: QueueItem[];
-  busyId: string | null;
+  busy: ReadonlySet<string>;
   decide: (item: QueueItem, approve: boolean) => void;
   confirm: (e: HrEmployee) => void;
   offboard: (e: HrEmployee, ask: boolean) => void;
@@ -208,7 +208,7 @@ export function OperationsSection({ w, people, ids, dept, queue, busyId, decide,
           ) : (
             <ul className="vek-hr-list">
               {queue.slice(0, 6).map((item) => (
-                <QueueRow key={`${item.kind}:${item.row.id}`} item={item} busyId={busyId} decide={decide} />
+                <QueueRow key={`${item.kind}:${item.row.id}`} item={item} busy={busy} decide={decide} />
               ))}
             </ul>
           )}
@@ -246,8 +246,8 @@ export function OperationsSection({ w, people, ids, dept, queue, busyId, decide,
         </section>
       </div>
       <div className="vek-hrc-two">
-        <RequestList title="Attendance corrections" items={queue.filter((q) => q.kind === "correction")} busyId={busyId} decide={decide} />
-        <RequestList title="Shift swap requests" items={queue.filter((q) => q.kind === "swap")} busyId={busyId} decide={decide} />
+        <RequestList title="Attendance corrections" items={queue.filter((q) => q.kind === "correction")} busy={busy} decide={decide} />
+        <RequestList title="Shift swap requests" items={queue.filter((q) => q.kind === "swap")} busy={busy} decide={decide} />
       </div>
       <h3>Employee directory</h3>
       <ul className="vek-hr-list" aria-label="Employee directory">
@@ -268,11 +268,11 @@ export function OperationsSection({ w, people, ids, dept, queue, busyId, decide,
               {isCurrent(e) ? (
                 <span className="vek-hr-actions">
                   {e.confirmation_status !== "confirmed" && e.employment_status === "active" ? (
-                    <button type="button" disabled={busyId === e.id} onClick={() => confirm(e)}>
+                    <button type="button" disabled={busy.has(e.id)} onClick={() => confirm(e)}>
                       Confirm employment
                     </button>
                   ) : null}
-                  <button type="button" disabled={busyId === e.id} onClick={() => offboard(e, false)}>
+                  <button type="button" disabled={busy.has(e.id)} onClick={() => offboard(e, false)}>
                     {e.employment_status === "offboarding" ? "Complete offboarding" : "Start offboarding"}
                   </button>
                 </span>

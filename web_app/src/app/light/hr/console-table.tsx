@@ -12,12 +12,12 @@ export interface Column<R> {
   cell?: (r: R) => ReactNode;
 }
 
-export function SortTable<R extends { id: string }>({ label, rows, columns, menu, busyId, empty }: {
+export function SortTable<R extends { id: string }>({ label, rows, columns, menu, busy, empty }: {
   label: string;
   rows: readonly R[];
   columns: ReadonlyArray<Column<R>>;
   menu?: (r: R) => MenuEntry[];
-  busyId?: string | null;
+  busy?: ReadonlySet<string>;
   empty?: ReactNode;
 }) {
   const [sort, setSort] = useState<SortState | null>(null);
@@ -50,8 +50,8 @@ export function SortTable<R extends { id: string }>({ label, rows, columns, menu
             {menu ? (
               <td className="vek-hrc-menu-cell">
                 {menu(r).length > 0 ? (
-                  <button type="button" aria-haspopup="menu" aria-label={C.rowMenu} title={C.rowMenu} disabled={busyId === r.id} onClick={(e) => openMenuAt(e, menu(r), C.rowMenu)}>
-                    {busyId === r.id ? C.rowBusy : "⋯"}
+                  <button type="button" aria-haspopup="menu" aria-label={C.rowMenu} title={C.rowMenu} disabled={busy?.has(r.id)} onClick={(e) => openMenuAt(e, menu(r), C.rowMenu)}>
+                    {busy?.has(r.id) ? C.rowBusy : "⋯"}
                   </button>
                 ) : null}
               </td>

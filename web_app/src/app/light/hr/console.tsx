@@ -2,7 +2,6 @@
 // section. Every answer it shows comes from the server, so writes are never kept
 // for later.
 import { useMemo, useState } from "react";
-import { apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { ConfirmDialog, type ConfirmRequest } from "@ui/shared/dialogs";
 import { PageLink } from "@ui/shared/page-link";
@@ -11,11 +10,12 @@ import { LoadError } from "@ui/shared/widgets";
 import { ImportButton } from "@web/lib/import/import-button";
 import { utcDay } from "@web/lib/page-helpers";
 import { PageHeader } from "@web/lib/page-frame/frame";
+import { useBusyKeys } from "@web/lib/page-kit/busy-keys";
 import { useBusiness, useBusinessData } from "@web/lib/page-kit/data";
 import { useNotice } from "@web/lib/page-kit/notice";
 import { PageMessages } from "@web/lib/page-kit/page-messages";
 import { usePageRole } from "@web/lib/page-kit/role";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import { AccessSection } from "./console-access";
 import { LeaveCalendar } from "./console-calendar";
 import { EmployeeDialog } from "./console-employee";
@@ -71,7 +71,7 @@ export function HrConsole({ route }: { route: ConsoleRoute }) {
   const [recordForm, setRecordForm] = useState<RecordFormId | null>(null);
   const [editing, setEditing] = useState<Editing>(null);
   const [ask, setAsk] = useState<ConfirmRequest | null>(null);
-  const [busy, setBusy] = useState<string | null>(null);
+  const rows = useBusyKeys();
   const [error, setError] = useState<string | null>(null);
   const [notice, setNotice, faded] = useNotice();
 
@@ -91,9 +91,8 @@ export function HrConsole({ route }: { route: ConsoleRoute }) {
 
   // One write: its busy mark, its notice or error, and a reload on success.
   const write = async (key: string, path: string, method: "POST" | "PATCH" | "PUT", body: unknown, done: string, failed: string): Promise<string | null> => {
-    setBusy(key);
-    const out = await runWrite(() => apiWrite(path, { method, body, queue: false }), { failed });
-    setBusy(null);
+    const out = await rows.run(key, () => runWrite(() => pageWrite(path, { method, body, queue: "never" }), { failed }));
+    if (out === null) return null;
     if (out.kind === "failed") {
       setError(out.error);
       setNotice(null);
@@ -128,9 +127,8 @@ export function HrConsole({ route }: { route: ConsoleRoute }) {
 
   const rowWrite = (id: string, r: RowWrite) => void write(id, r.path, r.method, r.body, r.done, r.failed);
   const download = (d: ConsoleDocument) => {
-    setBusy(d.id);
-    void downloadDocument(d).then((saved) => {
-      setBusy(null);
+    void rows.run(d.id, () => downloadDocument(d)).then((saved) => {
+      if (saved === null) return;
       setError(saved ? null : DOWNLOAD.failed);
       setNotice(saved ? DOWNLOAD.done : null);
     });
@@ -142,7 +140,7 @@ export function HrConsole({ route }: { route: ConsoleRoute }) {
     download,
     addChecklist: () => setForm("checklist"),
     open: setRecordForm,
-    busyId: busy,
+    busy: rows.keys,
   };
 
   const toggleStructure = (kind: "department" | "role", id: string, active: boolean) =>
@@ -219,19 +217,19 @@ export function HrConsole({ route }: { route: ConsoleRoute }) {
                   offboard,
                   addFirst: () => setEditing({ person: null }),
                   records,
-                  busyId: busy,
+                  busy: rows.keys,
                 }}
               />
           ) : null}
-          {section === "Structure" ? <StructureSection w={w} busyId={busy} savePrefix={savePrefix} toggle={toggleStructure} /> : null}
+          {section === "Structure" ? <StructureSection w={w} busy={rows.keys} savePrefix={savePrefix} toggle={toggleStructure} /> : null}
           {section === "Policies" ? <PoliciesSection w={w} ids={ids} choices={choices} reload={page.reload} /> : null}
           {section === "Policies" ? <LeaveCalendar w={w} ids={ids} dept={dept} today={today} /> : null}
           {section === "Operations" ? (
-            <OperationsSection w={w} people={people} ids={ids} dept={dept} queue={queue} busyId={busy} decide={decide} confirm={confirmProbation} offboard={offboard} today={today} />
+            <OperationsSection w={w} people={people} ids={ids} dept={dept} queue={queue} busy={rows.keys} decide={decide} confirm={confirmProbation} offboard={offboard} today={today} />
           ) : null}
           {section === "Operations" ? <OperationsExtras account={auth} w={w} ids={ids} dept={dept} people={people} queue={queue} today={today} schedule={() => setForm("shift")} /> : null}
           {section === "Operations" ? <RecordsTables w={w} ids={ids} dept={dept} act={records} /> : null}
-          {section === "Access" ? <AccessSection people={people} everybody={everybody} profiles={profiles} busyId={busy} save={saveAccess} act={accessAct} /> : null}
+          {section === "Access" ? <AccessSection people={people} everybody={everybody} profiles={profiles} busy={rows.keys} save={saveAccess} act={accessAct} /> : null}
         </div>
       )}
       {form ? <ConsoleFormDialog spec={FORMS[form]} choices={choices} onDone={page.reload} onClose={() => setForm(null)} /> : null}

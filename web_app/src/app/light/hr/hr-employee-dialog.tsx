@@ -1,10 +1,9 @@
 // HR home's "Add employee" / "Edit employee": the employee file's form in a dialog.
 import { useState, type FormEvent } from "react";
-import { apiWrite } from "@ui/api";
 import { ModalDialog } from "@ui/shared/dialogs";
 import { utcDay } from "@web/lib/page-helpers";
 import { PageMessages } from "@web/lib/page-kit/page-messages";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import { DetailsFields } from "../people/[employeeId]/details-fields";
 import { detailsFormOf, type DetailsForm } from "../people/[employeeId]/edit-logic";
 import { fileEmployeeOf, managerChoices, newEmployeeForm } from "./console-records-logic";
@@ -34,7 +33,7 @@ export function HomeEmployeeDialog({ w, person, currency, onSaved, onClose }: {
     if ("error" in out) return setError(out.error);
     setSaving(true);
     setError(null);
-    const done = await runWrite(() => apiWrite(employeeWritePath(person), { method: person ? "PATCH" : "POST", body: out.body, queue: false }), { failed: HOME_EMPLOYEE.failed });
+    const done = await runWrite(() => pageWrite(employeeWritePath(person), { method: person ? "PATCH" : "POST", body: out.body, queue: "never" }), { failed: HOME_EMPLOYEE.failed });
     setSaving(false);
     if (done.kind === "failed") return setError(done.error);
     onSaved(person ? HOME_EMPLOYEE.updated : HOME_EMPLOYEE.added);

@@ -1,11 +1,10 @@
 // A person's drawer on HR home: their facts, time off, documents, onboarding
 // tasks, benefits and assets.
 import { useState } from "react";
-import { apiWrite } from "@ui/api";
 import { PageLink } from "@ui/shared/page-link";
 import { nameInitials } from "@web/lib/page-kit/name-initials";
 import { SidePanel } from "@web/lib/page-kit/side-panel";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import { HOME_EMPLOYEE } from "./hr-employee-logic";
 import {
   HR, PROFILE, badgeOf, balanceText, homeLeaveLine, leaveTypeWord, newTaskBody, onboardingProgress, overviewFacts, type HrEmployee, type ProfileTab, type Workspace,
@@ -30,7 +29,7 @@ export function HrProfile({ w, person, onClose, onRecord, onEdit, manageHref, on
 
   const write = async (path: string, method: "POST" | "PATCH", body: unknown) => {
     setBusy(true);
-    const out = await runWrite(() => apiWrite(path, { method, body, queue: false }), { failed: PROFILE.taskFailed });
+    const out = await runWrite(() => pageWrite(path, { method, body, queue: "never" }), { failed: PROFILE.taskFailed });
     setBusy(false);
     onChanged(out.kind === "failed" ? out.error : null);
     return out.kind !== "failed";

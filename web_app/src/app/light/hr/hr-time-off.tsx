@@ -1,9 +1,8 @@
 // The time-off month and the dialog that records time off.
 import { useState } from "react";
-import { apiWrite } from "@ui/api";
 import { ModalDialog } from "@ui/shared/dialogs";
 import { utcDay } from "@web/lib/page-helpers";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import {
   HR, LEAVE_TYPES, TIME_OFF, firstName, isCurrent, leaveTypeWord, monthGrid, monthTitle, offOn, shiftMonth, timeOffBody, timeOffDays, timeOffDaysText,
   timeOffDoneText, type Workspace,
@@ -73,7 +72,7 @@ export function RecordTimeOffDialog({ w, now, onClose, onDone }: { w: Workspace;
     if ("error" in built) return setError(built.error);
     setSaving(true);
     setError(null);
-    const out = await runWrite(() => apiWrite("/hr/leave-requests", { method: "POST", body: built.body, queue: false }), { failed: TIME_OFF.failed });
+    const out = await runWrite(() => pageWrite("/hr/leave-requests", { method: "POST", body: built.body, queue: "never" }), { failed: TIME_OFF.failed });
     setSaving(false);
     if (out.kind === "failed") return setError(out.error);
     onDone(timeOffDoneText(days));

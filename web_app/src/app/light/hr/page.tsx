@@ -1,6 +1,5 @@
 // HR home: what waits on you, the team, the org chart, time off and requests.
 import { useMemo, useState } from "react";
-import { apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { PageLink } from "@ui/shared/page-link";
 import { peoplePath } from "@ui/shared/router";
@@ -9,7 +8,7 @@ import { PageHeader } from "@web/lib/page-frame/frame";
 import { useBusiness, useBusinessData } from "@web/lib/page-kit/data";
 import { useNotice } from "@web/lib/page-kit/notice";
 import { PageMessages } from "@web/lib/page-kit/page-messages";
-import { NEEDS_CONNECTION, isNoConnection } from "@web/lib/page-kit/write";
+import { NEEDS_CONNECTION, isNoConnection, pageWrite } from "@web/lib/page-kit/write";
 import { HomeEmployeeDialog } from "./hr-employee-dialog";
 import { employeeCurrency } from "./hr-employee-logic";
 import { HrHomeTab } from "./hr-home-tab";
@@ -51,7 +50,7 @@ export default function HrHomePage() {
   const decide = async (kind: RequestKind, id: string, approve: boolean) => {
     setBusy(`${kind}:${id}`);
     try {
-      await apiWrite(decisionPath(kind, id, approve), { method: "POST", body: decisionBody(approve), queue: false });
+      await pageWrite(decisionPath(kind, id, approve), { method: "POST", body: decisionBody(approve), queue: "never" });
       say(approve ? HR.approved : HR.declined, null);
       page.reload();
     } catch (e) {

@@ -70,7 +70,7 @@ export function NewArrangementDialog({ account, direction: startDirection, pageC
     setSaving(true);
     // The deposit is sent to the arrangement the create answers with, so a
     // create with a deposit is never kept for later.
-    const made = await runWrite(() => createArrangement(createBody(form), !form.withDeposit), { failed: T.failed });
+    const made = await runWrite(() => createArrangement(createBody(form), form.withDeposit ? "never" : "may-queue"), { failed: T.failed });
     if (made.kind === "failed") {
       setSaving(false);
       setError(made.error);

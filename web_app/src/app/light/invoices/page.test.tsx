@@ -115,3 +115,20 @@ it("offers its own menu to the workspace, with the selection's bulk entries", as
   await settle();
   expect(screen.getByRole("button", { name: "Save invoice" })).toBeTruthy();
 });
+
+it("offline, a bulk void is refused with the connection text: nothing waits and no count is claimed", async () => {
+  render(<InvoicesPage />);
+  await settle();
+  await settle();
+  fireEvent.click(screen.getAllByRole("checkbox")[1]!);
+  page.online.value = false;
+  fireEvent.click(within(screen.getByRole("toolbar", { name: "Selected invoices" })).getByRole("button", { name: "Void" }));
+  fireEvent.change(screen.getByLabelText("Why"), { target: { value: "Wrong customer" } });
+  fireEvent.click(screen.getByRole("button", { name: "Void them" }));
+  await settle();
+  await settle();
+  expect(screen.getByText("You are offline. This needs a connection — try again when you are back online.")).toBeTruthy();
+  expect(screen.queryByText(/invoices? voided/)).toBeNull();
+  const { readOfflineSyncQueue } = await import("@ui/api");
+  expect(readOfflineSyncQueue()).toEqual([]);
+});

@@ -108,6 +108,21 @@ describe("locations page", () => {
     expect(s.sent[1]).toMatchObject({ body: { type: "bank" } });
   });
 
+  it("offline, a correction of the opening balance is refused: nothing waits and no balance is claimed (KES)", async () => {
+    const s = server({ load: { status: 200, json: { ...OVERVIEW, currency: "KES", locations: OVERVIEW.locations.map((l) => ({ ...l, currency: "KES" })) } } });
+    const p = await open(s);
+    fireEvent.click(screen.getByText("Spare float"));
+    const editor = screen.getByRole("region", { name: "Edit Spare float" });
+    p.page.online.value = false;
+    fireEvent.change(within(editor).getByLabelText("Adjust starting balance"), { target: { value: "2500" } });
+    fireEvent.click(within(editor).getByRole("button", { name: "Update balance" }));
+    await p.settle();
+    expect(within(editor).getByRole("alert").textContent).toBe("You are offline. This needs a connection — try again when you are back online.");
+    expect(screen.queryByText(/Starting balance updated/)).toBeNull();
+    const { readOfflineSyncQueue } = await import("@ui/api");
+    expect(readOfflineSyncQueue()).toEqual([]);
+  });
+
   it("removal moves the money to the same-currency target after the tick", async () => {
     const s = server();
     const p = await open(s);

@@ -2,12 +2,11 @@
 // placed, imported as one opening entry, and removable while being checked.
 // Importing and undoing need the server's answer, so they are never queued.
 import { useState, type ChangeEvent } from "react";
-import { apiRequest } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { DOCS_SITE_URL } from "@ui/device-settings/updates-section";
 import { PageHeader } from "@web/lib/page-frame/frame";
 import { fileRefusal, MIB, type UploadLimit } from "@web/lib/page-kit/upload-file";
-import { errorText, isNoConnection, NEEDS_CONNECTION } from "@web/lib/page-kit/write";
+import { errorText, isNoConnection, NEEDS_CONNECTION, pageWriteAnswer } from "@web/lib/page-kit/write";
 import { base64Of, canImport, migrationMoney, CLASSES, MIGRATION as M, withClass, type AccountClass, type MappingRow, type MigrationResult, type Preview } from "./migration-logic";
 import "./migration.css";
 
@@ -15,7 +14,7 @@ import "./migration.css";
 export const ENTRY_KEYS = [] as const;
 
 const failText = (e: unknown, fallback: string) => (isNoConnection(e) ? NEEDS_CONNECTION : errorText(e, fallback));
-const send = <T,>(path: string, body: unknown) => apiRequest<T>(path, { method: "POST", body, queue: false });
+const send = <T,>(path: string, body: unknown) => pageWriteAnswer<T>(path, { method: "POST", body, queue: "never" });
 
 // The export is read whole and sent in one answer.
 const QUICKBOOKS_CSV: UploadLimit = { maxBytes: 10 * MIB, types: [".csv"], tooBig: "That file is over the 10 MB limit.", wrongType: "Choose the .csv file QuickBooks exported." };

@@ -1,6 +1,6 @@
 // The money page's server calls, all through the web API client.
 import { apiRequest, isQueuedOrOffline, queueManualBatch } from "@ui/api";
-import { isNoConnection } from "@web/lib/page-kit/write";
+import { isNoConnection, pageWriteAnswer } from "@web/lib/page-kit/write";
 import type { PileEntry } from "./entry";
 import type { ArrangementBody, RecordCalls } from "./record";
 import { EXPORT_PAGE_SIZE, readSheet, sheetPath, type EditBody, type SheetAnswer, type SheetFilter } from "./sheet";
@@ -8,7 +8,7 @@ import type { TransferBody } from "./transfer-logic";
 
 export function patchTransaction(id: string, body: EditBody): Promise<unknown> {
   // the sheet shows what the server kept: never kept for later
-  return apiRequest(`/transactions/${encodeURIComponent(id)}`, { method: "PATCH", body, queue: false });
+  return pageWriteAnswer(`/transactions/${encodeURIComponent(id)}`, { method: "PATCH", body, queue: "never" });
 }
 
 export async function sheetPage(filter: SheetFilter, sort: { key: string; dir: "asc" | "desc" }, page: number): Promise<SheetAnswer> {
@@ -18,13 +18,13 @@ export async function sheetPage(filter: SheetFilter, sort: { key: string; dir: "
 }
 
 export async function addCategory(name: string, direction: "income" | "expense"): Promise<{ code: string; name: string }> {
-  const a = await apiRequest<{ code?: unknown; name?: unknown }>("/businesses/current/categories", { method: "POST", body: { name, direction }, queue: false });
+  const a = await pageWriteAnswer<{ code?: unknown; name?: unknown }>("/businesses/current/categories", { method: "POST", body: { name, direction }, queue: "never" });
   if (typeof a?.code !== "string") throw new Error("No category came back.");
   return { code: a.code, name: typeof a.name === "string" ? a.name : name };
 }
 
 export function transfer(body: TransferBody): Promise<unknown> {
-  return apiRequest("/transactions/transfer", { method: "POST", body, queue: false });
+  return pageWriteAnswer("/transactions/transfer", { method: "POST", body, queue: "never" });
 }
 
 // Lists the form reads; a failure gives an empty list or null.
@@ -65,19 +65,19 @@ function wire(e: PileEntry) {
 export function recordCalls(token: string | null): RecordCalls {
   return {
     batch: async (entries) => {
-      const a = await apiRequest<{ transactions?: unknown }>("/transactions/manual/batch", { method: "POST", body: { entries: entries.map(wire) }, queue: false });
+      const a = await pageWriteAnswer<{ transactions?: unknown }>("/transactions/manual/batch", { method: "POST", body: { entries: entries.map(wire) }, queue: "never" });
       return Array.isArray(a?.transactions) ? a.transactions.map(String) : [];
     },
     split: async (id, lines) => {
-      await apiRequest(`/transactions/${encodeURIComponent(id)}/split`, { method: "POST", body: { lines }, queue: false });
+      await pageWriteAnswer(`/transactions/${encodeURIComponent(id)}/split`, { method: "POST", body: { lines }, queue: "never" });
     },
     createArrangement: async (body: ArrangementBody) => {
-      const a = await apiRequest<{ id?: unknown }>("/installments", { method: "POST", body, queue: false });
+      const a = await pageWriteAnswer<{ id?: unknown }>("/installments", { method: "POST", body, queue: "never" });
       if (typeof a?.id !== "string") throw new Error("No arrangement came back.");
       return a.id;
     },
     payArrangement: async (id, body) => {
-      const a = await apiRequest<{ recorded_payment_id?: unknown }>(`/installments/${encodeURIComponent(id)}/payments`, { method: "POST", body, queue: false });
+      const a = await pageWriteAnswer<{ recorded_payment_id?: unknown }>(`/installments/${encodeURIComponent(id)}/payments`, { method: "POST", body, queue: "never" });
       return typeof a?.recorded_payment_id === "string" ? a.recorded_payment_id : null;
     },
     // fetch fails with a TypeError only when nothing reached the server

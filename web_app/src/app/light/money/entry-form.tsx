@@ -137,6 +137,8 @@ export function EntryForm({ account, startType, onClose }: { account: PageAccoun
   };
 
   const addToPile = () => {
+    // the pile being recorded is fixed: an entry added now would be dropped
+    if (saving || posted) return;
     const problem = checkEntry(checkInput());
     if (problem) return setError(problem);
     if (special) return setError(CHECKS.onItsOwn);
@@ -365,7 +367,7 @@ export function EntryForm({ account, startType, onClose }: { account: PageAccoun
           <button type="submit" className="vek-primary" disabled={saving || posted}>
             {mainButtonText({ saving, posted, arrangement: arrangement !== null, pile: pile.length })}
           </button>
-          <button type="button" disabled={special} title={special ? E.addAnotherOff : E.addAnotherOn} onClick={addToPile}>{E.addAnother}</button>
+          <button type="button" disabled={special || saving || posted} title={special ? E.addAnotherOff : E.addAnotherOn} onClick={addToPile}>{E.addAnother}</button>
         </div>
         <Pile
           pile={pile}

@@ -193,6 +193,28 @@ describe("money page", () => {
     expect(screen.queryByRole("alert")).toBeNull();
   });
 
+  it("while the pile is being recorded nothing more joins it, so no entry is dropped unsent", async () => {
+    const p = await open("/light/money?record=income");
+    for (const amount of ["1000", "2000"]) {
+      type(field("Amount (UGX)"), amount);
+      fireEvent.keyDown(field("Amount (UGX)"), { key: "Enter" });
+    }
+    let release = () => {};
+    const held = new Promise<void>((r) => (release = r));
+    p.page.server.handler = ((inner) => (req: SeenRequest) => (req.path === "/transactions/manual/batch" ? held.then(() => inner(req)) : inner(req)))(p.page.server.handler);
+    fireEvent.click(screen.getByRole("button", { name: "Record these 2" }));
+    await p.settle();
+    type(field("Amount (UGX)"), "3000");
+    fireEvent.keyDown(field("Amount (UGX)"), { key: "Enter" });
+    fireEvent.click(screen.getByRole("button", { name: "Add another" }));
+    expect(screen.queryByText("3 waiting")).toBeNull();
+    expect((screen.getByRole("button", { name: "Add another" }) as HTMLButtonElement).disabled).toBe(true);
+    release();
+    await p.settle();
+    const sent = p.asked("/transactions/manual/batch").map((r) => (r.body as { entries: Array<{ amount_minor: number }> }).entries.map((e) => e.amount_minor));
+    expect(sent).toEqual([[1_000, 2_000]]);
+  });
+
   it("O opens money out and Escape closes the form", async () => {
     await open();
     expect(screen.queryByRole("heading", { name: "Money in" })).toBeNull();

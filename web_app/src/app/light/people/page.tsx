@@ -1,6 +1,5 @@
 // The people area's Today: who is in, who is away, and what waits on you.
 import { useMemo, useState } from "react";
-import { apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { ReasonDialog, type ReasonRequest } from "@ui/shared/dialogs";
 import { PageLink } from "@ui/shared/page-link";
@@ -9,7 +8,7 @@ import { PageHeader } from "@web/lib/page-frame/frame";
 import { useBusinessData } from "@web/lib/page-kit/data";
 import { useNotice } from "@web/lib/page-kit/notice";
 import { PeopleTabStrip } from "@web/lib/page-kit/people-tab-strip";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import { TodaySections } from "./today-sections";
 import { TodaySide } from "./today-side";
 import { ACTIONS as A, casesText, coverLines, headingText, NOTICES, OVERVIEW_PATH, readOverview, str, TODAY as T, waitingCount } from "./today-logic";
@@ -32,7 +31,7 @@ export default function PeopleTodayPage() {
   const send = async (key: string, path: string, body: unknown, done: string): Promise<boolean> => {
     setBusyKey(key);
     setError(null);
-    const outcome = await runWrite(() => apiWrite(path, { method: "POST", body, queue: false }), { failed: T.failed });
+    const outcome = await runWrite(() => pageWrite(path, { method: "POST", body, queue: "never" }), { failed: T.failed });
     setBusyKey(null);
     if (outcome.kind === "failed") {
       setError(outcome.error);

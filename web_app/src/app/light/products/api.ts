@@ -2,42 +2,43 @@
 // which mirrors each answer into the desktop's catalog (so the till sees the
 // change at once) and keeps the writes that may wait for later when offline.
 // Stock moves, deliveries and lots show their answer, so they never wait.
-import { apiRequest, apiWrite, type WriteAnswer } from "@ui/api";
+import { apiRequest, type WriteAnswer } from "@ui/api";
 import type { AdjustmentBody, ProductRow } from "./sheet";
 import type { LotBody, Movement, SourceBody } from "./stock-logic";
+import { pageWrite } from "@web/lib/page-kit/write";
 
 const at = (id: string) => `/products/${encodeURIComponent(id)}`;
 
-export const createProduct = (body: unknown): Promise<WriteAnswer<ProductRow>> => apiWrite<ProductRow>("/products", { method: "POST", body });
+export const createProduct = (body: unknown): Promise<WriteAnswer<ProductRow>> => pageWrite<ProductRow>("/products", { queue: "may-queue", method: "POST", body });
 
-export const patchProduct = (id: string, body: unknown): Promise<WriteAnswer<ProductRow>> => apiWrite<ProductRow>(at(id), { method: "PATCH", body });
+export const patchProduct = (id: string, body: unknown): Promise<WriteAnswer<ProductRow>> => pageWrite<ProductRow>(at(id), { queue: "may-queue", method: "PATCH", body });
 
 export const adjustStock = (id: string, body: AdjustmentBody): Promise<WriteAnswer<ProductRow>> =>
-  apiWrite<ProductRow>(`${at(id)}/stock-adjustments`, { method: "POST", body, queue: false });
+  pageWrite<ProductRow>(`${at(id)}/stock-adjustments`, { method: "POST", body, queue: "never" });
 
 // A photo may wait with its product: the client keeps the file and sends it after the product.
 export function uploadPhoto(id: string, file: File): Promise<WriteAnswer<ProductRow>> {
   const form = new FormData();
   form.append("file", file, file.name);
-  return apiWrite<ProductRow>(`${at(id)}/image`, { method: "POST", body: form });
+  return pageWrite<ProductRow>(`${at(id)}/image`, { queue: "may-queue", method: "POST", body: form });
 }
 
-export const removePhoto = (id: string): Promise<WriteAnswer<ProductRow>> => apiWrite<ProductRow>(`${at(id)}/image`, { method: "DELETE" });
+export const removePhoto = (id: string): Promise<WriteAnswer<ProductRow>> => pageWrite<ProductRow>(`${at(id)}/image`, { queue: "may-queue", method: "DELETE" });
 
-export const createCategory = (name: string) => apiWrite<unknown>("/products/categories", { method: "POST", body: { name } });
+export const createCategory = (name: string) => pageWrite<unknown>("/products/categories", { queue: "may-queue", method: "POST", body: { name } });
 
 export const receiveStock = (id: string, body: { qty: number } & SourceBody) =>
-  apiWrite<ProductRow>(`${at(id)}/stock-intake`, { method: "POST", body, queue: false });
+  pageWrite<ProductRow>(`${at(id)}/stock-intake`, { method: "POST", body, queue: "never" });
 
 export const moveStock = (id: string, body: { from_money_location_id: string; to_money_location_id: string; qty: number; note: string }) =>
-  apiWrite<ProductRow>(`${at(id)}/stock-transfers`, { method: "POST", body, queue: false });
+  pageWrite<ProductRow>(`${at(id)}/stock-transfers`, { method: "POST", body, queue: "never" });
 
-export const setLotTracking = (id: string, on: boolean) => apiWrite<ProductRow>(at(id), { method: "PATCH", body: { track_batches: on }, queue: false });
+export const setLotTracking = (id: string, on: boolean) => pageWrite<ProductRow>(at(id), { method: "PATCH", body: { track_batches: on }, queue: "never" });
 
-export const receiveLot = (id: string, body: LotBody) => apiWrite<unknown>(`${at(id)}/batches`, { method: "POST", body, queue: false });
+export const receiveLot = (id: string, body: LotBody) => pageWrite<unknown>(`${at(id)}/batches`, { method: "POST", body, queue: "never" });
 
 export const writeOffLot = (lotId: string, body: { qty: number; reason: string }) =>
-  apiWrite<unknown>(`/batches/${encodeURIComponent(lotId)}/write-off`, { method: "POST", body, queue: false });
+  pageWrite<unknown>(`/batches/${encodeURIComponent(lotId)}/write-off`, { method: "POST", body, queue: "never" });
 
 export const lotTrace = (lotId: string) => apiRequest<{ movements: Movement[] }>(`/batches/${encodeURIComponent(lotId)}/trace`);
 

@@ -318,6 +318,43 @@ describe("steps, files and prints", () => {
     expect(within(dialog()).getByRole("alert").textContent).not.toBe("");
   });
 
+  it("makes the bill once however often the row menu's Make the bill is chosen while the first runs", async () => {
+    let release = () => {};
+    const held = new Promise<void>((r) => (release = r));
+    orders = SEED();
+    products = [];
+    refuse = null;
+    const t = await renderPage(
+      async () => {
+        const [{ MenuProvider }, m] = await Promise.all([import("@ui/shared/menus"), import("./page")]);
+        return { default: () => <MenuProvider><m.default /></MenuProvider> };
+      },
+      { path: "/light/purchase-orders", serve: (req) => (req.path === "/bills/from-purchase-order/p4" ? held.then(() => ({ status: 201, json: { id: "b9" } })) : serve(req)) },
+    );
+    tab("Received");
+    const choose = () => {
+      fireEvent.contextMenu(row("PO-0004"));
+      fireEvent.click(within(screen.getByRole("menu")).getByRole("menuitem", { name: "Make the bill" }));
+    };
+    choose();
+    await t.settle();
+    choose();
+    release();
+    await t.settle();
+    expect(writes(t, "/bills/from-purchase-order/p4")).toHaveLength(1);
+  });
+
+  it("a refused delete keeps its confirmation open with the refusal inside it", async () => {
+    const t = await open();
+    t.page.server.handler = ((inner) => (req: SeenRequest) => (req.method === "DELETE" ? { status: 409, json: {} } : inner(req)))(t.page.server.handler);
+    tab("To send");
+    fireEvent.click(within(row("PO-0003")).getByRole("button", { name: "PO-0003" }));
+    fireEvent.click(within(row("PO-0003")).getByRole("button", { name: "Delete" }));
+    fireEvent.click(within(dialog()).getByRole("button", { name: "Delete order" }));
+    await t.settle();
+    expect(within(dialog()).getByRole("alert").textContent).toBe("That did not save.");
+  });
+
   it("the row menu lists what the order offers, in order", async () => {
     const { rowMenu } = await import("./row");
     const labels = (o: PurchaseOrder) => rowMenu(o, false, () => {}, false).map((e) => (e.kind === "item" ? e.label : "—"));

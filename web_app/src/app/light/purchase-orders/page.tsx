@@ -18,6 +18,7 @@ import { ListTabs, ListToolbar, SearchBox } from "@web/lib/page-kit/list-toolbar
 import { useNotice } from "@web/lib/page-kit/notice";
 import { noticeLine } from "@web/lib/page-kit/notice-line";
 import { openPreparedPrint, PRINT_WINDOW_BLOCKED } from "@web/lib/page-kit/prepared-print";
+import { useBusyKeys } from "@web/lib/page-kit/busy-keys";
 import { errorText, runWrite } from "@web/lib/page-kit/write";
 import { useWaitingIds } from "@web/lib/page-kit/waiting";
 import type { WriteAnswer } from "@ui/api";
@@ -59,6 +60,7 @@ export default function PurchaseOrdersPage() {
   const [dialog, setDialog] = useState<Dialog | null>(null);
   const [confirm, setConfirm] = useState<ConfirmRequest | null>(null);
   const [busy, setBusy] = useState(false);
+  const rows = useBusyKeys();
   const [error, setError] = useState<string | null>(null);
   const [notice, showNotice, faded] = useNotice();
   const shownNotice = noticeLine(notice, faded);
@@ -84,24 +86,22 @@ export default function PurchaseOrdersPage() {
   const searching = search.trim() !== "";
   const shown = orders.filter((o) => inTab(o, tab) && matchesSearch(o, search));
 
-  // A success (or a write kept on this computer) reloads, tells, and closes the dialogs.
-  // One write at a time: a second click before the first answer sends nothing.
-  const running = useRef(false);
-  const write = async <T,>(send: () => Promise<WriteAnswer<T>>, done: string): Promise<void> => {
-    if (running.current) return;
-    running.current = true;
-    setBusy(true);
-    setError(null);
-    const outcome = await runWrite(send, { failed: P.failed });
-    running.current = false;
-    setBusy(false);
-    if (outcome.kind === "failed") {
-      setError(outcome.error);
-      throw new Error(outcome.error);
-    }
-    list.reload();
-    showNotice(done);
-    setDialog(null);
+  // A success (or a write kept on this computer) reloads, tells, and closes the dialogs;
+  // one write per order at a time, so a second press never sends it twice.
+  const write = async <T,>(send: () => Promise<WriteAnswer<T>>, done: string, key = "page"): Promise<void> => {
+    await rows.run(key, async () => {
+      setBusy(true);
+      setError(null);
+      const outcome = await runWrite(send, { failed: P.failed });
+      setBusy(false);
+      if (outcome.kind === "failed") {
+        setError(outcome.error);
+        throw new Error(outcome.error);
+      }
+      list.reload();
+      showNotice(done);
+      setDialog(null);
+    });
   };
   const quietly = (p: Promise<void>) => void p.catch(() => {});
 
@@ -151,10 +151,10 @@ export default function PurchaseOrdersPage() {
     setError(null);
     const po = o.po_number;
     switch (a) {
-      case "approve": return quietly(write(() => setStatus(o.id, { status: "approved" }), NOTICES.approved(po)));
-      case "markSent": return quietly(write(() => setStatus(o.id, { status: "sent" }), NOTICES.sent(po)));
-      case "close": return quietly(write(() => setStatus(o.id, { status: "closed" }), NOTICES.closed(po)));
-      case "bill": return quietly(write(() => billFromOrder(o.id), NOTICES.billed(po)));
+      case "approve": return quietly(write(() => setStatus(o.id, { status: "approved" }), NOTICES.approved(po), o.id));
+      case "markSent": return quietly(write(() => setStatus(o.id, { status: "sent" }), NOTICES.sent(po), o.id));
+      case "close": return quietly(write(() => setStatus(o.id, { status: "closed" }), NOTICES.closed(po), o.id));
+      case "bill": return quietly(write(() => billFromOrder(o.id), NOTICES.billed(po), o.id));
       case "receive": return setDialog({ kind: "receive", order: o });
       case "link": return setDialog({ kind: "link", order: o });
       case "send": return setDialog({ kind: "send", order: o });
@@ -168,9 +168,9 @@ export default function PurchaseOrdersPage() {
         return setOpened(next);
       }
       case "delete":
-        return setConfirm({ title: CONFIRM.deleteTitle(po), message: CONFIRM.deleteMessage, confirmLabel: CONFIRM.deleteLabel, tone: "danger", onConfirm: () => write(() => deleteOrder(o.id), NOTICES.deleted) });
+        return setConfirm({ title: CONFIRM.deleteTitle(po), message: CONFIRM.deleteMessage, confirmLabel: CONFIRM.deleteLabel, tone: "danger", onConfirm: () => write(() => deleteOrder(o.id), NOTICES.deleted, o.id) });
       case "cancel":
-        return setConfirm({ title: CONFIRM.cancelTitle(po), message: CONFIRM.cancelMessage, confirmLabel: CONFIRM.cancelLabel, tone: "danger", onConfirm: () => write(() => setStatus(o.id, { status: "cancelled" }), NOTICES.cancelled) });
+        return setConfirm({ title: CONFIRM.cancelTitle(po), message: CONFIRM.cancelMessage, confirmLabel: CONFIRM.cancelLabel, tone: "danger", onConfirm: () => write(() => setStatus(o.id, { status: "cancelled" }), NOTICES.cancelled, o.id) });
     }
   };
 

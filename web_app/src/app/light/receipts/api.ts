@@ -1,6 +1,7 @@
 // The receipts page's server calls.
 import { apiBase, apiRequest, getWebToken } from "@ui/api";
 import type { Preview, Receipt, ReceiptSource } from "./receipt-types";
+import { pageWriteAnswer } from "@web/lib/page-kit/write";
 
 const at = (id: string) => `/issued-receipts/${encodeURIComponent(id)}`;
 
@@ -10,21 +11,21 @@ export const getHtml = (id: string, templateId: string | null) =>
   apiRequest<{ html: string; share_url: string | null; template_id: string | null }>(
     `${at(id)}/html${templateId ? `?template_id=${encodeURIComponent(templateId)}` : ""}`,
   );
-export const issueReceipt = (body: unknown) => apiRequest<{ id: string }>("/issued-receipts", { method: "POST", body });
+export const issueReceipt = (body: unknown) => pageWriteAnswer<{ id: string }>("/issued-receipts", { queue: "may-queue", method: "POST", body });
 // Links, e-mail and corrections show their answer: never kept for later.
 export const shareReceipt = async (id: string) => {
-  const a = await apiRequest<{ url?: unknown }>(`${at(id)}/share`, { method: "POST", queue: false });
+  const a = await pageWriteAnswer<{ url?: unknown }>(`${at(id)}/share`, { method: "POST", queue: "never" });
   if (typeof a?.url !== "string") throw new Error("No link came back.");
   return a.url;
 };
-export const withdrawShare = (id: string) => apiRequest(`${at(id)}/share`, { method: "DELETE" });
-export const emailReceipt = (id: string, to: string) => apiRequest<{ sent_to: string }>(`${at(id)}/email`, { method: "POST", body: { to }, queue: false });
-export const patchReceipt = (id: string, body: unknown) => apiRequest<Receipt>(at(id), { method: "PATCH", body });
-export const voidPreview = (id: string) => apiRequest<Preview>(`${at(id)}/void/preview`, { method: "POST" });
-export const voidReceipt = (id: string, reason: string) => apiRequest(`${at(id)}/void`, { method: "POST", body: { reason: reason.trim(), confirm: true } });
-export const correctionPreview = (id: string, body: unknown) => apiRequest<Preview>(`${at(id)}/correction/preview`, { method: "POST", body });
+export const withdrawShare = (id: string) => pageWriteAnswer(`${at(id)}/share`, { queue: "never", method: "DELETE" });
+export const emailReceipt = (id: string, to: string) => pageWriteAnswer<{ sent_to: string }>(`${at(id)}/email`, { method: "POST", body: { to }, queue: "never" });
+export const patchReceipt = (id: string, body: unknown) => pageWriteAnswer<Receipt>(at(id), { queue: "may-queue", method: "PATCH", body });
+export const voidPreview = (id: string) => pageWriteAnswer<Preview>(`${at(id)}/void/preview`, { queue: "never", method: "POST" });
+export const voidReceipt = (id: string, reason: string) => pageWriteAnswer(`${at(id)}/void`, { queue: "never", method: "POST", body: { reason: reason.trim(), confirm: true } });
+export const correctionPreview = (id: string, body: unknown) => pageWriteAnswer<Preview>(`${at(id)}/correction/preview`, { queue: "never", method: "POST", body });
 export const correctReceipt = (id: string, body: object) =>
-  apiRequest<{ id: string }>(`${at(id)}/correction`, { method: "POST", body: { ...body, confirm: true }, queue: false });
+  pageWriteAnswer<{ id: string }>(`${at(id)}/correction`, { method: "POST", body: { ...body, confirm: true }, queue: "never" });
 
 export async function sources(q: string | null, transactionId: string | null = null): Promise<ReceiptSource[]> {
   const query = transactionId ? `?transaction_id=${encodeURIComponent(transactionId)}` : q ? `?q=${encodeURIComponent(q)}` : "";

@@ -229,6 +229,30 @@ describe("a reconcile session", () => {
     expect(screen.getByRole("list", { name: "Accounts" })).toBeTruthy();
   });
 
+  it("Finish waits while a tick is on its way: an untick sent just before is never finished over", async () => {
+    const p = await startMomo();
+    fireEvent.change(screen.getByLabelText("Ending balance (from the bank statement)"), { target: { value: "320000" } });
+    fireEvent.click(screen.getByRole("button", { name: "Start reconciling" }));
+    await p.settle();
+    fireEvent.click(screen.getByRole("checkbox", { name: /Okello Catering/ }));
+    fireEvent.click(screen.getByRole("checkbox", { name: /Invoice Payment/ }));
+    await p.settle();
+    const finish = screen.getByRole("button", { name: "Finish reconcile" });
+    expect(finish.hasAttribute("disabled")).toBe(false);
+    let release = () => {};
+    const held = new Promise<void>((r) => (release = r));
+    p.page.server.handler = ((inner) => (req: SeenRequest) => (req.path.endsWith("/check") ? held.then(() => inner(req)) : inner(req)))(p.page.server.handler);
+    fireEvent.click(screen.getByRole("checkbox", { name: /Invoice Payment/ }));
+    await p.settle();
+    fireEvent.click(finish);
+    await p.settle();
+    expect(p.asked("/reconciliation/sessions/rcs-1/complete")).toEqual([]);
+    release();
+    await p.settle();
+    expect(p.asked("/reconciliation/sessions/rcs-1/complete")).toEqual([]);
+    expect(finish.hasAttribute("disabled")).toBe(true);
+  });
+
   it("an untick shows at once and the server's session puts it right", async () => {
     const p = await startMomo();
     fireEvent.change(screen.getByLabelText("Ending balance (from the bank statement)"), { target: { value: "320000" } });

@@ -57,6 +57,8 @@ export function SessionView({ session, currency, onSession, onCancelled, onFinis
   const [busy, setBusy] = useState<"finish" | "cancel" | "figures" | null>(null);
   // Only the answer to the latest tick replaces the page's session.
   const ticks = useRef(0);
+  // ticks the server has not answered yet: finishing waits for them
+  const [ticking, setTicking] = useState(0);
   const { payments, deposits } = splitTransactions(session.transactions);
   const checked = new Set(session.checked_transaction_ids);
   const zero = canFinish(session);
@@ -65,7 +67,9 @@ export function SessionView({ session, currency, onSession, onCancelled, onFinis
     onError(null);
     onSession((s) => withTick(s, t.id, on));
     const n = ++ticks.current;
+    setTicking((k) => k + 1);
     const out = await runWrite(() => api.tick(session.id, t.id, on), { failed: TEXTS.couldNotTick });
+    setTicking((k) => k - 1);
     if (out.kind === "saved") {
       if (n === ticks.current) onSession(() => out.data);
     } else {
@@ -87,6 +91,7 @@ export function SessionView({ session, currency, onSession, onCancelled, onFinis
   };
 
   const finish = async () => {
+    if (ticking > 0 || busy !== null) return;
     onError(null);
     setBusy("finish");
     const out = await runWrite(() => api.finishSession(session.id), { failed: TEXTS.couldNotComplete });
@@ -142,7 +147,7 @@ export function SessionView({ session, currency, onSession, onCancelled, onFinis
             <button type="button" disabled={busy !== null} onClick={() => void editEnding()}>{TEXTS.editEnding}</button>
           </p>
         )}
-        <button type="button" className="vek-primary" disabled={!zero || busy !== null} title={zero ? undefined : TEXTS.finishTip} onClick={() => void finish()}>
+        <button type="button" className="vek-primary" disabled={!zero || busy !== null || ticking > 0} title={zero ? undefined : TEXTS.finishTip} onClick={() => void finish()}>
           {busy === "finish" ? TEXTS.finishing : TEXTS.finish}
         </button>
       </footer>

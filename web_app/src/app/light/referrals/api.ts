@@ -1,8 +1,9 @@
 // The referral page's server calls. Applying, payout details and new links
 // show their answer, so they are never kept for later; a rename or a pause may
 // wait on this computer.
-import { apiWrite, type WriteAnswer } from "@ui/api";
+import { type WriteAnswer } from "@ui/api";
 import type { Partner, ReferralLink } from "./referral-types";
+import { pageWrite } from "@web/lib/page-kit/write";
 
 export const ME_PATH = "/affiliate/me";
 export const SUMMARY_PATH = "/affiliate/summary";
@@ -21,8 +22,8 @@ export const linkOfPath = (path: string) => {
   return m?.[1] ? decodeURIComponent(m[1]) : null;
 };
 
-export const apply = (body: object): Promise<WriteAnswer<Partner>> => apiWrite<Partner>("/affiliate/apply", { method: "POST", body, queue: false });
-export const savePayout = (body: object): Promise<WriteAnswer<{ verified?: boolean }>> => apiWrite(PAYOUT_PATH, { method: "PUT", body, queue: false });
+export const apply = (body: object): Promise<WriteAnswer<Partner>> => pageWrite<Partner>("/affiliate/apply", { method: "POST", body, queue: "never" });
+export const savePayout = (body: object): Promise<WriteAnswer<{ verified?: boolean }>> => pageWrite(PAYOUT_PATH, { method: "PUT", body, queue: "never" });
 export const patchLink = (id: string, body: { label: string } | { is_active: boolean }): Promise<WriteAnswer<ReferralLink>> =>
-  apiWrite<ReferralLink>(linkAt(id), { method: "PATCH", body });
-export const createLink = (body: object): Promise<WriteAnswer<ReferralLink>> => apiWrite<ReferralLink>(LINKS_PATH, { method: "POST", body, queue: false });
+  pageWrite<ReferralLink>(linkAt(id), { queue: "may-queue", method: "PATCH", body });
+export const createLink = (body: object): Promise<WriteAnswer<ReferralLink>> => pageWrite<ReferralLink>(LINKS_PATH, { method: "POST", body, queue: "never" });

@@ -158,6 +158,21 @@ describe("the partner view", () => {
     }
   });
 
+  it("a copy that neither the clipboard nor the old way made reads as a failure, never as copied", async () => {
+    await open();
+    Object.defineProperty(navigator, "clipboard", { configurable: true, value: { writeText: () => Promise.reject(new Error("denied")) } });
+    const exec = vi.fn(() => false);
+    Object.defineProperty(document, "execCommand", { configurable: true, value: exec });
+    try {
+      await act(async () => void fireEvent.click(screen.getByRole("button", { name: "Copy link" })));
+      expect(exec).toHaveBeenCalledWith("copy");
+      expect(screen.queryByText("Link copied.")).toBeNull();
+      expect(screen.getByRole("alert").textContent).toBe("That did not work.");
+    } finally {
+      Reflect.deleteProperty(document, "execCommand");
+    }
+  });
+
   it("prints the statement into one window, every server text escaped", async () => {
     await open();
     fireEvent.click(screen.getByRole("button", { name: "Statement" }));

@@ -1,10 +1,11 @@
 // The bill page's writes. Each needs the server's answer (the page reloads the
 // bill and says what happened), so none waits on this computer.
-import { apiWrite, type WriteAnswer } from "@ui/api";
+import { type WriteAnswer } from "@ui/api";
 import { billPath } from "./bill-page-logic";
+import { pageWrite } from "@web/lib/page-kit/write";
 
 const post = (id: string, tail: string, body: unknown): Promise<WriteAnswer<unknown>> =>
-  apiWrite<unknown>(`${billPath(id)}/${tail}`, { method: "POST", body, queue: false });
+  pageWrite<unknown>(`${billPath(id)}/${tail}`, { method: "POST", body, queue: "never" });
 
 export const approve = (id: string) => post(id, "approve", { note: null });
 export const reject = (id: string) => post(id, "reject", { note: "Rejected" });

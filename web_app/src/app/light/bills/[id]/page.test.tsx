@@ -150,6 +150,20 @@ describe("panels and actions", () => {
     expect(screen.getByRole("alert").textContent).toBe("You are offline. This needs a connection — try again when you are back online.");
   });
 
+  it("offline, Edit is refused with the connection text: nothing waits and nothing says Saved", async () => {
+    const t = await open();
+    t.page.online.value = false;
+    fireEvent.click(button("Edit"));
+    const form = within(screen.getByRole("dialog"));
+    fireEvent.click(form.getByRole("button", { name: /^Save — / }));
+    await t.settle();
+    expect(form.getByRole("alert").textContent).toBe("You are offline. This needs a connection — try again when you are back online.");
+    expect(screen.queryByText("Saved.")).toBeNull();
+    expect(screen.getByRole("dialog")).toBeTruthy();
+    const { readOfflineSyncQueue } = await import("@ui/api");
+    expect(readOfflineSyncQueue()).toEqual([]);
+  });
+
   it("attaches from Documents: only PDFs and photos are offered, a pick attaches it and says so", async () => {
     const t = await open();
     fireEvent.click(button("From Documents"));

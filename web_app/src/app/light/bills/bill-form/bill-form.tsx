@@ -1,12 +1,12 @@
 // The bill form: record a bill, bill a supplier again, or edit a bill. Used
 // by the bills list, the bill page and the suppliers page.
 import { useEffect, useId, useRef, useState } from "react";
-import { ApiRequestError, apiWrite } from "@ui/api";
+import { ApiRequestError } from "@ui/api";
 import { ModalDialog } from "@ui/shared/dialogs";
 import { formatMoneyMinor } from "@web/lib/page-helpers";
 import { useCategories, type PageAccount } from "@web/lib/page-kit/data";
 import { fileRefusal, uploadFile } from "@web/lib/page-kit/upload-file";
-import { errorText, isNoConnection, NEEDS_CONNECTION } from "@web/lib/page-kit/write";
+import { errorText, isNoConnection, NEEDS_CONNECTION, pageWrite } from "@web/lib/page-kit/write";
 import { addedLine, BILL_FILE, billBody, FALLBACK_CATEGORY, FORM, formTitle, formTotals, initialForm, VAT_CHOICES, type FormLine, type FormMode, type FormState } from "./bill-form-logic";
 import type { Bill } from "./bill-types";
 import "./bill-form.css";
@@ -29,9 +29,11 @@ export interface BillFormProps {
   onSaved: (saved: BillSaved) => void;
 }
 
-function sendBill(mode: FormMode, body: Record<string, unknown>) {
-  if (mode.kind === "edit") return apiWrite<Bill>(`/bills/${encodeURIComponent(mode.bill.id)}`, { method: "PATCH", body });
-  return apiWrite<Bill>("/bills", { method: "POST", body });
+// An edit shows the server's answer, so it is never kept for later; a new
+// bill may wait here, standing in with the total the form worked out.
+function sendBill(mode: FormMode, body: Record<string, unknown>, total: number) {
+  if (mode.kind === "edit") return pageWrite<Bill>(`/bills/${encodeURIComponent(mode.bill.id)}`, { method: "PATCH", body, queue: "never" });
+  return pageWrite<Bill>("/bills", { method: "POST", body, queue: "may-queue", local: { total_minor: total } });
 }
 
 export function BillForm({ account, currency, mode, suppliers, onClose, onSaved }: BillFormProps) {
@@ -75,7 +77,7 @@ export function BillForm({ account, currency, mode, suppliers, onClose, onSaved 
     setError(null);
     setDuplicate(null);
     try {
-      const answer = await sendBill(mode, billBody(form, currency, mode, confirmDuplicate));
+      const answer = await sendBill(mode, billBody(form, currency, mode, confirmDuplicate), totals.total);
       if (answer.queued) {
         onSaved({ bill: answer.data, notice: answer.notice, error: file ? FORM.fileNotSaved : null });
         return;

@@ -1,12 +1,11 @@
 // The payment run: pay the chosen bills from one account in one go, then
 // show what was paid, what was refused, and the bank's bulk-upload file.
 import { useState } from "react";
-import { apiWrite } from "@ui/api";
 import { ModalDialog } from "@ui/shared/dialogs";
 import { downloadText } from "@web/lib/csv";
 import { formatMoneyMinor, utcDay } from "@web/lib/page-helpers";
 import { useBalances, type MoneyLocation, type PageAccount } from "@web/lib/page-kit/data";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import type { Bill, PaymentRunResult } from "./bill-types";
 import { RUN, runAmountOf, runBody, runFileName, runResultLine, runSums, startAmounts } from "./payment-run-logic";
 import { withholdingSplit } from "./withholding";
@@ -72,7 +71,7 @@ export function PaymentRunDialog({ account, currency, bills, onClose, onDone }: 
   const pay = async () => {
     setRunning(true);
     setError(null);
-    const outcome = await runWrite(() => apiWrite<PaymentRunResult>("/bills/payment-run", { method: "POST", body: runBody(bills, amounts, currency, locationId, day), queue: false }), { failed: RUN.failed });
+    const outcome = await runWrite(() => pageWrite<PaymentRunResult>("/bills/payment-run", { method: "POST", body: runBody(bills, amounts, currency, locationId, day), queue: "never" }), { failed: RUN.failed });
     setRunning(false);
     if (outcome.kind === "failed") setError(outcome.error);
     else if (outcome.kind === "saved" && outcome.data) setResult(outcome.data);

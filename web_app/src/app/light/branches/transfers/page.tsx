@@ -103,18 +103,13 @@ export default function TransfersPage() {
     if (!failed) setReceiving(null);
     return failed;
   };
-  // Built each render so a refusal shows inside the open dialog.
+  // a refusal shows inside the open dialog: the dialog shows what onConfirm rejects with
   const cancelAsk: ReasonRequest | null = cancelling
     ? {
         title: CANCEL.title(cancelling.reference),
         detail: (
           <>
             <p className="vek-st-plain">{CANCEL.detail(cancelling.from_branch_name)}</p>
-            {error ? (
-              <p role="alert" className="vek-danger vek-st-plain">
-                {error}
-              </p>
-            ) : null}
           </>
         ),
         reason: { label: CANCEL.label, placeholder: CANCEL.placeholder },

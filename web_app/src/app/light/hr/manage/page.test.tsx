@@ -242,6 +242,26 @@ describe("the console's writes", () => {
     expect(posts(t)).toEqual([["POST", "/hr/shift-swaps/sw1/rejected", { response_note: "Rejected from HR workspace" }]]);
   });
 
+  it("keeps each approval busy on its own row: a second row's answer never frees the first for a second send", async () => {
+    let release = () => {};
+    const held = new Promise<void>((r) => (release = r));
+    const t = await renderPage(PAGES.inbox!, {
+      path: "/light/hr/inbox",
+      serve: (r) => (r.method === "POST" && r.path === "/hr/leave-requests/lv1/approved" ? held.then(() => ({ status: 200, json: { ok: true } })) : serve(r)),
+    });
+    const lane = region("Approvals inbox");
+    const approve = () => lane.getAllByRole("button", { name: "Approve" });
+    fireEvent.click(approve()[1]!);
+    fireEvent.click(approve()[1]!);
+    fireEvent.click(approve()[0]!);
+    await t.settle();
+    expect(approve()[1]!.hasAttribute("disabled")).toBe(true);
+    fireEvent.click(approve()[1]!);
+    release();
+    await t.settle();
+    expect(posts(t).map((p) => p[1])).toEqual(["/hr/leave-requests/lv1/approved", "/hr/attendance-corrections/ac1/approved"]);
+  });
+
   it("fills the access form from a profile, sends the ticked modules, and asks before revoking", async () => {
     const t = await open("/light/hr/access");
     await withMenus(t, () => import("../access/page"));

@@ -1,9 +1,8 @@
 // The file's writes: one at a time, never queued (each reloads the file and
 // shows what the server made of it), with the notice or the failure shown.
 import { useCallback, useRef, useState } from "react";
-import { apiWrite } from "@ui/api";
 import { useNotice } from "@web/lib/page-kit/notice";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import { SAVE_FAILED } from "./file-logic";
 
 export type Method = "POST" | "PUT" | "PATCH" | "DELETE";
@@ -41,7 +40,7 @@ export function useFileWriter(reload: () => void): FileWriter {
       setBusy(true);
       setError(null);
       try {
-        const out = await runWrite<T>(() => apiWrite<T>(w.path, { method: w.method ?? "POST", body: w.body, queue: false }), { failed: w.failed ?? SAVE_FAILED });
+        const out = await runWrite<T>(() => pageWrite<T>(w.path, { method: w.method ?? "POST", body: w.body, queue: "never" }), { failed: w.failed ?? SAVE_FAILED });
         if (out.kind === "failed") {
           setError(out.error);
           return null;

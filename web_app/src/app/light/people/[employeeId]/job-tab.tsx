@@ -1,11 +1,10 @@
 // Job & pay: dated changes to job and pay (with any back pay they cause),
 // their history, and how the person is paid.
 import { useState } from "react";
-import { apiWrite } from "@ui/api";
 import { LoadError } from "@ui/shared/widgets";
 import { MoneyInput } from "@web/lib/page-kit/money-input";
 import { useBusinessData, type PageAccount } from "@web/lib/page-kit/data";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import { managerLabel } from "./edit-logic";
 import { dateText, employeePath, EXIT_FAILED, LOADING, todayUtc } from "./file-logic";
 import type { BackPay, ChangesAnswer, EmployeeFile } from "./file-types";
@@ -225,7 +224,7 @@ function RecordedPanel({ recorded, onLetter }: { recorded: Recorded; onLetter: (
   if (!owed && !letter) return null;
   const addBackPay = async () => {
     setBusy(true);
-    const out = await runWrite(() => apiWrite(`/payroll/back-pay/${encodeURIComponent(recorded.id)}`, { method: "POST", body: {}, queue: false }), { failed: EXIT_FAILED });
+    const out = await runWrite(() => pageWrite(`/payroll/back-pay/${encodeURIComponent(recorded.id)}`, { method: "POST", body: {}, queue: "never" }), { failed: EXIT_FAILED });
     setBusy(false);
     setResult(out.kind === "saved" ? { ok: true, text: BACK_PAY_ADDED } : { ok: false, text: out.kind === "failed" ? out.error : "" });
   };

@@ -1,10 +1,10 @@
 // Letters: those already issued to them (each opens as a PDF, issued ones can
 // be withdrawn) and the writer that fills a template from their record.
 import { useEffect, useRef, useState } from "react";
-import { apiBase, apiRequest, getWebToken } from "@ui/api";
+import { apiBase, getWebToken } from "@ui/api";
 import { ReasonDialog, type ReasonRequest } from "@ui/shared/dialogs";
 import { useBusinessData, type PageAccount } from "@web/lib/page-kit/data";
-import { errorText, isNoConnection, NEEDS_CONNECTION } from "@web/lib/page-kit/write";
+import { errorText, isNoConnection, NEEDS_CONNECTION, pageWriteAnswer } from "@web/lib/page-kit/write";
 import {
   blanksLeft,
   blanksText,
@@ -137,7 +137,7 @@ function LetterWriter({ account, employeeId, writer, template, changeId, contrac
   const [filling, setFilling] = useState(false);
 
   const fetchPreview = (ref: string, given: Record<string, string>) =>
-    apiRequest<LetterPreview>(`${employeePath(employeeId)}/letters/preview`, { method: "POST", body: { template_ref: ref, values: given }, queue: false }).then(
+    pageWriteAnswer<LetterPreview>(`${employeePath(employeeId)}/letters/preview`, { method: "POST", body: { template_ref: ref, values: given }, queue: "never" }).then(
       (p): Draft => ({ ref, title: p.title, body: p.body, mustSign: p.requires_signature, kind: p.kind ?? null, missing: p.missing ?? [] }),
     );
   const failed = (e: unknown) => setProblem(isNoConnection(e) ? NEEDS_CONNECTION : errorText(e, PREVIEW_FAILED));

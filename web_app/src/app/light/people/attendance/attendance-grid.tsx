@@ -2,11 +2,10 @@
 // drawn. A tap marks or clears a cell; the cell shows the new mark while the
 // write runs and goes back as it was when the server refuses.
 import { useEffect, useId, useMemo, useState } from "react";
-import { apiWrite } from "@ui/api";
 import { Modal } from "@ui/shared/dialogs";
 import { apiFileRequest } from "@web/lib/page-kit/api-file";
 import { useRowWindow } from "@web/lib/page-kit/row-window";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import {
   cellKey,
   columnCellLabel,
@@ -72,8 +71,8 @@ export function AttendanceGrid({ answer, days, reload, onError }: { answer: Atte
     const done = await runWrite<{ id?: string }>(
       () =>
         t.kind === "mark"
-          ? apiWrite(RECORDS_PATH, { method: "POST", body: markBody(employeeId, day, t.status), queue: false })
-          : apiWrite(`${RECORDS_PATH}/${encodeURIComponent(before.id ?? "")}`, { method: "DELETE", queue: false }),
+          ? pageWrite(RECORDS_PATH, { method: "POST", body: markBody(employeeId, day, t.status), queue: "never" })
+          : pageWrite(`${RECORDS_PATH}/${encodeURIComponent(before.id ?? "")}`, { method: "DELETE", queue: "never" }),
       { failed: TEXT.saveFailed },
     );
     hold(key, false);

@@ -1,7 +1,6 @@
 // Who worked and who did not: a grid of people by day, marked a tap at a
 // time, with the corrections staff have asked for.
 import { useCallback, useMemo, useState } from "react";
-import { apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { PageLink } from "@ui/shared/page-link";
 import { LoadError } from "@ui/shared/widgets";
@@ -27,6 +26,7 @@ import {
 import { AttendanceGrid } from "./attendance-grid";
 import "./attendance.css";
 import { NoticeLine } from "@web/lib/page-kit/notice-line";
+import { pageWrite } from "@web/lib/page-kit/write";
 
 const ROUTE = "/light/people/attendance";
 export const ENTRY_KEYS = [] as const;
@@ -46,7 +46,7 @@ export default function AttendancePage() {
   const decide = (c: Correction, accepted: boolean) =>
     runner.run(
       `c-${c.id}`,
-      () => apiWrite(`${CORRECTIONS_PATH}/${encodeURIComponent(c.id)}/${accepted ? "approved" : "rejected"}`, { method: "POST", body: { response_note: null }, queue: false }),
+      () => pageWrite(`${CORRECTIONS_PATH}/${encodeURIComponent(c.id)}/${accepted ? "approved" : "rejected"}`, { method: "POST", body: { response_note: null }, queue: "never" }),
       correctionNotice(c, accepted),
       TEXT.askFailed,
     );

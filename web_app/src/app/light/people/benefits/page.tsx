@@ -1,6 +1,5 @@
 // Benefit plans, what each side pays, and who is on each.
 import { useCallback, useMemo, useState } from "react";
-import { apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { usePageKeys } from "@ui/shared/page-keys";
 import { PageLink } from "@ui/shared/page-link";
@@ -30,6 +29,7 @@ import {
 } from "./benefits-logic";
 import "@web/lib/page-kit/people-records.css";
 import { NoticeLine } from "@web/lib/page-kit/notice-line";
+import { pageWrite } from "@web/lib/page-kit/write";
 
 const ROUTE = "/light/people/benefits";
 
@@ -104,7 +104,7 @@ export default function BenefitsPage() {
                         onClick={() =>
                           void runner.run(
                             "end",
-                            () => apiWrite(`/hr/benefit-enrollments/${encodeURIComponent(e.id)}`, { method: "PATCH", body: endBody(), queue: false }),
+                            () => pageWrite(`/hr/benefit-enrollments/${encodeURIComponent(e.id)}`, { method: "PATCH", body: endBody(), queue: "never" }),
                             takenOffNotice(e, p),
                             TEXT.failed,
                           )
@@ -135,7 +135,7 @@ export default function BenefitsPage() {
           error={runner.error}
           onClose={closeForms}
           onSave={(body) =>
-            void runner.run("plan", () => apiWrite("/hr/benefit-plans", { method: "POST", body, queue: false }), TEXT.planAdded, TEXT.failed).then((done) => {
+            void runner.run("plan", () => pageWrite("/hr/benefit-plans", { method: "POST", body, queue: "never" }), TEXT.planAdded, TEXT.failed).then((done) => {
               if (done !== null) closeForms();
             })
           }
@@ -149,7 +149,7 @@ export default function BenefitsPage() {
           error={runner.error}
           onClose={closeForms}
           onSave={(id) =>
-            void runner.run("enrol", () => apiWrite("/hr/benefit-enrollments", { method: "POST", body: enrolBody(id, enrolling), queue: false }), TEXT.theyAreOn, TEXT.failed).then((done) => {
+            void runner.run("enrol", () => pageWrite("/hr/benefit-enrollments", { method: "POST", body: enrolBody(id, enrolling), queue: "never" }), TEXT.theyAreOn, TEXT.failed).then((done) => {
               if (done !== null) closeForms();
             })
           }

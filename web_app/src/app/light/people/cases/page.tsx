@@ -1,6 +1,5 @@
 // Warnings, incidents and commendations across all staff, each closed with its outcome.
 import { useCallback, useMemo, useRef, useState } from "react";
-import { apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { usePageKeys } from "@ui/shared/page-keys";
 import { PageLink } from "@ui/shared/page-link";
@@ -16,6 +15,7 @@ import { dayText, DIRECTORY_PATH, pickPeople, todayUtc } from "../licences/licen
 import { casesPath, CASES_PATH, emptyTitle, FILTERS, headingDetail, kindWord, readCases, readSites, shownCases, SITES_PATH, TEXT, type CaseFilter, type CaseRecord } from "./cases-logic";
 import "@web/lib/page-kit/people-records.css";
 import { NoticeLine } from "@web/lib/page-kit/notice-line";
+import { pageWrite } from "@web/lib/page-kit/write";
 
 const ROUTE = "/light/people/cases";
 
@@ -41,7 +41,7 @@ export default function CasesPage() {
   if (!auth.token) return null;
   const answered = page.data !== null;
   const at = (c: CaseRecord) => `${CASES_PATH}/${encodeURIComponent(c.id)}`;
-  const reopen = (c: CaseRecord) => void runner.run("reopen", () => apiWrite(at(c), { method: "PATCH", body: { status: "open" }, queue: false }), TEXT.reopened);
+  const reopen = (c: CaseRecord) => void runner.run("reopen", () => pageWrite(at(c), { method: "PATCH", body: { status: "open" }, queue: "never" }), TEXT.reopened);
 
   return (
     <PageHeader title={TEXT.title} subtitle={answered ? headingDetail(answer.open_count) : TEXT.detail} actions={[{ label: TEXT.add, icon: "plus", primary: true, onClick: add }]}>
@@ -117,7 +117,7 @@ export default function CasesPage() {
             setAdding(false);
             runner.setError(null);
           }}
-          onSave={async (body) => (await runner.run("add", () => apiWrite(CASES_PATH, { method: "POST", body, queue: false }), TEXT.recorded)) !== null}
+          onSave={async (body) => (await runner.run("add", () => pageWrite(CASES_PATH, { method: "POST", body, queue: "never" }), TEXT.recorded)) !== null}
         />
       ) : null}
       {closing ? (
@@ -127,7 +127,7 @@ export default function CasesPage() {
             setClosing(null);
             runner.setError(null);
           }}
-          onSave={async (outcome) => (await runner.run("close", () => apiWrite(at(closing), { method: "PATCH", body: closeBody(outcome), queue: false }), TEXT.closed)) !== null}
+          onSave={async (outcome) => (await runner.run("close", () => pageWrite(at(closing), { method: "PATCH", body: closeBody(outcome), queue: "never" }), TEXT.closed)) !== null}
         />
       ) : null}
     </PageHeader>

@@ -1,7 +1,7 @@
 // The cover board: day by day, which post shifts are covered, short or empty,
 // and who is standing each; people are put on, taken off and copied forward.
 import { useMemo, useState } from "react";
-import { apiWrite, ApiRequestError } from "@ui/api";
+import { ApiRequestError } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { PageLink } from "@ui/shared/page-link";
 import { LoadError } from "@ui/shared/widgets";
@@ -33,6 +33,7 @@ import {
 } from "./cover-logic";
 import "./cover.css";
 import { NoticeLine } from "@web/lib/page-kit/notice-line";
+import { pageWrite } from "@web/lib/page-kit/write";
 
 const ROUTE = "/light/people/cover";
 // `site` limits the board to that site.
@@ -71,7 +72,7 @@ export default function CoverPage() {
     const body = { post_shift_id: t.slot.post_shift_id, day: t.day, employee_ids: ids };
     let outcome: ReturnType<typeof assignOutcome> | null = null;
     const send = async () => {
-      const answer = await apiWrite(ASSIGN_PATH, { method: "POST", body, queue: false });
+      const answer = await pageWrite(ASSIGN_PATH, { method: "POST", body, queue: "never" });
       outcome = assignOutcome(readAssign(answer.data), t.post.name);
       // nobody put on: the reasons are the failure
       if ("error" in outcome) throw new ApiRequestError(outcome.error, 422);
@@ -81,7 +82,7 @@ export default function CoverPage() {
     if (done !== null) closeDialogs();
   };
   const copy = async (onto: string) => {
-    const done = await runner.run("copy", () => apiWrite(COPY_PATH, { method: "POST", body: copyBody(day, onto, span, siteId), queue: false }), copiedText);
+    const done = await runner.run("copy", () => pageWrite(COPY_PATH, { method: "POST", body: copyBody(day, onto, span, siteId), queue: "never" }), copiedText);
     if (done !== null) closeDialogs();
   };
 
@@ -140,7 +141,7 @@ export default function CoverPage() {
             busy={runner.busy !== null}
             onAdd={(d, post, slot) => setAssigning({ day: d, post, slot })}
             onTakeOff={(m, post) =>
-              void runner.run(`off-${m.schedule_id}`, () => apiWrite(scheduleOffPath(m.schedule_id), { method: "DELETE", queue: false }), takenOff(m, post.name))
+              void runner.run(`off-${m.schedule_id}`, () => pageWrite(scheduleOffPath(m.schedule_id), { method: "DELETE", queue: "never" }), takenOff(m, post.name))
             }
           />
         </>

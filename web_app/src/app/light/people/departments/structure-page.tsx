@@ -1,7 +1,6 @@
 // The page design departments and roles share: the list with its people,
 // retiring and restoring, assigning and removing people, and the form.
 import { useCallback, useMemo, useRef, useState } from "react";
-import { apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { usePageKeys } from "@ui/shared/page-keys";
 import { PageLink } from "@ui/shared/page-link";
@@ -11,7 +10,7 @@ import { useBusinessData } from "@web/lib/page-kit/data";
 import { SearchBox } from "@web/lib/page-kit/list-toolbar";
 import { ACTION_FAILED, useActionRunner } from "@web/lib/page-kit/people-action";
 import { PeopleTabStrip } from "@web/lib/page-kit/people-tab-strip";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import { StructureForm } from "./structure-form";
 import { StructureRow } from "./structure-row";
 import {
@@ -41,7 +40,7 @@ import { PageMessages } from "@web/lib/page-kit/page-messages";
 
 // Every write here shows its answer, so none waits on this computer.
 async function send(path: string, method: "POST" | "PATCH", body: unknown): Promise<void> {
-  const outcome = await runWrite(() => apiWrite(path, { method, body, queue: false }), { failed: ACTION_FAILED });
+  const outcome = await runWrite(() => pageWrite(path, { method, body, queue: "never" }), { failed: ACTION_FAILED });
   if (outcome.kind === "failed") throw new Error(outcome.error);
 }
 

@@ -1,7 +1,6 @@
 // "Working calendar": the days the business works and the year's public
 // holidays, each taken off or put back with one call, and its own added.
 import { useState } from "react";
-import { apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { LoadError } from "@ui/shared/widgets";
 import { useBusinessData } from "@web/lib/page-kit/data";
@@ -20,6 +19,7 @@ import {
   toggledDays,
   unsupportedText,
 } from "./panels-logic";
+import { pageWrite } from "@web/lib/page-kit/write";
 
 export function CalendarPanel({ onChanged }: { onChanged: () => void }) {
   const auth = useAuthSession({ requireBusiness: true });
@@ -35,7 +35,7 @@ export function CalendarPanel({ onChanged }: { onChanged: () => void }) {
   const [name, setName] = useState("");
   const busy = runner.busy !== null;
   // the calendar redrawn is the answer: no notice
-  const send = (key: string, path: string, method: "PUT" | "POST", body: unknown) => runner.run(key, () => apiWrite(path, { method, body, queue: false }), "", PANEL_TEXT.saveFailed);
+  const send = (key: string, path: string, method: "PUT" | "POST", body: unknown) => runner.run(key, () => pageWrite(path, { method, body, queue: "never" }), "", PANEL_TEXT.saveFailed);
 
   return (
     <section className="vek-leave-panel" aria-label={PANEL_TEXT.calendarTitle}>

@@ -2,7 +2,6 @@
 // already off then), the month, what everybody has left, what was decided,
 // and the panels for the leave policies and the working calendar.
 import { useCallback, useMemo, useState } from "react";
-import { apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { ReasonDialog, type ReasonRequest } from "@ui/shared/dialogs";
 import { usePageKeys } from "@ui/shared/page-keys";
@@ -36,6 +35,7 @@ import { PoliciesPanel } from "./policies-panel";
 import { RecordDialog } from "./record-dialog";
 import "./leave.css";
 import { NoticeLine } from "@web/lib/page-kit/notice-line";
+import { pageWrite } from "@web/lib/page-kit/write";
 
 const ROUTE = "/light/people/leave";
 export const ENTRY_KEYS = [] as const;
@@ -60,7 +60,7 @@ export default function LeavePage() {
   const togglePanel = (p: "policies" | "calendar") => setPanel((x) => (x === p ? null : p));
 
   const approve = (r: LeaveRequest) =>
-    runner.run(`a-${r.id}`, () => apiWrite(`${REQUESTS_PATH}/${encodeURIComponent(r.id)}/approved`, { method: "POST", body: { response_note: null }, queue: false }), approvedNotice(r), TEXT.askFailed);
+    runner.run(`a-${r.id}`, () => pageWrite(`${REQUESTS_PATH}/${encodeURIComponent(r.id)}/approved`, { method: "POST", body: { response_note: null }, queue: "never" }), approvedNotice(r), TEXT.askFailed);
   const turnDown = (r: LeaveRequest) =>
     setAsk({
       title: turnDownTitle(r),
@@ -70,7 +70,7 @@ export default function LeavePage() {
       danger: true,
       onConfirm: async (note) => {
         // a refusal closes the dialog and shows on the page
-        await runner.run(`r-${r.id}`, () => apiWrite(`${REQUESTS_PATH}/${encodeURIComponent(r.id)}/rejected`, { method: "POST", body: { response_note: note }, queue: false }), turnedDownNotice(r), TEXT.askFailed);
+        await runner.run(`r-${r.id}`, () => pageWrite(`${REQUESTS_PATH}/${encodeURIComponent(r.id)}/rejected`, { method: "POST", body: { response_note: note }, queue: "never" }), turnedDownNotice(r), TEXT.askFailed);
       },
     });
 
@@ -163,7 +163,7 @@ export default function LeavePage() {
             runner.setError(null);
           }}
           onSave={async (body) => {
-            const done = await runner.run("record", () => apiWrite(REQUESTS_PATH, { method: "POST", body, queue: false }), TEXT.recorded, TEXT.saveFailed);
+            const done = await runner.run("record", () => pageWrite(REQUESTS_PATH, { method: "POST", body, queue: "never" }), TEXT.recorded, TEXT.saveFailed);
             if (done !== null) setRecording(null);
           }}
         />

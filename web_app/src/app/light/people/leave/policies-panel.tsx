@@ -2,11 +2,10 @@
 // and a save that sends each row that is on or already had a policy, one
 // after the other.
 import { useState } from "react";
-import { apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { useBusinessData } from "@web/lib/page-kit/data";
 import { useNotice } from "@web/lib/page-kit/notice";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import type { LeavePolicy } from "./leave-logic";
 import {
   EXPIRY_MONTHS,
@@ -60,7 +59,7 @@ export function PoliciesPanel({ policies, onSaved }: { policies: readonly LeaveP
     setUnsaved([]);
     try {
       for (const r of sending) {
-        const done = await runWrite(() => apiWrite(`${POLICIES_PATH}/${encodeURIComponent(r.leave_type)}`, { method: "PUT", body: policyBody(r), queue: false }), { failed: PANEL_TEXT.savePoliciesFailed });
+        const done = await runWrite(() => pageWrite(`${POLICIES_PATH}/${encodeURIComponent(r.leave_type)}`, { method: "PUT", body: policyBody(r), queue: "never" }), { failed: PANEL_TEXT.savePoliciesFailed });
         if (done.kind === "failed") {
           setError(done.error);
           setUnsaved(rows.filter((x) => !sent.has(x.leave_type)));

@@ -1,6 +1,5 @@
 // Letters issued to staff, and the templates new letters are written from.
 import { useMemo, useState } from "react";
-import { apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { ConfirmDialog, type ConfirmRequest } from "@ui/shared/dialogs";
 import { PageLink } from "@ui/shared/page-link";
@@ -10,7 +9,7 @@ import { useBusinessData } from "@web/lib/page-kit/data";
 import { ListTabs } from "@web/lib/page-kit/list-toolbar";
 import { usePeopleActionRunner } from "@web/lib/page-kit/people-action-runner";
 import { PeopleTabStrip } from "@web/lib/page-kit/people-tab-strip";
-import { isNoConnection } from "@web/lib/page-kit/write";
+import { isNoConnection, pageWrite } from "@web/lib/page-kit/write";
 import {
   deleteDetail,
   deleteQuestion,
@@ -65,7 +64,7 @@ export default function LettersPage() {
     const req = saveRequest(d);
     // any refusal reads the same; only a missing connection says so
     const send = () =>
-      apiWrite<Template>(req.path, { method: req.method, body: req.body, queue: false }).catch((e: unknown) => {
+      pageWrite<Template>(req.path, { method: req.method, body: req.body, queue: "never" }).catch((e: unknown) => {
         throw isNoConnection(e) ? e : new Error("");
       });
     const made = await runner.run("save", send, TEXT.saved, TEXT.saveFailed);
@@ -78,7 +77,7 @@ export default function LettersPage() {
       confirmLabel: TEXT.delete,
       tone: "danger",
       onConfirm: async () => {
-        const gone = await runner.run("delete", () => apiWrite(`${TEMPLATES_PATH}/${encodeURIComponent(t.ref)}`, { method: "DELETE", queue: false }), "");
+        const gone = await runner.run("delete", () => pageWrite(`${TEMPLATES_PATH}/${encodeURIComponent(t.ref)}`, { method: "DELETE", queue: "never" }), "");
         if (gone !== null && editing?.draft.ref === t.ref) setEditing(null);
       },
     });

@@ -1,6 +1,5 @@
 // Licences and certificates across all staff, with when each runs out.
 import { useCallback, useMemo, useRef, useState } from "react";
-import { apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { ConfirmDialog, type ConfirmRequest } from "@ui/shared/dialogs";
 import { usePageKeys } from "@ui/shared/page-keys";
@@ -34,6 +33,7 @@ import {
 } from "./licences-logic";
 import "@web/lib/page-kit/people-records.css";
 import { NoticeLine } from "@web/lib/page-kit/notice-line";
+import { pageWrite } from "@web/lib/page-kit/write";
 
 const ROUTE = "/light/people/licences";
 
@@ -65,7 +65,7 @@ export default function LicencesPage() {
       message: TEXT.removeWhy,
       confirmLabel: TEXT.remove,
       tone: "danger",
-      onConfirm: () => runner.run("remove", () => apiWrite(`${CREDENTIALS_PATH}/${encodeURIComponent(l.id)}`, { method: "DELETE", queue: false }), TEXT.removed),
+      onConfirm: () => runner.run("remove", () => pageWrite(`${CREDENTIALS_PATH}/${encodeURIComponent(l.id)}`, { method: "DELETE", queue: "never" }), TEXT.removed),
     });
 
   return (
@@ -135,7 +135,7 @@ export default function LicencesPage() {
             setAdding(false);
             runner.setError(null);
           }}
-          onSave={async (body) => (await runner.run("add", () => apiWrite(CREDENTIALS_PATH, { method: "POST", body, queue: false }), TEXT.saved)) !== null}
+          onSave={async (body) => (await runner.run("add", () => pageWrite(CREDENTIALS_PATH, { method: "POST", body, queue: "never" }), TEXT.saved)) !== null}
         />
       ) : null}
       {renewing ? (
@@ -150,7 +150,7 @@ export default function LicencesPage() {
           onSave={async (expires, number) =>
             (await runner.run(
               "renew",
-              () => apiWrite(`${CREDENTIALS_PATH}/${encodeURIComponent(renewing.id)}`, { method: "PATCH", body: renewBody(expires, number, todayUtc()), queue: false }),
+              () => pageWrite(`${CREDENTIALS_PATH}/${encodeURIComponent(renewing.id)}`, { method: "PATCH", body: renewBody(expires, number, todayUtc()), queue: "never" }),
               renewedNotice(renewing),
             )) !== null
           }

@@ -1,9 +1,8 @@
 // The checklist form (new or edited) and the dialog that gives a checklist to
 // somebody already on the books.
 import { useState } from "react";
-import { apiWrite } from "@ui/api";
 import { ModalDialog } from "@ui/shared/dialogs";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import { FORM, GIVE, checklistBody, checklistReady, daysText, moveStep, type ChecklistForm, type Onboarding } from "./onboarding-logic";
 
 export function ChecklistDialog({ start, roles, onClose, onDone }: { start: ChecklistForm; roles: Onboarding["job_roles"]; onClose: () => void; onDone: (text: string) => void }) {
@@ -15,7 +14,7 @@ export function ChecklistDialog({ start, roles, onClose, onDone }: { start: Chec
   const save = async () => {
     setSaving(true);
     setError(null);
-    const out = await runWrite(() => apiWrite("/hr/checklist-templates", { method: "POST", body: checklistBody(f), queue: false }), { failed: FORM.failed });
+    const out = await runWrite(() => pageWrite("/hr/checklist-templates", { method: "POST", body: checklistBody(f), queue: "never" }), { failed: FORM.failed });
     setSaving(false);
     if (out.kind === "failed") return setError(out.error);
     onDone(FORM.saved);
@@ -102,7 +101,7 @@ export function GiveDialog({ people, onClose, onDone }: { people: Onboarding["em
   const give = async () => {
     setSaving(true);
     setError(null);
-    const out = await runWrite(() => apiWrite(`/hr/employees/${encodeURIComponent(who)}/apply-checklist`, { method: "POST", body: { applies_to: which }, queue: false }), { failed: FORM.failed });
+    const out = await runWrite(() => pageWrite(`/hr/employees/${encodeURIComponent(who)}/apply-checklist`, { method: "POST", body: { applies_to: which }, queue: "never" }), { failed: FORM.failed });
     setSaving(false);
     if (out.kind === "failed") return setError(out.error);
     onDone(GIVE.done);

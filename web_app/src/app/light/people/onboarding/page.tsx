@@ -1,7 +1,6 @@
 // Joining and leaving: who is settling in and who is on the way out, their
 // steps, and the checklists written once for everybody after.
 import { useMemo, useState } from "react";
-import { apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { LoadError } from "@ui/shared/widgets";
 import { PageHeader } from "@web/lib/page-frame/frame";
@@ -9,7 +8,7 @@ import { useBusinessData } from "@web/lib/page-kit/data";
 import { useNotice } from "@web/lib/page-kit/notice";
 import { PageMessages } from "@web/lib/page-kit/page-messages";
 import { PeopleTabStrip } from "@web/lib/page-kit/people-tab-strip";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import { ChecklistDialog, GiveDialog } from "./checklist-dialogs";
 import {
   J, ONBOARDING_PATH, emptyChecklist, formOfTemplate, headingText, personLine, progressPercent, readOnboarding, stepDue, templateLine, type ChecklistForm, type Person,
@@ -68,7 +67,7 @@ export default function OnboardingPage() {
   };
   const tick = async (id: string, completed: boolean) => {
     setBusy(true);
-    const out = await runWrite(() => apiWrite(`/hr/checklist-items/${encodeURIComponent(id)}`, { method: "PATCH", body: { status: completed ? "completed" : "pending" }, queue: false }), { failed: J.tickFailed });
+    const out = await runWrite(() => pageWrite(`/hr/checklist-items/${encodeURIComponent(id)}`, { method: "PATCH", body: { status: completed ? "completed" : "pending" }, queue: "never" }), { failed: J.tickFailed });
     setBusy(false);
     if (out.kind === "failed") return setError(out.error);
     setError(null);

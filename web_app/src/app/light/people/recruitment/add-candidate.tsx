@@ -1,11 +1,10 @@
 // The dialog that adds a candidate by hand, with their CV read as a data URL.
 import { useState } from "react";
-import { apiWrite } from "@ui/api";
 import { ModalDialog } from "@ui/shared/dialogs";
 import { navigate } from "@ui/shared/router";
 import { MoneyInput } from "@web/lib/page-kit/money-input";
 import { readMoney } from "@web/lib/page-kit/money";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import { ADD, ADD_SOURCES, CV_ACCEPT, CV_UNREADABLE, addCandidateBody, candidateHref, cvSizeError, nameLongEnough, sourceWord, type HiringOverview } from "./hiring-logic";
 
 function readDataUrl(file: File): Promise<string> {
@@ -52,7 +51,7 @@ export function AddCandidateDialog({ overview, currency, onClose }: { overview: 
     setSaving(true);
     setError(null);
     const body = addCandidateBody({ ...f, payMinor: pay.valid ? pay.minor : null, cv });
-    const out = await runWrite(() => apiWrite<{ id: string }>("/hr/hiring/candidates", { method: "POST", body, queue: false }), { failed: ADD.failed });
+    const out = await runWrite(() => pageWrite<{ id: string }>("/hr/hiring/candidates", { method: "POST", body, queue: "never" }), { failed: ADD.failed });
     setSaving(false);
     if (out.kind === "failed") return setError(out.error);
     onClose();

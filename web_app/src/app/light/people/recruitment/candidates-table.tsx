@@ -1,13 +1,12 @@
 // The candidates of every role, one role, or the talent pool: filters, sort,
 // the columns, and the bulk bar for the ones chosen.
 import { useState } from "react";
-import { apiWrite } from "@ui/api";
 import { PageLink } from "@ui/shared/page-link";
 import { LoadError } from "@ui/shared/widgets";
 import { relativeTimeText } from "@web/lib/page-helpers";
 import { useBusinessData, type PageAccount } from "@web/lib/page-kit/data";
 import { SearchBox, useDebouncedSearch } from "@web/lib/page-kit/list-toolbar";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import {
   H, PIPELINE, SOURCE_WORDS, STAGES, TABLE, bulkReport, bulkWhat, candidateHref, candidatesPath, chosenText, contactLine, cvMatchText, knockoutText, otherRolesText,
   sortCandidates, sourceWord, stageWord, type BulkAnswer, type CandidateRow, type SortKey,
@@ -45,7 +44,7 @@ export function CandidatesTable({ account, roles, roleId, pool, onNotice }: {
 
   const bulk = async (what: string, body: Record<string, unknown>) => {
     setBusy(true);
-    const out = await runWrite(() => apiWrite<BulkAnswer>("/hr/hiring/bulk", { method: "POST", body: { ids: picked.map((r) => r.id), ...body }, queue: false }), { failed: TABLE.failed });
+    const out = await runWrite(() => pageWrite<BulkAnswer>("/hr/hiring/bulk", { method: "POST", body: { ids: picked.map((r) => r.id), ...body }, queue: "never" }), { failed: TABLE.failed });
     setBusy(false);
     if (out.kind === "failed") return onNotice(null, out.error);
     onNotice(bulkReport(what, out.data ?? { done: 0, failed: [] }), null);

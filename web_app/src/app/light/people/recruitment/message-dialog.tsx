@@ -1,11 +1,10 @@
 // The message composer and the "Message {names}" dialog: one candidate gets
 // an e-mail or a WhatsApp window; several get e-mails, or links to tap.
 import { useState } from "react";
-import { apiWrite } from "@ui/api";
 import { ModalDialog } from "@ui/shared/dialogs";
 import { openWhatsApp } from "@web/lib/page-kit/contact";
 import { useBusinessData, type PageAccount } from "@web/lib/page-kit/data";
-import { NEEDS_CONNECTION, errorText, isNoConnection } from "@web/lib/page-kit/write";
+import { NEEDS_CONNECTION, errorText, isNoConnection, pageWrite } from "@web/lib/page-kit/write";
 import {
   MSG,
   TEMPLATES_PATH,
@@ -90,19 +89,19 @@ export function MessageDialog({ account, people, onClose, onDone }: { account: P
         if (value.channel === "whatsapp") {
           // the window opens at the click, then goes to the link the server made
           await openWhatsApp(async () => {
-            const a = await apiWrite<{ whatsapp_url?: string | null }>(path, { method: "POST", body, queue: false });
+            const a = await pageWrite<{ whatsapp_url?: string | null }>(path, { method: "POST", body, queue: "never" });
             const url = safeLink(a.data?.whatsapp_url ?? "");
             if (!url) throw new Error(MSG.failed);
             return url;
           });
           onDone(MSG.whatsappOpened);
         } else {
-          await apiWrite(path, { method: "POST", body, queue: false });
+          await pageWrite(path, { method: "POST", body, queue: "never" });
           onDone(MSG.emailed);
         }
         return;
       }
-      const a = await apiWrite<BulkMessageAnswer>("/hr/hiring/bulk", { method: "POST", body: { ids: people.map((p) => p.id), action: "message", ...body }, queue: false });
+      const a = await pageWrite<BulkMessageAnswer>("/hr/hiring/bulk", { method: "POST", body: { ids: people.map((p) => p.id), action: "message", ...body }, queue: "never" });
       const out = a.data ?? { done: 0, failed: [] };
       if (out.whatsapp && out.whatsapp.length > 0) setLinks(out.whatsapp);
       else onDone(bulkSentText(out));

@@ -1,7 +1,6 @@
 // Hiring: the open roles, everybody who applied, the talent pool, the careers
 // page switch, and adding a candidate by hand.
 import { useMemo, useState } from "react";
-import { apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { LoadError } from "@ui/shared/widgets";
 import { PageHeader } from "@web/lib/page-frame/frame";
@@ -10,7 +9,7 @@ import { useBusiness, useBusinessData } from "@web/lib/page-kit/data";
 import { useNotice } from "@web/lib/page-kit/notice";
 import { PageMessages } from "@web/lib/page-kit/page-messages";
 import { PeopleTabStrip } from "@web/lib/page-kit/people-tab-strip";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import { AddCandidateDialog } from "./add-candidate";
 import { CandidatesTable } from "./candidates-table";
 import { H, HIRING_PATH, headingText, poolTabLabel, readOverview, tabOfQuery, type HiringTab } from "./hiring-logic";
@@ -50,7 +49,7 @@ export default function HiringPage() {
 
   const switchCareers = async (enabled: boolean, intro: string | null) => {
     setBusy(true);
-    const out = await runWrite(() => apiWrite("/hr/careers", { method: "PUT", body: { enabled, intro }, queue: false }), { failed: H.careersFailed });
+    const out = await runWrite(() => pageWrite("/hr/careers", { method: "PUT", body: { enabled, intro }, queue: "never" }), { failed: H.careersFailed });
     setBusy(false);
     if (out.kind === "failed") return say(null, out.error);
     say(null, null);

@@ -1,11 +1,10 @@
 // "Not this time" for one candidate or several: a quick reason or one written,
 // kept on their record, and a message letting them know.
 import { useState } from "react";
-import { apiWrite } from "@ui/api";
 import { ModalDialog } from "@ui/shared/dialogs";
 import { openWhatsApp } from "@web/lib/page-kit/contact";
 import { useBusinessData, type PageAccount } from "@web/lib/page-kit/data";
-import { NEEDS_CONNECTION, errorText, isNoConnection } from "@web/lib/page-kit/write";
+import { NEEDS_CONNECTION, errorText, isNoConnection, pageWrite } from "@web/lib/page-kit/write";
 import { ComposerFields, type Recipient } from "./message-dialog";
 import { LET_KNOW, TEMPLATES_PATH, chooseTemplate, composerStart, readTemplates, rejectMessage, type Composer } from "./message-logic";
 import { REJECT, bulkRejectText, reasonOk } from "./roles/[id]/role-logic";
@@ -31,7 +30,7 @@ export function RejectDialog({ account, candidates, onClose, onDone }: { account
     const message = value ? rejectMessage(letKnow, value, several) : null;
     try {
       if (several) {
-        const a = await apiWrite<unknown>("/hr/hiring/bulk", { method: "POST", body: { ids: candidates.map((c) => c.id), action: "move", stage: "rejected", reason: reason.trim(), message }, queue: false });
+        const a = await pageWrite<unknown>("/hr/hiring/bulk", { method: "POST", body: { ids: candidates.map((c) => c.id), action: "move", stage: "rejected", reason: reason.trim(), message }, queue: "never" });
         const out = bulkRejectText(candidates, a.data);
         if (out.allFailed) return setError(out.text);
         return onDone(out.text);
@@ -41,13 +40,13 @@ export function RejectDialog({ account, candidates, onClose, onDone }: { account
         if (message?.channel === "whatsapp") {
           // the window opens at the click, then goes to the link the server made
           await openWhatsApp(async () => {
-            const a = await apiWrite<{ message?: { whatsapp_url?: string | null } | null }>(path, { method: "POST", body, queue: false });
+            const a = await pageWrite<{ message?: { whatsapp_url?: string | null } | null }>(path, { method: "POST", body, queue: "never" });
             const url = safeLink(a.data?.message?.whatsapp_url ?? "");
             if (!url) throw new Error(REJECT.failed);
             return url;
           });
         } else {
-          await apiWrite(path, { method: "POST", body, queue: false });
+          await pageWrite(path, { method: "POST", body, queue: "never" });
         }
       }
       onDone(REJECT.done(names));

@@ -1,10 +1,9 @@
 // The Messages tab: the thank-you switch and each template's words, saved
 // together; an edited template can go back to the original.
 import { useState } from "react";
-import { apiWrite } from "@ui/api";
 import { useBusinessData, type PageAccount } from "@web/lib/page-kit/data";
 import { PageMessages } from "@web/lib/page-kit/page-messages";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import { EDITOR, MSG, TEMPLATES_PATH, filledInLine, readTemplates, templatesSaveBody, type MessageTemplate, type TemplatesAnswer } from "./message-logic";
 
 export function TemplatesEditor({ account }: { account: PageAccount }) {
@@ -36,7 +35,7 @@ function EditorForm({ was, reload, say }: { was: TemplatesAnswer; reload: () => 
 
   const put = async (sent: Record<string, unknown>, done: string) => {
     setBusy(true);
-    const out = await runWrite(() => apiWrite(TEMPLATES_PATH, { method: "PUT", body: sent, queue: false }), { failed: EDITOR.failed });
+    const out = await runWrite(() => pageWrite(TEMPLATES_PATH, { method: "PUT", body: sent, queue: "never" }), { failed: EDITOR.failed });
     setBusy(false);
     if (out.kind === "failed") return say(null, out.error);
     say(done, null);

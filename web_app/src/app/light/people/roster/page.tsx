@@ -2,7 +2,6 @@
 // dragging or by their menu, added a cell or a dialog at a time, and the
 // swaps staff have asked for.
 import { useCallback, useMemo, useState } from "react";
-import { apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { usePageKeys } from "@ui/shared/page-keys";
 import { PageLink } from "@ui/shared/page-link";
@@ -37,6 +36,7 @@ import {
 } from "./roster-logic";
 import "./roster.css";
 import { NoticeLine } from "@web/lib/page-kit/notice-line";
+import { pageWrite } from "@web/lib/page-kit/write";
 
 const ROUTE = "/light/people/roster";
 export const ENTRY_KEYS = [] as const;
@@ -61,14 +61,14 @@ export default function RosterPage() {
 
   const move = async (s: Shift, employeeId: string, day: string) => {
     const name = answer.employees.find((p) => p.employee_id === employeeId)?.employee_name ?? null;
-    const done = await runner.run(`move-${s.id}`, () => apiWrite(`${SHIFTS_PATH}/${encodeURIComponent(s.id)}`, { method: "PATCH", body: moveBody(employeeId, day), queue: false }), movedNotice(s.shift_label, name, day), TEXT.moveFailed);
+    const done = await runner.run(`move-${s.id}`, () => pageWrite(`${SHIFTS_PATH}/${encodeURIComponent(s.id)}`, { method: "PATCH", body: moveBody(employeeId, day), queue: "never" }), movedNotice(s.shift_label, name, day), TEXT.moveFailed);
     // a refused move may mean the week changed under us
     if (done === null) page.reload();
   };
   const approve = (w: Swap) =>
-    runner.run(`swap-${w.id}`, () => apiWrite(`${SWAPS_PATH}/${encodeURIComponent(w.id)}/approved`, { method: "POST", body: { response_note: null }, queue: false }), TEXT.swapApproved, TEXT.askFailed);
+    runner.run(`swap-${w.id}`, () => pageWrite(`${SWAPS_PATH}/${encodeURIComponent(w.id)}/approved`, { method: "POST", body: { response_note: null }, queue: "never" }), TEXT.swapApproved, TEXT.askFailed);
   const save = async (f: ShiftForm) => {
-    const done = await runner.run("add", () => apiWrite(SHIFTS_PATH, { method: "POST", body: shiftBody(f), queue: false }), TEXT.added, TEXT.saveFailed);
+    const done = await runner.run("add", () => pageWrite(SHIFTS_PATH, { method: "POST", body: shiftBody(f), queue: "never" }), TEXT.added, TEXT.saveFailed);
     if (done !== null) setAdding(null);
   };
 

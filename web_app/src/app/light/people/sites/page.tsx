@@ -1,7 +1,6 @@
 // The client sites people are put on: each site's details and clock-in
 // location rule, and its posts with the shifts and people each needs.
 import { useCallback, useMemo, useState } from "react";
-import { apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { usePageKeys } from "@ui/shared/page-keys";
 import { PageLink } from "@ui/shared/page-link";
@@ -38,6 +37,7 @@ import {
 } from "./sites-logic";
 import "./sites.css";
 import { NoticeLine } from "@web/lib/page-kit/notice-line";
+import { pageWrite } from "@web/lib/page-kit/write";
 
 const ROUTE = "/light/people/sites";
 export const ENTRY_KEYS = [] as const;
@@ -67,23 +67,23 @@ export default function SitesPage() {
   const saveSite = async (f: SiteForm) => {
     const body = siteBody(f);
     const done = f.id
-      ? await runner.run("site", () => apiWrite(sitePath(f.id!), { method: "PATCH", body, queue: false }), TEXT.siteSaved)
-      : await runner.run("site", () => apiWrite(SITES_PATH, { method: "POST", body, queue: false }), siteAdded(body.name));
+      ? await runner.run("site", () => pageWrite(sitePath(f.id!), { method: "PATCH", body, queue: "never" }), TEXT.siteSaved)
+      : await runner.run("site", () => pageWrite(SITES_PATH, { method: "POST", body, queue: "never" }), siteAdded(body.name));
     if (done !== null) closeForms();
   };
   const toggleOpen = async (f: SiteForm) => {
     if (!f.id) return;
-    const done = await runner.run("site", () => apiWrite(sitePath(f.id!), { method: "PATCH", body: { is_active: !f.isActive }, queue: false }), TEXT.siteSaved);
+    const done = await runner.run("site", () => pageWrite(sitePath(f.id!), { method: "PATCH", body: { is_active: !f.isActive }, queue: "never" }), TEXT.siteSaved);
     if (done !== null) closeForms();
   };
   const savePost = async (f: PostForm) => {
     const body = postBody(f);
-    const send = () => (f.id ? apiWrite(postPath(f.id), { method: "PATCH", body, queue: false }) : apiWrite(postsPath(f.siteId), { method: "POST", body, queue: false }));
+    const send = () => (f.id ? pageWrite(postPath(f.id), { method: "PATCH", body, queue: "never" }) : pageWrite(postsPath(f.siteId), { method: "POST", body, queue: "never" }));
     if ((await runner.run("post", send, postSaved(body.name))) !== null) closeForms();
   };
   const closePost = async (f: PostForm) => {
     if (!f.id) return;
-    const done = await runner.run("post", () => apiWrite(postPath(f.id!), { method: "PATCH", body: { is_active: false }, queue: false }), TEXT.postClosed);
+    const done = await runner.run("post", () => pageWrite(postPath(f.id!), { method: "PATCH", body: { is_active: false }, queue: "never" }), TEXT.postClosed);
     if (done !== null) closeForms();
   };
 

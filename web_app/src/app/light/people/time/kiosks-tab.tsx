@@ -1,7 +1,6 @@
 // Kiosks: the devices staff clock in at (the set-up link shown once, never
 // kept), switching one off, and staff PINs.
 import { useState } from "react";
-import { apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { ConfirmDialog, type ConfirmRequest } from "@ui/shared/dialogs";
 import { copyText } from "@ui/shared/menus";
@@ -26,6 +25,7 @@ import {
   type Kiosk,
 } from "./time-logic";
 import { NoticeLine } from "@web/lib/page-kit/notice-line";
+import { pageWrite } from "@web/lib/page-kit/write";
 
 export function KiosksTab() {
   const auth = useAuthSession({ requireBusiness: true });
@@ -43,7 +43,7 @@ export function KiosksTab() {
   const busy = runner.busy !== null;
 
   const setUp = async () => {
-    const made = await runner.run<{ path?: unknown }>("kiosk", () => apiWrite(KIOSKS_PATH, { method: "POST", body: { name: name.trim(), require_photo: photo }, queue: false }), "", TEXT.failed);
+    const made = await runner.run<{ path?: unknown }>("kiosk", () => pageWrite(KIOSKS_PATH, { method: "POST", body: { name: name.trim(), require_photo: photo }, queue: "never" }), "", TEXT.failed);
     if (made && typeof made.path === "string") {
       setLink(kioskLink(siteOrigin(), made.path));
       setName("");
@@ -55,12 +55,12 @@ export function KiosksTab() {
       message: TEXT.switchOffDetail,
       confirmLabel: TEXT.switchOff,
       tone: "danger",
-      onConfirm: () => runner.run(`off-${k.id}`, () => apiWrite(`${KIOSKS_PATH}/${encodeURIComponent(k.id)}/revoke`, { method: "POST", body: {}, queue: false }), "", TEXT.failed),
+      onConfirm: () => runner.run(`off-${k.id}`, () => pageWrite(`${KIOSKS_PATH}/${encodeURIComponent(k.id)}/revoke`, { method: "POST", body: {}, queue: "never" }), "", TEXT.failed),
     });
   const savePin = async () => {
     const person = staff.find((p) => p.employee_id === who);
     if (!person) return;
-    const done = await runner.run("pin", () => apiWrite(`/hr/employees/${encodeURIComponent(person.employee_id)}/kiosk-pin`, { method: "PUT", body: { pin }, queue: false }), pinNotice(person), TEXT.failed);
+    const done = await runner.run("pin", () => pageWrite(`/hr/employees/${encodeURIComponent(person.employee_id)}/kiosk-pin`, { method: "PUT", body: { pin }, queue: "never" }), pinNotice(person), TEXT.failed);
     // the PIN is not kept on the page once it is set
     if (done !== null) setPin("");
   };

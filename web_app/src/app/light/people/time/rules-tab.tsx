@@ -1,13 +1,13 @@
 // The time rules: normal hours, how overtime is counted and paid, lateness
 // and the clock-in photo; saved once something changed.
 import { useState } from "react";
-import { apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { LoadError } from "@ui/shared/widgets";
 import { useBusinessData } from "@web/lib/page-kit/data";
 import { usePeopleActionRunner } from "@web/lib/page-kit/people-action-runner";
 import { readRules, RULES_PATH, rulesBody, rulesNote, TEXT, type Rules } from "./time-logic";
 import { NoticeLine } from "@web/lib/page-kit/notice-line";
+import { pageWrite } from "@web/lib/page-kit/write";
 
 export function RulesTab() {
   const auth = useAuthSession({ requireBusiness: true });
@@ -18,7 +18,7 @@ export function RulesTab() {
   const rules = typed ?? loaded.rules;
   const set = (patch: Partial<Rules>) => setTyped({ ...rules, ...patch });
   const save = async () => {
-    const done = await runner.run("rules", () => apiWrite(RULES_PATH, { method: "PUT", body: rulesBody(rules), queue: false }), TEXT.rulesSaved, TEXT.failed);
+    const done = await runner.run("rules", () => pageWrite(RULES_PATH, { method: "PUT", body: rulesBody(rules), queue: "never" }), TEXT.rulesSaved, TEXT.failed);
     if (done !== null) setTyped(null);
   };
   const field = (label: string, key: "hours_per_day" | "weekly_hours" | "overtime_rate" | "premium_rate" | "grace_minutes") => (

@@ -1,7 +1,6 @@
 // The week's timesheets: a row a person, each opened to its days, approved,
 // reopened or turned down with a reason.
 import { Fragment, useMemo, useState } from "react";
-import { apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { ReasonDialog, type ReasonRequest } from "@ui/shared/dialogs";
 import { LoadError } from "@ui/shared/widgets";
@@ -27,6 +26,7 @@ import {
   type WeekAction,
 } from "./time-logic";
 import { NoticeLine } from "@web/lib/page-kit/notice-line";
+import { pageWrite } from "@web/lib/page-kit/write";
 
 export function TimesheetsTab() {
   const auth = useAuthSession({ requireBusiness: true });
@@ -38,7 +38,7 @@ export function TimesheetsTab() {
   const [ask, setAsk] = useState<ReasonRequest | null>(null);
   const busy = runner.busy !== null;
   const act = (r: SheetRow, action: WeekAction, note: string | null, notice: string) =>
-    runner.run(`${action}-${r.employee_id}`, () => apiWrite(actionPath(r.employee_id, monday, action), { method: "POST", body: { note }, queue: false }), notice, TEXT.failed);
+    runner.run(`${action}-${r.employee_id}`, () => pageWrite(actionPath(r.employee_id, monday, action), { method: "POST", body: { note }, queue: "never" }), notice, TEXT.failed);
   const turnDown = (r: SheetRow) =>
     setAsk({
       title: turnDownTitle(r),

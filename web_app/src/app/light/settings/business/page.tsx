@@ -1,7 +1,6 @@
 // "The business": its names and trade, where it trades, how people reach it,
 // its tax numbers and its logo. Only the owner changes any of it.
 import { useState } from "react";
-import { apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { BUSINESS_TYPE_GROUPS } from "@ui/shared/business-types";
 import { COUNTRY_GROUPS } from "@ui/shared/countries";
@@ -9,7 +8,7 @@ import { PageHeader } from "@web/lib/page-frame/frame";
 import { usePageData } from "@web/lib/page-frame/page-data";
 import { businessId } from "@web/lib/page-kit/data";
 import { usePageRole } from "@web/lib/page-kit/role";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import { OwnerNote, SAVE_FAILED, SaveBar, SettingsCard, SettingsHeader, SettingsRow, SettingsSwitch, StatusLine, useStatusLine } from "../settings-widgets";
 import {
   BUSINESS_PATH, CONTACT_PATH, contactBody, currencyInput, currencyWarning, formOf, PROFILE_PATH, profileBody, profileChanged, sameForm, TEXTS as T, withCountry,
@@ -54,8 +53,8 @@ export default function BusinessSettingsPage() {
   // The answers are the record from now on, so neither write waits on this computer.
   const save = async () => {
     setSaving(true);
-    const first = profileChanged(saved, f) ? await runWrite(() => apiWrite(PROFILE_PATH, { method: "PATCH", body: profileBody(f), queue: false }), { failed: SAVE_FAILED }) : null;
-    const second = first?.kind === "failed" ? first : await runWrite(() => apiWrite(CONTACT_PATH, { method: "PATCH", body: contactBody(f), queue: false }), { failed: SAVE_FAILED });
+    const first = profileChanged(saved, f) ? await runWrite(() => pageWrite(PROFILE_PATH, { method: "PATCH", body: profileBody(f), queue: "never" }), { failed: SAVE_FAILED }) : null;
+    const second = first?.kind === "failed" ? first : await runWrite(() => pageWrite(CONTACT_PATH, { method: "PATCH", body: contactBody(f), queue: "never" }), { failed: SAVE_FAILED });
     setSaving(false);
     if (second.kind === "failed") {
       // A name or currency that did save still reaches every page.

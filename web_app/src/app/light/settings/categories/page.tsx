@@ -1,16 +1,17 @@
 // "Categories": what the business calls each kind of money, and the line of
 // the profit and loss it lands on. Only the owner changes them.
 import { useState } from "react";
-import { apiRequest, apiWrite } from "@ui/api";
+import { apiRequest } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { ConfirmDialog, ModalDialog, type ConfirmRequest } from "@ui/shared/dialogs";
 import { PageLink } from "@ui/shared/page-link";
 import { LoadError } from "@ui/shared/widgets";
 import { PageHeader } from "@web/lib/page-frame/frame";
 import { usePageData } from "@web/lib/page-frame/page-data";
+import { useBusyKeys } from "@web/lib/page-kit/busy-keys";
 import { businessId, listOf } from "@web/lib/page-kit/data";
 import { usePageRole } from "@web/lib/page-kit/role";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import { OwnerNote, SAVE_FAILED, SettingsHeader, StatusLine, useStatusLine } from "../settings-widgets";
 import {
   addPlaceholder, archived, archiveTitle, GROUPS_PATH, groupsFor, landsOn, landsTitle, LIST_PATH, moved, restored, shownCategories, TEXTS as T,
@@ -21,6 +22,8 @@ import {
 export const ENTRY_KEYS = [] as const;
 
 const at = (id: string) => `/businesses/current/categories/${encodeURIComponent(id)}`;
+
+const ADD_PATH = "/businesses/current/categories";
 
 export default function CategoriesSettingsPage() {
   const auth = useAuthSession({ requireBusiness: true });
@@ -37,14 +40,17 @@ export default function CategoriesSettingsPage() {
   const [renaming, setRenaming] = useState<{ id: string; name: string } | null>(null);
   const [confirm, setConfirm] = useState<ConfirmRequest | null>(null);
   const line = useStatusLine();
+  const writes = useBusyKeys();
   if (!token) return null;
 
   const all = list.data ? listOf<Category>(list.data) : [];
   const shown = shownCategories(all, direction, search, showArchived);
   const unplaced = unplacedCount(all);
 
+  // one write per record at a time: a second press while it runs sends nothing
   const write = async (path: string, method: "POST" | "PATCH", body: object, notice: string) => {
-    const out = await runWrite(() => apiWrite(path, { method, body }), { failed: SAVE_FAILED });
+    const out = await writes.run(`${method} ${path}`, () => runWrite(() => pageWrite(path, { queue: "may-queue", method, body }), { failed: SAVE_FAILED }));
+    if (out === null) return false;
     if (out.kind === "failed") {
       line.fail(out.error);
       return false;
@@ -59,7 +65,7 @@ export default function CategoriesSettingsPage() {
   };
   const add = async () => {
     if (name.trim() === "") return;
-    if (await write("/businesses/current/categories", "POST", { name: name.trim(), direction }, T.added)) setName("");
+    if (await write(ADD_PATH, "POST", { name: name.trim(), direction }, T.added)) setName("");
   };
 
   return (
@@ -97,7 +103,7 @@ export default function CategoriesSettingsPage() {
           }}
         >
           <input className="vek-set-add" value={name} placeholder={addPlaceholder(direction)} aria-label={addPlaceholder(direction)} onChange={(e) => setName(e.target.value)} />
-          <button type="submit" className="vek-primary" disabled={name.trim() === ""}>
+          <button type="submit" className="vek-primary" disabled={name.trim() === "" || writes.keys.has(`POST ${ADD_PATH}`)}>
             {T.add}
           </button>
         </form>

@@ -1,12 +1,12 @@
 // "Two approvals for big bills": the amount from which a bill needs a second
 // approver, saved on its own.
 import { useState } from "react";
-import { apiWrite } from "@ui/api";
 import { LoadError } from "@ui/shared/widgets";
 import { usePageData } from "@web/lib/page-frame/page-data";
 import { runRefusable } from "@web/lib/page-kit/refusal";
 import { SettingsCard, StatusLine, useStatusLine } from "../settings-widgets";
 import { BILL_SETTINGS_PATH, readSecondApproval, secondApprovalNotice, secondApprovalText, TEXTS as T } from "./controls-logic";
+import { pageWrite } from "@web/lib/page-kit/write";
 
 interface Props {
   token: string;
@@ -25,7 +25,7 @@ export function BillsCard({ token, scope, currency, owner }: Props) {
   const save = async () => {
     const minor = readSecondApproval(shown, currency);
     setSaving(true);
-    const out = await runRefusable(() => apiWrite(BILL_SETTINGS_PATH, { method: "PUT", body: { second_approval_threshold_minor: minor }, queue: false }), T.billsFailed);
+    const out = await runRefusable(() => pageWrite(BILL_SETTINGS_PATH, { method: "PUT", body: { second_approval_threshold_minor: minor }, queue: "never" }), T.billsFailed);
     setSaving(false);
     if (out.kind === "failed") return line.fail(out.error);
     line.tell(secondApprovalNotice(minor, currency));

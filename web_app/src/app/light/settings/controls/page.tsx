@@ -2,7 +2,6 @@
 // may do, the log of these changes, and the second approval on big bills.
 // Only the owner changes any of it.
 import { useState } from "react";
-import { apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { LoadError } from "@ui/shared/widgets";
 import { PageHeader } from "@web/lib/page-frame/frame";
@@ -19,6 +18,7 @@ import {
   type AiForm, type AuditItem, type ControlsBusiness, type PolicyForm,
 } from "./controls-logic";
 import "./controls.css";
+import { pageWrite } from "@web/lib/page-kit/write";
 
 // The page takes no entry keys of its own.
 export const ENTRY_KEYS = [] as const;
@@ -72,12 +72,12 @@ export default function ControlsPage() {
   // Each part is sent only when it changed; the answers are the rules from now on, so nothing waits on this computer.
   const save = async () => {
     setSaving(true);
-    const first = policyChanged ? await runRefusable(() => apiWrite(POLICY_PATH, { method: "PATCH", body: policyBody(p, currency), queue: false }), SAVE_FAILED) : null;
+    const first = policyChanged ? await runRefusable(() => pageWrite(POLICY_PATH, { method: "PATCH", body: policyBody(p, currency), queue: "never" }), SAVE_FAILED) : null;
     if (first?.kind === "failed") {
       setSaving(false);
       return line.fail(first.error);
     }
-    const second = aiChanged && a ? await runRefusable(() => apiWrite(AI_PATH, { method: "PATCH", body: aiBody(a), queue: false }), SAVE_FAILED) : null;
+    const second = aiChanged && a ? await runRefusable(() => pageWrite(AI_PATH, { method: "PATCH", body: aiBody(a), queue: "never" }), SAVE_FAILED) : null;
     setSaving(false);
     const kept: Saved = { scope, policy: first ? p : saved.policy, ai: saved.ai };
     if (second?.kind === "failed") {

@@ -1,14 +1,14 @@
 // "Notifications": what the owner is told about, in the app and by e-mail,
 // and, when opened, how and when it reaches them.
 import { useState } from "react";
-import { apiRequest, apiWrite } from "@ui/api";
+import { apiRequest } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { PageHeader } from "@web/lib/page-frame/frame";
 import { usePageData } from "@web/lib/page-frame/page-data";
 import { LoadError } from "@ui/shared/widgets";
 import { businessId, listOf } from "@web/lib/page-kit/data";
 import { usePageRole } from "@web/lib/page-kit/role";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import { OwnerNote, SAVE_FAILED, SaveBar, SettingsCard, SettingsHeader, SettingsSwitch, StatusLine, useStatusLine } from "../settings-widgets";
 import {
   ALERT_PAGES, emailLabel, inAppLabel, PREFERENCES_PATH, sameHow, samePreferences, SETTINGS_PATH, TEXTS as T, togglePage, type HowAndWhen, type Preference,
@@ -54,12 +54,14 @@ export default function NotificationSettingsPage() {
   };
   const save = async () => {
     setSaving(true);
-    const first = await runWrite(() => apiWrite(PREFERENCES_PATH, { method: "PATCH", body: { preferences: shown } }), { failed: SAVE_FAILED });
-    const second = first.kind !== "failed" && how ? await runWrite(() => apiWrite(SETTINGS_PATH, { method: "PATCH", body: how }), { failed: SAVE_FAILED }) : first;
+    const first = await runWrite(() => pageWrite(PREFERENCES_PATH, { queue: "may-queue", method: "PATCH", body: { preferences: shown } }), { failed: SAVE_FAILED });
+    const second = first.kind !== "failed" && how ? await runWrite(() => pageWrite(SETTINGS_PATH, { queue: "may-queue", method: "PATCH", body: how }), { failed: SAVE_FAILED }) : first;
     setSaving(false);
     const failed = first.kind === "failed" ? first : second.kind === "failed" ? second : null;
     if (failed) return line.fail(failed.error);
-    line.tell(T.saved);
+    // "Saved." only once the server has it; else the waiting notice
+    const waiting = first.kind === "queued" ? first : second.kind === "queued" ? second : null;
+    line.tell(waiting ? waiting.notice : T.saved);
     setSavedHow(how);
     setBase({ scope, list: shown });
     setPrefs(null);

@@ -2,7 +2,6 @@
 // shows at all, how they pay, the words on it and how the money is matched
 // back. Only the owner changes it.
 import { useState, type ReactNode } from "react";
-import { apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { LoadError } from "@ui/shared/widgets";
 import { PageHeader } from "@web/lib/page-frame/frame";
@@ -13,6 +12,7 @@ import { runRefusable } from "@web/lib/page-kit/refusal";
 import { OwnerNote, SAVE_FAILED, SaveBar, SettingsCard, SettingsHeader, SettingsRow, SettingsSwitch, StatusLine, useStatusLine } from "../settings-widgets";
 import { BUSINESS_PATH, chooseType, formOf, providersOf, RAIL_PATH, RAIL_TYPES, railBody, sameForm, TEXTS as T, type PaymentsBusiness, type RailForm } from "./payments-logic";
 import "./payments.css";
+import { pageWrite } from "@web/lib/page-kit/write";
 
 // The page takes no entry keys of its own.
 export const ENTRY_KEYS = [] as const;
@@ -58,7 +58,7 @@ export default function PaymentsSettingsPage() {
   // Customers see the answer straight away, so the save never waits on this computer.
   const save = async () => {
     setSaving(true);
-    const out = await runRefusable(() => apiWrite(RAIL_PATH, { method: "PATCH", body: railBody(f), queue: false }), SAVE_FAILED);
+    const out = await runRefusable(() => pageWrite(RAIL_PATH, { method: "PATCH", body: railBody(f), queue: "never" }), SAVE_FAILED);
     setSaving(false);
     if (out.kind === "failed") return line.fail(out.error);
     line.tell(T.saved);

@@ -2,7 +2,6 @@
 // assistant's allowance this month, the parts of the product it uses (a part
 // turned off leaves the navigation) and what was paid through VEK.
 import { useState } from "react";
-import { apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { LoadError } from "@ui/shared/widgets";
 import { PageHeader } from "@web/lib/page-frame/frame";
@@ -16,6 +15,7 @@ import {
   priceLine, statusWords, TEXTS as T, usagePercent, usageLine, usesEverything, type PlanBusiness, type PlanPayment, type Subscription,
 } from "./plan-logic";
 import "./plan.css";
+import { pageWrite } from "@web/lib/page-kit/write";
 
 // The page takes no entry keys of its own.
 export const ENTRY_KEYS = [] as const;
@@ -50,7 +50,7 @@ export default function PlanPage() {
   const toggle = async (key: (typeof PARTS)[number]["key"], on: boolean) => {
     const next = nextModules(modules, key, on);
     setBusy(true);
-    const out = await runRefusable(() => apiWrite<{ modules?: string[] }>(MODULES_PATH, { method: "PATCH", body: { modules: next }, queue: false }), SAVE_FAILED);
+    const out = await runRefusable(() => pageWrite<{ modules?: string[] }>(MODULES_PATH, { method: "PATCH", body: { modules: next }, queue: "never" }), SAVE_FAILED);
     setBusy(false);
     if (out.kind === "failed") return line.fail(out.error);
     setChanged({ scope, modules: Array.isArray(out.data?.modules) ? out.data.modules : next });

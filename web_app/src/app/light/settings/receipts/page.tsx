@@ -1,11 +1,10 @@
 // "Receipts": the business's receipt templates, one of them in the editor
 // beside a live preview drawn by the server on the latest real receipt.
 import { useEffect, useState } from "react";
-import { apiRequest, apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { PageHeader } from "@web/lib/page-frame/frame";
 import { businessId, useBusinessData } from "@web/lib/page-kit/data";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite, pageWriteAnswer } from "@web/lib/page-kit/write";
 import { SettingsCard, SettingsHeader, StatusLine, useStatusLine } from "../settings-widgets";
 import { TemplateEditor } from "./template-editor";
 import {
@@ -56,7 +55,7 @@ export default function ReceiptTemplatesPage() {
     if (!look || !auth.token) return;
     let live = true;
     const timer = window.setTimeout(() => {
-      apiRequest<Preview>(PREVIEW_PATH, { method: "POST", body: JSON.parse(look) as unknown, queue: false }).then(
+      pageWriteAnswer<Preview>(PREVIEW_PATH, { method: "POST", body: JSON.parse(look) as unknown, queue: "never" }).then(
         (answer) => live && answer && typeof answer.html === "string" && setPreview({ html: answer.html, sample: answer.sample === true }),
         () => undefined,
       );
@@ -74,7 +73,7 @@ export default function ReceiptTemplatesPage() {
   const copy = async () => {
     if (!form) return;
     setBusy(true);
-    const out = await runWrite(() => apiWrite<Template>(TEMPLATES_PATH, { method: "POST", body: copyBody(saved ?? form), queue: false }), { failed: T.saveFailed });
+    const out = await runWrite(() => pageWrite<Template>(TEMPLATES_PATH, { method: "POST", body: copyBody(saved ?? form), queue: "never" }), { failed: T.saveFailed });
     setBusy(false);
     if (out.kind !== "saved" || !out.data?.id) return line.fail(out.kind === "failed" ? out.error : T.saveFailed);
     keep(out.data);
@@ -86,7 +85,7 @@ export default function ReceiptTemplatesPage() {
   const save = async () => {
     if (!shown || !form) return;
     setBusy(true);
-    const out = await runWrite(() => apiWrite<Template>(templatePath(shown.id), { method: "PATCH", body: saveBody(form), queue: false }), { failed: T.saveFailed });
+    const out = await runWrite(() => pageWrite<Template>(templatePath(shown.id), { method: "PATCH", body: saveBody(form), queue: "never" }), { failed: T.saveFailed });
     setBusy(false);
     if (out.kind !== "saved") return line.fail(out.kind === "failed" ? out.error : T.saveFailed);
     keep(out.data?.id ? out.data : { ...shown, ...saveBody(form) });
@@ -97,7 +96,7 @@ export default function ReceiptTemplatesPage() {
   const remove = async () => {
     if (!shown) return;
     setBusy(true);
-    const out = await runWrite(() => apiWrite(templatePath(shown.id), { method: "DELETE", queue: false }), { failed: T.removeFailed });
+    const out = await runWrite(() => pageWrite(templatePath(shown.id), { method: "DELETE", queue: "never" }), { failed: T.removeFailed });
     setBusy(false);
     if (out.kind !== "saved") return line.fail(out.kind === "failed" ? out.error : T.removeFailed);
     setLocal({ scope, list: loaded.data, kept: mine.kept.filter((k) => k.id !== shown.id), gone: [...mine.gone, shown.id] });

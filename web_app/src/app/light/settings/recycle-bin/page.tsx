@@ -1,7 +1,6 @@
 // The recycle bin: how long deleted things are kept, what is in the bin, and
 // putting things back or deleting them for good. Only the owner opens it.
 import { useState } from "react";
-import { apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { ReasonDialog, type ReasonRequest } from "@ui/shared/dialogs";
 import { LoadError } from "@ui/shared/widgets";
@@ -9,7 +8,7 @@ import { PageHeader } from "@web/lib/page-frame/frame";
 import { useBusinessData } from "@web/lib/page-kit/data";
 import { usePageRole } from "@web/lib/page-kit/role";
 import { SaveBar, SettingsCard, SettingsHeader, StatusLine } from "../settings-widgets";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import {
   BIN,
   badgeText,
@@ -94,7 +93,7 @@ export default function RecycleBinPage() {
       return;
     }
     setSaving(true);
-    const outcome = await runWrite(() => apiWrite(SETTINGS_PATH, { method: "PATCH", body: { retention_days: effective } }), { failed: BIN.failed.policy });
+    const outcome = await runWrite(() => pageWrite(SETTINGS_PATH, { queue: "may-queue", method: "PATCH", body: { retention_days: effective } }), { failed: BIN.failed.policy });
     setSaving(false);
     if (outcome.kind === "failed") return setError(outcome.error);
     setNotice(outcome.kind === "queued" ? outcome.notice : savedNotice(effective));
@@ -104,7 +103,7 @@ export default function RecycleBinPage() {
   const putBack = async (e: BinEntry) => {
     clear();
     setPutting(e.id);
-    const outcome = await runWrite(() => apiWrite(`/recycle-bin/${encodeURIComponent(e.id)}/restore`, { method: "POST" }), { failed: BIN.failed.putBack });
+    const outcome = await runWrite(() => pageWrite(`/recycle-bin/${encodeURIComponent(e.id)}/restore`, { queue: "may-queue", method: "POST" }), { failed: BIN.failed.putBack });
     setPutting(null);
     if (outcome.kind === "failed") return setError(outcome.error);
     setNotice(outcome.kind === "queued" ? outcome.notice : BIN.back(e.entity_label));
@@ -120,7 +119,7 @@ export default function RecycleBinPage() {
       danger: true,
       reason: null,
       onConfirm: async () => {
-        const outcome = await runWrite(() => apiWrite(`/recycle-bin/${encodeURIComponent(e.id)}`, { method: "DELETE" }), { failed: BIN.failed.delete });
+        const outcome = await runWrite(() => pageWrite(`/recycle-bin/${encodeURIComponent(e.id)}`, { queue: "may-queue", method: "DELETE" }), { failed: BIN.failed.delete });
         if (outcome.kind === "failed") {
           setError(outcome.error);
           throw new Error(outcome.error);

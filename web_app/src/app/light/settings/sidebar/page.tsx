@@ -1,12 +1,12 @@
 // "Your sidebar": which business pages this person keeps in their sidebar and
 // in what order. Hidden pages stay reachable; nothing is turned off.
 import { useRef, useState } from "react";
-import { apiWrite, mutateCachedApiData } from "@ui/api";
+import { mutateCachedApiData } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { openMenuAt } from "@ui/shared/menus";
 import type { MenuEntry } from "@ui/shared/menu-items";
 import { PageHeader } from "@web/lib/page-frame/frame";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import { SAVE_FAILED, SaveBar, SettingsCard, SettingsHeader, StatusLine, useStatusLine } from "../settings-widgets";
 import {
   alwaysShown, beforeLabel, essentials, hidePage, keptTitle, listToSave, moveBefore, NAV_PREFERENCES_PATH, offeredPages, putBack, sameList, savedLine, showingLine, showPage, startingList,
@@ -53,14 +53,14 @@ export default function SidebarSettingsPage() {
   const save = async () => {
     setSaving(true);
     const sent = listToSave(kept, savedNav, country, session.active_business?.modules);
-    const out = await runWrite(() => apiWrite(NAV_PREFERENCES_PATH, { method: "PUT", body: { light: sent }, queue: false }), { failed: SAVE_FAILED });
+    const out = await runWrite(() => pageWrite(NAV_PREFERENCES_PATH, { method: "PUT", body: { light: sent }, queue: "never" }), { failed: SAVE_FAILED });
     setSaving(false);
     if (out.kind === "failed") return line.fail(out.error);
     remember(sent);
     line.tell(savedLine(kept.length));
   };
   const backToDefault = async () => {
-    const out = await runWrite(() => apiWrite(NAV_PREFERENCES_PATH, { method: "DELETE", queue: false }), { failed: SAVE_FAILED });
+    const out = await runWrite(() => pageWrite(NAV_PREFERENCES_PATH, { method: "DELETE", queue: "never" }), { failed: SAVE_FAILED });
     if (out.kind === "failed") return line.fail(out.error);
     remember(null);
     line.tell(T.backDone);

@@ -2,8 +2,7 @@
 // whether a save would change anything, and the save itself. The answer of a
 // save stands as the saved state until the business changes.
 import { useMemo, useState } from "react";
-import { apiWrite } from "@ui/api";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import { useStatusLine } from "../settings-widgets";
 import { sameAs } from "./till-logic";
 
@@ -29,7 +28,7 @@ export function useSection<A, D>(loaded: A | null, scope: string | null, read: (
   // The server's answer is the record from now on, so nothing here waits on this computer.
   const save = async (path: string, body: unknown, texts: { saved: string; failed: string }) => {
     setSaving(true);
-    const out = await runWrite(() => apiWrite<A>(path, { method: "PUT", body, queue: false }), { failed: texts.failed });
+    const out = await runWrite(() => pageWrite<A>(path, { method: "PUT", body, queue: "never" }), { failed: texts.failed });
     setSaving(false);
     if (out.kind !== "saved") return line.fail(out.kind === "failed" ? out.error : texts.failed);
     if (out.data) setBase({ scope, answer: out.data });

@@ -1,8 +1,7 @@
 // The simpler sections of "Till & counter": cash rounding, counter mode with
 // its floor tables, and the kitchen and bar slip stations.
 import { useState } from "react";
-import { apiWrite } from "@ui/api";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import { OwnerNote, SettingsCard, StatusLine, useStatusLine } from "../settings-widgets";
 import type { Section } from "./section";
 import {
@@ -21,7 +20,7 @@ export function RoundingCard({ step, currency, owner, error }: { step: number | 
   const shown = chosen ?? step;
   const choose = async (next: number) => {
     setBusy(true);
-    const out = await runWrite(() => apiWrite(PATHS.rounding, { method: "PUT", body: { increment_minor: next }, queue: false }), { failed: T.roundingFailed });
+    const out = await runWrite(() => pageWrite(PATHS.rounding, { method: "PUT", body: { increment_minor: next }, queue: "never" }), { failed: T.roundingFailed });
     setBusy(false);
     if (out.kind !== "saved") return line.fail(out.kind === "failed" ? out.error : T.roundingFailed);
     setChosen(next);

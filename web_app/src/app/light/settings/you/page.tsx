@@ -1,10 +1,9 @@
 // "You": the signed-in person's name, phone, e-mail (changed by a code sent to
 // the new address) and password.
 import { useState } from "react";
-import { apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { PageHeader } from "@web/lib/page-frame/frame";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import { SAVE_FAILED, SettingsCard, SettingsHeader, SettingsRow, StatusLine, useStatusLine } from "../settings-widgets";
 import { codeField, codeSent, mayChangePassword, mayName, passwordProblem, sentTo, TEXTS as T } from "./you-logic";
 
@@ -31,7 +30,7 @@ export default function YouPage() {
 
   // Answers are shown, so none of these waits on this computer.
   const send = async <T,>(path: string, method: "PATCH" | "POST", body: object, done: (answer: T | null) => void) => {
-    const out = await runWrite(() => apiWrite<T>(path, { method, body, queue: false }), { failed: SAVE_FAILED });
+    const out = await runWrite(() => pageWrite<T>(path, { method, body, queue: "never" }), { failed: SAVE_FAILED });
     if (out.kind === "failed") {
       line.fail(out.error);
       return false;

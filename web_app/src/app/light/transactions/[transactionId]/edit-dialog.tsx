@@ -1,10 +1,9 @@
 // The edit dialog of one transaction: every field of the entry, checked
 // before it is sent; the answer closes it, a refusal stays in it.
 import { useState } from "react";
-import { apiWrite } from "@ui/api";
 import { ModalDialog } from "@ui/shared/dialogs";
 import type { Category, MoneyLocation } from "@web/lib/page-kit/data";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import {
   accountOption,
   categoryOption,
@@ -41,7 +40,7 @@ export function EditDialog({ transaction, accounts, categories, onClose, onSaved
     }
     setError(null);
     setSaving(true);
-    const out = await runWrite(() => apiWrite(transactionPath(transaction.id), { method: "PATCH", body: editBody(transaction, form), queue: false }), {
+    const out = await runWrite(() => pageWrite(transactionPath(transaction.id), { method: "PATCH", body: editBody(transaction, form), queue: "never" }), {
       failed: SAVE_FAILED,
     });
     setSaving(false);

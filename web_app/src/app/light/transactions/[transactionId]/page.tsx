@@ -1,7 +1,6 @@
 // One transaction: what it was, what the books did with it and what else it
 // touches; edited, reversed or deleted from here.
 import { useState } from "react";
-import { apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { ReasonDialog, type ReasonRequest } from "@ui/shared/dialogs";
 import { PageLink } from "@ui/shared/page-link";
@@ -11,7 +10,7 @@ import { useRouteParams } from "@ui/shared/router-hooks";
 import { PageFrame } from "@web/lib/page-frame/frame";
 import { useHandOff } from "@web/lib/page-frame/hand-off-hook";
 import { pickLocations, useBusiness, useBusinessData, useCategories } from "@web/lib/page-kit/data";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import { EditDialog } from "./edit-dialog";
 import {
   ACTION_FAILED,
@@ -64,7 +63,7 @@ export default function TransactionPage() {
       danger: texts.danger,
       onConfirm: async (reason) => {
         setError(null);
-        const out = await runWrite(() => apiWrite(`${transactionPath(id)}/${texts.action}`, { method: "POST", body: { reason }, queue: false }), {
+        const out = await runWrite(() => pageWrite(`${transactionPath(id)}/${texts.action}`, { method: "POST", body: { reason }, queue: "never" }), {
           failed: ACTION_FAILED,
         });
         if (out.kind === "failed") setError(out.error);

@@ -1,11 +1,10 @@
 // "Hire {name} now": their pay and start day, then onto the staff with the
 // joining checklist, and on to their staff file.
 import { useState } from "react";
-import { apiWrite } from "@ui/api";
 import { navigate } from "@ui/shared/router";
 import { utcDay } from "@web/lib/page-helpers";
 import { MoneyInput, useMoneyField } from "@web/lib/page-kit/money-input";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import { C, hireBody, type CandidateDetail } from "./candidate-logic";
 
 export function HireForm({ c, onFailed }: { c: CandidateDetail; onFailed: (error: string) => void }) {
@@ -17,7 +16,7 @@ export function HireForm({ c, onFailed }: { c: CandidateDetail; onFailed: (error
     if (!ready || pay.reading.minor === null) return;
     setSaving(true);
     const out = await runWrite(
-      () => apiWrite<{ employee_id: string }>(`/hr/candidates/${encodeURIComponent(c.id)}/hire`, { method: "POST", body: hireBody(pay.reading.minor!, c.currency, start), queue: false }),
+      () => pageWrite<{ employee_id: string }>(`/hr/candidates/${encodeURIComponent(c.id)}/hire`, { method: "POST", body: hireBody(pay.reading.minor!, c.currency, start), queue: "never" }),
       { failed: C.failed },
     );
     setSaving(false);

@@ -1,14 +1,13 @@
 // The candidate's hiring panel: Wendari's reading of the CV, interviews,
 // scorecards, checks and the offer letter.
 import { useState } from "react";
-import { apiWrite } from "@ui/api";
 import { amountInputText, formatMoneyMinor, relativeTimeText, utcDay } from "@web/lib/page-helpers";
 import { apiFileRequest, saveBlob } from "@web/lib/page-kit/api-file";
 import { openWhatsApp } from "@web/lib/page-kit/contact";
 import { useBusinessData, type PageAccount } from "@web/lib/page-kit/data";
 import { MoneyInput } from "@web/lib/page-kit/money-input";
 import { readMoney } from "@web/lib/page-kit/money";
-import { NEEDS_CONNECTION, errorText, isNoConnection } from "@web/lib/page-kit/write";
+import { NEEDS_CONNECTION, errorText, isNoConnection, pageWrite } from "@web/lib/page-kit/write";
 import { safeLink } from "../../share-logic";
 import { CopyButton } from "../../share-panel";
 import {
@@ -29,7 +28,7 @@ export function HiringPanel({ account, candidateId, expectedPay }: { account: Pa
     setBusy(key);
     setError(null);
     try {
-      const a = await apiWrite<T>(path, { method, body, queue: false });
+      const a = await pageWrite<T>(path, { method, body, queue: "never" });
       page.reload();
       return (a.data ?? null) as T | null;
     } catch (e) {
@@ -43,7 +42,7 @@ export function HiringPanel({ account, candidateId, expectedPay }: { account: Pa
     setBusy(key);
     setError(null);
     void openWhatsApp(async () => {
-      const a = await apiWrite<{ whatsapp_url?: string | null }>(path, { method: "POST", body: {}, queue: false });
+      const a = await pageWrite<{ whatsapp_url?: string | null }>(path, { method: "POST", body: {}, queue: "never" });
       const url = safeLink(a.data?.whatsapp_url ?? "");
       if (!url) throw new Error(P.failed);
       return url;

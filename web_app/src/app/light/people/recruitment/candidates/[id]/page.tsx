@@ -1,7 +1,6 @@
 // One candidate: where they came from, the steps, their CV and answers, their
 // details, notes, and hiring them onto the staff.
 import { useState } from "react";
-import { apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { PageLink } from "@ui/shared/page-link";
 import { useRouteParams } from "@ui/shared/router-hooks";
@@ -14,7 +13,7 @@ import { readMoney } from "@web/lib/page-kit/money";
 import { useNotice } from "@web/lib/page-kit/notice";
 import { PageMessages } from "@web/lib/page-kit/page-messages";
 import { PeopleTabStrip } from "@web/lib/page-kit/people-tab-strip";
-import { runWrite } from "@web/lib/page-kit/write";
+import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import { CANDIDATES_PATH, H, MOVE_FAILED, candidateHref, noteBody, roleHref, stageWord } from "../../hiring-logic";
 import { MessageDialog } from "../../message-dialog";
 import { RejectDialog } from "../../reject-dialog";
@@ -64,7 +63,7 @@ export default function CandidatePage() {
   };
   const send = async (path: string, method: "POST" | "PATCH", body: unknown, done: string | null, failed: string) => {
     setBusy(true);
-    const out = await runWrite(() => apiWrite(path, { method, body, queue: false }), { failed });
+    const out = await runWrite(() => pageWrite(path, { method, body, queue: "never" }), { failed });
     setBusy(false);
     if (out.kind === "failed") {
       say(null, out.error);

@@ -1,7 +1,6 @@
 // One role: its status and careers-page switch, the pipeline board or list,
 // and the job ad; "new" writes a new role.
 import { useState } from "react";
-import { apiWrite } from "@ui/api";
 import { useAuthSession } from "@ui/shared/auth-session";
 import { copyText } from "@ui/shared/menus";
 import { PageLink } from "@ui/shared/page-link";
@@ -13,7 +12,7 @@ import { useBusiness, useBusinessData } from "@web/lib/page-kit/data";
 import { useNotice } from "@web/lib/page-kit/notice";
 import { PageMessages } from "@web/lib/page-kit/page-messages";
 import { PeopleTabStrip } from "@web/lib/page-kit/people-tab-strip";
-import { NEEDS_CONNECTION, runWrite } from "@web/lib/page-kit/write";
+import { NEEDS_CONNECTION, runWrite, pageWrite } from "@web/lib/page-kit/write";
 import { MOVE_FAILED, ROLE_STATUS_WORDS, movedText, planMove, roleHref, type CandidateRow, type Stage } from "../../hiring-logic";
 import { CandidatesTable } from "../../candidates-table";
 import { Insights } from "../../insights";
@@ -75,7 +74,7 @@ export default function RolePage() {
   };
 
   const patch = async (body: Record<string, unknown>, done: string) => {
-    const out = await runWrite(() => apiWrite(`/hr/roles/${encodeURIComponent(id)}`, { method: "PATCH", body, queue: false }), { failed: ROLE.saveFailed });
+    const out = await runWrite(() => pageWrite(`/hr/roles/${encodeURIComponent(id)}`, { method: "PATCH", body, queue: "never" }), { failed: ROLE.saveFailed });
     if (out.kind === "failed") return say(null, out.error);
     say(done, null);
     page.reload();
@@ -86,7 +85,7 @@ export default function RolePage() {
     if (plan.kind === "none") return;
     if (plan.kind === "reject") return setRejecting(c);
     if (plan.kind === "hint") return say(plan.text, null);
-    const out = await runWrite(() => apiWrite(`/hr/hiring/candidates/${encodeURIComponent(c.id)}/move`, { method: "POST", body: plan.body, queue: false }), { failed: MOVE_FAILED });
+    const out = await runWrite(() => pageWrite(`/hr/hiring/candidates/${encodeURIComponent(c.id)}/move`, { method: "POST", body: plan.body, queue: "never" }), { failed: MOVE_FAILED });
     if (out.kind === "failed") return say(null, out.error);
     say(movedText(c.full_name, to), null);
     page.reload();
@@ -96,7 +95,7 @@ export default function RolePage() {
     setSaving(true);
     const body = adBody(form, currency, isNew);
     const out = await runWrite(
-      () => apiWrite<{ id: string }>(isNew ? "/hr/roles" : `/hr/roles/${encodeURIComponent(id)}`, { method: isNew ? "POST" : "PATCH", body, queue: false }),
+      () => pageWrite<{ id: string }>(isNew ? "/hr/roles" : `/hr/roles/${encodeURIComponent(id)}`, { method: isNew ? "POST" : "PATCH", body, queue: "never" }),
       { failed: ROLE.saveFailed },
     );
     setSaving(false);
@@ -112,7 +111,7 @@ export default function RolePage() {
   const writeAd = async (notes: string) => {
     if (writing) return;
     setWriting(true);
-    const out = await runWrite(() => apiWrite<unknown>(DRAFT_PATH, { method: "POST", body: draftBody(form, notes), queue: false }), { failed: AD.draftFailed });
+    const out = await runWrite(() => pageWrite<unknown>(DRAFT_PATH, { method: "POST", body: draftBody(form, notes), queue: "never" }), { failed: AD.draftFailed });
     setWriting(false);
     // the writer's own refusal is not shown: the ad's text says what happened
     if (out.kind === "failed") return say(null, out.error === NEEDS_CONNECTION ? out.error : AD.draftFailed);
