@@ -9,6 +9,7 @@ import { billBalance, type BillBook, type BillLine, type BillRecord, type BillRe
 import { locationOf, nowText, type Business } from "../state.js";
 import { activeBusiness } from "./common.js";
 import { secondApprovalFor } from "./plan-settings.js";
+import { csvCell } from "../csv-cell.js";
 
 const DAY = 86_400_000;
 const CADENCES = ["weekly", "monthly", "quarterly", "yearly"] as const;
@@ -411,7 +412,7 @@ function paymentRun(ctx: Context) {
     bySupplier.set(key, row);
   }
   const d = decimals(business.base_currency);
-  const cell = (s: string) => `"${s.replace(/"/g, '""')}"`;
+  const cell = (s: string) => csvCell(s, { quote: "all" });
   const csv = [
     ["Beneficiary", "Amount", "Currency", "Reference"].map(cell).join(","),
     ...[...bySupplier.values()].map((r) => [r.name, (r.amount / 10 ** d).toFixed(d), business.base_currency, r.refs.join(" ")].map(cell).join(",")),

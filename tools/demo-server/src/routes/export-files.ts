@@ -4,6 +4,7 @@
 import type { Business, DemoState } from "../state.js";
 import type { ExportType, FilterValue } from "../seed-exports.js";
 import { invoiceRecord } from "./invoices.js";
+import { csvCell } from "../csv-cell.js";
 
 export interface ExportRequest {
   export_type: ExportType;
@@ -58,10 +59,7 @@ function usedFilters(r: ExportRequest): Record<string, FilterValue> {
   return out;
 }
 
-function csvField(v: string | number | null): string {
-  const s = v === null ? "" : String(v);
-  return /[",\n]/.test(s) ? `"${s.replace(/"/g, '""')}"` : s;
-}
+const csvField = (v: string | number | null) => csvCell(v, { quotes: /[",\n]/ });
 
 function csv(header: string[], rows: Array<Array<string | number | null>>): string {
   return [header, ...rows].map((r) => r.map(csvField).join(",")).join("\n") + "\n";

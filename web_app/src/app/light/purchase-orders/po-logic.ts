@@ -1,6 +1,7 @@
 // The purchase orders page's rules: status words and tabs, quantities, the
 // summary, search, receiving, the order form's total and body, order again,
 // ordering what is low, and the CSV rows.
+import { csvText } from "@web/lib/csv";
 import { amountInputText, readAmountMinor } from "@web/lib/page-helpers";
 import type { BillChoice, FormLine, OrderBody, OrderDraft, OrderLine, PurchaseOrder, StockProduct } from "./po-types";
 import { dateFormat } from "@ui/shared/intl-format";
@@ -264,8 +265,6 @@ export function orderIdOfPath(path: string): string | null {
   return m ? decodeURIComponent(m[1]!) : null;
 }
 
-const quoted = (cell: string) => `"${cell.replace(/"/g, '""')}"`;
-
 export const CSV_HEADER = ["Order", "Supplier", "Status", "Written", "Deliver by", "Items", "Total", "Received", "Bill linked", "Note"] as const;
 
 export function csvRow(o: PurchaseOrder): string[] {
@@ -286,7 +285,7 @@ export function csvRow(o: PurchaseOrder): string[] {
 
 // Every cell quoted, inner quotes doubled; rows joined by a line feed.
 export function ordersCsv(orders: readonly PurchaseOrder[]): string {
-  return [CSV_HEADER as readonly string[], ...orders.map(csvRow)].map((r) => r.map(quoted).join(",")).join("\n");
+  return csvText(CSV_HEADER, orders.map(csvRow), "all");
 }
 
 export const csvFileName = (now: Date) => `purchase-orders-${now.toISOString().slice(0, 10)}.csv`;
