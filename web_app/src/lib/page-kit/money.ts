@@ -2,6 +2,9 @@
 // minor units are read from it by the page's amount reader.
 import { readTypedAmount } from "@web/lib/page-helpers";
 
+// What a field says when its text is not an amount; the page sends nothing.
+export const AMOUNT_NOT_READ = "Type the amount in figures, like 1,500,000 or 1500.50.";
+
 // null for text that is not an amount
 export type AmountReader = (text: string, currency: string) => number | null;
 
@@ -18,3 +21,6 @@ export function readMoney(text: string, currency: string, read: AmountReader = r
   const minor = read(t, currency);
   return minor === null ? { text, minor: null, valid: false } : { text, minor, valid: true };
 }
+
+// Typed text that is not an amount (empty text is not a refusal).
+export const amountUnread = (text: string, currency: string) => text.trim() !== "" && !readMoney(text, currency).valid;

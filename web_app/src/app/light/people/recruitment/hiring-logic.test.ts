@@ -128,7 +128,7 @@ describe("the job ad", () => {
     const body = adBody(form, "UGX", true);
     expect([body.title, body.openings_count, body.salary_max_minor, body.status, body.questions.map((q) => q.text)]).toEqual(["Night guard", 1, 350_000, "open", ["Saturdays?"]]);
     expect("status" in adBody(form, "UGX", false)).toBe(false);
-    expect([adPayReadable(form, "UGX"), adPayReadable({ payFrom: "300,000", payTo: "" }, "UGX")]).toEqual([true, false]);
+    expect([adPayReadable(form, "UGX"), adPayReadable({ payFrom: "300,00", payTo: "" }, "UGX"), adPayReadable({ payFrom: "300,000", payTo: "" }, "UGX")]).toEqual([true, false, true]);
   });
 });
 
