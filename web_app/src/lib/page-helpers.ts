@@ -77,6 +77,17 @@ export function readTypedAmount(text: string, currency: string | null | undefine
   return m[1] === "-" ? -n : n;
 }
 
+// A count a person types: a whole number, grouped by commas in threes or not
+// ("1,000", "1000"); null for anything else.
+const TYPED_COUNT = /^(?:\d{1,3}(?:,\d{3})+|\d+)$/;
+
+export function readTypedCount(text: string): number | null {
+  const t = text.trim();
+  if (!TYPED_COUNT.test(t)) return null;
+  const n = Number(t.replace(/,/g, ""));
+  return Number.isSafeInteger(n) ? n : null;
+}
+
 // The same reading where the page's own check refuses 0: unreadable text gives 0.
 export function readAmountMinor(text: string, currency: string | null | undefined): number {
   return readTypedAmount(text, currency) ?? 0;

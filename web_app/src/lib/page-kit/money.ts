@@ -5,6 +5,8 @@ import { readTypedAmount } from "@web/lib/page-helpers";
 // What a field says when its text is not an amount; the page sends nothing.
 export const AMOUNT_NOT_READ = "Type the amount in figures, like 1,500,000 or 1500.50.";
 
+export const COUNT_NOT_READ = "Type the count as a whole number, like 1,000.";
+
 // null for text that is not an amount
 export type AmountReader = (text: string, currency: string) => number | null;
 
