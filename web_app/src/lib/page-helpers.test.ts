@@ -10,6 +10,7 @@ import {
   mailtoLink,
   readAmountMinor,
   readTypedAmount,
+  readTypedCount,
   relativeTimeText,
   timeAgo,
   whatsappNumberFor,
@@ -74,6 +75,16 @@ describe("amount reading and input text", () => {
     expect(readTypedAmount(text, cur)).toBe(minor);
     expect(readAmountMinor(text, cur)).toBe(minor ?? 0);
   });
+
+  it.each([
+    ["1,000", 1000],
+    [" 12 ", 12],
+    ["0", 0],
+    ["1,00", null],
+    ["2.5", null],
+    ["-3", null],
+    ["", null],
+  ])("count %j → %s", (text, n) => expect(readTypedCount(text)).toBe(n));
 
   it.each([
     [1500, "UGX", "1500"],
