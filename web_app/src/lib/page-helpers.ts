@@ -57,16 +57,17 @@ export function formatMoneyCompact(minor: number, currency: string | null | unde
   return `${minor < 0 ? "-" : ""}${code} ${text}`;
 }
 
-// An amount a person types: digits, grouped by commas in threes or not, and
-// decimals ("1,500,000", "1500000.50", ".5"), with an optional sign the page
-// may refuse; decimals beyond the currency's are rounded half away from 0.
+// An amount a person types: digits, grouped in threes by commas (or blanks,
+// which some pages' fields have always taken) or not, and decimals
+// ("1,500,000", "1 500 000", "1500000.50", ".5"), with an optional sign the
+// page may refuse; decimals beyond the currency's are rounded half away from 0.
 // Anything else is null, so the field can refuse it rather than send 0.
-const TYPED_AMOUNT = /^([+-]?)(\d{1,3}(?:,\d{3})+|\d*)(?:\.(\d*))?$/;
+const TYPED_AMOUNT = /^([+-]?)(\d{1,3}(?:[,\s]\d{3})+|\d*)(?:\.(\d*))?$/;
 
 export function readTypedAmount(text: string, currency: string | null | undefined): number | null {
   const m = TYPED_AMOUNT.exec(text.trim());
   if (!m) return null;
-  const intPart = (m[2] ?? "").replace(/,/g, "");
+  const intPart = (m[2] ?? "").replace(/[,\s]/g, "");
   const frac = m[3] ?? "";
   const d = currencyDecimals(currency);
   if (intPart === "" && frac === "") return null;

@@ -264,6 +264,13 @@ describe("paying", () => {
     const d = dialog();
     expect(within(d).getByText("Pay 2 bills")).toBeTruthy();
     expect(within(d).getByText(/Suppliers receive UGX 11,120/).textContent).toBe("Suppliers receive UGX 11,120 · UGX 60 to URA");
+    // a negative amount is not sent, so it is not in the sum either, and the field refuses it
+    const kakira = within(d).getByRole("textbox", { name: "Amount for Kakira BILL-c" });
+    fireEvent.change(kakira, { target: { value: "-500" } });
+    expect(within(d).getByText(/Suppliers receive/).textContent).toBe("Suppliers receive UGX 1,120 · UGX 60 to URA");
+    expect(within(d).getByRole("alert").textContent).toBe("An amount cannot be below 0.");
+    fireEvent.change(kakira, { target: { value: "10,000" } });
+    expect(within(d).queryByRole("alert")).toBeNull();
     fireEvent.change(within(d).getByRole("combobox"), { target: { value: "cash" } });
     expect(within(d).getByText("Cash drawer holds less than this.")).toBeTruthy();
     const pay = within(d).getByRole("button", { name: "Pay UGX 11,120" }) as HTMLButtonElement;
