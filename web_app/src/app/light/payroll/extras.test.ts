@@ -57,8 +57,8 @@ describe("the month's extras", () => {
     expect(extrasBody({ id: "e1", pay_basis: basis }, { ...f, worked: "lots" }, "UGX")).toMatchObject({ days_worked: null, hours_worked: null, units: null });
   });
 
-  it("a one-off amount is read as typed: grouping commas are not taken out", () => {
-    expect([oneOffMinor("1500", "UGX"), oneOffMinor("1,500", "UGX"), oneOffMinor("12.5", "KES")]).toEqual([1500, 0, 1250]);
+  it("a one-off amount reads grouping commas; text that does not read counts 0", () => {
+    expect([oneOffMinor("1500", "UGX"), oneOffMinor("1,500", "UGX"), oneOffMinor("12.5", "KES"), oneOffMinor("1,50", "KES")]).toEqual([1500, 1500, 1250, 0]);
   });
 });
 
