@@ -3,6 +3,7 @@
 // ordering what is low, and the CSV rows.
 import { csvText } from "@web/lib/csv";
 import { amountInputText, readAmountMinor } from "@web/lib/page-helpers";
+import { amountUnread } from "@web/lib/page-kit/money";
 import type { BillChoice, FormLine, OrderBody, OrderDraft, OrderLine, PurchaseOrder, StockProduct } from "./po-types";
 import { dateFormat } from "@ui/shared/intl-format";
 
@@ -165,7 +166,9 @@ export function formTotal(draft: OrderDraft, currency: string): number {
   return formBody(draft, currency).lines.reduce((s, l) => s + lineTotalMinor(l.quantity, l.unit_price_minor), 0);
 }
 
-export const canWrite = (draft: OrderDraft) => described(draft.lines).length > 0;
+// At least one described line, and no price that does not read as an amount.
+export const canWrite = (draft: OrderDraft, currency: string) =>
+  described(draft.lines).length > 0 && !described(draft.lines).some((l) => amountUnread(l.price, currency));
 
 // A chosen day (year-month-day) at 12:00 local time, as UTC text.
 export function noonOf(day: string): string | null {
