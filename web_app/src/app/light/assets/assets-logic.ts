@@ -114,9 +114,9 @@ export const countsLine = (assets: readonly Asset[]) => ({
   retired: `${assets.length - activeCount(assets)} retired`,
 });
 
-// An amount field: commas dropped, then the currency's decimals; no number is 0.
+// An amount field, by the one amount reader; no number is 0.
 export function amountMinor(text: string, currency: string): number {
-  return readAmountMinor(text.replace(/,/g, ""), currency);
+  return readAmountMinor(text, currency);
 }
 
 // The category picker: the usual ones and those in use, sorted, then "Custom…".

@@ -211,8 +211,8 @@ export const changeLine = (c: AuditItem, timeZone?: string) =>
 
 export const secondApprovalText = (minor: number | null | undefined, currency: string) => (num(minor) > 0 ? amountInputText(num(minor), currency) : "");
 
-// Spaces and commas typed as grouping are dropped; empty is 0.
-export const readSecondApproval = (text: string, currency: string) => Math.max(0, readAmountMinor(text.replace(/[\s,]/g, ""), currency));
+// Grouping by commas or blanks reads; empty is 0.
+export const readSecondApproval = (text: string, currency: string) => Math.max(0, readAmountMinor(text, currency));
 
 export const secondApprovalNotice = (minor: number, currency: string) =>
   minor > 0 ? `Bills of ${formatMoneyMinor(minor, currency)} or more now need two approvals.` : "One approval is enough again.";
