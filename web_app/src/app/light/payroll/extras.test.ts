@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { advanceLine, answerStart, approveBody, canApprove, canTurnDown, extrasBody, oneOffMinor, perPayText, turnDownBody, workedField, type AdvanceRequest } from "./extras-logic";
+import { advanceLine, answerStart, approveBody, canApprove, canTurnDown, extrasBody, extrasUnread, oneOffMinor, perPayText, turnDownBody, workedField, type AdvanceRequest } from "./extras-logic";
 import { canAddGrade, gradeBody, outsideLine, readWallets, walletBody, walletRefusal, walletState, type Wallet } from "./grades-wallets-logic";
 import { costLine, moverLine, phoneText, statutoryFileName, whatsappFor } from "./run-views-logic";
 
@@ -44,6 +44,12 @@ describe("the month's extras", () => {
       unpaid_leave_days: 2.5, days_worked: null, hours_worked: null, units: null, note: "Lost radio",
     });
     expect(extrasBody({ id: "e1", pay_basis: "salary" }, f, "UGX").unpaid_leave_days).toBe(0);
+  });
+
+  it("reads KES amounts with grouping commas, and holds back text that does not read", () => {
+    expect(extrasBody({ id: "e1", pay_basis: "salary" }, { ...f, overtime: "1,500.50", bonus: "", deduction: "" }, "KES").overtime_amount_minor).toBe(150_050);
+    expect([extrasUnread({ ...f, overtime: "1,500.50", bonus: "", deduction: "" }, "KES"), extrasUnread({ ...f, bonus: "1,50" }, "KES")]).toEqual([false, true]);
+    expect(canAddGrade({ name: "G3", min: "1,0", max: "8" }, "KES")).toBe(false);
   });
 
   it.each([
