@@ -3,6 +3,7 @@
 // bodies a save sends, the ready-made presets, the changes log's lines and
 // the second approval on big bills.
 import { amountInputText, formatMoneyMinor, readAmountMinor, shortDateTime, wordsForCode } from "@web/lib/page-helpers";
+import { amountUnread } from "@web/lib/page-kit/money";
 
 export const BUSINESS_PATH = "/businesses/current";
 export const POLICY_PATH = "/businesses/current/approval-policy";
@@ -93,6 +94,10 @@ export function policyForm(p: PolicyRecord | null | undefined, currency: string,
     reviewAmount: amountField(p?.accountant_review_threshold_minor, currency),
   };
 }
+
+// A threshold that does not read as an amount: nothing is saved.
+export const policyUnread = (f: Pick<PolicyForm, "ownerAmount" | "evidenceAmount" | "reviewAmount">, currency: string) =>
+  [f.ownerAmount, f.evidenceAmount, f.reviewAmount].some((t) => amountUnread(t, currency));
 
 // An empty field reads as 0.
 export const readThreshold = (text: string, currency: string) => Math.max(0, readAmountMinor(text, currency));
