@@ -98,3 +98,14 @@ test("schedules are saved, paused, resumed and run into a new job; share links t
     assert.match(link.body.url, /^https:\/\/share\.demo\.vek\.test\/w\/[0-9a-f]{24}$/);
     assert.equal((await call(s, "POST", "/share-links", { token, body: { scope: "weekly_summary", expires_in_hours: 2 } })).status, 422);
   }));
+
+test("an exported file writes formula-like text as text and figures as they are", () =>
+  withServer(async (s) => {
+    const token = await signIn(s);
+    const c = s.state.customers.find((x) => x.business_id !== CAFE_ID && x.is_active)!;
+    Object.assign(c, { name: "=1+1", phone: "+256 701 234 567" });
+    const made = await call(s, "POST", "/exports/jobs", { token, body: job({ export_type: "customers_csv" }) });
+    const file = await call(s, "GET", `/exports/jobs/${made.body.id}/download`, { token });
+    const row = file.text.split("\n").find((l) => l.startsWith(`${c.id},`));
+    assert.equal(row, `${c.id},'=1+1,'+256 701 234 567,${c.credit_balance_minor},${c.credit_limit_minor},yes`);
+  }));

@@ -4,10 +4,13 @@ import { customRange, inRange, presetRange, rangeLabel } from "./date-range";
 import {
   amountInputText,
   formatMoneyCompact,
+  formatMoneyExact,
   formatMoneyMinor,
   joinMessageLines,
   mailtoLink,
   readAmountMinor,
+  readTypedAmount,
+  readTypedCount,
   relativeTimeText,
   timeAgo,
   whatsappNumberFor,
@@ -29,6 +32,14 @@ describe("money texts", () => {
   ])("%i %s → %s", (minor, cur, text) => expect(formatMoneyMinor(minor, cur)).toBe(text));
 
   it.each([
+    [1200, "KES", "KES 12.00"],
+    [1205, "KES", "KES 12.05"],
+    [-150_000, "KES", "-KES 1,500.00"],
+    [1500, "UGX", "UGX 1,500"],
+    [0, "", "USD 0.00"],
+  ])("with exactly the currency's decimals %i %s → %s", (minor, cur, text) => expect(formatMoneyExact(minor, cur)).toBe(text));
+
+  it.each([
     [1_234_567, "UGX", "UGX 1.2M"],
     [99_999, "UGX", "UGX 99,999"],
     [12_345_678, "USD", "USD 123.46K"],
@@ -39,16 +50,42 @@ describe("money texts", () => {
 describe("amount reading and input text", () => {
   it.each([
     ["1500", "UGX", 1500],
-    ["1,500", "UGX", 0],
+    ["1,500", "UGX", 1500],
+    ["1,500,000", "KES", 150_000_000],
+    ["1500000.50", "KES", 150_000_050],
+    ["1,500,000.5", "KES", 150_000_050],
     [" 12.5 ", "USD", 1250],
-    ["12.345", "USD", 1235],
-    ["1.2345", "KWD", 123],
-    ["", "USD", 0],
-    ["abc", "USD", 0],
-    ["1e3", "USD", 0],
     [".5", "KES", 50],
+    ["7.", "KES", 700],
     ["-3", "UGX", -3],
-  ])("%j in %s → %i", (text, cur, minor) => expect(readAmountMinor(text, cur)).toBe(minor));
+    ["12.345", "USD", 1235],
+    ["12.5", "UGX", 13],
+    // anything else is refused, never read as 0
+    ["1,5", "UGX", null],
+    ["15,00", "KES", null],
+    ["1,5000", "UGX", null],
+    [",500", "UGX", null],
+    ["1 500 000", "KES", 150_000_000],
+    ["1 50", "UGX", null],
+    ["", "USD", null],
+    [".", "USD", null],
+    ["abc", "USD", null],
+    ["1e3", "USD", null],
+    ["99999999999999999", "UGX", null],
+  ])("%j in %s → %s", (text, cur, minor) => {
+    expect(readTypedAmount(text, cur)).toBe(minor);
+    expect(readAmountMinor(text, cur)).toBe(minor ?? 0);
+  });
+
+  it.each([
+    ["1,000", 1000],
+    [" 12 ", 12],
+    ["0", 0],
+    ["1,00", null],
+    ["2.5", null],
+    ["-3", null],
+    ["", null],
+  ])("count %j → %s", (text, n) => expect(readTypedCount(text)).toBe(n));
 
   it.each([
     [1500, "UGX", "1500"],

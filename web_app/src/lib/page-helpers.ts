@@ -25,6 +25,7 @@ function group(whole: string): string {
   return whole.replace(/\B(?=(\d{3})+(?!\d))/g, ",");
 }
 
+// The money text: a whole amount drops its ".00".
 // "UGX 1,500", "USD 12.50", "USD 12", "KWD 12.34", "-KES 3.50".
 export function formatMoneyMinor(minor: number, currency: string | null | undefined): string {
   const code = codeOf(currency);
@@ -34,6 +35,12 @@ export function formatMoneyMinor(minor: number, currency: string | null | undefi
   if (shown !== "") shown = shown.padEnd(Math.min(d, 2), "0");
   const amount = shown === "" ? group(whole) : `${group(whole)}.${shown}`;
   return `${minor < 0 ? "-" : ""}${code} ${amount}`;
+}
+
+// The money text with exactly the currency's decimals: "KES 12.00", "UGX 1,500", "-USD 3.50".
+export function formatMoneyExact(minor: number, currency: string | null | undefined): string {
+  const code = codeOf(currency);
+  return `${minor < 0 ? "-" : ""}${code} ${amountText(Math.abs(minor), code)}`;
 }
 
 // The money text, but from 100,000 units up in compact notation:
@@ -50,23 +57,41 @@ export function formatMoneyCompact(minor: number, currency: string | null | unde
   return `${minor < 0 ? "-" : ""}${code} ${text}`;
 }
 
-const PLAIN_NUMBER = /^([+-]?)(\d*)(?:\.(\d*))?$/;
+// An amount a person types: digits, grouped in threes by commas (or blanks,
+// which some pages' fields have always taken) or not, and decimals
+// ("1,500,000", "1 500 000", "1500000.50", ".5"), with an optional sign the
+// page may refuse; decimals beyond the currency's are rounded half away from 0.
+// Anything else is null, so the field can refuse it rather than send 0.
+const TYPED_AMOUNT = /^([+-]?)(\d{1,3}(?:[,\s]\d{3})+|\d*)(?:\.(\d*))?$/;
 
-// A typed amount to minor units: the trimmed text as a plain decimal number
-// (no grouping commas: "1,500" gives 0), times 10^d, rounded half away from 0.
-// Empty or unreadable text gives 0.
-export function readAmountMinor(text: string, currency: string | null | undefined): number {
-  const m = PLAIN_NUMBER.exec(text.trim());
-  if (!m) return 0;
-  const intPart = m[2] ?? "";
+export function readTypedAmount(text: string, currency: string | null | undefined): number | null {
+  const m = TYPED_AMOUNT.exec(text.trim());
+  if (!m) return null;
+  const intPart = (m[2] ?? "").replace(/[,\s]/g, "");
   const frac = m[3] ?? "";
-  if (intPart === "" && frac === "") return 0;
   const d = currencyDecimals(currency);
+  if (intPart === "" && frac === "") return null;
   let minor = BigInt((intPart || "0") + frac.slice(0, d).padEnd(d, "0"));
   if (frac.charCodeAt(d) >= 0x35) minor += 1n;
-  if (minor > BigInt(Number.MAX_SAFE_INTEGER)) return 0;
+  if (minor > BigInt(Number.MAX_SAFE_INTEGER)) return null;
   const n = Number(minor);
   return m[1] === "-" ? -n : n;
+}
+
+// A count a person types: a whole number, grouped by commas in threes or not
+// ("1,000", "1000"); null for anything else.
+const TYPED_COUNT = /^(?:\d{1,3}(?:,\d{3})+|\d+)$/;
+
+export function readTypedCount(text: string): number | null {
+  const t = text.trim();
+  if (!TYPED_COUNT.test(t)) return null;
+  const n = Number(t.replace(/,/g, ""));
+  return Number.isSafeInteger(n) ? n : null;
+}
+
+// The same reading where the page's own check refuses 0: unreadable text gives 0.
+export function readAmountMinor(text: string, currency: string | null | undefined): number {
+  return readTypedAmount(text, currency) ?? 0;
 }
 
 // Minor units as a field's text: "1500" (d 0), "12.5" → "12.50", "12".

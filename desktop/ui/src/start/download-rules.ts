@@ -26,7 +26,6 @@ export function extensionForType(mediaType: string): string {
 // neither point the save dialog at another folder nor name a hidden file.
 export function downloadName(suggested: string | null | undefined, ext: string, now: Date = new Date()): string {
   const segments = (suggested ?? "").split(/[/\\]/);
-  // eslint-disable-next-line no-control-regex
   const name = (segments[segments.length - 1] ?? "").replace(/[\u0000-\u001f\u007f]/g, "").trim().replace(/^\.+/, "").trim();
   if (name) return name;
   return `document-${now.toISOString().slice(0, 10)}.${ext}`;

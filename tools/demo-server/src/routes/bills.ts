@@ -10,6 +10,7 @@ import { currencyDigits } from "../state/currency.js";
 import { locationOf, nowText, type Business } from "../state.js";
 import { activeBusiness } from "./common.js";
 import { secondApprovalFor } from "./plan-settings.js";
+import { csvCell } from "../csv-cell.js";
 
 const DAY = 86_400_000;
 const CADENCES = ["weekly", "monthly", "quarterly", "yearly"] as const;
@@ -408,7 +409,7 @@ function paymentRun(ctx: Context) {
     bySupplier.set(key, row);
   }
   const d = currencyDigits(business.base_currency);
-  const cell = (s: string) => `"${s.replace(/"/g, '""')}"`;
+  const cell = (s: string) => csvCell(s, { quote: "all" });
   const csv = [
     ["Beneficiary", "Amount", "Currency", "Reference"].map(cell).join(","),
     ...[...bySupplier.values()].map((r) => [r.name, (r.amount / 10 ** d).toFixed(d), business.base_currency, r.refs.join(" ")].map(cell).join(",")),

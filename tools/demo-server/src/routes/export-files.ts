@@ -3,6 +3,7 @@
 // counts agree with what the other pages show.
 import type { Business, DemoState } from "../state.js";
 import type { ExportRequest, ExportType, FilterValue } from "../seed-exports.js";
+import { csvCell } from "../csv-cell.js";
 
 export type { ExportRequest };
 import { invoiceRecord } from "./invoices.js";
@@ -47,10 +48,7 @@ function usedFilters(r: ExportRequest): Record<string, FilterValue> {
   return out;
 }
 
-function csvField(v: string | number | null): string {
-  const s = v === null ? "" : String(v);
-  return /[",\n]/.test(s) ? `"${s.replace(/"/g, '""')}"` : s;
-}
+const csvField = (v: string | number | null) => csvCell(v, { quotes: /[",\n]/ });
 
 function csv(header: string[], rows: Array<Array<string | number | null>>): string {
   return [header, ...rows].map((r) => r.map(csvField).join(",")).join("\n") + "\n";

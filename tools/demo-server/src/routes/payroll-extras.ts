@@ -8,6 +8,7 @@ import type { Employee } from "../seed-staff.js";
 import { nextId, nowText, type Business } from "../state.js";
 import { activeBusiness, signedIn } from "./common.js";
 import { payrollExtras } from "./payroll-lines.js";
+import { csvCell } from "../csv-cell.js";
 
 const refuse = (message: string, status = 422) => new ApiFail(status, message);
 const ISO_DAY = /^\d{4}-\d{2}-\d{2}T/;
@@ -155,10 +156,7 @@ function payslipLinks(ctx: Context) {
   return ok({ links });
 }
 
-const csvField = (v: string | number) => {
-  const t = String(v);
-  return /[",\n\r]/.test(t) ? `"${t.replace(/"/g, '""')}"` : t;
-};
+const csvField = (v: string | number) => csvCell(v);
 const csv = (rows: Array<Array<string | number>>) => rows.map((r) => r.map(csvField).join(",")).join("\n") + "\n";
 const itemOf = (l: PayLine, scope: "employee" | "employer", label: string) =>
   l.statutory_items.filter((s) => s.scope === scope && s.label === label).reduce((t, s) => t + s.amount_minor, 0);

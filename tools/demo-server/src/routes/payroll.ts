@@ -11,6 +11,7 @@ import { activeBusiness } from "./common.js";
 import { STATUTORY_RETURNS } from "../seed-payroll-extras.js";
 import { countryRules } from "../state/payroll-rules.js";
 import { lineExtras, liveProviders, payrollExtras, recover, walletFor } from "./payroll-lines.js";
+import { csvCell } from "../csv-cell.js";
 
 const DAY = 86_400_000;
 const refuse = (message: string, status = 422) => new ApiFail(status, message);
@@ -337,10 +338,7 @@ function findPayout(ctx: Context): { run: PayRun; payout: Payout } {
   throw notFound("Payout");
 }
 
-const csvField = (v: string | number) => {
-  const t = String(v);
-  return /[",\n\r]/.test(t) ? `"${t.replace(/"/g, '""')}"` : t;
-};
+const csvField = (v: string | number) => csvCell(v);
 const csv = (rows: Array<Array<string | number>>) => rows.map((r) => r.map(csvField).join(",")).join("\n") + "\n";
 
 // One row per person: what they earn, what is taken and what they take home.

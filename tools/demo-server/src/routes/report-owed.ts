@@ -4,6 +4,7 @@ import { unpaidBills } from "../seed-bills.js";
 import { ok, type Context, type Route } from "../http.js";
 import { activeBusiness, formatMinor } from "./common.js";
 import { invoiceRecord } from "./invoices.js";
+import { csvCell } from "../csv-cell.js";
 
 const DAY = 86_400_000;
 export const BUCKETS = [
@@ -88,7 +89,7 @@ export function billAgeing(ctx: Context) {
 
 function ageingCsv(ctx: Context) {
   const a = billAgeing(ctx);
-  const cell = (v: string | number) => (/[",\n]/.test(String(v)) ? `"${String(v).replace(/"/g, '""')}"` : String(v));
+  const cell = (v: string | number) => csvCell(v, { quotes: /[",\n]/ });
   const head = ["Supplier", "Currency", "Bills", "Oldest days late", ...a.buckets.map((b) => b.label), "Total"];
   const rows = a.suppliers.map((r) => [r.supplier_name!, r.currency!, r.bills!, r.oldest_days_late!, ...a.buckets.map((b) => formatMinor(r[b.key] as number, r.currency as string).replace(/^\S+ /, "")), formatMinor(r.total as number, r.currency as string).replace(/^\S+ /, "")]);
   const text = [head, ...rows].map((r) => r.map(cell).join(",")).join("\n") + "\n";

@@ -7,6 +7,7 @@ import { businessTransactions } from "../state/money-register.js";
 import type { TaxFiling, TaxProfile, Treatment } from "../seed-tax.js";
 import { nextId, nowText, type Business } from "../state.js";
 import { activeBusiness } from "./common.js";
+import { csvCell } from "../csv-cell.js";
 
 const DAY = 86_400_000;
 export const RANGE_KEYS = ["30d", "90d", "ytd", "all"] as const;
@@ -218,7 +219,7 @@ function exportCsv(ctx: Context) {
   const key = rangeKey(ctx.query.get("range_key"));
   const w = workOf(ctx, key);
   const f = figures(ctx, w);
-  const cell = (v: string) => (/[",\n]/.test(v) ? `"${v.replace(/"/g, '""')}"` : v);
+  const cell = (v: string) => csvCell(v, { quotes: /[",\n]/ });
   const rows = [
     "line,label,detail,amount_minor",
     ...f.lines.map((l) => [l.key, l.label, l.detail, String(l.amount_minor)].map(cell).join(",")),

@@ -1,6 +1,6 @@
 // The files the wizard hands out: the template, the issues report and the
 // import report, all written by the shared CSV writer.
-import { csvField, csvText } from "../csv";
+import { csvField, csvText, safeCellText } from "../csv";
 import { IMPORT_TYPES, type ImportType } from "./import-types";
 
 export interface StagedRow {
@@ -78,7 +78,7 @@ export function templateFile(type: ImportType, currency: string): { name: string
   };
 }
 
-const single = (t: string | null | undefined) => `"${(t ?? "").replace(/"/g, "'")}"`;
+const single = (t: string | null | undefined) => `"${safeCellText(t).replace(/"/g, "'")}"`;
 
 export function issuesReport(type: ImportType, rows: readonly StagedRow[]): { name: string; text: string } {
   const labels = new Map(IMPORT_TYPES[type].fields.map((f) => [f.key, f.label]));

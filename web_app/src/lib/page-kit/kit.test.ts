@@ -16,7 +16,9 @@ describe("readMoney", () => {
     ["1500", "UGX", 1500, true],
     ["0", "USD", 0, true],
     ["", "USD", null, false],
-    ["1,500", "UGX", null, false],
+    ["1,500", "UGX", 1500, true],
+    ["1,500,000", "KES", 150_000_000, true],
+    ["1,50", "KES", null, false],
     ["abc", "USD", null, false],
   ])("%s in %s reads %s", (text, cur, minor, valid) => {
     expect(readMoney(text, cur)).toEqual({ text, minor, valid });

@@ -1,7 +1,7 @@
 // The money field of every page: shows what was typed, reports what it means.
 import { useState } from "react";
 import { amountInputText } from "@web/lib/page-helpers";
-import { readMoney, type AmountReader, type MoneyReading } from "./money";
+import { AMOUNT_NOT_READ, readMoney, type AmountReader, type MoneyReading } from "./money";
 
 export function useMoneyField(startMinor: number | null, currency: string, read?: AmountReader) {
   const [text, setText] = useState(() => (startMinor === null ? "" : amountInputText(startMinor, currency)));
@@ -18,15 +18,19 @@ export function MoneyInput({ label, text, currency, read, onChange, className, p
   placeholder?: string;
 }) {
   const reading = readMoney(text, currency, read);
+  const unread = text.trim() !== "" && !reading.valid;
   return (
-    <input
-      aria-label={label}
-      className={`vek-num${className ? ` ${className}` : ""}`}
-      inputMode="decimal"
-      placeholder={placeholder}
-      aria-invalid={text.trim() !== "" && !reading.valid}
-      value={text}
-      onChange={(e) => onChange(readMoney(e.target.value, currency, read))}
-    />
+    <>
+      <input
+        aria-label={label}
+        className={`vek-num${className ? ` ${className}` : ""}`}
+        inputMode="decimal"
+        placeholder={placeholder}
+        aria-invalid={unread}
+        value={text}
+        onChange={(e) => onChange(readMoney(e.target.value, currency, read))}
+      />
+      {unread ? <small className="vek-field-refusal">{AMOUNT_NOT_READ}</small> : null}
+    </>
   );
 }

@@ -1,5 +1,6 @@
 // The register as CSV: the export, the template, and the import's reading of
 // a file into the rows it sends.
+import { csvField } from "@web/lib/csv";
 import { amountInputText, readTime } from "@web/lib/page-helpers";
 import { amountMinor, type Asset } from "./assets-logic";
 
@@ -8,11 +9,8 @@ export const CSV_MEDIA_TYPE = "text/csv;charset=utf-8;";
 
 const EXPORT_HEADER = "Name,Category,Status,Cost,Salvage,Useful Life Months,Method,In Service Date,Accumulated Depreciation,Net Book Value,Monthly Expense,Notes";
 
-// Quoted only when it holds a quote, comma or line feed.
-function cell(text: string | null | undefined): string {
-  const t = text ?? "";
-  return /[",\n]/.test(t) ? `"${t.replace(/"/g, '""')}"` : t;
-}
+// Quoted only when it holds a quote, comma or line feed; formula-like text guarded.
+const cell = (text: string | null | undefined) => csvField(text);
 
 export function exportCsv(assets: readonly Asset[], currency: string): string {
   const money = (minor: number) => amountInputText(minor, currency);

@@ -2,6 +2,7 @@
 // the category groups and the bodies the add and edit forms send.
 import { localDay, readAmountMinor, readTime, wordsForCode } from "@web/lib/page-helpers";
 import { dateFormat } from "@ui/shared/intl-format";
+import { AMOUNT_NOT_READ, amountUnread } from "@web/lib/page-kit/money";
 
 export interface Asset {
   id: string;
@@ -114,9 +115,9 @@ export const countsLine = (assets: readonly Asset[]) => ({
   retired: `${assets.length - activeCount(assets)} retired`,
 });
 
-// An amount field: commas dropped, then the currency's decimals; no number is 0.
+// An amount field, by the one amount reader; no number is 0.
 export function amountMinor(text: string, currency: string): number {
-  return readAmountMinor(text.replace(/,/g, ""), currency);
+  return readAmountMinor(text, currency);
 }
 
 // The category picker: the usual ones and those in use, sorted, then "Custom…".
@@ -226,7 +227,7 @@ export function chosenCategory(category: string, custom: string): string {
 // The add form's body; null until it has a name and a cost.
 export function addBody(f: AddForm, currency: string): Record<string, unknown> | null {
   const cost = amountMinor(f.cost, currency);
-  if (f.name.trim() === "" || f.cost.trim() === "") return null;
+  if (f.name.trim() === "" || f.cost.trim() === "" || amountUnread(f.cost, currency) || amountUnread(f.salvage, currency)) return null;
   return {
     name: f.name.trim(),
     category_label: chosenCategory(f.category, f.customCategory) || "Equipment",
@@ -264,6 +265,7 @@ export function editBody(f: EditForm, a: Asset, currency: string): { body: Recor
   if (f.name.trim() === "") return { refused: null };
   const cost = amountMinor(f.cost, currency);
   if (cost <= 0) return { refused: COST_ABOVE_ZERO };
+  if (amountUnread(f.salvage, currency)) return { refused: AMOUNT_NOT_READ };
   return {
     body: {
       name: f.name.trim(),

@@ -70,6 +70,7 @@ describe("the add and edit bodies", () => {
     });
     expect(addBody({ ...f, name: "" }, "USD")).toBeNull();
     expect(addBody({ ...f, cost: "" }, "USD")).toBeNull();
+    expect([addBody({ ...f, cost: "1,20" }, "KES"), addBody({ ...f, salvage: "about 5" }, "KES")]).toEqual([null, null]);
   });
   it("keeps the old category and life, refuses a blank name silently and a cost of 0 with its text", () => {
     const a = asset({ category_label: "Vehicles", useful_life_months: 48 });
@@ -79,6 +80,7 @@ describe("the add and edit bodies", () => {
     expect(sent).toMatchObject({ body: { category_label: "Vehicles", useful_life_months: 48, salvage_value_minor: 0, acquisition_cost_minor: 240_000 } });
     expect(editBody({ ...f, name: "  " }, a, "USD")).toEqual({ refused: null });
     expect(editBody({ ...f, cost: "0" }, a, "USD")).toEqual({ refused: COST_ABOVE_ZERO });
+    expect(editBody({ ...f, salvage: "1,00" }, a, "KES")).toEqual({ refused: "Type the amount in figures, like 1,500,000 or 1500.50." });
   });
 });
 

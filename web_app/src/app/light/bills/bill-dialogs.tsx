@@ -4,6 +4,7 @@ import { useState, type ReactNode } from "react";
 import { ModalDialog } from "@ui/shared/dialogs";
 import { amountInputText, formatMoneyMinor, readAmountMinor, utcDay } from "@web/lib/page-helpers";
 import { useBalances, type PageAccount } from "@web/lib/page-kit/data";
+import { AMOUNT_NOT_READ, amountUnread } from "@web/lib/page-kit/money";
 import type { Bill, BillRepeat, Cadence } from "./bill-form/bill-types";
 import { withholdingSplit } from "./bill-form/withholding";
 import { CADENCES, DIALOGS as D } from "./bills-texts";
@@ -103,7 +104,7 @@ export function PayDialog({ account, currency, bill, error, onClose, onSubmit }:
       detail={D.payDetail(bill.bill_number, money(bill.balance_due_minor))}
       error={error}
       busy={busy}
-      canSubmit
+      canSubmit={!amountUnread(amount, currency)}
       submitLabel={part ? D.partPayment : D.payment}
       onClose={onClose}
       onSubmit={() => void run(onSubmit, { money_location_id: location, amount_minor: minor, occurred_at: localNoonIso(day), note: note.trim() || null }, onClose)}
@@ -112,6 +113,7 @@ export function PayDialog({ account, currency, bill, error, onClose, onSubmit }:
         <label>
           {D.amount(currency)}
           <input inputMode="decimal" value={amount} onChange={(e) => setAmount(e.target.value)} />
+          {amountUnread(amount, currency) ? <small className="vek-field-refusal">{AMOUNT_NOT_READ}</small> : null}
         </label>
         <AccountSelect account={account} currency={currency} value={location} onChange={setLocation} />
         <label>
@@ -141,7 +143,7 @@ export function ScheduleDialog({ account, currency, bill, error, onClose, onSubm
       detail={D.scheduleDetail}
       error={error}
       busy={busy}
-      canSubmit
+      canSubmit={!amountUnread(amount, currency)}
       submitLabel={D.schedule}
       onClose={onClose}
       onSubmit={() => void run(onSubmit, { money_location_id: location, amount_minor: readAmountMinor(amount, currency), scheduled_for: localNoonIso(day), note: note.trim() || null }, onClose)}
@@ -150,6 +152,7 @@ export function ScheduleDialog({ account, currency, bill, error, onClose, onSubm
         <label>
           {D.amount(currency)}
           <input inputMode="decimal" value={amount} onChange={(e) => setAmount(e.target.value)} />
+          {amountUnread(amount, currency) ? <small className="vek-field-refusal">{AMOUNT_NOT_READ}</small> : null}
         </label>
         <AccountSelect account={account} currency={currency} value={location} onChange={setLocation} />
         <label>
@@ -234,7 +237,7 @@ export function ResumeDialog({ repeat, error, onClose, onSubmit }: RepeatDialogP
 export function ChangeAmountDialog({ repeat, error, onClose, onSubmit }: RepeatDialogProps<number>) {
   const [amount, setAmount] = useState(() => amountInputText(repeat.amount_minor, repeat.currency));
   const { busy, run } = useRun();
-  const minor = readAmountMinor(amount.replace(/,/g, ""), repeat.currency);
+  const minor = readAmountMinor(amount, repeat.currency);
   return (
     <Shell
       title={D.changeTitle(repeat.supplier_name)}

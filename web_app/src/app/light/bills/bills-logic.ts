@@ -3,6 +3,7 @@
 // and cancelling several bills in one go.
 import type { PrintableDocument } from "@ui/printable/document";
 import { longDate } from "@ui/printable/money";
+import { csvText } from "@web/lib/csv";
 import { amountInputText, amountText, utcDay } from "@web/lib/page-helpers";
 import type { BusinessRecord } from "@web/lib/page-kit/data";
 import { perAnswer } from "@web/lib/page-kit/per-answer";
@@ -205,11 +206,6 @@ export function headingLine(workspace: BillsWorkspace | null): string {
 
 export const CSV_HEADER = ["Bill", "Supplier", "Their number", "Issued", "Due", "Status", "Total", "Paid", "Owed", "Category", "Repeats", "Note"] as const;
 
-// Every cell quoted, inner quotes doubled.
-function quoted(cell: string): string {
-  return `"${cell.replace(/"/g, '""')}"`;
-}
-
 export function billsCsv(bills: readonly Bill[], repeats: readonly BillRepeat[], currency: string): string {
   const labels = new Map(repeats.map((r) => [r.id, r.cadence_label]));
   const rows = bills.map((b) => [
@@ -226,7 +222,7 @@ export function billsCsv(bills: readonly Bill[], repeats: readonly BillRepeat[],
     b.repeat_id ? (labels.get(b.repeat_id) ?? "yes") : "",
     b.note ?? "",
   ]);
-  return [CSV_HEADER as readonly string[], ...rows].map((r) => r.map(quoted).join(",")).join("\n");
+  return csvText(CSV_HEADER, rows, "all");
 }
 
 export const csvFileName = (tab: TabKey, now: Date) => `bills-${tab}-${utcDay(now)}.csv`;

@@ -53,7 +53,7 @@ function serve(req: SeenRequest) {
   const { method, path } = req;
   if (path === "/bills/workspace") return failLoad ? { status: 500, json: { detail: "The books are busy." } } : { status: 200, json: ws };
   if (path.startsWith("/businesses/current/categories")) return { status: 200, json: [{ code: "stock", name: "Stock" }, { code: "rent", name: "Rent" }] };
-  if (path === "/businesses/balances") return { status: 200, json: { locations: [{ id: "cash", label: "Cash drawer", currency: "UGX", balance_minor: 500 }, { id: "usd", label: "Dollars", currency: "USD", balance_minor: 9 }] } };
+  if (path === "/businesses/balances") return { status: 200, json: { locations: [{ id: "cash", label: "Cash drawer", currency: "UGX", balance_minor: 500 }, { id: "usd", label: "Dollars", currency: "USD", balance_minor: 9 }, { id: "mpesa", label: "M-Pesa", currency: "KES", balance_minor: 5_000_000 }] } };
   if (path === "/businesses/current") return { status: 200, json: { name: "Kampala Shop" } };
   const r = refuse[path];
   if (r && method !== "GET") return { status: r.status, json: r.detail === undefined ? {} : { detail: r.detail } };
@@ -255,6 +255,26 @@ describe("paying", () => {
     expect(screen.getByRole("status").textContent).toMatch("Paid Bidco.");
   });
 
+  it("in KES the amount shows in shillings, reads grouping commas, and text that is not an amount is never sent", async () => {
+    const kes = { ...SEED(), currency: "KES", bills: [bill("k", { supplier_name: "Kakira", currency: "KES", total_minor: 1_250_050, subtotal_minor: 1_250_050, balance_due_minor: 1_250_050 })] };
+    const t = await open("/light/bills", kes);
+    fireEvent.click(within(row("Kakira")).getByRole("button", { name: "Pay" }));
+    await t.settle();
+    const d = dialog();
+    const amount = within(d).getByRole("textbox", { name: "Amount (KES)" }) as HTMLInputElement;
+    expect(amount.value).toBe("12500.50");
+    fireEvent.change(within(d).getByRole("combobox", { name: "Pay from" }), { target: { value: "mpesa" } });
+    fireEvent.change(amount, { target: { value: "12,50" } });
+    expect(within(d).getByText("Type the amount in figures, like 1,500,000 or 1500.50.")).toBeTruthy();
+    fireEvent.click(within(d).getByRole("button", { name: /payment/ }));
+    await t.settle();
+    expect(writes(t, "/bills/k/payments")).toHaveLength(0);
+    fireEvent.change(amount, { target: { value: "10,000.50" } });
+    fireEvent.click(within(d).getByRole("button", { name: "Record part payment" }));
+    await t.settle();
+    expect((writes(t, "/bills/k/payments")[0]!.body as { amount_minor: number }).amount_minor).toBe(1_000_050);
+  });
+
   it("a payment run: the sums, the account warning, the result and the bank file; offline it needs a connection", async () => {
     const t = await open();
     fireEvent.click(screen.getByRole("checkbox", { name: "Choose Bidco BILL-b to pay" }));
@@ -264,6 +284,13 @@ describe("paying", () => {
     const d = dialog();
     expect(within(d).getByText("Pay 2 bills")).toBeTruthy();
     expect(within(d).getByText(/Suppliers receive UGX 11,120/).textContent).toBe("Suppliers receive UGX 11,120 · UGX 60 to URA");
+    // a negative amount is not sent, so it is not in the sum either, and the field refuses it
+    const kakira = within(d).getByRole("textbox", { name: "Amount for Kakira BILL-c" });
+    fireEvent.change(kakira, { target: { value: "-500" } });
+    expect(within(d).getByText(/Suppliers receive/).textContent).toBe("Suppliers receive UGX 1,120 · UGX 60 to URA");
+    expect(within(d).getByRole("alert").textContent).toBe("An amount cannot be below 0.");
+    fireEvent.change(kakira, { target: { value: "10,000" } });
+    expect(within(d).queryByRole("alert")).toBeNull();
     fireEvent.change(within(d).getByRole("combobox"), { target: { value: "cash" } });
     expect(within(d).getByText("Cash drawer holds less than this.")).toBeTruthy();
     const pay = within(d).getByRole("button", { name: "Pay UGX 11,120" }) as HTMLButtonElement;

@@ -109,7 +109,7 @@ describe("entries", () => {
   it("hides the increase mark", () => expect([shownDescription("[+]   Late fee"), shownDescription("Fee [+]"), shownDescription(null)]).toEqual(["Late fee", "Fee [+]", ""]));
 
   it.each([
-    ["50,000", "UGX", 50_000], ["abc", "UGX", 0], ["", "UGX", 0], ["12.5", "KES", 1_250], ["1,234.567", "KES", 123_457], ["-5", "UGX", -5], ["0.4", "UGX", 0],
+    ["50,000", "UGX", 50_000], ["abc", "UGX", 0], ["", "UGX", 0], ["12.5", "KES", 1_250], ["1,234.567", "KES", 123_457], ["-5", "UGX", -5], ["0.4", "UGX", 0], ["1,5", "KES", 0], ["1,500,000", "KES", 150_000_000],
   ])("%j in %s reads %i", (text, cur, minor) => expect(readEntryAmount(text, cur)).toBe(minor));
 
   it("halves, limits and warns", () => {

@@ -226,9 +226,9 @@ export function startsAsIncrease(e: Pick<CreditEntry, "entry_type" | "balance_de
 
 export const shownDescription = (d: string | null | undefined) => (d ?? "").replace(INCREASE_MARK, "");
 
-// The amount as typed: commas dropped; empty or unreadable counts 0.
+// The amount as typed, by the one amount reader; empty or unreadable counts 0.
 export function readEntryAmount(text: string, currency: string): number {
-  return readAmountMinor(text.replace(/,/g, ""), currency);
+  return readAmountMinor(text, currency);
 }
 
 export const halfOf = (balance: number) => Math.round(balance / 2);

@@ -4,8 +4,9 @@ import { useState } from "react";
 import { PageLink } from "@ui/shared/page-link";
 import type { PageData } from "@web/lib/page-frame/page-data";
 import type { BusinessRecord } from "@web/lib/page-kit/data";
+import { AMOUNT_NOT_READ, amountUnread } from "@web/lib/page-kit/money";
 import { runWrite } from "@web/lib/page-kit/write";
-import { shortDateTime } from "@web/lib/page-helpers";
+import { amountInputText, shortDateTime } from "@web/lib/page-helpers";
 import { removeEntry, setLimit } from "./api";
 import { agoText, entryKind, isOwing, limitMinor, money, shownDescription } from "./credit-logic";
 import { printReceipt, printStatement, reminderLink, reminderMail } from "./credit-output";
@@ -39,7 +40,9 @@ function LimitFigure({ account: a, onChanged, onError }: Pick<PanelProps, "accou
   const limit = a.credit_limit_minor;
   const detail =
     limit === null ? PANEL.unlimited : a.balance_minor > limit ? PANEL.exceeded(money(a.balance_minor - limit, a.currency)) : PANEL.available(money(limit - a.balance_minor, a.currency));
+  const unread = text !== null && amountUnread(text, a.currency);
   const save = async () => {
+    if (unread) return;
     setSaving(true);
     const out = await runWrite(() => setLimit(a.customer_id, limitMinor(text ?? "", a.currency)), { failed: PANEL.limitFailed });
     setSaving(false);
@@ -52,18 +55,19 @@ function LimitFigure({ account: a, onChanged, onError }: Pick<PanelProps, "accou
   return (
     <Figure title={PANEL.limit} value={limit === null ? PANEL.none : money(limit, a.currency)} detail={detail}>
       {text === null ? (
-        <button type="button" className="vek-cb-linkish" onClick={() => setText(limit === null ? "" : String(limit))}>
+        <button type="button" className="vek-cb-linkish" onClick={() => setText(limit === null ? "" : amountInputText(limit, a.currency))}>
           {limit === null ? PANEL.setLimit : PANEL.change}
         </button>
       ) : (
         <span className="vek-cb-inline">
           <input aria-label={PANEL.limit} inputMode="decimal" placeholder={PANEL.limitPlaceholder} value={text} onChange={(e) => setText(e.target.value)} />
-          <button type="button" disabled={saving} onClick={() => void save()}>
+          <button type="button" disabled={saving || unread} onClick={() => void save()}>
             {PANEL.save}
           </button>
           <button type="button" aria-label="Close the limit field" onClick={() => setText(null)}>
             {PANEL.close}
           </button>
+          {unread ? <small role="alert">{AMOUNT_NOT_READ}</small> : null}
         </span>
       )}
     </Figure>

@@ -3,6 +3,7 @@
 import { useState } from "react";
 import { ModalDialog } from "@ui/shared/dialogs";
 import { BALANCES_PATH, useBusinessData, type MoneyLocation, type PageAccount } from "@web/lib/page-kit/data";
+import { AMOUNT_NOT_READ, amountUnread } from "@web/lib/page-kit/money";
 import { MoneyInput } from "@web/lib/page-kit/money-input";
 import { runWrite, type WriteOutcome } from "@web/lib/page-kit/write";
 import { amountInputText, amountText as plainMoney, localDay } from "@web/lib/page-helpers";
@@ -76,6 +77,7 @@ export function EntryDialog({ start, accounts, account, pageCur, onClose, onSave
     setError(null);
     if (amount <= 0) return setError(DIALOG.badAmount);
     if (!edit && isNew && newName.trim() === "") return setError(DIALOG.noName);
+    if (!edit && isNew && amountUnread(newLimit, currency)) return setError(AMOUNT_NOT_READ);
     setSaving(true);
     let customerId: string | null = edit ? start.customerId : isNew ? null : customer?.customer_id ?? null;
     let name = customer?.customer_name ?? newName.trim();
@@ -193,7 +195,7 @@ export function EntryDialog({ start, accounts, account, pageCur, onClose, onSave
         <label>
           {DIALOG.amount(currency)}
           <span className="vek-cb-row">
-            <MoneyInput label={DIALOG.amount(currency)} placeholder={DIALOG.amountPlaceholder} text={amountText} currency={currency} read={readEntryAmount} onChange={(r) => setAmountText(r.text)} />
+            <MoneyInput label={DIALOG.amount(currency)} placeholder={DIALOG.amountPlaceholder} text={amountText} currency={currency} onChange={(r) => setAmountText(r.text)} />
             {type === "payment" && customer && isOwing(customer) ? (
               <>
                 <button type="button" onClick={() => setAmountText(amountInputText(customer.balance_minor, currency))}>

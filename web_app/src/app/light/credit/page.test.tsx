@@ -41,6 +41,7 @@ function serve(req: SeenRequest) {
   }
   if (req.method === "DELETE") return { status: 500, json: { detail: "" } };
   if (req.path === "/customers/c1/credit-limit") return { status: 422, json: { detail: "Limit too high" } };
+  if (req.path === "/customers/k1/credit" && req.method === "GET") return { status: 200, json: { ...book[0]!, entries: [] } };
   if (req.method === "PATCH") return { status: 200, json: { balance_minor: 50_000 } };
   if (/^\/customers\/[^/]+\/credit$/.test(req.path)) return { status: 201, json: { balance_minor: 25_000, reference: "R-9", occurred_at: "2026-03-05T12:00:00.000Z" } };
   if (req.path === "/customers" && req.method === "POST") return { status: 201, json: { id: "c9", name: "Nalongo" } };
@@ -272,4 +273,27 @@ it("offers Import with the page actions, and it opens the credit book's importer
   fireEvent.click(within(actions).getByRole("button", { name: "Import" }));
   await t.settle();
   expect(await seen("dialog", /Import the credit book/)).toBeTruthy();
+});
+
+it("in KES the limit field shows shillings: saved unchanged it keeps the limit; grouping commas read, other text is refused", async () => {
+  book = [acc("k1", "Wanjiku", 1_000_000, 3, { currency: "KES", credit_limit_minor: 5_000_050 })];
+  const t = await open();
+  click(/^Wanjiku/);
+  const panel = await seen("region", /^Wanjiku/);
+  fireEvent.click(within(panel).getByRole("button", { name: "Change" }));
+  const field = within(panel).getByRole("textbox", { name: "Credit limit" }) as HTMLInputElement;
+  expect(field.value).toBe("50000.50");
+  fireEvent.click(within(panel).getByRole("button", { name: "Save" }));
+  await waitFor(() => expect(t.page.server.writes()).toHaveLength(1), WAIT);
+  expect(t.page.server.writes()[0]!.body).toEqual({ credit_limit_minor: 5_000_050 });
+
+  fireEvent.click(within(panel).getByRole("button", { name: "Change" }));
+  const again = within(panel).getByRole("textbox", { name: "Credit limit" });
+  fireEvent.change(again, { target: { value: "75,00" } });
+  expect(within(panel).getByRole("alert").textContent).toBe("Type the amount in figures, like 1,500,000 or 1500.50.");
+  expect((within(panel).getByRole("button", { name: "Save" }) as HTMLButtonElement).disabled).toBe(true);
+  fireEvent.change(again, { target: { value: "75,000" } });
+  fireEvent.click(within(panel).getByRole("button", { name: "Save" }));
+  await waitFor(() => expect(t.page.server.writes()).toHaveLength(2), WAIT);
+  expect(t.page.server.writes()[1]!.body).toEqual({ credit_limit_minor: 7_500_000 });
 });

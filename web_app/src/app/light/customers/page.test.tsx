@@ -2,7 +2,7 @@
 // The customers page over the scripted server: the sheet's edits and pasted
 // rows, the entry keys, the panel, the form online and offline, the keys and menus.
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
-import { beforeEach, describe, expect, it } from "vitest";
+import { beforeEach, describe, expect, it, vi } from "vitest";
 import type { SeenRequest } from "@ui/api/test-support";
 import { renderPage } from "@web/lib/page-kit/test-support";
 
@@ -133,6 +133,17 @@ describe("the sheet", () => {
     await open();
     expect(screen.getByText("No customers yet. Paste a list of them here — name, phone, email — to start.")).toBeTruthy();
     expect(screen.getByRole("button", { name: "Export CSV" }).hasAttribute("disabled")).toBe(true);
+  });
+
+  it("exports a name or phone a spreadsheet would run as text", async () => {
+    customers = [row("c1", "=1+1", { phone: "+256 701 234 567" })];
+    const blobs: Blob[] = [];
+    Object.assign(URL, { createObjectURL: (b: Blob) => (blobs.push(b), "blob:x"), revokeObjectURL: () => {} });
+    const click = vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(() => {});
+    await open();
+    fireEvent.click(screen.getByRole("button", { name: "Export CSV" }));
+    click.mockRestore();
+    expect((await blobs[0]!.text()).split("\n")[1]).toBe("'=1+1,'+256 701 234 567,,,,");
   });
 
   it("keeps the kept list on screen under the load-error banner", async () => {

@@ -129,7 +129,8 @@ describe("the add/edit employee form", () => {
   it.each([
     ["no name", { ...start, basePay: "1000" }, "Please enter the person's name."],
     ["a new person without a pay", { ...start, fullName: "Ruth" }, "Please set a monthly pay to add them to payroll."],
-    ["a pay with grouping commas", { ...named, basePay: "450,000" }, "Enter the monthly pay as a plain amount."],
+    ["a pay that is not an amount", { ...named, basePay: "450,00" }, "Enter the monthly pay as a plain amount."],
+    ["an allowance that is not an amount", { ...named, basePay: "1000", allowances: "Transport: 2,00" }, "Type the amount in figures, like 1,500,000 or 1500.50."],
     ["a phone with other spacing", { ...named, phone: "+256772 410201" }, "Phone number already belongs to Sarah Nakato."],
     ["a phone spaced where the other is not", { ...named, phone: "+256 701 000 111" }, "Phone number already belongs to Moses Okello."],
     ["an e-mail in other case", { ...named, email: " SARAH@shop.ug " }, "Email address already belongs to Sarah Nakato."],
@@ -138,7 +139,7 @@ describe("the add/edit employee form", () => {
   });
 
   it("sends a new person's pay in minor units with the base currency", () => {
-    const out = consoleEmployeeBody({ ...named, basePay: "1500.50", phone: "+256 700 222 333", allowances: "Transport: 200" }, null, people, "KES");
+    const out = consoleEmployeeBody({ ...named, basePay: "1,500.50", phone: "+256 700 222 333", allowances: "Transport: 200" }, null, people, "KES");
     expect(out).toMatchObject({
       body: {
         full_name: "Ruth Namubiru",

@@ -2,9 +2,9 @@
 // as its tables show them, the writes on a row, the record forms (documents,
 // benefit enrolments, reviews, assets) and the add/edit employee form built
 // on the employee file's form.
-import { detailsBody, type DetailsForm, PERSONAL_FIELDS, type PersonalKey } from "../people/[employeeId]/edit-logic";
+import { detailsAmountUnread, detailsBody, type DetailsForm, PERSONAL_FIELDS, type PersonalKey } from "../people/[employeeId]/edit-logic";
 import type { EmployeeFile } from "../people/[employeeId]/file-types";
-import { readMoney } from "@web/lib/page-kit/money";
+import { AMOUNT_NOT_READ, readMoney } from "@web/lib/page-kit/money";
 import { refusedBeforeSending } from "../documents/documents-logic";
 import type { FormSpec, Values } from "./console-forms-logic";
 import { EMPLOYEE, duplicateContact } from "./console-logic";
@@ -265,6 +265,7 @@ export function consoleEmployeeBody(
   const pay = readMoney(f.basePay, currency);
   if (f.basePay.trim() !== "" && !pay.valid) return { error: EMPLOYEE.badPay };
   if (!editing && !pay.valid) return { error: EMPLOYEE.needPay };
+  if (detailsAmountUnread(f, currency)) return { error: AMOUNT_NOT_READ };
   const dup = duplicateContact(people, editing?.id ?? null, f.phone, f.email);
   if (dup) return { error: dup };
   const body = detailsBody(f, currency);

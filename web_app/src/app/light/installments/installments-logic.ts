@@ -1,6 +1,6 @@
 // The installments page's rules: summary cards, the list's filters and order,
 // row and due texts, the balance message, the CSV and the bodies sent.
-import type { CsvCell } from "@web/lib/csv";
+import { csvText } from "@web/lib/csv";
 import { currencyDecimals, formatMoneyMinor, plainAmount, readAmountMinor, readTime, wordsForCode } from "@web/lib/page-helpers";
 import type { Arrangement, ArrangementStatus, Direction, InstallmentPayment } from "./installment-types";
 import { CARDS, CHECKS, STATUS_WORDS } from "./installments-texts";
@@ -193,12 +193,6 @@ export function majorUnits(minor: number, currency: string): string {
   return currencyDecimals(currency) > 0 ? text.replace(/\.?0+$/, "") : text;
 }
 
-// Every field quoted, inner quotes doubled.
-export function quoted(cell: CsvCell): string {
-  const text = cell === null || cell === undefined ? "" : String(cell);
-  return `"${text.replace(/"/g, '""')}"`;
-}
-
 export function csvRows(list: readonly Arrangement[]): string[][] {
   return list.map((a) => [
     a.counterparty_name,
@@ -217,7 +211,7 @@ export function csvRows(list: readonly Arrangement[]): string[][] {
 }
 
 export function installmentsCsv(list: readonly Arrangement[]): string {
-  return [[...CSV_HEADER], ...csvRows(list)].map((row) => row.map(quoted).join(",")).join("\n");
+  return csvText(CSV_HEADER, csvRows(list), "all");
 }
 
 export function csvFileName(now: Date): string {

@@ -101,7 +101,7 @@ describe("new arrangement checks, in order", () => {
   it.each([
     [{ name: " " }, "Enter the customer's name."],
     [{ name: "", direction: "expense" as const }, "Enter the supplier or vendor's name."],
-    [{ total: "1,500,000" }, "Enter an agreed total greater than zero."],
+    [{ total: "1,50,000" }, "Enter an agreed total greater than zero."],
     [{ total: "0" }, "Enter an agreed total greater than zero."],
     [{ category: "" }, "Choose a category for this arrangement."],
     [{ withDeposit: true, deposit: "" }, "Enter the initial payment amount, or uncheck 'Record a first payment now'."],
@@ -110,6 +110,10 @@ describe("new arrangement checks, in order", () => {
     [{ withDeposit: true, deposit: "1500000" }, null],
     [{}, null],
   ] as const)("%o → %s", (change, want) => expect(newFormCheck({ ...ok, ...change })).toBe(want));
+
+  it("reads a KES total typed with grouping commas", () => {
+    expect(createBody({ ...ok, currency: "KES", total: "1,500,000.50" }).expected_total_minor).toBe(150_000_050);
+  });
 
   it("sends the create, then the deposit with its note", () => {
     const f: NewForm = { ...ok, due: "2027-01-10", withDeposit: true, deposit: "500000", note: " Fridge " };
@@ -140,7 +144,7 @@ describe("terms and payments", () => {
 
   it.each([
     [{ amount: "0" }, "Enter an amount greater than zero."],
-    [{ amount: "5,000" }, "Enter an amount greater than zero."],
+    [{ amount: "5,00" }, "Enter an amount greater than zero."],
     [{ accountId: "" }, "Choose which account the money moved through."],
     [{}, null],
   ])("payment %o → %s", (change, want) => expect(payCheck({ amount: "5000", accountId: "cash", day: "", note: "", ...change }, "UGX")).toBe(want));

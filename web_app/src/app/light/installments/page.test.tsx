@@ -178,10 +178,10 @@ describe("a new arrangement", () => {
     await t.settle();
     const d = dialog();
     fireEvent.change(within(d).getByPlaceholderText("e.g. Nakato Grace"), { target: { value: "Okello Catering" } });
-    fireEvent.change(within(d).getByPlaceholderText("e.g. 1,500,000"), { target: { value: "1,500,000" } });
+    fireEvent.change(within(d).getByPlaceholderText("e.g. 1,500,000"), { target: { value: "1,50,000" } });
     fireEvent.click(within(d).getByRole("button", { name: "Create arrangement" }));
     expect(within(d).getByRole("alert").textContent).toBe("Enter an agreed total greater than zero.");
-    fireEvent.change(within(d).getByPlaceholderText("e.g. 1,500,000"), { target: { value: "1500000" } });
+    fireEvent.change(within(d).getByPlaceholderText("e.g. 1,500,000"), { target: { value: "1,500,000" } });
     fireEvent.change(within(d).getByPlaceholderText(/Samsung double-door/), { target: { value: "Chairs" } });
     fireEvent.click(within(d).getByRole("checkbox"));
     fireEvent.change(within(d).getByPlaceholderText("e.g. 500,000"), { target: { value: "1500001" } });

@@ -1,6 +1,7 @@
 // The invoice editor's sums and the bodies it sends. Amounts in minor units.
 import { currencyDecimals, readAmountMinor } from "@web/lib/page-helpers";
 import type { Invoice, InvoiceLine } from "./invoice-types";
+import { AMOUNT_NOT_READ, amountUnread } from "@web/lib/page-kit/money";
 
 export const MAX_LINES = 50;
 export const TAX_CHOICES = ["0", "5", "10", "16", "18"] as const;
@@ -140,6 +141,7 @@ export function checkEditor(s: EditorState): EditorCheck {
   if (!s.lines.some((l) => l.name.trim() !== "" && lineSums(l, cur).qty > 0)) {
     return { ok: false, error: "Add at least one line with a name and a quantity." };
   }
+  if (s.lines.some((l) => l.name.trim() !== "" && amountUnread(l.price, cur))) return { ok: false, error: AMOUNT_NOT_READ };
   return { ok: true };
 }
 

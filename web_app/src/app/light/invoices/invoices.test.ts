@@ -29,7 +29,8 @@ const invoice = (over: Partial<Invoice> = {}): Invoice => ({
 
 describe("editor sums", () => {
   it.each([
-    [{ qty: "2", price: "1,500", discount: "10" }, "UGX", { netUnit: 0, qty: 2, amount: 0 }],
+    [{ qty: "2", price: "1,500", discount: "10" }, "UGX", { netUnit: 1350, qty: 2, amount: 2700 }],
+    [{ qty: "2", price: "1,50", discount: "10" }, "UGX", { netUnit: 0, qty: 2, amount: 0 }],
     [{ qty: "2", price: "1500", discount: "10" }, "UGX", { netUnit: 1350, qty: 2, amount: 2700 }],
     [{ qty: "2.9", price: "12.50", discount: "0" }, "USD", { netUnit: 1250, qty: 2, amount: 2500 }],
     [{ qty: "-3", price: "10", discount: "0" }, "USD", { netUnit: 1000, qty: 0, amount: 0 }],
@@ -108,6 +109,7 @@ describe("editor bodies", () => {
     [{ customerText: " " }, "Choose a saved customer, or type a new name."],
     [{ lines: [line({ name: "Rice", qty: "0", price: "1" })] }, "Add at least one line with a name and a quantity."],
     [{ lines: [line({ name: "", qty: "2", price: "1" })] }, "Add at least one line with a name and a quantity."],
+    [{ lines: [line({ name: "Rice", qty: "2", price: "1,50" })] }, "Type the amount in figures, like 1,500,000 or 1500.50."],
   ])("refuses %j", (over, error) => expect(checkEditor(state(over))).toEqual({ ok: false, error }));
 });
 

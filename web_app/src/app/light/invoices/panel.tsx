@@ -15,6 +15,7 @@ import type { BusinessRecord, Invoice } from "./invoice-types";
 import { buildInvoiceHtml } from "./printable";
 import { PANEL, PAYMENT_WAITS, PRINT_BLOCKED } from "./invoices-texts";
 import { fiscalPanelText, isPayable, whatsappMessage } from "./sheet";
+import { AMOUNT_NOT_READ, amountUnread } from "@web/lib/page-kit/money";
 
 export type PanelAction = "pay" | "link" | "whatsapp" | "print" | "issue" | "void" | "delete";
 
@@ -127,6 +128,7 @@ export function InvoicePanel({ account, invoice, waiting, first, onClose, onChan
     });
 
   const pay = async () => {
+    if (amountUnread(amount, cur)) return setError(AMOUNT_NOT_READ);
     const minor = readAmountMinor(amount, cur);
     if (!(minor > 0) || !moneyAccount || waiting) return;
     setBusy(true);

@@ -3,6 +3,7 @@
 // loss by category and cash flow by account, and the CSV. Every sum is in the
 // base currency: an entry in another currency counts at the rate recorded on
 // its day, and one without a recorded rate is listed but never added in.
+import { csvText } from "@web/lib/csv";
 import { amountInputText, formatMoneyMinor, shortDateTime, utcDay, wordsForCode } from "@web/lib/page-helpers";
 import type { LedgerLocation, LedgerTxn } from "./ledger-types";
 
@@ -539,8 +540,6 @@ export function inShare(inMinor: number, outMinor: number): number {
 
 export const CSV_HEADER = ["Date", "Description", "Source", "Type", "Category", "Location", "Amount", "Currency", "Review", "Receipt"];
 
-const quoted = (cell: string) => `"${cell.replace(/"/g, '""')}"`;
-
 export function csvRow(t: LedgerTxn, names: ReadonlyMap<string, string>, base: string): string[] {
   const currency = t.currency ?? base;
   return [
@@ -559,7 +558,7 @@ export function csvRow(t: LedgerTxn, names: ReadonlyMap<string, string>, base: s
 
 // Every field in double quotes.
 export function ledgerCsv(entries: readonly LedgerTxn[], names: ReadonlyMap<string, string>, base: string): string {
-  return [CSV_HEADER, ...entries.map((t) => csvRow(t, names, base))].map((row) => row.map(quoted).join(",")).join("\n");
+  return csvText(CSV_HEADER, entries.map((t) => csvRow(t, names, base)), "all");
 }
 
 export const csvFileName = (now: Date) => `ledger_${utcDay(now)}.csv`;

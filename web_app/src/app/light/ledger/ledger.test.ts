@@ -290,13 +290,14 @@ describe("profit and loss, and accounts", () => {
 });
 
 describe("CSV", () => {
-  it("quotes every field and writes signed major-unit amounts", () => {
+  it("quotes every field, writes signed major-unit amounts and guards formula-like text", () => {
     const names = new Map([["cash", "Cash drawer"]]);
     const text = ledgerCsv(
       [
         txn({ note: 'Said "thanks", paid', amount_minor: 150_000, occurred_at: "2026-03-04T23:30:00+03:00", receipt_attachments: [{}] }),
         txn({ type: "expense", category_code: "cost_of_sales", currency: "USD", amount_minor: 1250, money_location_id: "gone", source_type: "pos", review_status: "pending" }),
         txn({ type: "expense", currency: "USD", amount_minor: 1200 }),
+        txn({ type: "expense", currency: "USD", amount_minor: 500, note: "@SUM(A1:A9)" }),
       ],
       names,
       "UGX",
@@ -306,6 +307,7 @@ describe("CSV", () => {
       '"2026-03-04","Said ""thanks"", paid","manual","income","Sales","Cash drawer","+150000","UGX","confirmed","Yes"',
       '"2026-03-01","Cost Of Sales Expense","pos","expense","Cost Of Sales","gone","-12.50","USD","pending","No"',
       '"2026-03-01","Sales Expense","manual","expense","Sales","Cash drawer","-12","USD","confirmed","No"',
+      '"2026-03-01","\'@SUM(A1:A9)","manual","expense","Sales","Cash drawer","-5","USD","confirmed","No"',
     ]);
     expect(csvFileName(new Date("2026-03-04T12:00:00Z"))).toBe("ledger_2026-03-04.csv");
   });

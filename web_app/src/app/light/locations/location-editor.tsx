@@ -3,6 +3,7 @@
 // posted, and removal.
 import { useState } from "react";
 import { amountInputText, amountText, readAmountMinor } from "@web/lib/page-helpers";
+import { AMOUNT_NOT_READ, amountUnread } from "@web/lib/page-kit/money";
 import { runWrite } from "@web/lib/page-kit/write";
 import { patchLocation } from "./api";
 import { balanceUpdated, editorFooter, editTitle, EDIT_TEXTS as T, fixedKindText, kindOf, KINDS, saveBody, type MoneyRail } from "./locations-logic";
@@ -37,6 +38,7 @@ export function LocationEditor({ location: l, onDone, onReload, onNotice }: Prop
   };
 
   const adjust = () => {
+    if (amountUnread(start, l.currency)) return setError(AMOUNT_NOT_READ);
     const minor = readAmountMinor(start, l.currency);
     void run("adjust", { balance_minor: minor }, T.adjustFailed, () => {
       onNotice(balanceUpdated(l.currency, amountText(minor, l.currency)));

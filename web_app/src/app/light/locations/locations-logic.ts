@@ -2,6 +2,7 @@
 // the create and editor bodies, the removal dialog's sentences and the
 // categories' lists.
 import { formatMoneyMinor, readAmountMinor, wordsForCode } from "@web/lib/page-helpers";
+import { amountUnread } from "@web/lib/page-kit/money";
 
 export type Kind = "cash" | "mobile_money" | "bank" | "card";
 
@@ -143,6 +144,7 @@ export const currencyField = (typed: string) => typed.toUpperCase().replace(/[^A
 export function createBody(f: CreateForm): Record<string, unknown> | null {
   if (f.label.trim() === "") return null;
   const currency = f.currency.trim().toUpperCase() || "USD";
+  if (f.withStart && amountUnread(f.start, currency)) return null;
   return {
     label: f.label.trim(),
     type: f.type,

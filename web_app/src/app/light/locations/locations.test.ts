@@ -43,6 +43,8 @@ describe("create and edit bodies", () => {
     expect(createBody({ ...emptyCreateForm(), label: "Float", currency: "kes", withStart: true, start: "1250.5" })).toMatchObject({ currency: "KES", starting_balance_minor: 125_050 });
     expect(createBody({ ...emptyCreateForm(), label: "Float", currency: "UGX", withStart: true, start: "" })).toMatchObject({ starting_balance_minor: 0 });
     expect(createBody(emptyCreateForm())).toBeNull();
+    expect(createBody({ ...emptyCreateForm(), label: "Float", currency: "KES", withStart: true, start: "2,500.50" })).toMatchObject({ starting_balance_minor: 250_050 });
+    expect(createBody({ ...emptyCreateForm(), label: "Float", currency: "KES", withStart: true, start: "2,50" })).toBeNull();
   });
   it("keeps the old label when emptied and sends the kind only when it may change and did", () => {
     expect(saveBody(rail({}), " ", "", "bank")).toEqual({ label: "Cash drawer", provider_name: null });

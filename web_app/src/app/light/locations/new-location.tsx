@@ -1,5 +1,6 @@
 // "New location": the kind, name, provider, currency and an optional opening balance.
 import { useState } from "react";
+import { AMOUNT_NOT_READ, amountUnread } from "@web/lib/page-kit/money";
 import { runWrite } from "@web/lib/page-kit/write";
 import { createLocation } from "./api";
 import { CREATE_TEXTS as T, createBody, currencyField, emptyCreateForm, KINDS, type CreateForm } from "./locations-logic";
@@ -69,6 +70,7 @@ export function NewLocation({ onCreated }: { onCreated: () => void }) {
           </label>
         ) : null}
         <p className="vek-muted">{form.withStart && form.start.trim() !== "" ? T.withStart : T.noStart}</p>
+        {form.withStart && amountUnread(form.start, form.currency || "USD") ? <p role="alert">{AMOUNT_NOT_READ}</p> : null}
         {error ? (
           <p role="alert" className="vek-loc-error">
             {error}

@@ -123,6 +123,27 @@ describe("locations page", () => {
     expect(readOfflineSyncQueue()).toEqual([]);
   });
 
+  it("in KES the opening balance shows in shillings, reads grouping commas, and text that is not an amount is refused", async () => {
+    const fresh = { ...health, status_label: "New", transaction_count: 0, last_activity_at: null, days_since_activity: null, top_category_code: null };
+    const kes = { ...OVERVIEW, currency: "KES", locations: [rail({ id: "float", label: "Till float", currency: "KES", health: fresh, balance_minor: 250_050, balance_in_base_minor: 250_050 })] };
+    const s = server({ load: { status: 200, json: kes } });
+    const p = await open(s);
+    fireEvent.click(screen.getByText("Till float"));
+    const editor = screen.getByRole("region", { name: "Edit Till float" });
+    const field = within(editor).getByLabelText("Adjust starting balance") as HTMLInputElement;
+    expect(field.value).toBe("2500.50");
+    fireEvent.change(field, { target: { value: "2,50" } });
+    fireEvent.click(within(editor).getByRole("button", { name: "Update balance" }));
+    await p.settle();
+    expect(within(editor).getByRole("alert").textContent).toBe("Type the amount in figures, like 1,500,000 or 1500.50.");
+    expect(s.sent).toHaveLength(0);
+    fireEvent.change(field, { target: { value: "12,500.50" } });
+    fireEvent.click(within(editor).getByRole("button", { name: "Update balance" }));
+    await p.settle();
+    expect(s.sent[0]).toMatchObject({ method: "PATCH", path: "/locations/float", body: { balance_minor: 1_250_050 } });
+    expect(screen.getByText("Starting balance updated to KES 12,500.50.")).toBeTruthy();
+  });
+
   it("removal moves the money to the same-currency target after the tick", async () => {
     const s = server();
     const p = await open(s);

@@ -120,9 +120,9 @@ export const RESULTS = {
   partly: (message: string) => `Partly saved: ${message} Check Transactions and Installments before recording this again.`,
 } as const;
 
-// Amounts typed into the form: grouping commas and blanks are dropped first.
+// Amounts typed into the form, by the one amount reader (grouping by commas or blanks).
 export function readEntryAmount(text: string, currency: string): number {
-  return readAmountMinor(text.replace(/[,\s]/g, ""), currency);
+  return readAmountMinor(text, currency);
 }
 
 // A typed rate: a plain decimal number above 0, or null when left blank.

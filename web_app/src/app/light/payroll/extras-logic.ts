@@ -2,6 +2,7 @@
 // adjustments waiting for the next run, and advances staff asked for — their
 // texts, what is read from the fields and the bodies sent.
 import { amountInputText, amountText, formatMoneyMinor, readAmountMinor } from "@web/lib/page-helpers";
+import { amountUnread } from "@web/lib/page-kit/money";
 import { periodOf, perPayMinor, typedMinor, type PayrollPerson } from "./payroll-logic";
 
 const plural = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
@@ -44,6 +45,9 @@ export interface ExtrasForm {
   deduction: string;
   note: string;
 }
+
+// Overtime, bonus or deduction text that is not an amount: nothing is saved.
+export const extrasUnread = (f: ExtrasForm, currency: string) => [f.overtime, f.bonus, f.deduction].some((t) => amountUnread(t, currency));
 
 export function extrasBody(p: Pick<PayrollPerson, "id" | "pay_basis">, f: ExtrasForm, currency: string) {
   const w = WORKED[p.pay_basis];
@@ -92,7 +96,7 @@ export function readAdjustments(raw: unknown): Adjustment[] {
   return (list as Adjustment[]).filter((a) => a && typeof a.id === "string");
 }
 
-// The amount is read as typed: no separators taken out.
+// The amount by the one amount reader; text that does not read counts 0, which is refused.
 export const oneOffMinor = (typed: string, currency: string) => readAmountMinor(typed, currency);
 export const canAddOneOff = (label: string, amountMinor: number) => label.trim().length >= 2 && amountMinor > 0;
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { advanceLine, answerStart, approveBody, canApprove, canTurnDown, extrasBody, oneOffMinor, perPayText, turnDownBody, workedField, type AdvanceRequest } from "./extras-logic";
+import { advanceLine, answerStart, approveBody, canApprove, canTurnDown, extrasBody, extrasUnread, oneOffMinor, perPayText, turnDownBody, workedField, type AdvanceRequest } from "./extras-logic";
 import { canAddGrade, gradeBody, outsideLine, readWallets, walletBody, walletRefusal, walletState, type Wallet } from "./grades-wallets-logic";
 import { costLine, moverLine, phoneText, statutoryFileName, whatsappFor } from "./run-views-logic";
 
@@ -46,6 +46,12 @@ describe("the month's extras", () => {
     expect(extrasBody({ id: "e1", pay_basis: "salary" }, f, "UGX").unpaid_leave_days).toBe(0);
   });
 
+  it("reads KES amounts with grouping commas, and holds back text that does not read", () => {
+    expect(extrasBody({ id: "e1", pay_basis: "salary" }, { ...f, overtime: "1,500.50", bonus: "", deduction: "" }, "KES").overtime_amount_minor).toBe(150_050);
+    expect([extrasUnread({ ...f, overtime: "1,500.50", bonus: "", deduction: "" }, "KES"), extrasUnread({ ...f, bonus: "1,50" }, "KES")]).toEqual([false, true]);
+    expect(canAddGrade({ name: "G3", min: "1,0", max: "8" }, "KES")).toBe(false);
+  });
+
   it.each([
     ["daily", "Days worked", "From the clock", { days_worked: 22, hours_worked: null, units: null }],
     ["hourly", "Hours worked", "From the clock", { days_worked: null, hours_worked: 22, units: null }],
@@ -57,8 +63,8 @@ describe("the month's extras", () => {
     expect(extrasBody({ id: "e1", pay_basis: basis }, { ...f, worked: "lots" }, "UGX")).toMatchObject({ days_worked: null, hours_worked: null, units: null });
   });
 
-  it("a one-off amount is read as typed: grouping commas are not taken out", () => {
-    expect([oneOffMinor("1500", "UGX"), oneOffMinor("1,500", "UGX"), oneOffMinor("12.5", "KES")]).toEqual([1500, 0, 1250]);
+  it("a one-off amount reads grouping commas; text that does not read counts 0", () => {
+    expect([oneOffMinor("1500", "UGX"), oneOffMinor("1,500", "UGX"), oneOffMinor("12.5", "KES"), oneOffMinor("1,50", "KES")]).toEqual([1500, 1500, 1250, 0]);
   });
 });
 

@@ -2,6 +2,7 @@
 // answers read, and the bodies sent. Wallet keys are never shown back: a
 // secret field starts empty and only what is typed is sent.
 import { formatMoneyMinor } from "@web/lib/page-helpers";
+import { amountUnread } from "@web/lib/page-kit/money";
 import { people, typedMinor } from "./payroll-logic";
 
 const text = (v: unknown): string | null => (typeof v === "string" && v.trim() !== "" ? v : null);
@@ -68,7 +69,7 @@ export function gradeBody(f: GradeForm, currency: string) {
 
 export const canAddGrade = (f: GradeForm, currency: string) => {
   const b = gradeBody(f, currency);
-  return b.name !== "" && b.max_minor > 0 && b.max_minor >= b.min_minor;
+  return b.name !== "" && b.max_minor > 0 && b.max_minor >= b.min_minor && !amountUnread(f.min, currency);
 };
 
 export const GRADES = {

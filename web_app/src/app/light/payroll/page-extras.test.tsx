@@ -172,7 +172,7 @@ describe("a person's extras and one-offs", () => {
     expect(screen.queryByRole("group", { name: /Overtime & extras of/ })).toBeNull();
   });
 
-  it("adds a one-off read as typed, asks for the waiting list again, and takes one off", async () => {
+  it("adds a one-off read with grouping commas, asks for the waiting list again, and takes one off", async () => {
     const t = await open();
     const ruth = personRow("Ruth Namubiru");
     fireEvent.click(within(ruth).getByRole("button", { name: "One-off" }));
@@ -180,9 +180,9 @@ describe("a person's extras and one-offs", () => {
     fireEvent.click(within(panel).getByLabelText("Takes from pay"));
     typeIn(within(panel).getByPlaceholderText("What it is — e.g. Arrears for October"), "Shortage");
     const amount = within(panel).getByPlaceholderText("UGX");
-    typeIn(amount, "5,000");
+    typeIn(amount, "5,00");
     expect((within(panel).getByRole("button", { name: "Add it" }) as HTMLButtonElement).disabled).toBe(true);
-    typeIn(amount, "5000");
+    typeIn(amount, "5,000");
     await click(t, within(panel).getByRole("button", { name: "Add it" }));
     expect(writes(t, "/payroll/adjustments")[0]!.body).toEqual({ employee_id: "e1", kind: "deduction", label: "Shortage", amount_minor: 5000 });
     expect(screen.getByText("On Ruth Namubiru's next run.")).toBeTruthy();

@@ -263,9 +263,10 @@ export function perPayMinor(amountMinor: number, months: number): number {
   return months > 0 ? Math.ceil(amountMinor / months) : amountMinor;
 }
 
-// Amount fields here drop spaces and commas before reading.
+// Amount fields here, by the one amount reader (grouping by commas or blanks);
+// text that does not read counts 0, which the forms refuse.
 export function typedMinor(typed: string, currency: string): number {
-  return readAmountMinor(typed.replace(/[\s,]/g, ""), currency);
+  return readAmountMinor(typed, currency);
 }
 
 // ---- one line's payslip ----

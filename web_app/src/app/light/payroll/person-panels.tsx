@@ -1,6 +1,7 @@
 // A person's "Overtime & extras" and "One-off" panels.
 import { useState } from "react";
-import { EXTRAS, extrasBody, canAddOneOff, ONE_OFF, oneOffBody, oneOffMinor, workedField, type ExtrasForm } from "./extras-logic";
+import { AMOUNT_NOT_READ } from "@web/lib/page-kit/money";
+import { EXTRAS, extrasBody, extrasUnread, canAddOneOff, ONE_OFF, oneOffBody, oneOffMinor, workedField, type ExtrasForm } from "./extras-logic";
 import { utcMonth, type PayrollPerson } from "./payroll-logic";
 
 type Send = (body: unknown, done: string, failed: string) => Promise<boolean>;
@@ -18,10 +19,11 @@ export function ExtrasPanel({ person, currency, onSave }: { person: PayrollPerso
       <Field label={EXTRAS.deduction(currency)} value={f.deduction} placeholder={EXTRAS.deductionPlaceholder} onChange={(deduction) => set({ deduction })} decimal />
       <Field label={EXTRAS.note} value={f.note} onChange={(note) => set({ note })} />
       <p className="vek-muted vek-pr-wide">{EXTRAS.hint}</p>
+      {extrasUnread(f, currency) ? <p role="alert" className="vek-pr-wide">{AMOUNT_NOT_READ}</p> : null}
       <button
         type="button"
         className="vek-primary"
-        disabled={!/^\d{4}-\d{2}$/.test(f.month)}
+        disabled={!/^\d{4}-\d{2}$/.test(f.month) || extrasUnread(f, currency)}
         onClick={() => void onSave(extrasBody(person, f, currency), EXTRAS.saved(person.full_name), EXTRAS.failed)}
       >
         {EXTRAS.save}

@@ -71,7 +71,7 @@ describe("the editor", () => {
 
   it("sends a new counted product with its stock source, and a service without stock, barcode or scale", () => {
     const v = { ...editorValues(null, "KES", { category: "Bakery", unitLabel: "" }), name: " Croissant ", price: "180.5", cost: "", stock: "10", reorderAt: "2", barcode: "6160" };
-    expect(editorRefusal(v)).toBeNull();
+    expect(editorRefusal(v, "KES")).toBeNull();
     const body = saveBody(v, "KES", { isNew: true, uraEnabled: false, source: newSource("opening") });
     expect(body).toEqual({
       name: "Croissant", category_label: "Bakery", kind: "goods", unit_label: "", unit: "each", unit_scale: 1, price_minor: 18050, currency: "KES",
@@ -82,7 +82,23 @@ describe("the editor", () => {
     expect([weighed.unit_scale, "stock_source" in weighed, weighed.efris_commodity_code]).toEqual([1000, false, null]);
     const service = saveBody({ ...v, kind: "service", chargedPer: "hour", unit: "kg" }, "KES", { isNew: true, uraEnabled: false, source: newSource("opening") });
     expect([service.unit, service.unit_scale, service.unit_label, service.barcode, service.track_stock, service.stock_qty, "stock_source" in service]).toEqual(["each", 1, "hour", null, false, 0, false]);
-    expect(editorRefusal({ ...v, name: "C" })).toBe("Give the product a name.");
-    expect(editorRefusal({ ...v, category: " G " })).toBe("Give the product a category.");
+    expect(editorRefusal({ ...v, name: "C" }, "UGX")).toBe("Give the product a name.");
+    expect(editorRefusal({ ...v, category: " G " }, "UGX")).toBe("Give the product a category.");
+  });
+
+  it("reads price, cost and stock with grouping commas in KES, and refuses text that does not read", () => {
+    const v = { ...editorValues(null, "KES", { category: "Bakery", unitLabel: "" }), name: "Bread", price: "1,250.50", cost: "1,000", stock: "1,000", reorderAt: "", barcode: "" };
+    expect(editorRefusal(v, "KES")).toBeNull();
+    expect(saveBody(v, "KES", { isNew: false, uraEnabled: false, source: null })).toMatchObject({ price_minor: 125_050, cost_price_minor: 100_000, stock_qty: 1_000 });
+    const amount = "Type the amount in figures, like 1,500,000 or 1500.50.";
+    const count = "Type the count as a whole number, like 1,000.";
+    expect([
+      editorRefusal({ ...v, price: "12,50" }, "KES"),
+      editorRefusal({ ...v, cost: "about 900" }, "KES"),
+      editorRefusal({ ...v, stock: "1,00" }, "KES"),
+      editorRefusal({ ...v, stock: "2.5" }, "KES"),
+      editorRefusal({ ...v, reorderAt: "ten" }, "KES"),
+      editorRefusal({ ...v, kind: "service", stock: "ten" }, "KES"),
+    ]).toEqual([amount, amount, count, count, count, null]);
   });
 });

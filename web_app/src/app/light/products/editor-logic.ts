@@ -1,7 +1,8 @@
 // The product editor's rules: sold-by units, charged-per words, the kind a
 // category suggests, the photo checks, the category and unit pickers, the
 // margin line and the body a save sends.
-import { amountInputText, readAmountMinor } from "@web/lib/page-helpers";
+import { amountInputText, readAmountMinor, readTypedCount } from "@web/lib/page-helpers";
+import { AMOUNT_NOT_READ, COUNT_NOT_READ, amountUnread } from "@web/lib/page-kit/money";
 import { sourceBody, type SourceBody, type StockSource } from "./stock-logic";
 import type { ProductRow } from "./sheet";
 import { compareNames } from "./name-order";
@@ -224,17 +225,17 @@ export function editorValues(p: ProductRow | null, currency: string, defaults: {
   };
 }
 
-const whole = (t: string) => {
-  const n = Number(t.trim());
-  return Number.isSafeInteger(n) && n >= 0 ? n : 0;
-};
+const whole = (t: string) => readTypedCount(t) ?? 0;
 
 // A new product with a count above 0 says where the stock came from.
 export const needsSource = (isNew: boolean, v: EditorValues) => isNew && v.kind === "goods" && v.trackStock && whole(v.stock) > 0;
 
-export function editorRefusal(v: EditorValues): string | null {
+export function editorRefusal(v: EditorValues, currency: string): string | null {
   if (Array.from(v.name.trim()).length < 2) return EDITOR.needName;
   if (Array.from(v.category.trim()).length < 2) return EDITOR.needCategory;
+  if ([v.price, v.cost].some((t) => amountUnread(t, currency))) return AMOUNT_NOT_READ;
+  const counted = v.kind === "goods" && v.trackStock;
+  if (counted && [v.stock, v.reorderAt].some((t) => t.trim() !== "" && readTypedCount(t) === null)) return COUNT_NOT_READ;
   return null;
 }
 

@@ -6,6 +6,7 @@ import type { WriteAnswer } from "@ui/api";
 import { ModalDialog } from "@ui/shared/dialogs";
 import { PageLink } from "@ui/shared/page-link";
 import { amountInputText, formatMoneyMinor } from "@web/lib/page-helpers";
+import { AMOUNT_NOT_READ, amountUnread } from "@web/lib/page-kit/money";
 import { useBusinessData, type PageAccount } from "@web/lib/page-kit/data";
 import { runWrite } from "@web/lib/page-kit/write";
 import { lotTrace, receiveLot, setLotTracking, writeOffLot } from "./api";
@@ -211,7 +212,7 @@ function LotForm({ product, untracked, qty, busy, onCancel, onSend }: {
   const [cost, setCost] = useState(product.cost_price_minor != null ? amountInputText(product.cost_price_minor, product.currency) : "");
   const [opening, setOpening] = useState(untracked > 0);
   const n = readQuantity(count, scale);
-  const refusal = lotQtyRefusal(Number.isNaN(n) ? 0 : n, opening, untracked, qty(untracked));
+  const refusal = lotQtyRefusal(Number.isNaN(n) ? 0 : n, opening, untracked, qty(untracked)) ?? (amountUnread(cost, product.currency) ? AMOUNT_NOT_READ : null);
   return (
     <section className="vek-prod-lotform" aria-label={LOTS.receiveLot}>
       <div className="vek-row vek-wrap">

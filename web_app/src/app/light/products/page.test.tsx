@@ -279,6 +279,30 @@ describe("the editor's stock", () => {
   });
 });
 
+describe("the editor in KES", () => {
+  it("shows stored amounts in shillings, reads grouping commas, and refuses text that is not an amount or a count", async () => {
+    products.push(row("p-tea", "Tea leaves", { currency: "KES", price_minor: 25_050, cost_price_minor: 20_000, stock_qty: 5 }));
+    const t = await open("/light/products?edit=p-tea");
+    const price = screen.getByLabelText("Price (KES)") as HTMLInputElement;
+    expect([price.value, (screen.getByLabelText(/^What it costs you/) as HTMLInputElement).value]).toEqual(["250.50", "200"]);
+    fireEvent.change(price, { target: { value: "12,50" } });
+    fireEvent.click(screen.getByRole("button", { name: "Save changes" }));
+    expect(screen.getByRole("alert").textContent).toBe("Type the amount in figures, like 1,500,000 or 1500.50.");
+    fireEvent.change(price, { target: { value: "1,250.50" } });
+    fireEvent.change(screen.getByLabelText("How many you have"), { target: { value: "1,00" } });
+    fireEvent.click(screen.getByRole("button", { name: "Save changes" }));
+    expect(screen.getByRole("alert").textContent).toBe("Type the count as a whole number, like 1,000.");
+    await t.settle();
+    expect(t.page.server.seen.filter((r) => r.method === "PATCH")).toHaveLength(0);
+    fireEvent.change(screen.getByLabelText(/^What it costs you/), { target: { value: "1,000" } });
+    fireEvent.change(screen.getByLabelText("How many you have"), { target: { value: "1,000" } });
+    fireEvent.click(screen.getByRole("button", { name: "Save changes" }));
+    await t.settle();
+    const patch = t.page.server.seen.find((r) => r.method === "PATCH" && r.path === "/products/p-tea");
+    expect(patch?.body).toMatchObject({ price_minor: 125_050, cost_price_minor: 100_000, stock_qty: 1_000 });
+  });
+});
+
 describe("lots", () => {
   it("shows a kg lot in kg with its days left, and a typed write-off of 0.5 sends 500", async () => {
     lots = {

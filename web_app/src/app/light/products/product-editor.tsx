@@ -4,7 +4,7 @@ import { BarcodeOverlay } from "@ui/camera-overlay/barcode-overlay";
 import { DOCS_SITE_URL } from "@ui/device-settings/updates-section";
 import { usePageKeys } from "@ui/shared/page-keys";
 import { PageLink } from "@ui/shared/page-link";
-import { amountInputText, readAmountMinor } from "@web/lib/page-helpers";
+import { amountInputText, readAmountMinor, readTypedCount } from "@web/lib/page-helpers";
 import { listOf, useBusinessData, type PageAccount } from "@web/lib/page-kit/data";
 import { runWrite } from "@web/lib/page-kit/write";
 import { createCategory, createProduct, patchProduct, uploadPhoto } from "./api";
@@ -108,11 +108,11 @@ export function ProductEditor({ account, product, currency, inUse, thumb, onClos
   const margin = marginLine(price, cost);
   const word = service ? values.chargedPer.trim() || null : null;
   const otherWord = service && values.chargedPer !== "" && !(CHARGED_WORDS as readonly string[]).includes(values.chargedPer);
-  const stockCount = Number(values.stock) || 0;
+  const stockCount = readTypedCount(values.stock) ?? 0;
   const scale = current?.unit_scale ?? 1;
 
   const save = async () => {
-    const refusal = editorRefusal(values) ?? (needsSource(isNew, values) ? checkSource(source, cost ?? 0) : null);
+    const refusal = editorRefusal(values, currency) ?? (needsSource(isNew, values) ? checkSource(source, cost ?? 0) : null);
     if (refusal) return setError(refusal);
     setBusy(true);
     setError(null);

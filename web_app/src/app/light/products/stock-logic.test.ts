@@ -68,6 +68,8 @@ describe("the stock source", () => {
       [{ kind: "credit", supplierName: "Crown" }, {}, "Creates a bill for UGX 14,000 owed to Crown. Pay it from Bills."],
       [{ kind: "purchase_order", poId: "po1", poLineId: "l1", settlement: "credit" }, { unitCostMinor: 0, linePriceMinor: 900, poNumber: "PO-0007", orderSupplier: "Mukwano" }, "Creates a bill for UGX 9,000 owed to Mukwano on PO-0007. Pay it from Bills."],
       [{ kind: "credit" }, {}, "Creates a bill for UGX 14,000 owed to the supplier. Pay it from Bills."],
+      // with exactly the currency's decimals
+      [{ kind: "paid", accountId: "loc-1" }, { currency: "KES" }, "Records KES 140.00 paid from Cash drawer under Inventory."],
     ];
     for (const [over, f, want] of cases) expect(sourceSummary(src(over), { ...facts, ...f })).toBe(want);
   });

@@ -1,7 +1,7 @@
 // Where stock comes from and where it is: the stock-source choice and its
 // check, summary and body; quantities in a product's base units; expiry
 // labels; purchase-order lines; moves between places; lots and write-offs.
-import { formatMoneyMinor, readAmountMinor } from "@web/lib/page-helpers";
+import { formatMoneyExact, formatMoneyMinor, readAmountMinor } from "@web/lib/page-helpers";
 import { dateFormat } from "@ui/shared/intl-format";
 
 export type SourceKind = "opening" | "paid" | "credit" | "purchase_order";
@@ -158,7 +158,7 @@ export function sourceSummary(s: StockSource, f: SummaryFacts): string {
   if (s.kind === "purchase_order" && s.poBilled) return `Marks ${n} received${on}. Its bill is already in the books, so no more money is recorded.`;
   const unit = f.unitCostMinor > 0 ? f.unitCostMinor : (f.linePriceMinor ?? 0);
   if (!(unit > 0)) return SOURCE_ERRORS.cost;
-  const amount = formatMoneyMinor(unit * n, f.currency);
+  const amount = formatMoneyExact(unit * n, f.currency);
   if (paidLike(s)) return `Records ${amount} paid${f.accountLabel ? ` from ${f.accountLabel}` : ""} under Inventory${on}.`;
   const supplier = s.supplierName.trim() || f.orderSupplier || "the supplier";
   return `Creates a bill for ${amount} owed to ${supplier}${on}. Pay it from Bills.`;

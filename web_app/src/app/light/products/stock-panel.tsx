@@ -1,7 +1,8 @@
 // A tracked product's stock in the editor: a delivery received with where it
 // came from, and the places the stock is kept with moves between them.
 import { useState } from "react";
-import { readAmountMinor, amountInputText } from "@web/lib/page-helpers";
+import { readAmountMinor, readTypedCount, amountInputText } from "@web/lib/page-helpers";
+import { AMOUNT_NOT_READ, amountUnread } from "@web/lib/page-kit/money";
 import { BALANCES_PATH, useBusinessData, type PageAccount } from "@web/lib/page-kit/data";
 import { runWrite } from "@web/lib/page-kit/write";
 import { moveStock, receiveStock } from "./api";
@@ -41,11 +42,12 @@ export function ReceiveStock({ account, product, onDone }: { account: PageAccoun
   const [source, setSource] = useState(() => newSource("paid"));
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const n = /^\d+$/.test(count.trim()) ? Number(count.trim()) : 0;
+  const n = readTypedCount(count) ?? 0;
   const unitCost = readAmountMinor(cost, product.currency);
 
   const submit = async () => {
     if (!(n > 0)) return setError(RECEIVE.enterCount);
+    if (amountUnread(cost, product.currency)) return setError(AMOUNT_NOT_READ);
     const refusal = checkSource(source, unitCost);
     if (refusal) return setError(refusal);
     setBusy(true);
@@ -102,7 +104,7 @@ export function StockPlaces({ account, product, onMoved }: { account: PageAccoun
   const withStock = places.filter((p) => p.qty !== 0);
   const source = places.find((p) => p.money_location_id === from) ?? null;
   // typed in the product's unit (kg, l, m; whole pieces otherwise); stock is kept in g, ml, cm
-  const typed = scale > 1 ? readQuantity(count, scale) : /^\d+$/.test(count.trim()) ? Number(count.trim()) : Number.NaN;
+  const typed = scale > 1 ? readQuantity(count, scale) : (readTypedCount(count) ?? Number.NaN);
   const n = Number.isFinite(typed) ? typed : 0;
   const refusal = moveRefusal(source, to, n, qty);
 

@@ -27,7 +27,7 @@ export function OrderForm({ start, currency, suppliers, saving, error, onClose, 
         className="vek-po-dialog"
         onSubmit={(e) => {
           e.preventDefault();
-          if (canWrite(draft) && !saving) onWrite(draft);
+          if (canWrite(draft, currency) && !saving) onWrite(draft);
         }}
       >
         <p className="vek-muted">{FORM.intro}</p>
@@ -70,7 +70,7 @@ export function OrderForm({ start, currency, suppliers, saving, error, onClose, 
         {error ? <p role="alert" className="vek-danger">{error}</p> : null}
         <div className="vek-po-buttons">
           <button type="button" onClick={onClose}>{FORM.cancel}</button>
-          <button type="submit" className="vek-primary" disabled={saving || !canWrite(draft)}>{saving ? FORM.saving : FORM.write}</button>
+          <button type="submit" className="vek-primary" disabled={saving || !canWrite(draft, currency)}>{saving ? FORM.saving : FORM.write}</button>
         </div>
       </form>
     </ModalDialog>

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import {
-  againDraft, csvFileName, emptyTexts, formBody, formTotal, inTab, lineTotalMinor, lowStockDraft, lowQuantity, matchesSearch, normaliseOrder,
+  againDraft, canWrite, csvFileName, emptyTexts, formBody, formTotal, inTab, lineTotalMinor, lowStockDraft, lowQuantity, matchesSearch, normaliseOrder,
   offers, orderIdOfPath, ordersCsv, quantityText, receivedShareText, receivePlan, statusWord, summaryOf, type TabKey,
 } from "./po-logic";
 import type { OrderDraft, OrderLine, PurchaseOrder } from "./po-types";
@@ -83,6 +83,15 @@ describe("the order form", () => {
     ...over,
   });
 
+  it("is written only with a described line and prices that read", () => {
+    expect([
+      canWrite(draft([["Oil", "1", "1,250.50", null]]), "KES"),
+      canWrite(draft([["Oil", "1", "12,50", null]]), "KES"),
+      canWrite(draft([["", "1", "12,50", null], ["Oil", "1", "", null]]), "KES"),
+      canWrite(draft([["", "1", "5", null]]), "KES"),
+    ]).toEqual([true, false, true, false]);
+  });
+
   it("sends the described lines, trimmed, with 1 for a quantity that is not a number or 0", () => {
     const d = draft([[" Oil ", "5", "7200", "p6"], ["Soap", "", "", null], ["Salt", "0", "1,500", null], ["", "4", "100", null]], {
       supplier_id: "s1", note: "  ", deliver_by: "2026-12-20",
@@ -93,10 +102,10 @@ describe("the order form", () => {
       lines: [
         { description: "Oil", quantity: 5, unit_price_minor: 7_200, product_id: "p6" },
         { description: "Soap", quantity: 1, unit_price_minor: 0 },
-        { description: "Salt", quantity: 1, unit_price_minor: 0 },
+        { description: "Salt", quantity: 1, unit_price_minor: 1_500 },
       ],
     });
-    expect(formTotal(d, "UGX")).toBe(36_000);
+    expect(formTotal(d, "UGX")).toBe(37_500);
   });
 
   it.each<[string, string, string, number]>([

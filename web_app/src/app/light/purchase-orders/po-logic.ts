@@ -1,7 +1,9 @@
 // The purchase orders page's rules: status words and tabs, quantities, the
 // summary, search, receiving, the order form's total and body, order again,
 // ordering what is low, and the CSV rows.
+import { csvText } from "@web/lib/csv";
 import { amountInputText, readAmountMinor } from "@web/lib/page-helpers";
+import { amountUnread } from "@web/lib/page-kit/money";
 import type { BillChoice, FormLine, OrderBody, OrderDraft, OrderLine, PurchaseOrder, StockProduct } from "./po-types";
 import { dateFormat } from "@ui/shared/intl-format";
 
@@ -164,7 +166,9 @@ export function formTotal(draft: OrderDraft, currency: string): number {
   return formBody(draft, currency).lines.reduce((s, l) => s + lineTotalMinor(l.quantity, l.unit_price_minor), 0);
 }
 
-export const canWrite = (draft: OrderDraft) => described(draft.lines).length > 0;
+// At least one described line, and no price that does not read as an amount.
+export const canWrite = (draft: OrderDraft, currency: string) =>
+  described(draft.lines).length > 0 && !described(draft.lines).some((l) => amountUnread(l.price, currency));
 
 // A chosen day (year-month-day) at 12:00 local time, as UTC text.
 export function noonOf(day: string): string | null {
@@ -264,8 +268,6 @@ export function orderIdOfPath(path: string): string | null {
   return m ? decodeURIComponent(m[1]!) : null;
 }
 
-const quoted = (cell: string) => `"${cell.replace(/"/g, '""')}"`;
-
 export const CSV_HEADER = ["Order", "Supplier", "Status", "Written", "Deliver by", "Items", "Total", "Received", "Bill linked", "Note"] as const;
 
 export function csvRow(o: PurchaseOrder): string[] {
@@ -286,7 +288,7 @@ export function csvRow(o: PurchaseOrder): string[] {
 
 // Every cell quoted, inner quotes doubled; rows joined by a line feed.
 export function ordersCsv(orders: readonly PurchaseOrder[]): string {
-  return [CSV_HEADER as readonly string[], ...orders.map(csvRow)].map((r) => r.map(quoted).join(",")).join("\n");
+  return csvText(CSV_HEADER, orders.map(csvRow), "all");
 }
 
 export const csvFileName = (now: Date) => `purchase-orders-${now.toISOString().slice(0, 10)}.csv`;

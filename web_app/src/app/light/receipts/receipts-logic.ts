@@ -1,7 +1,7 @@
 // The receipts page's rules: the list query, periods, line sums, the bodies
 // it sends and the texts it shows.
 import { sentTotal } from "@web/lib/page-kit/lines";
-import { addDays, formatMoneyMinor, localDay, readTime } from "@web/lib/page-helpers";
+import { addDays, formatMoneyMinor, localDay, readTime, readTypedAmount } from "@web/lib/page-helpers";
 import type { MenuEntry } from "@ui/shared/menu-items";
 import type { Receipt, ReceiptList } from "./receipt-types";
 import { dateFormat } from "@ui/shared/intl-format";
@@ -113,8 +113,10 @@ function qtyOf(text: string): number {
   return /^[+-]?(\d+\.?\d*|\.\d+)$/.test(t) ? Number(t) : 0;
 }
 
-// Spaces and commas go: "1 500" and "1,500" are 1500 units.
+// Grouping by commas or blanks reads ("1 500" and "1,500" are 1500 units);
+// text the one amount reader refuses ("1,50") counts 0.
 export function priceMinor(text: string, currency: string, decimals: (c: string) => number): number {
+  if (readTypedAmount(text, currency) === null) return 0;
   const t = text.replace(/[\s,]/g, "");
   const m = /^(\d*)(?:\.(\d*))?$/.exec(t);
   if (!m || (m[1] === "" && (m[2] ?? "") === "")) return 0;

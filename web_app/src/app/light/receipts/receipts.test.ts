@@ -56,6 +56,7 @@ describe("line editor", () => {
     [{ qty: "1.5", price: "12.50" }, "USD", 1875],
     [{ qty: "x", price: "100" }, "UGX", 0],
     [{ qty: "1", price: "abc" }, "UGX", 0],
+    [{ qty: "1", price: "1,50" }, "UGX", 0],
   ])("%j in %s totals %i", (fields, cur, total) => expect(rowTotal(row(fields), cur, d)).toBe(total));
 
   it("totals what it sends: a 0 quantity counts once, an unnamed line not at all", () => {

@@ -1,6 +1,7 @@
 // "Just log it": writes down what the statement said, without touching the books.
 import { useState } from "react";
 import { ModalDialog } from "@ui/shared/dialogs";
+import { amountUnread } from "@web/lib/page-kit/money";
 import { runWrite } from "@web/lib/page-kit/write";
 import { logStatement } from "./api";
 import { logDifferenceText, logQuestion, recordBody, TEXTS, todayUtc } from "./reconciliation-logic";
@@ -49,7 +50,7 @@ export function LogDialog({ account, onClose, onDone }: {
         {error ? <p role="alert" className="vek-rcn-alert">{error}</p> : null}
         <footer className="vek-row vek-end">
           <button type="button" onClick={onClose}>{TEXTS.cancel}</button>
-          <button type="button" className="vek-primary" disabled={busy || typed.trim() === ""} onClick={() => void save()}>
+          <button type="button" className="vek-primary" disabled={busy || typed.trim() === "" || amountUnread(typed, cur)} onClick={() => void save()}>
             {busy ? TEXTS.saving : TEXTS.recordIt}
           </button>
         </footer>

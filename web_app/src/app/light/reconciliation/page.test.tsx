@@ -125,7 +125,7 @@ describe("the accounts", () => {
 });
 
 describe("just log it", () => {
-  it("reads a grouping comma as 0, sends the statement's balance and reloads", async () => {
+  it("reads a grouping comma, refuses text that is not an amount, sends the statement's balance and reloads", async () => {
     const p = await open();
     const bank = screen.getAllByRole("listitem").find((r) => r.textContent?.includes("Stanbic Bank"))!;
     fireEvent.click(within(bank).getByRole("button", { name: "Just log it" }));
@@ -134,9 +134,10 @@ describe("just log it", () => {
     const field = within(dialog).getByRole("textbox", { name: "Statement balance (UGX)" });
     expect(document.activeElement).toBe(field);
     expect(within(dialog).getByRole("button", { name: "Record it" }).hasAttribute("disabled")).toBe(true);
+    fireEvent.change(field, { target: { value: "2,447,50" } });
+    expect(within(dialog).getByText("Type the amount in figures, like 1,500,000 or 1500.50.")).toBeTruthy();
+    expect(within(dialog).getByRole("button", { name: "Record it" }).hasAttribute("disabled")).toBe(true);
     fireEvent.change(field, { target: { value: "2,447,500" } });
-    expect(within(dialog).getByText(/^That is a difference of UGX 2,450,000\./)).toBeTruthy();
-    fireEvent.change(field, { target: { value: "2447500" } });
     expect(within(dialog).getByText("That is a difference of UGX 2,500. Recording it does not change your books — it writes down what the statement said.")).toBeTruthy();
     fireEvent.change(within(dialog).getByLabelText("Note (optional)"), { target: { value: "Branch copy" } });
     const before = p.asked("/reconciliation/workspace").length;

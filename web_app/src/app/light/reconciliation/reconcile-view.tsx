@@ -15,12 +15,14 @@ import {
   sessionCurrency,
   SESSIONS_PATH,
   startBody,
+  startUnread,
   statusWords,
   TEXTS,
   todayUtc,
 } from "./reconciliation-logic";
 import type { PastSession, ReconLocation, Session, SessionDefaults } from "./reconciliation-types";
 import { SessionView } from "./session-view";
+import { AMOUNT_NOT_READ } from "@web/lib/page-kit/money";
 
 const PAST_SHOWN = 8;
 
@@ -148,11 +150,12 @@ export function ReconcileView({ account, location, locations, onPick, onBack, on
               <button type="button" disabled={busy} onClick={() => void resume()}>{TEXTS.resume}</button>
             </p>
           ) : null}
+          {startUnread({ beginning: beginningText, ending, charge, interest }, cur) ? <p role="alert">{AMOUNT_NOT_READ}</p> : null}
           <div className="vek-row">
             <button
               type="button"
               className="vek-primary"
-              disabled={!canStart({ busy, hasAccount: locations.some((l) => l.money_location_id === location.money_location_id), ending, inProgress: inProgress !== null })}
+              disabled={!canStart({ busy, hasAccount: locations.some((l) => l.money_location_id === location.money_location_id), ending, inProgress: inProgress !== null, unread: startUnread({ beginning: beginningText, ending, charge, interest }, cur) })}
               onClick={() => void start()}
             >
               {busy ? TEXTS.starting : TEXTS.start}

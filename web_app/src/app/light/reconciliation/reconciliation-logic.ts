@@ -2,6 +2,7 @@
 // session's figures and the bodies it sends. Amounts typed here are plain
 // decimal numbers ("1,500" reads 0); an empty field counts 0.
 import { formatMoneyMinor, readAmountMinor, relativeTimeText, utcDay, wordsForCode } from "@web/lib/page-helpers";
+import { AMOUNT_NOT_READ, amountUnread } from "@web/lib/page-kit/money";
 import type { ReconLocation, RecentRecord, Session, SessionTransaction, WorkspaceSummary } from "./reconciliation-types";
 
 export const WORKSPACE_PATH = "/reconciliation/workspace";
@@ -125,6 +126,7 @@ export const logQuestion = (liveMinor: number, currency: string) =>
 // Shown once something is typed; the difference is against the books.
 export function logDifferenceText(typed: string, liveMinor: number, currency: string): string | null {
   if (typed.trim() === "") return null;
+  if (amountUnread(typed, currency)) return AMOUNT_NOT_READ;
   const diff = readAmountMinor(typed, currency) - liveMinor;
   return `That is a difference of ${formatMoneyMinor(Math.abs(diff), currency)}. Recording it does not change your books — it writes down what the statement said.`;
 }
@@ -162,8 +164,11 @@ export function startBody(locationId: string, f: StartFields, currency: string) 
   };
 }
 
-export function canStart(o: { busy: boolean; hasAccount: boolean; ending: string; inProgress: boolean }): boolean {
-  return !o.busy && o.hasAccount && o.ending.trim() !== "" && !o.inProgress;
+// A statement figure that does not read as an amount: nothing is started.
+export const startUnread = (f: Omit<StartFields, "day">, currency: string) => [f.beginning, f.ending, f.charge, f.interest].some((t) => amountUnread(t, currency));
+
+export function canStart(o: { busy: boolean; hasAccount: boolean; ending: string; inProgress: boolean; unread?: boolean }): boolean {
+  return !o.busy && o.hasAccount && o.ending.trim() !== "" && !o.inProgress && !o.unread;
 }
 
 export const beginningLabel = (source: string | null | undefined) =>
@@ -207,8 +212,8 @@ export function withTick(s: Session, id: string, checked: boolean): Session {
   return { ...s, checked_transaction_ids: ids, checked_count: ids.length };
 }
 
-// The prompt's answer: null (nothing changes) when cancelled or empty.
+// The prompt's answer: null (nothing changes) when cancelled, empty or not an amount.
 export function promptedEnding(answer: string | null, currency: string): number | null {
-  if (answer === null || answer.trim() === "") return null;
+  if (answer === null || answer.trim() === "" || amountUnread(answer, currency)) return null;
   return readAmountMinor(answer, currency);
 }

@@ -11,6 +11,7 @@ import {
   sortLocations,
   splitTransactions,
   startBody,
+  startUnread,
   statementText,
   statusText,
   subtitleText,
@@ -103,8 +104,8 @@ describe("the log dialog", () => {
   it.each([
     ["", null],
     ["447500", "That is a difference of UGX 2,500. Recording it does not change your books — it writes down what the statement said."],
-    // a grouping comma reads 0, so the difference is the books' balance itself
-    ["447,500", "That is a difference of UGX 450,000. Recording it does not change your books — it writes down what the statement said."],
+    ["447,500", "That is a difference of UGX 2,500. Recording it does not change your books — it writes down what the statement said."],
+    ["447,50", "Type the amount in figures, like 1,500,000 or 1500.50."],
   ])("typed %j", (typed, text) => {
     expect(logDifferenceText(typed, 450_000, "UGX")).toBe(text);
   });
@@ -118,11 +119,13 @@ describe("the log dialog", () => {
 });
 
 describe("the start form", () => {
-  it("reads every figure as a plain number, empty as 0", () => {
-    expect(startBody("loc-m", { day: "2026-12-15", beginning: "153000", ending: "320000", charge: "", interest: "1,000" }, "UGX")).toEqual({
+  it("reads every figure with grouping commas, empty as 0; a figure that does not read holds the start back", () => {
+    expect(startBody("loc-m", { day: "2026-12-15", beginning: "153000", ending: "320,000", charge: "", interest: "1,000" }, "UGX")).toEqual({
       money_location_id: "loc-m", statement_date: "2026-12-15T23:59:59", beginning_balance_minor: 153_000, ending_balance_minor: 320_000,
-      service_charge_minor: 0, interest_earned_minor: 0,
+      service_charge_minor: 0, interest_earned_minor: 1_000,
     });
+    expect([startUnread({ beginning: "", ending: "3,200.50", charge: "", interest: "" }, "KES"), startUnread({ beginning: "", ending: "5", charge: "1,0", interest: "" }, "KES")]).toEqual([false, true]);
+    expect(canStart({ busy: false, hasAccount: true, ending: "5", inProgress: false, unread: true })).toBe(false);
   });
 
   it.each([
@@ -179,7 +182,8 @@ describe("the session", () => {
     [null, null],
     ["  ", null],
     ["320000", 320_000],
-    ["320,000", 0],
+    ["320,000", 320_000],
+    ["320,00", null],
   ])("the prompt's answer %j", (answer, minor) => {
     expect(promptedEnding(answer, "UGX")).toBe(minor);
   });

@@ -15,6 +15,7 @@ import {
   withTick,
 } from "./reconciliation-logic";
 import type { Session, SessionTransaction } from "./reconciliation-types";
+import { AMOUNT_NOT_READ } from "@web/lib/page-kit/money";
 
 function TickList({ title, empty, list, checked, onTick }: {
   title: string;
@@ -81,7 +82,10 @@ export function SessionView({ session, currency, onSession, onCancelled, onFinis
   const editEnding = async () => {
     const answer = window.prompt(TEXTS.endingPrompt, amountInputText(session.ending_balance_minor, currency));
     const minor = promptedEnding(answer, currency);
-    if (minor === null) return;
+    if (minor === null) {
+      if (answer !== null && answer.trim() !== "") onError(AMOUNT_NOT_READ);
+      return;
+    }
     onError(null);
     setBusy("figures");
     const out = await runWrite(() => api.changeEnding(session.id, minor), { failed: TEXTS.couldNotFigures });

@@ -1,6 +1,6 @@
 // The budget tab's rules: the month, the rows of each table, the differences
 // and how a typed budget is read.
-import { readAmountMinor } from "@web/lib/page-helpers";
+import { readTypedAmount } from "@web/lib/page-helpers";
 import { money } from "./reports-logic";
 
 export type Direction = "income" | "expense";
@@ -113,13 +113,12 @@ export function usedPercent(r: BudgetRow): number | null {
   return r.budget > 0 ? Math.round((r.actual / r.budget) * 100) : null;
 }
 
-// The budget typed: commas dropped, a decimal amount, empty is 0, never below 0;
+// The budget typed, by the one amount reader: empty is 0, never below 0;
 // null for text that is not an amount.
 export function readBudget(text: string, currency: string): number | null {
-  const t = text.replace(/,/g, "").trim();
-  if (t === "") return 0;
-  if (!/^[-+]?(\d+\.?\d*|\.\d+)$/.test(t)) return null;
-  return Math.max(0, readAmountMinor(t, currency));
+  if (text.trim() === "") return 0;
+  const minor = readTypedAmount(text, currency);
+  return minor === null ? null : Math.max(0, minor);
 }
 
 // Last month's budgets above 0, as the bodies that write them into another month.

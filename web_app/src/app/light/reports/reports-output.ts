@@ -1,6 +1,7 @@
 // What leaves the page: the statements as a printable document, the
 // statements CSV, and the texts of the share dialog.
 import type { PrintableDocument, DocTable } from "@ui/printable/document";
+import { csvText } from "@web/lib/csv";
 import { plainAmount } from "@web/lib/page-helpers";
 import type { BusinessRecord } from "@web/lib/page-kit/data";
 import {
@@ -40,8 +41,7 @@ export const PRINTED_BY = "Corvessa";
 
 // Every field quoted, as accountants' tools read it.
 export function quotedCsv(header: readonly string[], rows: readonly (readonly string[])[]): string {
-  const q = (s: string) => `"${s.replace(/"/g, '""')}"`;
-  return [header, ...rows].map((r) => r.map(q).join(",")).join("\n");
+  return csvText(header, rows, "all");
 }
 
 export const statementsFileName = (rangeLabel: string) => `statements-${rangeLabel.trim().replace(/\s+/g, "-").toLowerCase()}.csv`;

@@ -3,7 +3,7 @@
 import type { Cell, PrintableDocument } from "@ui/printable/document";
 import { amountText, formatMoneyMinor, plainAmount, readTime, relativeTimeText, utcDay } from "@web/lib/page-helpers";
 import { printedDay, shortDay } from "@web/lib/page-kit/day-text";
-import { quotedCsv } from "@web/lib/page-kit/quoted-csv";
+import { csvText } from "@web/lib/csv";
 
 export interface SupplierSummary {
   supplier_id: string | null;
@@ -258,9 +258,9 @@ export const NOTICES = {
 const CSV_HEADER = ["Supplier", "Contact", "Phone", "Email", "Terms (days)", "Bills", "Billed in all", "Owed", "Late", "Status"];
 
 export function suppliersCsv(rows: readonly SupplierSummary[], currency: string): string {
-  return quotedCsv([
+  return csvText(
     CSV_HEADER,
-    ...rows.map((s) => [
+    rows.map((s) => [
       s.supplier_name,
       s.contact_person ?? "",
       s.phone ?? "",
@@ -272,7 +272,8 @@ export function suppliersCsv(rows: readonly SupplierSummary[], currency: string)
       plainAmount(s.overdue_minor ?? 0, currency),
       isActive(s) ? "Active" : "Archived",
     ]),
-  ]);
+    "all",
+  );
 }
 
 export const csvFileName = (now: Date) => `suppliers-${utcDay(now)}.csv`;

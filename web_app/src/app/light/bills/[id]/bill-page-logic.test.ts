@@ -76,7 +76,8 @@ describe("credit notes", () => {
     ["1181", "Goods returned", false],
     ["0", "Goods returned", false],
     ["100", "ab", false],
-    ["1,000", "Goods returned", false],
+    ["1,000", "Goods returned", true],
+    ["1,00", "Goods returned", false],
   ])("%s for %j: %s", (amount, reason, ok) => expect(canCredit(makeBill(), { amount, reason, reference: "" })).toBe(ok));
   it("sends an empty reference as null", () => {
     expect(creditBody(makeBill(), { amount: "100", reason: " Short delivery ", reference: " " })).toEqual({ amount_minor: 100, reason: "Short delivery", supplier_reference: null });

@@ -142,8 +142,8 @@ export function historyLines(b: Bill): string[] {
 
 // ---- forms
 
-// A prefilled amount: spaces and commas go before it is read.
-export const readTyped = (text: string, currency: string) => readAmountMinor(text.replace(/[\s,]/g, ""), currency);
+// A typed amount by the one amount reader; text that does not read counts 0, which the forms refuse.
+export const readTyped = (text: string, currency: string) => readAmountMinor(text, currency);
 
 export const today = (now: Date = new Date()) => utcDay(now);
 

@@ -154,7 +154,7 @@ export function quantityOf(text: string): number {
 }
 
 export function priceOf(text: string, currency: string): number {
-  return readAmountMinor(text.replace(/[\s,]/g, ""), currency);
+  return readAmountMinor(text, currency);
 }
 
 export interface FormTotals {

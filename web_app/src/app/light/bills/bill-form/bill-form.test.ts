@@ -3,7 +3,7 @@
 import { describe, expect, it } from "vitest";
 import type { Bill } from "./bill-types";
 import { billBody, formTotals, initialForm, newLine, pricesIncludeVat, sentLines, type FormLine } from "./bill-form-logic";
-import { runBody, runResultLine, runSums, startAmounts } from "./payment-run-logic";
+import { runAmountRefusal, runBody, runRefused, runResultLine, runSums, startAmounts } from "./payment-run-logic";
 import { withholdingSplit } from "./withholding";
 
 const line = (over: Partial<FormLine>): FormLine => newLine("stock", 0, { description: "Soap", ...over });
@@ -105,6 +105,16 @@ describe("payment run", () => {
     expect(runSums(bills, startAmounts(bills, "UGX"), "UGX")).toEqual({ suppliers: 51_120, withheld: 60 });
     expect(runBody(bills, amounts, "UGX", "loc-1", "2026-12-17")).toEqual({ money_location_id: "loc-1", occurred_at: "2026-12-17T12:00:00Z", items: [{ bill_id: "b1", amount_minor: 1_180 }] });
     expect(runSums(bills, { b1: "1,180", b2: "" }, "UGX")).toEqual({ suppliers: 1_120, withheld: 60 });
+  });
+
+  it("sums only what is sent: a negative or unreadable amount adds nothing and is refused at its field", () => {
+    const amounts = { b1: "1180", b2: "-500" };
+    expect(runSums(bills, amounts, "UGX")).toEqual({ suppliers: 1_120, withheld: 60 });
+    expect(runBody(bills, amounts, "UGX", "loc-1", "2026-12-17").items).toEqual([{ bill_id: "b1", amount_minor: 1_180 }]);
+    expect(["-500", "1,18", "", "0", "1,180.50"].map((t) => runAmountRefusal(t, "KES"))).toEqual([
+      "An amount cannot be below 0.", "Type the amount in figures, like 1,500,000 or 1500.50.", null, null, null,
+    ]);
+    expect([runRefused(bills, amounts, "UGX"), runRefused(bills, { b1: "1,180", b2: "" }, "UGX")]).toEqual([true, false]);
   });
 
   it.each([

@@ -6,6 +6,7 @@ import { ModalDialog } from "@ui/shared/dialogs";
 import { formatMoneyMinor } from "@web/lib/page-helpers";
 import { useCategories, type PageAccount } from "@web/lib/page-kit/data";
 import { fileRefusal, uploadFile } from "@web/lib/page-kit/upload-file";
+import { AMOUNT_NOT_READ, amountUnread } from "@web/lib/page-kit/money";
 import { errorText, isNoConnection, NEEDS_CONNECTION, pageWrite } from "@web/lib/page-kit/write";
 import { addedLine, BILL_FILE, billBody, FALLBACK_CATEGORY, FORM, formTitle, formTotals, initialForm, VAT_CHOICES, type FormLine, type FormMode, type FormState } from "./bill-form-logic";
 import type { Bill } from "./bill-types";
@@ -60,7 +61,8 @@ export function BillForm({ account, currency, mode, suppliers, onClose, onSaved 
 
   const totals = formTotals(form.lines, form.inclusive, form.withhold, currency);
   const money = (m: number) => formatMoneyMinor(m, currency);
-  const canSave = !saving && form.supplier.trim() !== "" && totals.total > 0 && duplicate === null;
+  const priceUnread = form.lines.some((l) => amountUnread(l.price, currency));
+  const canSave = !saving && form.supplier.trim() !== "" && totals.total > 0 && duplicate === null && !priceUnread;
   const set = (change: Partial<FormState>) => setForm((f) => ({ ...f, ...change }));
   const setLine = (key: number, change: Partial<FormLine>) => setForm((f) => ({ ...f, lines: f.lines.map((l) => (l.key === key ? { ...l, ...change } : l)) }));
 
@@ -234,6 +236,7 @@ export function BillForm({ account, currency, mode, suppliers, onClose, onSaved 
             </div>
           </div>
         ) : null}
+        {priceUnread ? <p role="alert" className="vek-bill-form-error">{AMOUNT_NOT_READ}</p> : null}
         {error ? <p role="alert" className="vek-bill-form-error">{error}</p> : null}
         <div className="vek-bill-form-buttons">
           <button type="button" onClick={onClose}>{FORM.cancel}</button>

@@ -1,6 +1,7 @@
 // The payment run's rules: amounts per chosen bill, what suppliers receive
 // and URA keeps, the body sent and the result's texts.
-import { amountInputText, readAmountMinor } from "@web/lib/page-helpers";
+import { amountInputText, readTypedAmount } from "@web/lib/page-helpers";
+import { AMOUNT_NOT_READ } from "@web/lib/page-kit/money";
 import type { Bill, PaymentRunResult } from "./bill-types";
 import { withholdingSplit } from "./withholding";
 
@@ -13,6 +14,7 @@ export const RUN = {
   receive: (amount: string) => `Suppliers receive ${amount}`,
   toUra: (amount: string) => ` · ${amount} to URA`,
   holdsLess: (label: string) => `${label} holds less than this.`,
+  belowZero: "An amount cannot be below 0.",
   confirm: "Record all these payments. Bills not approved yet are skipped and listed.",
   pay: (amount: string) => `Pay ${amount}`,
   saving: "Saving…",
@@ -28,9 +30,23 @@ export const RUN = {
   done: "Done",
 } as const;
 
+// What the run sends for a bill: the typed amount when it reads and is above 0;
+// nothing otherwise, so the sums are of what is sent.
 export function runAmountOf(text: string, currency: string): number {
-  return readAmountMinor(text.replace(/[\s,]/g, ""), currency);
+  const minor = readTypedAmount(text, currency);
+  return minor !== null && minor > 0 ? minor : 0;
 }
+
+// A typed amount the field refuses: one that does not read, or one below 0.
+export function runAmountRefusal(text: string, currency: string): string | null {
+  if (text.trim() === "") return null;
+  const minor = readTypedAmount(text, currency);
+  if (minor === null) return AMOUNT_NOT_READ;
+  return minor < 0 ? RUN.belowZero : null;
+}
+
+export const runRefused = (bills: readonly Bill[], amounts: Record<string, string>, currency: string) =>
+  bills.some((b) => runAmountRefusal(amounts[b.id] ?? "", currency) !== null);
 
 export function startAmounts(bills: readonly Bill[], currency: string): Record<string, string> {
   return Object.fromEntries(bills.map((b) => [b.id, amountInputText(b.balance_due_minor, currency)]));

@@ -7,7 +7,7 @@ import { formatMoneyMinor, utcDay } from "@web/lib/page-helpers";
 import { useBalances, type MoneyLocation, type PageAccount } from "@web/lib/page-kit/data";
 import { runWrite, pageWrite } from "@web/lib/page-kit/write";
 import type { Bill, PaymentRunResult } from "./bill-types";
-import { RUN, runAmountOf, runBody, runFileName, runResultLine, runSums, startAmounts } from "./payment-run-logic";
+import { RUN, runAmountOf, runAmountRefusal, runBody, runFileName, runRefused, runResultLine, runSums, startAmounts } from "./payment-run-logic";
 import { withholdingSplit } from "./withholding";
 import "./bill-form.css";
 
@@ -67,7 +67,7 @@ export function PaymentRunDialog({ account, currency, bills, onClose, onDone }: 
     );
   }
 
-  const canPay = !running && locationId !== "" && confirmed && sums.suppliers > 0;
+  const canPay = !running && locationId !== "" && confirmed && sums.suppliers > 0 && !runRefused(bills, amounts, currency);
   const pay = async () => {
     setRunning(true);
     setError(null);
@@ -98,6 +98,7 @@ export function PaymentRunDialog({ account, currency, bills, onClose, onDone }: 
         <ul className="vek-bill-run-items">
           {bills.map((b) => {
             const split = withholdingSplit(runAmountOf(amounts[b.id] ?? "", currency), b);
+            const refusal = runAmountRefusal(amounts[b.id] ?? "", currency);
             return (
               <li key={b.id}>
                 <label>
@@ -105,6 +106,7 @@ export function PaymentRunDialog({ account, currency, bills, onClose, onDone }: 
                   <input aria-label={`Amount for ${b.supplier_name} ${b.bill_number}`} inputMode="decimal" value={amounts[b.id] ?? ""} onChange={(e) => setAmounts((a) => ({ ...a, [b.id]: e.target.value }))} />
                 </label>
                 {split.withheld > 0 ? <span>{RUN.withheld(money(split.withheld))}</span> : null}
+                {refusal ? <span role="alert" className="vek-bill-form-error">{refusal}</span> : null}
               </li>
             );
           })}

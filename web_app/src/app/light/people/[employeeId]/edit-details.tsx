@@ -1,7 +1,8 @@
 // "Edit details": everything about the person on one form, in four groups,
 // saved as one PATCH.
 import { useState } from "react";
-import { canSaveDetails, departmentChoices, detailsBody, detailsFormOf, roleSuggestions, SAVED, type DetailsForm } from "./edit-logic";
+import { AMOUNT_NOT_READ } from "@web/lib/page-kit/money";
+import { canSaveDetails, departmentChoices, detailsAmountUnread, detailsBody, detailsFormOf, roleSuggestions, SAVED, type DetailsForm } from "./edit-logic";
 import { DetailsFields } from "./details-fields";
 import { employeePath } from "./file-logic";
 import type { EmployeeFile } from "./file-types";
@@ -12,6 +13,7 @@ export function EditDetails({ file, writer, onDone }: { file: EmployeeFile; writ
   const currency = e.currency ?? "";
   const [f, setF] = useState<DetailsForm>(() => detailsFormOf(file));
   const set = (patch: Partial<DetailsForm>) => setF((old) => ({ ...old, ...patch }));
+  const ready = canSaveDetails(f) && !detailsAmountUnread(f, currency);
   const save = async () => {
     if ((await writer.send({ path: employeePath(e.employee_id), method: "PATCH", body: detailsBody(f, currency), done: SAVED })) !== null) onDone();
   };
@@ -21,13 +23,14 @@ export function EditDetails({ file, writer, onDone }: { file: EmployeeFile; writ
       aria-label="Edit details"
       onSubmit={(ev) => {
         ev.preventDefault();
-        if (canSaveDetails(f) && !writer.busy) void save();
+        if (ready && !writer.busy) void save();
       }}
     >
       <h2>Edit details</h2>
       <DetailsFields f={f} set={set} choices={{ currency, departments: departmentChoices(file), roles: roleSuggestions(file), managers: file.managers ?? [] }} />
+      {detailsAmountUnread(f, currency) ? <p role="alert">{AMOUNT_NOT_READ}</p> : null}
       <div className="vek-row">
-        <button type="submit" disabled={writer.busy || !canSaveDetails(f)}>
+        <button type="submit" disabled={writer.busy || !ready}>
           Save
         </button>
         <button type="button" onClick={onDone}>

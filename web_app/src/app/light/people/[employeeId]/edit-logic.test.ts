@@ -29,8 +29,8 @@ describe("allowance and deduction lines", () => {
     ["Transport 60000", []],
     // a one-letter label or no amount: dropped
     ["T: 500\nAirtime:   ", []],
-    // not a plain number (grouping commas): kept with 0
-    ["Transport: 60,000", [["Transport", 0]]],
+    // grouping commas read; text that is not an amount is kept with 0 and the form is held back
+    ["Transport: 60,000", [["Transport", 60_000]]],
     ["Transport: about 5k", [["Transport", 0]]],
     ["\n  \nHousing :  120000.4 \n", [["Housing", 120_000]]],
   ])("%j", (text, want) => {

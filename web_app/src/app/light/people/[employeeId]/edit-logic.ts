@@ -1,6 +1,7 @@
 // "Edit details": the form's starting values from the file, the pay item
 // lines, the body the PATCH carries, and the extra fields' texts and bodies.
 import { amountInputText, readAmountMinor } from "@web/lib/page-helpers";
+import { amountUnread } from "@web/lib/page-kit/money";
 import { dateText } from "./file-logic";
 import type { CompensationItem, CustomField, EmployeeFile } from "./file-types";
 
@@ -96,7 +97,7 @@ export function detailsFormOf(file: EmployeeFile): DetailsForm {
 
 // Each non-empty "Label: amount" line, split at the first colon; kept when
 // the label has two characters or more and an amount was written. The amount
-// is a plain number: anything else (grouping commas too) reads as 0.
+// is read by the one amount reader; a form with an unreadable one is not sent.
 export function readPayItems(lines: string, type: CompensationItem["item_type"], currency: string): CompensationItem[] {
   const out: CompensationItem[] = [];
   for (const line of lines.split("\n")) {
@@ -111,6 +112,15 @@ export function readPayItems(lines: string, type: CompensationItem["item_type"],
 }
 
 export const canSaveDetails = (f: DetailsForm) => f.fullName.trim().length >= 2;
+
+// Pay, allowance or deduction text that is not an amount: the form is not sent.
+export function detailsAmountUnread(f: DetailsForm, currency: string): boolean {
+  const itemAmounts = `${f.allowances}\n${f.deductions}`
+    .split("\n")
+    .filter((line) => line.includes(":") && line.slice(0, line.indexOf(":")).trim().length >= 2)
+    .map((line) => line.slice(line.indexOf(":") + 1));
+  return [f.basePay, ...itemAmounts].some((t) => amountUnread(t, currency));
+}
 export const showsProbationEnd = (standing: string) => standing === "probation" || standing === "extended";
 
 const orNull = (v: string) => (v.trim() === "" ? null : v.trim());

@@ -1,5 +1,6 @@
 // Exit: start one, follow its clearance and kit, settle the final pay and
 // keep the exit interview.
+import { AMOUNT_NOT_READ } from "@web/lib/page-kit/money";
 import { useState } from "react";
 import { PageLink } from "@ui/shared/page-link";
 import { amountInputText, formatMoneyMinor } from "@web/lib/page-helpers";
@@ -15,6 +16,7 @@ import {
   finalPayIntro,
   finalPayLines,
   finalPaySum,
+  finalPayUnread,
   finalPayTotal,
   MAX_EXIT_REASONS,
   type Rehire,
@@ -132,6 +134,7 @@ function FinalPay({ answer, open, busy, send }: { answer: SeparationAnswer; open
   const [paidThisMonth, setPaidThisMonth] = useState(fp.already_paid_this_month);
   const locked = !open || !!s.final_run_id;
   const lines = finalPayLines(fp.lines, typed, fp.currency);
+  const unread = finalPayUnread(typed, fp.currency);
   const body = { lines, already_paid_this_month: paidThisMonth };
   const at = `/hr/separations/${encodeURIComponent(s.id)}/final-pay`;
   const save = () => send({ path: at, method: "PUT", body, done: "" });
@@ -157,16 +160,17 @@ function FinalPay({ answer, open, busy, send }: { answer: SeparationAnswer; open
         Their pay for that month was already run
       </label>
       <p className="vek-strong">{finalPayTotal(finalPaySum(lines), fp.currency)}</p>
+      {unread ? <p role="alert">{AMOUNT_NOT_READ}</p> : null}
       {s.final_run_id ? (
         <p>
           The final pay run is made — approve and pay it under <PageLink href="/light/payroll">Pay staff</PageLink>
         </p>
       ) : open ? (
         <div className="vek-row">
-          <button type="button" disabled={busy} onClick={() => void save()}>
+          <button type="button" disabled={busy || unread} onClick={() => void save()}>
             Save
           </button>
-          <button type="button" className="vek-primary" disabled={busy} onClick={() => void run()}>
+          <button type="button" className="vek-primary" disabled={busy || unread} onClick={() => void run()}>
             Make the final pay run
           </button>
         </div>

@@ -13,6 +13,7 @@ import {
   exitFacts,
   finalPayLines,
   finalPaySum,
+  finalPayUnread,
   headerButtons,
   headLine,
   jobFacts,
@@ -179,8 +180,9 @@ describe("exit", () => {
     const typed = finalPayLines(lines, { notice_pay: "", loans: "60000" }, "UGX");
     expect(typed.map((l) => l.amount_minor)).toEqual([450_000, 0, 60_000]);
     expect(finalPaySum(typed)).toBe(390_000);
-    // grouping commas are not a plain number
-    expect(finalPayLines(lines, { days_worked: "1,500" }, "UGX")[0]?.amount_minor).toBe(0);
+    // grouping commas read; text that is not an amount holds the save back
+    expect(finalPayLines(lines, { days_worked: "1,500" }, "UGX")[0]?.amount_minor).toBe(1_500);
+    expect([finalPayUnread({ days_worked: "1,500", notice_pay: "" }, "UGX"), finalPayUnread({ days_worked: "about 5k" }, "UGX")]).toEqual([false, true]);
     expect(finalPaySum(finalPayLines(lines, { days_worked: "100.50" }, "KES"))).toBe(10_050 + 450_000 - 50_000);
   });
 });

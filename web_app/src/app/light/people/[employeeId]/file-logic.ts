@@ -1,6 +1,7 @@
 // The words and rules of one person's file: header, tabs, the overview's
 // facts, kit, letters' blanks, exit warnings and the final pay sum.
 import { formatMoneyMinor, readAmountMinor, relativeTimeText } from "@web/lib/page-helpers";
+import { amountUnread } from "@web/lib/page-kit/money";
 import type { Access, Asset, CompensationItem, Employee, EmployeeFile, FinalPayLine, Letter, Separation } from "./file-types";
 import { dateFormat } from "@ui/shared/intl-format";
 
@@ -257,6 +258,8 @@ export function exitBody(f: { kind: string; reason: string; notice: string; last
 export function finalPayLines(lines: readonly FinalPayLine[], typed: Readonly<Record<string, string>>, currency: string): FinalPayLine[] {
   return lines.map((l) => ({ ...l, amount_minor: typed[l.key] === undefined ? l.amount_minor : readAmountMinor(typed[l.key] ?? "", currency) }));
 }
+// A final-pay field whose text is not an amount: nothing is saved.
+export const finalPayUnread = (typed: Readonly<Record<string, string>>, currency: string) => Object.values(typed).some((t) => amountUnread(t, currency));
 export const finalPaySum = (lines: readonly FinalPayLine[]) => lines.reduce((sum, l) => sum + (l.kind === "deduction" ? -l.amount_minor : l.amount_minor), 0);
 export const finalPayIntro = (years: number, country: string) =>
   `${years} years of service. Worked out by your country's rules (${country}) — check each line; change any amount.`;

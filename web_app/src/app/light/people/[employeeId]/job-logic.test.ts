@@ -27,7 +27,8 @@ describe("recording a change", () => {
 
   it("reads pay in minor units and holds back a pay that does not read", () => {
     expect(changeBody(form({ pay: "32000.50" }), "KES")).toMatchObject({ body: { changes: { default_amount_minor: 3_200_050 } } });
-    expect(payUnreadable(form({ pay: "550,000" }), "UGX")).toBe(true);
+    expect(payUnreadable(form({ pay: "550,000" }), "UGX")).toBe(false);
+    expect(payUnreadable(form({ pay: "55,00" }), "UGX")).toBe(true);
     expect(payUnreadable(form({ pay: "550000" }), "UGX")).toBe(false);
     expect(payUnreadable(form({ type: "confirmation", pay: "x" }), "UGX")).toBe(false);
   });

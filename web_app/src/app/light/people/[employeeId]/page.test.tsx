@@ -316,13 +316,31 @@ it("Edit details sends the whole form, and the extra fields are edited and added
     full_name: "Moses Okello Opio", department_name: "Night shift", payment_cadence: "weekly", expected_day_of_month: null, confirmation_status: "probation",
     compensation_items: [
       { label: "Night allowance", item_type: "allowance", amount_minor: 30_000, is_active: true },
-      { label: "Airtime", item_type: "allowance", amount_minor: 0, is_active: true },
+      { label: "Airtime", item_type: "allowance", amount_minor: 10_000, is_active: true },
     ],
     next_of_kin_phone: "0782 119 004", gender: "Male", default_amount_minor: 450_000,
   });
   expect("department_id" in sent[0]!).toBe(false);
   expect(screen.getByRole("status").textContent).toBe("Saved.");
   expect(screen.queryByRole("form", { name: "Edit details" })).toBeNull();
+}, 30_000);
+
+it("Edit details in KES: the pay shows in shillings, reads grouping commas, and a pay that is not an amount is never sent", async () => {
+  const t = await open("", { currency: "KES", default_amount_minor: 4_500_050 }, (req) => (req.method === "PATCH" ? { status: 200, json: {} } : undefined));
+  fireEvent.click(screen.getByRole("button", { name: "Edit details" }));
+  const form = within(screen.getByRole("form", { name: "Edit details" }));
+  const pay = form.getByLabelText("Base pay (KES)") as HTMLInputElement;
+  expect(pay.value).toBe("45000.50");
+  fireEvent.change(pay, { target: { value: "1,500,00" } });
+  expect(form.getByRole("alert").textContent).toBe("Type the amount in figures, like 1,500,000 or 1500.50.");
+  expect((form.getByRole("button", { name: "Save" }) as HTMLButtonElement).disabled).toBe(true);
+  fireEvent.submit(screen.getByRole("form", { name: "Edit details" }));
+  await t.settle();
+  expect(t.asked(E).filter((r) => r.method === "PATCH")).toHaveLength(0);
+  fireEvent.change(pay, { target: { value: "1,500,000" } });
+  fireEvent.click(form.getByRole("button", { name: "Save" }));
+  await t.settle();
+  expect(t.asked(E).map((r) => (r.body as Record<string, unknown>).default_amount_minor)).toEqual([150_000_000]);
 }, 30_000);
 
 it("the extra fields show their values and save them as text", async () => {

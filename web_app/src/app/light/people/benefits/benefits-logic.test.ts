@@ -26,7 +26,8 @@ describe("benefits", () => {
 
   it.each([
     [{ name: "M" }, null],
-    [{ name: "Medical", employer: "12,000" }, null],
+    [{ name: "Medical", employer: "12,00" }, null],
+    [{ name: "Medical", employer: "12,000" }, { employer_contribution_minor: 12_000 }],
     [{ name: "Medical", employer: "-5" }, null],
     [{ name: " Medical ", provider: " ", employer: "85000" }, { name: "Medical", provider_name: null, employer_contribution_minor: 85000, employee_contribution_minor: 0 }],
     [{ name: "Pension", type: "pension", provider: "NSSF", employer: "1000", employee: "300" }, { benefit_type: "pension", provider_name: "NSSF", employer_contribution_minor: 1000, employee_contribution_minor: 300 }],

@@ -244,6 +244,23 @@ describe("the drawer and Add somebody", () => {
     expect(screen.getByText("Moses Okello updated.")).toBeTruthy();
   });
 
+  it("quick edit in KES reads a pay with grouping commas and refuses one that is not an amount", async () => {
+    employees = employees.map((e) => (e.employee_id === "e2" ? { ...e, currency: "KES" } : e));
+    const t = await open("/light/people/directory?open=e2");
+    const d = within(screen.getByRole("complementary", { name: "Moses Okello" }));
+    fireEvent.click(d.getByRole("button", { name: "Quick edit" }));
+    fireEvent.change(d.getByLabelText("Pay (KES)"), { target: { value: "about 5k" } });
+    fireEvent.click(d.getByRole("button", { name: "Save changes" }));
+    await t.settle();
+    expect(d.getByRole("alert").textContent).toBe("Type the amount in figures, like 1,500,000 or 1500.50.");
+    expect(t.asked("/hr/employees/e2")).toHaveLength(0);
+    expect(screen.queryByText("Moses Okello updated.")).toBeNull();
+    fireEvent.change(d.getByLabelText("Pay (KES)"), { target: { value: "1,500,000" } });
+    fireEvent.click(d.getByRole("button", { name: "Save changes" }));
+    await t.settle();
+    expect(t.asked("/hr/employees/e2").map((r) => (r.body as Record<string, unknown>).default_amount_minor)).toEqual([150_000_000]);
+  });
+
   it("adds somebody with a typed department and says they are on the books; a refusal keeps the dialog", async () => {
     const t = await open();
     fireEvent.click(screen.getByRole("button", { name: "Add somebody" }));

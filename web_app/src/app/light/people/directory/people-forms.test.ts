@@ -18,6 +18,8 @@ describe("quick edit", () => {
     expect(quickEditBody(typed, "UGX")).toMatchObject({ body: { role_title: null, department_name: "Bakery", default_amount_minor: 950_000 } });
     expect(quickEditBody({ ...v, department: { typed: false, id: "", text: "" } }, "UGX")).toMatchObject({ body: { department_id: null } });
     expect(quickEditBody({ ...v, name: " S " }, "UGX")).toEqual({ error: "Please enter their name." });
+    expect(quickEditBody({ ...v, pay: "1,500,000" }, "KES")).toMatchObject({ body: { default_amount_minor: 150_000_000 } });
+    expect(quickEditBody({ ...v, pay: "1,50" }, "KES")).toEqual({ error: "Type the amount in figures, like 1,500,000 or 1500.50." });
   });
 
   it("starts with the typed department when no department is active", () => {

@@ -1,6 +1,6 @@
 // The drawer's quick edit and the "Add somebody" dialog: their starting values
 // and the bodies they send.
-import { readMoney } from "@web/lib/page-kit/money";
+import { AMOUNT_NOT_READ, readMoney } from "@web/lib/page-kit/money";
 import { formatMoneyMinor } from "@web/lib/page-helpers";
 import { DRAWER } from "./staff-texts";
 import type { Directory, StaffRow } from "./staff-sheet";
@@ -49,6 +49,7 @@ export function quickEditBody(v: QuickEdit, currency: string): { body: Record<st
   const name = v.name.trim();
   if (Array.from(name).length < 2) return { error: DRAWER.nameNeeded };
   const pay = readMoney(v.pay, currency);
+  if (v.pay.trim() !== "" && !pay.valid) return { error: AMOUNT_NOT_READ };
   return {
     body: {
       full_name: name,

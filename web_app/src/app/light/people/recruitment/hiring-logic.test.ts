@@ -129,7 +129,7 @@ describe("the job ad", () => {
     expect([body.title, body.openings_count, body.salary_max_minor, body.status, body.questions.map((q) => q.text)]).toEqual(["Night guard", 1, 350_000, "open", ["Saturdays?"]]);
     expect("status" in adBody(form, "UGX", false)).toBe(false);
     expect([body.branch_id, body.hiring_manager_employee_id]).toEqual(["br2", null]);
-    expect([adPayReadable(form, "UGX"), adPayReadable({ payFrom: "300,000", payTo: "" }, "UGX")]).toEqual([true, false]);
+    expect([adPayReadable(form, "UGX"), adPayReadable({ payFrom: "300,00", payTo: "" }, "UGX"), adPayReadable({ payFrom: "300,000", payTo: "" }, "UGX")]).toEqual([true, false, true]);
   });
 });
 

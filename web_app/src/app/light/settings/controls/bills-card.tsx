@@ -3,6 +3,7 @@
 import { useState } from "react";
 import { LoadError } from "@ui/shared/widgets";
 import { usePageData } from "@web/lib/page-frame/page-data";
+import { AMOUNT_NOT_READ, amountUnread } from "@web/lib/page-kit/money";
 import { runRefusable } from "@web/lib/page-kit/refusal";
 import { SettingsCard, StatusLine, useStatusLine } from "../settings-widgets";
 import { BILL_SETTINGS_PATH, readSecondApproval, secondApprovalNotice, secondApprovalText, TEXTS as T } from "./controls-logic";
@@ -23,6 +24,7 @@ export function BillsCard({ token, scope, currency, owner }: Props) {
   const shown = text ?? (loaded.data ? secondApprovalText(loaded.data.second_approval_threshold_minor, currency) : "");
 
   const save = async () => {
+    if (amountUnread(shown, currency)) return line.fail(AMOUNT_NOT_READ);
     const minor = readSecondApproval(shown, currency);
     setSaving(true);
     const out = await runRefusable(() => pageWrite(BILL_SETTINGS_PATH, { method: "PUT", body: { second_approval_threshold_minor: minor }, queue: "never" }), T.billsFailed);

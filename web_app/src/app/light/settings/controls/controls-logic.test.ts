@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import {
-  aiBody, aiForm, applyPreset, approvalHints, changeLine, changePolicy, modeLine, policyBody, policyForm, presetReady, readSecondApproval,
+  aiBody, aiForm, applyPreset, approvalHints, changeLine, changePolicy, modeLine, policyBody, policyForm, policyUnread, presetReady, readSecondApproval,
   secondApprovalNotice, secondApprovalText,
 } from "./controls-logic";
 
@@ -15,6 +15,7 @@ describe("approvals", () => {
     expect([f.ownerAmount, f.evidenceAmount, f.reviewAmount]).toEqual(["500000", "100000", "2000000"]);
     expect(policyBody(f, "UGX")).toEqual(POLICY);
     expect(policyBody({ ...f, ownerAmount: "" }, "UGX").owner_approval_threshold_minor).toBe(0);
+    expect([policyUnread({ ...f, ownerAmount: "1,000,000" }, "KES"), policyUnread({ ...f, reviewAmount: "1,00" }, "KES")]).toEqual([false, true]);
     expect(policyBody(policyForm({ owner_approval_threshold_minor: 1_250_050 }, "KES"), "KES").owner_approval_threshold_minor).toBe(1_250_050);
     expect(policyForm({ owner_approval_threshold_minor: 1_250_050 }, "KES").ownerAmount).toBe("12500.50");
   });

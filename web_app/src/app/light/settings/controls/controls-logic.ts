@@ -3,6 +3,7 @@
 // bodies a save sends, the ready-made presets, the changes log's lines and
 // the second approval on big bills.
 import { amountInputText, formatMoneyMinor, readAmountMinor, shortDateTime, wordsForCode } from "@web/lib/page-helpers";
+import { amountUnread } from "@web/lib/page-kit/money";
 
 export const BUSINESS_PATH = "/businesses/current";
 export const POLICY_PATH = "/businesses/current/approval-policy";
@@ -93,6 +94,10 @@ export function policyForm(p: PolicyRecord | null | undefined, currency: string,
     reviewAmount: amountField(p?.accountant_review_threshold_minor, currency),
   };
 }
+
+// A threshold that does not read as an amount: nothing is saved.
+export const policyUnread = (f: Pick<PolicyForm, "ownerAmount" | "evidenceAmount" | "reviewAmount">, currency: string) =>
+  [f.ownerAmount, f.evidenceAmount, f.reviewAmount].some((t) => amountUnread(t, currency));
 
 // An empty field reads as 0.
 export const readThreshold = (text: string, currency: string) => Math.max(0, readAmountMinor(text, currency));
@@ -211,8 +216,8 @@ export const changeLine = (c: AuditItem, timeZone?: string) =>
 
 export const secondApprovalText = (minor: number | null | undefined, currency: string) => (num(minor) > 0 ? amountInputText(num(minor), currency) : "");
 
-// Spaces and commas typed as grouping are dropped; empty is 0.
-export const readSecondApproval = (text: string, currency: string) => Math.max(0, readAmountMinor(text.replace(/[\s,]/g, ""), currency));
+// Grouping by commas or blanks reads; empty is 0.
+export const readSecondApproval = (text: string, currency: string) => Math.max(0, readAmountMinor(text, currency));
 
 export const secondApprovalNotice = (minor: number, currency: string) =>
   minor > 0 ? `Bills of ${formatMoneyMinor(minor, currency)} or more now need two approvals.` : "One approval is enough again.";

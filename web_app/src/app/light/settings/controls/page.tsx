@@ -8,13 +8,14 @@ import { PageHeader } from "@web/lib/page-frame/frame";
 import { usePageData } from "@web/lib/page-frame/page-data";
 import { businessId, listOf } from "@web/lib/page-kit/data";
 import { usePageRole } from "@web/lib/page-kit/role";
+import { AMOUNT_NOT_READ } from "@web/lib/page-kit/money";
 import { runRefusable } from "@web/lib/page-kit/refusal";
 import { OwnerNote, SAVE_FAILED, SaveBar, SettingsHeader, StatusLine, useStatusLine } from "../settings-widgets";
 import { ApprovalsCard } from "./approvals-card";
 import { AssistantCard } from "./assistant-card";
 import { BillsCard } from "./bills-card";
 import {
-  AI_PATH, aiBody, aiForm, AUDIT_PATH, BUSINESS_PATH, changeLine, currencyOf, POLICY_PATH, policyBody, policyForm, sameAi, samePolicy, TEXTS as T,
+  AI_PATH, aiBody, aiForm, AUDIT_PATH, BUSINESS_PATH, changeLine, currencyOf, POLICY_PATH, policyBody, policyForm, policyUnread, sameAi, samePolicy, TEXTS as T,
   type AiForm, type AuditItem, type ControlsBusiness, type PolicyForm,
 } from "./controls-logic";
 import "./controls.css";
@@ -71,6 +72,7 @@ export default function ControlsPage() {
 
   // Each part is sent only when it changed; the answers are the rules from now on, so nothing waits on this computer.
   const save = async () => {
+    if (policyChanged && policyUnread(p, currency)) return line.fail(AMOUNT_NOT_READ);
     setSaving(true);
     const first = policyChanged ? await runRefusable(() => pageWrite(POLICY_PATH, { method: "PATCH", body: policyBody(p, currency), queue: "never" }), SAVE_FAILED) : null;
     if (first?.kind === "failed") {

@@ -56,7 +56,8 @@ describe("modifier groups", () => {
     ["50.5", "KES", 5050, "50.50"],
     ["-20", "UGX", 0, "0"],
     ["abc", "KES", 0, "0"],
-    ["1,500", "UGX", 0, "0"],
+    ["1,500", "UGX", 1500, "1500"],
+    ["1,50", "UGX", 0, "0"],
     ["", "UGX", 0, "0"],
   ])("a price change typed %j in %s is read as %i when the field is left", (typed, code, minor, shown) => {
     const o = { ...newGroup(code).options[0]!, priceText: typed };

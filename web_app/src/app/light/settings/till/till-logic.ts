@@ -1,6 +1,6 @@
 // "Till & counter": the drafts each section edits, the bodies their saves
 // send, the money words and every text the page shows.
-import { amountInputText, formatMoneyMinor, readAmountMinor, wordsForCode } from "@web/lib/page-helpers";
+import { amountInputText, formatMoneyMinor, wordsForCode, readTypedAmount } from "@web/lib/page-helpers";
 
 export const PATHS = {
   business: "/businesses/current",
@@ -136,7 +136,7 @@ export const newGroup = (currency: string): GroupDraft => ({
 // A price change is read when its field is left: a number not below 0, else 0.
 export function leavePrice(o: OptionDraft, currency: string): OptionDraft {
   const text = o.priceText.trim();
-  const minor = /^\+?\d*(\.\d*)?$/.test(text) ? Math.max(0, readAmountMinor(text, currency)) : 0;
+  const minor = Math.max(0, readTypedAmount(text, currency) ?? 0);
   return { ...o, price_delta_minor: minor, priceText: amountInputText(minor, currency) };
 }
 

@@ -101,7 +101,7 @@ describe("the edit dialog", () => {
   it.each([
     [{ amount: "0" }, "Amount must be greater than zero."],
     [{ amount: "-5" }, "Amount must be greater than zero."],
-    [{ amount: "1,500" }, "Amount must be greater than zero."],
+    [{ amount: "1,50" }, "Amount must be greater than zero."],
     [{ categoryCode: "" }, "Please select a category."],
     [{ locationId: "" }, "Please select an account."],
     [{}, null],

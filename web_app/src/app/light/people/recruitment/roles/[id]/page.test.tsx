@@ -112,9 +112,9 @@ describe("A role", () => {
     const t = await open("new");
     expect(screen.getByRole("heading", { name: "A new role" })).toBeTruthy();
     fireEvent.change(screen.getByPlaceholderText("Marketing agent"), { target: { value: "Night guard" } });
-    fireEvent.change(screen.getByRole("textbox", { name: "Pay from (UGX)" }), { target: { value: "300,000" } });
+    fireEvent.change(screen.getByRole("textbox", { name: "Pay from (UGX)" }), { target: { value: "300,00" } });
     expect((screen.getByRole("button", { name: "Open the role" }) as HTMLButtonElement).disabled).toBe(true);
-    fireEvent.change(screen.getByRole("textbox", { name: "Pay from (UGX)" }), { target: { value: "300000" } });
+    fireEvent.change(screen.getByRole("textbox", { name: "Pay from (UGX)" }), { target: { value: "300,000" } });
     for (let i = 0; i < 10; i++) fireEvent.click(screen.getByRole("button", { name: "Add a question" }));
     expect(screen.getAllByRole("textbox", { name: "Question" })).toHaveLength(10);
     expect(screen.queryByRole("button", { name: "Add a question" })).toBeNull();
