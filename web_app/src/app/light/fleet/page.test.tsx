@@ -93,4 +93,13 @@ describe("fleet page", () => {
     expect(screen.queryByRole("alert")).toBeNull();
     expect(screen.getByText("180 sales · 4 returned")).toBeTruthy();
   });
+
+  it.each([
+    ["an empty answer", {}, "—"],
+    ["rows missing their figures", { currency: "UGX", tills: [{ label: "Cash drawer" }, null], cashiers: [{ operator_name: "Sarah" }], cash_variance: [{ label: "Cash drawer" }] }, "—"],
+  ])("draws the page from %s, with a dash for each missing figure", async (_name, json) => {
+    await open(server({ "30": { status: 200, json } }));
+    expect(screen.getAllByText("—").length).toBeGreaterThanOrEqual(4);
+    expect(headings()).toContain("Tills");
+  });
 });
