@@ -16,6 +16,8 @@ describe("answer readers", () => {
     for (const x of [undefined, null, {}, "ab", 7]) expect(list(x as unknown[] | null)).toEqual([]);
     expect(list([1, "a"])).toEqual([1, "a"]);
     expect(rows([{ id: "a" }, null, "b", 3, [], { id: "c" }] as Array<{ id: string }>)).toEqual([{ id: "a" }, { id: "c" }]);
+    const whole = [{ id: "a" }];
+    expect(rows(whole)).toBe(whole);
   });
 
   it.each([

@@ -20,8 +20,10 @@ export function list<T>(x: readonly T[] | null | undefined): T[] {
 }
 
 // The list's records; anything else in it (null, a text, a number) is left out.
+// A list of records only comes back as itself, so work kept per answer still finds it.
 export function rows<T extends object>(x: readonly T[] | null | undefined): T[] {
-  return list(x).filter(isRecord) as T[];
+  const all = list(x);
+  return all.every(isRecord) ? all : (all.filter(isRecord) as T[]);
 }
 
 // A text the answer carries; a number is written out; anything else gives `fallback`.
