@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { amountText, countText, list, MISSING, record, rows, text, whole, wholeOr0 } from "./answer";
+import { shownAmount, shownCount, list, MISSING, record, rows, text, whole, wholeOr0 } from "./answer";
 
 const money = (minor: number) => `KES ${minor / 100}`;
 // Each malformed shape an answer or a field may come in.
@@ -34,12 +34,12 @@ describe("answer readers", () => {
     for (const x of ODD) {
       expect(whole(x)).toBeNull();
       expect(wholeOr0(x)).toBe(0);
-      expect(amountText(x, money)).toBe(MISSING);
-      expect(countText(x)).toBe(MISSING);
+      expect(shownAmount(x, money)).toBe(MISSING);
+      expect(shownCount(x)).toBe(MISSING);
     }
     expect(whole(2 ** 60)).toBeNull();
-    expect(amountText(150_050, money)).toBe("KES 1500.5");
-    expect(countText(0)).toBe("0");
+    expect(shownAmount(150_050, money)).toBe("KES 1500.5");
+    expect(shownCount(0)).toBe("0");
     expect(text(undefined, MISSING)).toBe(MISSING);
   });
 });

@@ -44,13 +44,13 @@ export function wholeOr0(x: unknown): number {
 }
 
 // An amount written by `format`, or "—" when the answer has none.
-export function amountText(x: unknown, format: (minor: number) => string): string {
+export function shownAmount(x: unknown, format: (minor: number) => string): string {
   const minor = whole(x);
   return minor === null ? MISSING : format(minor);
 }
 
 // A count as text, or "—".
-export function countText(x: unknown): string {
+export function shownCount(x: unknown): string {
   const n = whole(x);
   return n === null ? MISSING : String(n);
 }

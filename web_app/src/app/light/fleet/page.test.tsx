@@ -95,9 +95,9 @@ describe("fleet page", () => {
   });
 
   it.each([
-    ["an empty answer", {}, "—"],
-    ["rows missing their figures", { currency: "UGX", tills: [{ label: "Cash drawer" }, null], cashiers: [{ operator_name: "Sarah" }], cash_variance: [{ label: "Cash drawer" }] }, "—"],
-  ])("draws the page from %s, with a dash for each missing figure", async (_name, json) => {
+    ["an empty answer", {}],
+    ["rows missing their figures", { currency: "UGX", tills: [{ label: "Cash drawer" }, null], cashiers: [{ operator_name: "Sarah" }], cash_variance: [{ label: "Cash drawer" }] }],
+  ] as Array<[string, unknown]>)("draws the page from %s, with a dash for each missing figure", async (_name, json) => {
     await open(server({ "30": { status: 200, json } }));
     expect(screen.getAllByText("—").length).toBeGreaterThanOrEqual(4);
     expect(headings()).toContain("Tills");

@@ -7,7 +7,7 @@ import { LoadError } from "@ui/shared/widgets";
 import { PageHeader } from "@web/lib/page-frame/frame";
 import { usePageData } from "@web/lib/page-frame/page-data";
 import { formatMoneyMinor } from "@web/lib/page-helpers";
-import { amountText, countText, record, rows, text } from "@web/lib/page-kit/answer";
+import { shownAmount, shownCount, record, rows, text } from "@web/lib/page-kit/answer";
 import { businessId } from "@web/lib/page-kit/data";
 import {
   cashierLine,
@@ -41,7 +41,7 @@ export default function FleetPage() {
   const r = report.data === null ? null : record(report.data);
   const totals = record(r?.totals);
   const currency = fleetCurrency({ currency: text(r?.currency) }, base);
-  const money = (minor: unknown) => amountText(minor, (m) => formatMoneyMinor(m, currency));
+  const money = (minor: unknown) => shownAmount(minor, (m) => formatMoneyMinor(m, currency));
 
   return (
     <PageHeader title={TEXTS.title} subtitle={TEXTS.subtitle}>
@@ -63,9 +63,9 @@ export default function FleetPage() {
         <>
           <dl className="vek-fleet-figures">
             <Figure label={TEXTS.revenue} value={money(totals.revenue_minor)} />
-            <Figure label={TEXTS.sales} value={countText(totals.sales_count)} />
-            <Figure label={TEXTS.tills} value={countText(totals.tills)} />
-            <Figure label={TEXTS.cashiers} value={countText(totals.cashiers)} />
+            <Figure label={TEXTS.sales} value={shownCount(totals.sales_count)} />
+            <Figure label={TEXTS.tills} value={shownCount(totals.tills)} />
+            <Figure label={TEXTS.cashiers} value={shownCount(totals.cashiers)} />
           </dl>
           {rows(r.anomalies).length > 0 ? (
             <section className="vek-fleet-card vek-fleet-look" aria-label={TEXTS.worthALook}>
@@ -107,7 +107,7 @@ export default function FleetPage() {
               <h2>{TEXTS.variance}</h2>
               <ul className="vek-fleet-rows">
                 {rows(r.cash_variance).map((v) => (
-                  <Row key={v.money_location_id} name={v.label} line={shiftsLine(v.shifts)} amount={amountText(v.variance_minor, (m) => varianceText(m, currency))} />
+                  <Row key={v.money_location_id} name={v.label} line={shiftsLine(v.shifts)} amount={shownAmount(v.variance_minor, (m) => varianceText(m, currency))} />
                 ))}
               </ul>
             </section>
