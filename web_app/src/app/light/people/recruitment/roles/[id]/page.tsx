@@ -23,6 +23,7 @@ import { Board } from "./board";
 import { JobAdForm, formOf, type RoleAd } from "./job-ad";
 import { AD, ROLE, adBody, pipelineTab, roleLine, type AdForm } from "./role-logic";
 import "../../hiring.css";
+import { rows } from "@web/lib/page-kit/answer";
 
 // The role page takes no entry keys of its own.
 export const ENTRY_KEYS = [] as const;
@@ -170,7 +171,7 @@ export default function RolePage() {
               {ROLE.list}
             </button>
           </div>
-          {view === "board" ? <Board rows={role.candidates} onMove={(c, to) => void move(c, to)} /> : <CandidatesTable account={auth} roles={null} roleId={role.id} onNotice={say} />}
+          {view === "board" ? <Board rows={rows(role.candidates)} onMove={(c, to) => void move(c, to)} /> : <CandidatesTable account={auth} roles={null} roleId={role.id} onNotice={say} />}
         </>
       ) : null}
       {tab === "Job ad" && (isNew || role) ? (
