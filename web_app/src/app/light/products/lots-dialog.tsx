@@ -27,7 +27,7 @@ import {
   type LotsAnswer,
   type Movement,
 } from "./stock-logic";
-import { MISSING, rows, text, whole } from "@web/lib/page-kit/answer";
+import { MISSING, rows, shownAmount, text, whole } from "@web/lib/page-kit/answer";
 
 export const LOTS = {
   intro: "Lots and expiry — sales take the earliest-expiring lot that is still in date. Expired stock is never sold.",
@@ -156,7 +156,7 @@ export function LotsDialog({ account, product, onClose, onChanged }: Props) {
                     <span className={`vek-prod-tone-${label.tone}`}>{label.text}</span>
                     <span>{qty(l.qty)}</span>
                     <span>{LOTS.received(localDateText(text(l.received_at).slice(0, 10)))}</span>
-                    {whole(l.cost_price_minor) !== null ? <span>{LOTS.costEach(formatMoneyMinor(l.cost_price_minor, product.currency))}</span> : null}
+                    {whole(l.cost_price_minor) !== null ? <span>{LOTS.costEach(shownAmount(l.cost_price_minor, (m) => formatMoneyMinor(m, product.currency)))}</span> : null}
                     <button type="button" className="vek-kit-button" onClick={() => setOpen(open === l.id ? null : l.id)}>{open === l.id ? LOTS.hide : LOTS.history}</button>
                     <button type="button" className="vek-kit-button" onClick={() => setForm({ writeOff: l })}>{LOTS.writeOff}</button>
                   </div>
