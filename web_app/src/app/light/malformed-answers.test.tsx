@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
-// Every page over a server whose every answer has the wrong shape: the page
-// draws its own content (empty lists, "—"), never the crash page.
+// Every page over a server whose every answer has the wrong shape, or rows
+// missing every field: the page draws its own content (empty lists, "—"),
+// never the crash page.
 import { act, render, screen } from "@testing-library/react";
 import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
 import { accountSource, setWebToken, writeCachedApiData } from "@ui/api";
@@ -18,6 +19,8 @@ const SHAPES: Array<[string, unknown]> = [
   ["[]", []],
   ["a string", "unexpected"],
   ["a number", 7],
+  ["a list of one empty row", [{}]],
+  ["items of one empty row", { items: [{}] }],
 ];
 
 // A concrete address for each route: bracketed segments get a made-up id.
