@@ -59,5 +59,8 @@ describe.each(SHAPES)("every answer is %s", (_name, shape) => {
     expect(screen.queryByText("Opening…")).toBeNull();
     const crash = document.querySelector(".vek-crash-message");
     expect(crash?.textContent ?? null).toBeNull();
+    // the page drew something of its own (a heading, an empty line, a notice),
+    // unless it is an old address that moved on
+    if (window.location.pathname === path) expect(document.body.textContent?.trim()).not.toBe("");
   });
 });
