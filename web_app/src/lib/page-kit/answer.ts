@@ -9,6 +9,10 @@ function isRecord(x: unknown): x is Record<string, unknown> {
   return typeof x === "object" && x !== null && !Array.isArray(x);
 }
 
+// For the data hook's `accept`: an answer the page reads as a record is one
+// (a list, a text or a number is not kept).
+export const isRecordAnswer = (answer: unknown): boolean => isRecord(answer);
+
 // The answer's record, else an empty one (a list, a text, a number or nothing).
 export function record<T extends object>(x: T | null | undefined): Partial<T> {
   return isRecord(x) ? x : {};

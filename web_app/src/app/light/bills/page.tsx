@@ -37,7 +37,7 @@ import { usePageWrites } from "./page-writes";
 import { RepeatList, type RepeatActions } from "./repeats";
 import { MoreRows, useGrowingCount } from "./use-growing-count";
 import "./bills.css";
-import { rows } from "@web/lib/page-kit/answer";
+import { isRecordAnswer, rows } from "@web/lib/page-kit/answer";
 
 // `supplier` searches a supplier's name (with `f=all` on tab "All"); `new` opens the bill form, preset to its value.
 export const ENTRY_KEYS = ["supplier", "f", "new"] as const;
@@ -53,7 +53,7 @@ const EMPTY: Bill[] = [];
 export default function BillsPage() {
   const auth = useAuthSession({ requireBusiness: true });
   const token = auth.token;
-  const ws = useBusinessData<BillsWorkspace>(auth, WORKSPACE_PATH);
+  const ws = useBusinessData<BillsWorkspace>(auth, WORKSPACE_PATH, { accept: isRecordAnswer });
   const workspace = ws.data;
   const bills = workspace ? rows(workspace.bills) : EMPTY;
   const repeats = useMemo(() => rows(workspace?.repeats), [workspace]);

@@ -16,7 +16,7 @@ import { DocumentRow } from "./doc-row";
 import { RequestCard } from "./doc-request-card";
 import { addDocumentPath, DOCS, documentsListPath, folderNames, privateLine, splitRequests, uploadFailure } from "./docs-tab-logic";
 import type { PageLines } from "./lines";
-import { record, rows } from "@web/lib/page-kit/answer";
+import { isRecordAnswer, record, rows } from "@web/lib/page-kit/answer";
 
 function businessName(account: PageAccount): string | null {
   const b = account.session?.active_business as { name?: unknown } | null | undefined;
@@ -28,7 +28,7 @@ export function DocumentsTab({ account, lines }: { account: PageAccount; lines: 
   const bid = businessId(account);
   const [folder, setFolder] = useState<string | null>(null);
   const requests = usePageData<DocumentRequest[]>(REQUESTS_PATH, token);
-  const docs = usePageData<{ documents: DocumentFile[] }>(bid ? documentsListPath(bid, folder) : null, token);
+  const docs = usePageData<{ documents: DocumentFile[] }>(bid ? documentsListPath(bid, folder) : null, token, { accept: isRecordAnswer });
   const [preview, setPreview] = useState<PreviewTarget | null>(null);
   const [newFolder, setNewFolder] = useState("");
   const [adding, setAdding] = useState(false);

@@ -102,4 +102,12 @@ describe("fleet page", () => {
     expect(screen.getAllByText("—").length).toBeGreaterThanOrEqual(4);
     expect(headings()).toContain("Tills");
   });
+
+  it("an answer that is not a record is a failed load and is not kept for offline", async () => {
+    const p = await open(server({ "30": { status: 200, json: [] } }));
+    expect(screen.getByRole("alert").textContent).toBe("Couldn’t load the fleet: Unable to load this data right now.");
+    const { readCachedApiData } = await import("@ui/api");
+    expect(readCachedApiData("tok", "/pos/fleet?days=30")).toBeNull();
+    expect(p.asked("/pos/fleet?days=30")).toHaveLength(1);
+  });
 });

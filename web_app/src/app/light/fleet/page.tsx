@@ -7,7 +7,7 @@ import { LoadError } from "@ui/shared/widgets";
 import { PageHeader } from "@web/lib/page-frame/frame";
 import { usePageData } from "@web/lib/page-frame/page-data";
 import { formatMoneyMinor } from "@web/lib/page-helpers";
-import { shownAmount, shownCount, record, rows, text } from "@web/lib/page-kit/answer";
+import { isRecordAnswer, record, rows, shownAmount, shownCount, text } from "@web/lib/page-kit/answer";
 import { businessId } from "@web/lib/page-kit/data";
 import {
   cashierLine,
@@ -34,7 +34,7 @@ export default function FleetPage() {
   const token = auth.token;
   const scope = businessId(auth);
   const [days, setDays] = useState<FleetPeriod>(FIRST_PERIOD);
-  const report = usePageData<FleetReport>(token && scope ? fleetPath(days) : null, token, { scope });
+  const report = usePageData<FleetReport>(token && scope ? fleetPath(days) : null, token, { scope, accept: isRecordAnswer });
   if (!token) return null;
 
   const base = (auth.session?.active_business as { base_currency?: string | null } | null | undefined)?.base_currency;

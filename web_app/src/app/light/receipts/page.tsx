@@ -34,7 +34,7 @@ import {
   type View,
 } from "./receipts-logic";
 import "./receipts.css";
-import { shownAmount } from "@web/lib/page-kit/answer";
+import { isRecordAnswer, shownAmount } from "@web/lib/page-kit/answer";
 
 // `open` is common to every page; `issue` is this page's own.
 export const ENTRY_KEYS = ["issue"] as const;
@@ -55,7 +55,7 @@ export default function ReceiptsPage() {
 
   const dates = periodDates(period, new Date(), custom);
   const path = token && auth.session ? listPath(view, page, q, dates) : null;
-  const list = usePageData<ReceiptList>(path, token);
+  const list = usePageData<ReceiptList>(path, token, { accept: isRecordAnswer });
   const data = readReceiptList(list.data);
   const pages = pageCount(data);
 

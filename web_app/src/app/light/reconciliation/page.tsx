@@ -14,14 +14,14 @@ import type { ReconLocation, Workspace } from "./reconciliation-types";
 import { useWaitingAccounts } from "./waiting-records";
 import "./reconciliation.css";
 import { NoticeLine } from "@web/lib/page-kit/notice-line";
-import { rows } from "@web/lib/page-kit/answer";
+import { isRecordAnswer, rows } from "@web/lib/page-kit/answer";
 
 // The page takes no entry keys of its own (`open` is common to every page).
 export const ENTRY_KEYS = [] as const;
 
 export default function ReconciliationPage() {
   const auth = useAuthSession({ requireBusiness: true });
-  const ws = useBusinessData<Workspace>(auth, WORKSPACE_PATH);
+  const ws = useBusinessData<Workspace>(auth, WORKSPACE_PATH, { accept: isRecordAnswer });
   const waiting = useWaitingAccounts(auth.token);
   const [chosen, setChosen] = useState<string | null>(null);
   const [logging, setLogging] = useState<ReconLocation | null>(null);

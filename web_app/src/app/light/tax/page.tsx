@@ -21,7 +21,7 @@ import { BEFORE_DATA, DEFAULT_RANGE, DIALOG, EXPORT, PAGE, PERIOD_LABEL, RANGES,
 import type { TaxWorkspace } from "./tax-types";
 import "./tax.css";
 import { PageMessages } from "@web/lib/page-kit/page-messages";
-import { shownAmount } from "@web/lib/page-kit/answer";
+import { isRecordAnswer, shownAmount } from "@web/lib/page-kit/answer";
 
 // The tax page takes no entry keys of its own.
 export const ENTRY_KEYS = [] as const;
@@ -34,7 +34,7 @@ export default function TaxPage() {
   const token = auth.token;
   const scope = businessId(auth);
   const [range, setRange] = useState<RangeKey>(DEFAULT_RANGE);
-  const ws = usePageData<TaxWorkspace>(token ? workspacePath(range) : null, token, { scope });
+  const ws = usePageData<TaxWorkspace>(token ? workspacePath(range) : null, token, { scope, accept: isRecordAnswer });
   const [busy, setBusy] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);
   const [notice, showNotice, faded] = useNotice();

@@ -16,13 +16,18 @@ const open = (documents: unknown) =>
   });
 
 describe("documents tab", () => {
+  it("an answer without documents says nothing is filed yet", async () => {
+    await open({});
+    expect(screen.getByText(/^Nothing filed yet\./)).toBeTruthy();
+  });
+
   it.each([
-    ["an empty answer", {}],
     ["a list", []],
     ["a text", "unexpected"],
-  ])("an answer without documents (%s) says nothing is filed yet", async (_name, answer) => {
+  ])("an answer that is not a record (%s) is a failed load", async (_name, answer) => {
     await open(answer);
-    expect(screen.getByText(/^Nothing filed yet\./)).toBeTruthy();
+    expect(screen.queryByText(/^Nothing filed yet\./)).toBeNull();
+    expect(screen.getByText("Could not load your documents")).toBeTruthy();
   });
 
   it("a document missing its fields is listed; a row that is not one is left out", async () => {

@@ -34,7 +34,7 @@ import {
   type Filter,
 } from "./bin-logic";
 import "./recycle-bin.css";
-import { record, rows, whole, wholeOr0 } from "@web/lib/page-kit/answer";
+import { isRecordAnswer, record, rows, whole, wholeOr0 } from "@web/lib/page-kit/answer";
 
 // The page has no entry keys of its own.
 export const ENTRY_KEYS = [] as const;
@@ -47,7 +47,7 @@ export default function RecycleBinPage() {
   const [restored, setRestored] = useState(false);
   const [page, setPage] = useState(1);
   const settings = useBusinessData<{ retention_days?: number }>(auth, role.pathFor("owner", auth.session ? SETTINGS_PATH : null));
-  const list = useBusinessData<BinList>(auth, role.pathFor("owner", auth.session ? listPath(filter, restored, page) : null));
+  const list = useBusinessData<BinList>(auth, role.pathFor("owner", auth.session ? listPath(filter, restored, page) : null), { accept: isRecordAnswer });
   const serverDays = typeof settings.data?.retention_days === "number" ? settings.data.retention_days : null;
   const [chosen, setChosen] = useState<number | null>(null);
   const [field, setField] = useState("");

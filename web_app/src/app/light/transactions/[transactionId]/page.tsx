@@ -37,7 +37,7 @@ import {
   type TransactionAnswer,
 } from "./transaction-logic";
 import "./transaction.css";
-import { rows } from "@web/lib/page-kit/answer";
+import { isRecordAnswer, rows } from "@web/lib/page-kit/answer";
 
 // `do` = "edit", "reverse" or "delete", sent by the money page's row menu.
 export const ENTRY_KEYS = ["do"] as const;
@@ -46,7 +46,7 @@ export default function TransactionPage() {
   const auth = useAuthSession({ requireBusiness: true });
   const params = useRouteParams();
   const id = params.transactionId || idFromPath(window.location.pathname);
-  const answer = useBusinessData<TransactionAnswer>(auth, id ? transactionPath(id) : null);
+  const answer = useBusinessData<TransactionAnswer>(auth, id ? transactionPath(id) : null, { accept: isRecordAnswer });
   const business = useBusiness(auth);
   const income = useCategories(auth, "income");
   const expense = useCategories(auth, "expense");

@@ -23,7 +23,7 @@ import { Board } from "./board";
 import { JobAdForm, formOf, type RoleAd } from "./job-ad";
 import { AD, ROLE, adBody, pipelineTab, roleLine, type AdForm } from "./role-logic";
 import "../../hiring.css";
-import { rows } from "@web/lib/page-kit/answer";
+import { isRecordAnswer, rows } from "@web/lib/page-kit/answer";
 
 // The role page takes no entry keys of its own.
 export const ENTRY_KEYS = [] as const;
@@ -48,7 +48,7 @@ export default function RolePage() {
   const params = useRouteParams();
   const id = params.id || decodeURIComponent(window.location.pathname.split("/").pop() ?? "");
   const isNew = id === "new";
-  const page = useBusinessData<RoleAnswer>(auth, auth.session && !isNew ? `/hr/roles/${encodeURIComponent(id)}` : null);
+  const page = useBusinessData<RoleAnswer>(auth, auth.session && !isNew ? `/hr/roles/${encodeURIComponent(id)}` : null, { accept: isRecordAnswer });
   const business = useBusiness(auth);
   // a new role's department choice comes from the staff sheet
   const directory = useBusinessData<{ departments?: Array<{ id: string; name: string; is_active: boolean }> }>(auth, auth.session && isNew ? "/hr/directory" : null);
