@@ -2,10 +2,11 @@
 // An answer a page cannot read is not kept on this device: neither one the
 // page's shape check refuses nor one the page crashed drawing.
 import { fireEvent, render, screen } from "@testing-library/react";
+import { Component, type ReactNode } from "react";
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { readCachedApiData, writeCachedApiData } from "@ui/api";
 import { freshPage, signIn, type Page } from "@ui/api/test-support";
-import { CrashBoundary } from "@ui/desktop-shell/components/page-loader";
+import { PageAnswersContext, pageAnswers } from "@ui/shared/page-answers";
 import { settle } from "@ui/shared/test-support";
 import { LOAD_FALLBACK, usePageData } from "./page-data";
 
@@ -23,6 +24,30 @@ function Trusting() {
 function Checking() {
   const d = usePageData<Things>("/things", "tok", { accept: isThings });
   return <p>{d.error ?? (d.data ? d.data.things.join(", ") : "nothing kept")}</p>;
+}
+
+// What the workspace's crash boundary does (its own test covers it): hands the
+// page a record of its answers and drops them when the page crashes.
+class CrashBoundary extends Component<{ path: string; children: ReactNode }, { crashed: boolean }> {
+  override state = { crashed: false };
+  private readonly answers = pageAnswers();
+  static getDerivedStateFromError() {
+    return { crashed: true };
+  }
+  override componentDidCatch() {
+    this.answers.forget();
+  }
+  override render() {
+    if (!this.state.crashed) return <PageAnswersContext.Provider value={this.answers}>{this.props.children}</PageAnswersContext.Provider>;
+    return (
+      <section>
+        <h1>This page hit a problem</h1>
+        <button type="button" onClick={() => this.setState({ crashed: false })}>
+          Try again
+        </button>
+      </section>
+    );
+  }
 }
 
 let page: Page;

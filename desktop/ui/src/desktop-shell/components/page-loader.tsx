@@ -22,6 +22,11 @@ const PAGE_MODULES = import.meta.glob<PageModule>([
 
 const TABLE: RouteEntry<PageModule>[] = buildRouteTable(PAGE_MODULES);
 
+// Every route of the table, bracketed segments as written ("/light/bills/[id]").
+export function pageRoutes(): string[] {
+  return TABLE.map((r) => r.path);
+}
+
 // Opens the web site at a path in the browser; the window stays.
 export function openOnWeb(path: string): void {
   void openUrl(siteOrigin() + path).catch(() => {});

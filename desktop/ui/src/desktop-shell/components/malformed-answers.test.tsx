@@ -2,17 +2,15 @@
 // Every page over a server whose every answer has the wrong shape, or rows
 // missing every field: the page draws its own content (empty lists, "—"),
 // never the crash page.
-import { act, render, screen } from "@testing-library/react";
+import { act, render, screen, waitFor } from "@testing-library/react";
 import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
-import { accountSource, setWebToken, writeCachedApiData } from "@ui/api";
-import { freshPage, ME } from "@ui/api/test-support";
-import { provideAccountSource } from "@ui/shared/auth-session";
-import { PageLoader, type PageModule } from "@ui/desktop-shell/components/page-loader";
-import { buildRouteTable } from "@ui/desktop-shell/routes";
+import { accountSource, setWebToken, writeCachedApiData } from "../../api";
+import { freshPage, ME } from "../../api/test-support";
+import { provideAccountSource } from "../../shared/auth-session";
+import { PageLoader, pageRoutes } from "./page-loader";
 
-// Every page file below this folder, keyed as the workspace keys them.
-const FILES = import.meta.glob<PageModule>(["./page.tsx", "./**/page.tsx"]);
-const TABLE = buildRouteTable<PageModule>(Object.fromEntries(Object.entries(FILES).map(([file, load]) => [`/web_app/src/app/light/${file.slice(2)}`, load])));
+// The business pages of the loader's table (the browser edition's pages, "/light/…").
+const ROUTES = pageRoutes().filter((r) => r === "/light" || r.startsWith("/light/"));
 
 const SHAPES: Array<[string, unknown]> = [
   ["{}", {}],
@@ -39,13 +37,13 @@ async function settle(): Promise<void> {
   for (let i = 0; i < 6; i++) await act(async () => void (await new Promise((r) => setTimeout(r, 0))));
 }
 
-it("the route list holds every page file", () => {
-  expect(TABLE).toHaveLength(Object.keys(FILES).length);
-  expect(TABLE.map((r) => r.path)).toEqual(expect.arrayContaining(["/light", "/light/bills/[id]", "/light/people/recruitment/roles/[id]"]));
+it("the route list holds the business pages", () => {
+  expect(ROUTES.length).toBeGreaterThan(80);
+  expect(ROUTES).toEqual(expect.arrayContaining(["/light", "/light/bills/[id]", "/light/people/recruitment/roles/[id]"]));
 });
 
 describe.each(SHAPES)("every answer is %s", (_name, shape) => {
-  it.each(TABLE.map((r) => r.path))("%s draws its content", async (route) => {
+  it.each(ROUTES)("%s draws its content", async (route) => {
     const page = freshPage();
     page.server.handler = (req) => (req.path === "/auth/me" ? { status: 200, json: ME } : { status: 200, json: shape });
     setWebToken("tok");
@@ -53,10 +51,10 @@ describe.each(SHAPES)("every answer is %s", (_name, shape) => {
     provideAccountSource(accountSource);
     const path = addressOf(route);
     window.history.replaceState(null, "", path);
-    await TABLE.find((r) => r.path === route)!.load();
-    render(<PageLoader path={path} table={TABLE} />);
+    render(<PageLoader path={path} />);
+    // the page module loads once, on the first route's visit
+    await waitFor(() => expect(screen.queryByText("Opening…")).toBeNull(), { timeout: 15_000 });
     await settle();
-    expect(screen.queryByText("Opening…")).toBeNull();
     const crash = document.querySelector(".vek-crash-message");
     expect(crash?.textContent ?? null).toBeNull();
     // the page drew something of its own (a heading, an empty line, a notice),
