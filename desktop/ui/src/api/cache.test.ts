@@ -17,6 +17,7 @@ import {
   wantedPaths,
   jsonLongerThan,
   readNotFound,
+  removeCachedApiData,
   writeNotFound,
 } from "./cache";
 import { freshPage, signIn, type Page } from "./test-support";
@@ -173,6 +174,18 @@ describe("changes", () => {
     expect(readCachedApiData("t", "/x")).toBeNull();
     expect(readCachedApiData("other", "/x")).toBe(3);
     expect([...page.store.records.keys()].filter((k) => k.includes(":o:u1:b1:/x"))).toEqual([]);
+  });
+
+  it("a removed answer stays gone before the removal reaches local storage", async () => {
+    signIn("t");
+    writeCachedApiData("t", "/x", { n: 1 });
+    await flushOfflineCache();
+    resetOfflineCacheMemory();
+    writeCachedApiData("t", "/x", { n: 2 });
+    removeCachedApiData("t", "/x");
+    expect(readCachedApiData("t", "/x")).toBeNull();
+    await flushOfflineCache();
+    expect(readCachedApiData("t", "/x")).toBeNull();
   });
 
   it("changes by prefix only what the change returns", () => {

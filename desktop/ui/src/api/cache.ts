@@ -347,6 +347,8 @@ function readEntry(token: string | null, path: string): CacheEntry | null {
   const owner = cacheOwnerKey(token);
   const hit = memory.get(keyOf(owner, path)) ?? memory.get(keyOf(tokenKey(token), path));
   if (hit) return hit;
+  // a copy removed but not yet removed from storage is gone already
+  if (pending.has(keyOf(owner, path))) return null;
   try {
     const raw = localStore()?.getItem(keyOf(owner, path));
     if (!raw) return null;

@@ -1,7 +1,8 @@
 // One server resource for a page: the kept copy first, then the answer, kept
 // fresh on reload, workspace changes, an interval and cache writes.
 import { useCallback, useEffect, useState } from "react";
-import { ApiRequestError, apiRequest, readCachedApiData, subscribeToCachedApiData, subscribeToWorkspaceChanges } from "@ui/api";
+import { ApiRequestError, apiRequest, readCachedApiData, removeCachedApiData, subscribeToCachedApiData, subscribeToWorkspaceChanges } from "@ui/api";
+import { useNoteAnswer } from "@ui/shared/page-answers";
 import { errorText } from "@web/lib/page-kit/write";
 import { useLatest } from "@ui/shared/use-latest";
 
@@ -28,6 +29,9 @@ export interface PageDataOptions {
   // what else the answer depends on (the business), so a switch never shows
   // the other business's copy
   scope?: string | null;
+  // whether an answer has the shape the page reads; one that has not counts
+  // as a failed load and is not kept as the offline copy
+  accept?: (answer: unknown) => boolean;
 }
 
 interface Status {
@@ -38,8 +42,11 @@ interface Status {
   auth: boolean;
 }
 
+const acceptAny = () => true;
+
 export function usePageData<T>(path: string | null, token: string | null, options: PageDataOptions = {}): PageData<T> {
-  const { refreshIntervalMs = 0, scope = null } = options;
+  const { refreshIntervalMs = 0, scope = null, accept = acceptAny } = options;
+  const readable = useLatest(accept);
   const key = path && token ? `${token}:${scope ?? ""}:${path}` : null;
   const [counter, setCounter] = useState(0);
   const [held, setHeld] = useState<Held<T> | null>(null);
@@ -63,6 +70,12 @@ export function usePageData<T>(path: string | null, token: string | null, option
     apiRequest<T>(path, { token }).then(
       (answer) => {
         if (!current()) return;
+        if (!readable.current(answer)) {
+          removeCachedApiData(token, path);
+          setHeld((h) => (h && h.key === key ? h : null));
+          setStatus((s) => ({ key, loading: false, answered: s.key === key && s.answered, error: LOAD_FALLBACK, auth: false }));
+          return;
+        }
         setHeld({ key, data: answer });
         setStatus({ key, loading: false, answered: true, error: null, auth: false });
       },
@@ -77,7 +90,7 @@ export function usePageData<T>(path: string | null, token: string | null, option
     return () => {
       live = false;
     };
-  }, [path, token, key, counter, latest]);
+  }, [path, token, key, counter, latest, readable]);
 
   useEffect(() => subscribeToWorkspaceChanges(reload), [reload]);
 
@@ -94,20 +107,21 @@ export function usePageData<T>(path: string | null, token: string | null, option
     if (!path || !token || !key) return;
     return subscribeToCachedApiData(path, () => {
       const copy = readCachedApiData(token, path);
-      if (copy === null || copy === undefined) return;
+      if (copy === null || copy === undefined || !readable.current(copy)) return;
       setHeld({ key, data: copy as T });
       setStatus((s) => (s.key === key ? { ...s, error: null, auth: false } : s));
     });
-  }, [path, token, key]);
+  }, [path, token, key, readable]);
 
   let data: T | null = null;
   if (key) {
     if (held && held.key === key) data = held.data;
     else {
       const copy = readCachedApiData(token, path as string);
-      data = copy === null || copy === undefined ? null : (copy as T);
+      data = copy === null || copy === undefined || !accept(copy) ? null : (copy as T);
     }
   }
+  useNoteAnswer(token, path, data !== null);
   // A key not yet asked for (first render, or just changed) is loading.
   const mine = key !== null && status.key === key;
   return {

@@ -69,9 +69,9 @@ export function listOf<T>(answer: unknown): T[] {
 
 // The page data hook for the signed-in business; nothing is asked before the
 // account is known (so no request goes out under the other business).
-export function useBusinessData<T>(account: PageAccount, path: string | null): PageData<T> {
+export function useBusinessData<T>(account: PageAccount, path: string | null, options: { accept?: (answer: unknown) => boolean } = {}): PageData<T> {
   const scope = businessId(account);
-  return usePageData<T>(scope ? path : null, account.token, { scope });
+  return usePageData<T>(scope ? path : null, account.token, { scope, accept: options.accept });
 }
 
 export function useBusiness(account: PageAccount): PageData<BusinessRecord> {

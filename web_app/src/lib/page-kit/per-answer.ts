@@ -7,6 +7,8 @@
 export function perAnswer<A extends object, K, R>(work: (answer: A, arg: K) => R, argKey: (arg: K) => string): (answer: A, arg: K) => R {
   const done = new WeakMap<A, Map<string, R>>();
   return (answer, arg) => {
+    // an answer of another shape (a text, a number) is worked on but not remembered
+    if (typeof answer !== "object" || answer === null) return work(answer, arg);
     let byArg = done.get(answer);
     if (!byArg) {
       byArg = new Map();

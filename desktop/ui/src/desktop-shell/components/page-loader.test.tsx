@@ -2,11 +2,14 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { installFakeIpc, removeFakeIpc } from "../../platform/fake-ipc";
+import { readCachedApiData, writeCachedApiData } from "../../api";
+import { freshPage } from "../../api/test-support";
+import { useNoteAnswer } from "../../shared/page-answers";
 import { useRouteParams } from "../../shared/router-hooks";
 import { installWebSession } from "../../start/install-web-session";
 import { buildRouteTable } from "../routes";
 import "./test-support";
-import { PageLoader, type PageModule } from "./page-loader";
+import { CrashBoundary, PageLoader, type PageModule } from "./page-loader";
 
 afterEach(() => {
   removeFakeIpc();
@@ -104,6 +107,32 @@ describe("page loader", () => {
     fireEvent.click(screen.getByRole("button", { name: "Try again" }));
     expect(await screen.findByText("stock")).toBeTruthy();
     expect(loads.stock).toBe(3);
+    logged.mockRestore();
+  });
+
+  it("a page that crashes drops the kept copies of the answers it was handed; Try again asks afresh", async () => {
+    const logged = vi.spyOn(console, "error").mockImplementation(() => {});
+    freshPage();
+    writeCachedApiData("tok", "/things", { thing: "no list" });
+    writeCachedApiData("tok", "/other", { kept: true });
+    let crash = true;
+    function Reader() {
+      const copy = readCachedApiData("tok", "/things");
+      useNoteAnswer("tok", "/things", copy !== null);
+      if (crash && copy !== null) throw new Error("Cannot read the list");
+      return <p>{copy === null ? "nothing kept" : "drawn"}</p>;
+    }
+    render(
+      <CrashBoundary path="/light/things">
+        <Reader />
+      </CrashBoundary>,
+    );
+    expect(screen.getByRole("heading", { name: "This page hit a problem" })).toBeTruthy();
+    expect(readCachedApiData("tok", "/things")).toBeNull();
+    expect(readCachedApiData("tok", "/other")).toEqual({ kept: true });
+    crash = false;
+    fireEvent.click(screen.getByRole("button", { name: "Try again" }));
+    expect(screen.getByText("nothing kept")).toBeTruthy();
     logged.mockRestore();
   });
 });

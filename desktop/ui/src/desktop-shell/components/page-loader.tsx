@@ -1,6 +1,7 @@
 // The business pages: the route table built from the page modules, loading a
 // page once, the page for paths not on the desktop, and the crash page.
 import { Component, useEffect, useState, type ComponentType, type ErrorInfo, type ReactNode } from "react";
+import { PageAnswersContext, pageAnswers } from "../../shared/page-answers";
 import { RouteParamsProvider } from "../../shared/router-hooks";
 import { openUrl } from "../../platform/shell";
 import { siteOrigin } from "../../start/web-session";
@@ -20,6 +21,11 @@ const PAGE_MODULES = import.meta.glob<PageModule>([
 ]);
 
 const TABLE: RouteEntry<PageModule>[] = buildRouteTable(PAGE_MODULES);
+
+// Every route of the table, bracketed segments as written ("/light/bills/[id]").
+export function pageRoutes(): string[] {
+  return TABLE.map((r) => r.path);
+}
 
 // Opens the web site at a path in the browser; the window stays.
 export function openOnWeb(path: string): void {
@@ -45,8 +51,11 @@ interface CrashProps {
 }
 
 // Keeps a page's rendering fault inside the main area; the frame carries on.
+// The answers the page was drawing are not kept: the same copy would crash
+// "Try again" and every visit offline.
 export class CrashBoundary extends Component<CrashProps, { error: Error | null }> {
   override state: { error: Error | null } = { error: null };
+  private readonly answers = pageAnswers();
 
   static getDerivedStateFromError(error: unknown) {
     return { error: error instanceof Error ? error : new Error(String(error)) };
@@ -54,11 +63,12 @@ export class CrashBoundary extends Component<CrashProps, { error: Error | null }
 
   override componentDidCatch(error: Error, _info: ErrorInfo) {
     console.error(SHELL_TEXTS.crashLog, this.props.path, error);
+    this.answers.forget();
   }
 
   override render() {
     const { error } = this.state;
-    if (!error) return this.props.children;
+    if (!error) return <PageAnswersContext.Provider value={this.answers}>{this.props.children}</PageAnswersContext.Provider>;
     return (
       <section className="vek-crash">
         <h1>{SHELL_TEXTS.crashed}</h1>

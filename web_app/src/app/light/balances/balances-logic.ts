@@ -7,6 +7,7 @@ import { rangeLabel, type DateRange } from "@web/lib/date-range";
 import { amountText, plainAmount, readTime, wordsForCode } from "@web/lib/page-helpers";
 import type { BusinessRecord } from "@web/lib/page-kit/data";
 import { dateFormat } from "@ui/shared/intl-format";
+import { record, rows, shownAmount, whole } from "@web/lib/page-kit/answer";
 
 export interface BalanceLocation {
   id: string;
@@ -45,7 +46,8 @@ export function plural(n: number, one: string, many: string): string {
 
 // Every location the answer gives, what customers owe among them.
 export function accountsOf(answer: BalancesAnswer | null): BalanceLocation[] {
-  return [...(answer?.locations ?? [])];
+  // every account the answer gives, receivables too
+  return rows(record(answer).locations) as BalanceLocation[];
 }
 
 export function subtitle(accounts: readonly BalanceLocation[] | null): string {
@@ -54,8 +56,9 @@ export function subtitle(accounts: readonly BalanceLocation[] | null): string {
 }
 
 // "{CUR} {amount}" with the currency's decimals: "UGX 45,000", "USD -12.50".
+// An amount the answer lacks shows as "—".
 export function moneyText(minor: number, currency: string): string {
-  return `${currency} ${amountText(minor, currency)}`;
+  return shownAmount(minor, (m) => `${currency} ${amountText(m, currency)}`);
 }
 
 export function kindText(type: string | null | undefined): string {
@@ -71,7 +74,8 @@ export interface CurrencyTotal {
 // One total per currency, sorted by the code.
 export function currencyTotals(accounts: readonly BalanceLocation[]): CurrencyTotal[] {
   const by = new Map<string, number>();
-  for (const a of accounts) by.set(a.currency, (by.get(a.currency) ?? 0) + a.balance_minor);
+  // an account without its balance is left out of the totals
+  for (const a of accounts) if (whole(a.balance_minor) !== null) by.set(a.currency, (by.get(a.currency) ?? 0) + a.balance_minor);
   return [...by.entries()]
     .sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0))
     .map(([currency, total_minor]) => ({ currency, label: `In ${currency}`, total_minor }));

@@ -82,6 +82,17 @@ it("opens an account's entries fifty at a time, with links to each and out to th
   expect(screen.queryByRole("complementary")).toBeNull();
 });
 
+it.each([
+  ["an account without its balance shows a dash and stays out of the total", { locations: [{ ...locations[0], balance_minor: undefined }, locations[1], null] }, "In UGXUGX -5,000"],
+  ["an empty answer draws no accounts", {}, null],
+] as Array<[string, unknown, string | null]>)("%s", async (_name, answer, total) => {
+  await renderPage(() => import("./page"), { path: "/light/balances", serve: serve({ balances: () => answer }) });
+  const totals = [...document.querySelectorAll(".vek-bal-total")].map((e) => e.textContent);
+  expect(totals).toEqual(total ? [total] : []);
+  if (total) expect(screen.getAllByRole("row")[1]!.querySelectorAll("td")[4]!.textContent).toBe("—");
+  else expect(screen.getByText("No accounts yet.")).toBeTruthy();
+});
+
 it("says when there are no accounts, or nothing moved in an account", async () => {
   const t = await renderPage(() => import("./page"), {
     path: "/light/balances",

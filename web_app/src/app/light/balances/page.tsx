@@ -38,6 +38,7 @@ import {
 } from "./balances-logic";
 import "./balances.css";
 import { NoticeLine } from "@web/lib/page-kit/notice-line";
+import { isRecordAnswer } from "@web/lib/page-kit/answer";
 
 // This page reads no keys of its own from its address.
 export const ENTRY_KEYS = [] as const;
@@ -49,7 +50,7 @@ export default function BalancesPage() {
   const [error, setError] = useState<string | null>(null);
   const [notice, showNotice, faded] = useNotice();
   const [moving, setMoving] = useState(false);
-  const balances = useBusinessData<BalancesAnswer>(auth, BALANCES_PATH);
+  const balances = useBusinessData<BalancesAnswer>(auth, BALANCES_PATH, { accept: isRecordAnswer });
   const movement = useBusinessData<Movement[]>(auth, movementPath(range));
 
   if (!auth.token) return null;

@@ -10,6 +10,7 @@ import { perAnswer } from "@web/lib/page-kit/per-answer";
 import { isOpen, isPending, isVoid, type Bill, type BillRepeat, type BillsWorkspace } from "./bill-form/bill-types";
 import { CADENCES, PAGE, TABS, type SortKey, type TabKey } from "./bills-texts";
 import { dateFormat } from "@ui/shared/intl-format";
+import { rows } from "@web/lib/page-kit/answer";
 
 const DAY = 86_400_000;
 
@@ -75,8 +76,8 @@ export function inTab(bill: Bill, tab: TabKey, now: Date): boolean {
 export function tabCounts(workspace: BillsWorkspace, now: Date): Partial<Record<TabKey, number>> {
   const today = localMidnight(now);
   const dayEight = new Date(now.getFullYear(), now.getMonth(), now.getDate() + 8).getTime();
-  const n: Record<TabKey, number> = { due: 0, overdue: 0, week: 0, approval: 0, paid: 0, cancelled: 0, all: 0, repeating: workspace.repeats.length };
-  for (const b of workspace.bills) {
+  const n: Record<TabKey, number> = { due: 0, overdue: 0, week: 0, approval: 0, paid: 0, cancelled: 0, all: 0, repeating: rows(workspace.repeats).length };
+  for (const b of rows(workspace.bills)) {
     n.all++;
     if (isVoid(b)) {
       n.cancelled++;
@@ -195,7 +196,7 @@ export function tileFigures(workspace: BillsWorkspace | null, currency: string):
     workspace?.overdue_minor ?? 0,
     workspace?.due_this_week_minor ?? 0,
     workspace?.pending_approval_minor ?? 0,
-    repeatingMonthly(workspace?.repeats ?? [], currency),
+    repeatingMonthly(rows(workspace?.repeats), currency),
   ];
 }
 

@@ -134,6 +134,15 @@ describe("the list", () => {
     expect(screen.getByRole("tab", { name: /To pay/ }).getAttribute("aria-selected")).toBe("true");
   });
 
+  it.each([
+    ["an empty answer", {}],
+    ["no repeats, and a bill missing its figures", { currency: "UGX", bills: [{ id: "z", supplier_name: "Half Row" }, null] }],
+  ] as Array<[string, unknown]>)("draws the list from %s", async (_name, answer) => {
+    await open("/light/bills", answer as BillsWorkspace);
+    expect(screen.getByText("Owed now")).toBeTruthy();
+    expect(screen.queryByText("This page hit a problem")).toBeNull();
+  });
+
   it("a failed load shows the load error for your bills", async () => {
     ws = SEED();
     refuse = {};

@@ -37,6 +37,7 @@ import { usePageWrites } from "./page-writes";
 import { RepeatList, type RepeatActions } from "./repeats";
 import { MoreRows, useGrowingCount } from "./use-growing-count";
 import "./bills.css";
+import { isRecordAnswer, rows } from "@web/lib/page-kit/answer";
 
 // `supplier` searches a supplier's name (with `f=all` on tab "All"); `new` opens the bill form, preset to its value.
 export const ENTRY_KEYS = ["supplier", "f", "new"] as const;
@@ -52,10 +53,10 @@ const EMPTY: Bill[] = [];
 export default function BillsPage() {
   const auth = useAuthSession({ requireBusiness: true });
   const token = auth.token;
-  const ws = useBusinessData<BillsWorkspace>(auth, WORKSPACE_PATH);
+  const ws = useBusinessData<BillsWorkspace>(auth, WORKSPACE_PATH, { accept: isRecordAnswer });
   const workspace = ws.data;
-  const bills = workspace?.bills ?? EMPTY;
-  const repeats = useMemo(() => workspace?.repeats ?? [], [workspace]);
+  const bills = workspace ? rows(workspace.bills) : EMPTY;
+  const repeats = useMemo(() => rows(workspace?.repeats), [workspace]);
   const business = (auth.session?.active_business ?? null) as { base_currency?: string } | null;
   const currency = pageCurrency(workspace, business);
   const waiting = useWaitingIds(token, billIdOfPath);
@@ -299,7 +300,7 @@ export default function BillsPage() {
           account={auth}
           currency={currency}
           mode={dialog.mode}
-          suppliers={(workspace?.suppliers ?? []).map((s) => s.supplier_name)}
+          suppliers={rows(workspace?.suppliers).map((s) => s.supplier_name)}
           onClose={close}
           onSaved={(saved: BillSaved) => {
             close();

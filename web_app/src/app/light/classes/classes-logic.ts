@@ -1,5 +1,6 @@
 // The classes page's rules: the texts it shows and the bodies it sends.
 import { formatMoneyMinor } from "@web/lib/page-helpers";
+import { text } from "@web/lib/page-kit/answer";
 
 export interface ClassUsage {
   id: string;
@@ -75,6 +76,6 @@ export const canSave = (name: string) => name.trim() !== "";
 
 // The suggestions not yet among the classes (case ignored).
 export function openSuggestions(names: readonly unknown[], classes: readonly ClassUsage[]): string[] {
-  const taken = new Set(classes.map((c) => c.name.trim().toLowerCase()));
+  const taken = new Set(classes.map((c) => text(c.name).trim().toLowerCase()));
   return names.filter((n): n is string => typeof n === "string" && n.trim() !== "" && !taken.has(n.trim().toLowerCase()));
 }

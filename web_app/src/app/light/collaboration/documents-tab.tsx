@@ -16,6 +16,7 @@ import { DocumentRow } from "./doc-row";
 import { RequestCard } from "./doc-request-card";
 import { addDocumentPath, DOCS, documentsListPath, folderNames, privateLine, splitRequests, uploadFailure } from "./docs-tab-logic";
 import type { PageLines } from "./lines";
+import { isRecordAnswer, record, rows } from "@web/lib/page-kit/answer";
 
 function businessName(account: PageAccount): string | null {
   const b = account.session?.active_business as { name?: unknown } | null | undefined;
@@ -27,16 +28,16 @@ export function DocumentsTab({ account, lines }: { account: PageAccount; lines: 
   const bid = businessId(account);
   const [folder, setFolder] = useState<string | null>(null);
   const requests = usePageData<DocumentRequest[]>(REQUESTS_PATH, token);
-  const docs = usePageData<{ documents: DocumentFile[] }>(bid ? documentsListPath(bid, folder) : null, token);
+  const docs = usePageData<{ documents: DocumentFile[] }>(bid ? documentsListPath(bid, folder) : null, token, { accept: isRecordAnswer });
   const [preview, setPreview] = useState<PreviewTarget | null>(null);
   const [newFolder, setNewFolder] = useState("");
   const [adding, setAdding] = useState(false);
   const [folders, setFolders] = useState<string[]>([]);
   const picker = useRef<HTMLInputElement>(null);
 
-  const list = docs.data?.documents ?? [];
+  const list = rows(record(docs.data).documents);
   // The folder choice lists the folders of the whole cabinet, so it is read from the unfiltered list.
-  const seen = folder === null && docs.data ? folderNames(docs.data.documents) : null;
+  const seen = folder === null && docs.data ? folderNames(list) : null;
   if (seen && seen.join("\n") !== folders.join("\n")) setFolders(seen);
 
   const split = splitRequests(Array.isArray(requests.data) ? requests.data : []);

@@ -3,10 +3,12 @@
 // the entry dialog's amount reading and bodies, and the CSV.
 import { currencyDecimals, formatMoneyMinor, readAmountMinor, readTime } from "@web/lib/page-helpers";
 import type { CreditAccount, CreditEntry, EntryType } from "./credit-types";
+import { shownAmount, text } from "@web/lib/page-kit/answer";
 
 const DAY_MS = 86_400_000;
 
-export const money = (minor: number, currency: string) => formatMoneyMinor(minor, currency);
+// An amount the answer lacks shows as "—".
+export const money = (minor: number, currency: string) => shownAmount(minor, (m) => formatMoneyMinor(m, currency));
 
 // ---- the summary ----------------------------------------------------------------------------
 
@@ -146,7 +148,7 @@ export function listed(accounts: readonly CreditAccount[], v: ListView): CreditA
 
 // Letters and digits only, so "Wanjiru (office order)" reads "WO", not "W(".
 export function initials(name: string): string {
-  const words = name
+  const words = text(name)
     .trim()
     .split(/\s+/)
     .map((w) => w.replace(/[^\p{L}\p{N}]/gu, ""))

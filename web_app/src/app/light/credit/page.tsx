@@ -24,6 +24,7 @@ import { PaymentBanner } from "./payment-banner";
 import { Ageing, SummaryCards } from "./summary";
 import "./credit.css";
 import { NoticeLine } from "@web/lib/page-kit/notice-line";
+import { text } from "@web/lib/page-kit/answer";
 
 // `open` (a customer's id) is common to every page; the credit book has no keys of its own.
 export const ENTRY_KEYS = [] as const;
@@ -145,7 +146,7 @@ export default function CreditBookPage() {
               <AccountRow
                 a={a}
                 open={expanded === a.customer_id}
-                waiting={waiting.has(a.customer_id) || a.customer_id.startsWith("local-")}
+                waiting={waiting.has(a.customer_id) || text(a.customer_id).startsWith("local-")}
                 business={business}
                 onToggle={() => setExpanded((x) => (x === a.customer_id ? null : a.customer_id))}
                 onEntry={(type) => setDialog({ type, customerId: a.customer_id, edit: null })}

@@ -65,6 +65,12 @@ describe("export bodies", () => {
 });
 
 describe("history and figures", () => {
+  it("a completed job whose time does not read is not counted as today's, and nothing throws", () => {
+    const now = new Date("2026-03-10T23:30:00Z");
+    const jobs = [job({ created_at: "not a time" }), job({ created_at: undefined as unknown as string }), job({ created_at: "2026-03-10T01:00:00Z" })];
+    expect(figures(jobs, now).find((f) => f.label === "Today")?.value).toBe("1");
+  });
+
   it("counts files, completed ones, today's by the UTC date and their rows with en-US grouping", () => {
     const now = new Date("2026-03-10T23:30:00Z");
     const jobs = [

@@ -1,5 +1,6 @@
 // The fleet page's texts and the lines it writes from the server's report.
 import { formatMoneyMinor } from "@web/lib/page-helpers";
+import { shownCount, wholeOr0 } from "@web/lib/page-kit/answer";
 
 export interface FleetTill {
   money_location_id: string;
@@ -67,16 +68,16 @@ export function fleetCurrency(report: Pick<FleetReport, "currency"> | null, base
 }
 
 export function tillLine(t: Pick<FleetTill, "sales_count" | "returns_count">): string {
-  return `${t.sales_count} sales${t.returns_count > 0 ? ` · ${t.returns_count} returned` : ""}`;
+  return `${shownCount(t.sales_count)} sales${wholeOr0(t.returns_count) > 0 ? ` · ${t.returns_count} returned` : ""}`;
 }
 
 export function cashierLine(c: Pick<FleetCashier, "sales_count" | "returns_count" | "voids_count">): string {
-  const returns = c.returns_count > 0 ? ` · ${c.returns_count} returns` : "";
-  const voids = c.voids_count > 0 ? ` · ${c.voids_count} voids` : "";
-  return `${c.sales_count} sales${returns}${voids}`;
+  const returns = wholeOr0(c.returns_count) > 0 ? ` · ${c.returns_count} returns` : "";
+  const voids = wholeOr0(c.voids_count) > 0 ? ` · ${c.voids_count} voids` : "";
+  return `${shownCount(c.sales_count)} sales${returns}${voids}`;
 }
 
-export const shiftsLine = (n: number) => `${n} shifts`;
+export const shiftsLine = (n: number) => `${shownCount(n)} shifts`;
 
 // A surplus reads with its plus; a shortfall keeps the money text's own minus.
 export function varianceText(minor: number, currency: string): string {

@@ -93,4 +93,21 @@ describe("fleet page", () => {
     expect(screen.queryByRole("alert")).toBeNull();
     expect(screen.getByText("180 sales · 4 returned")).toBeTruthy();
   });
+
+  it.each([
+    ["an empty answer", {}],
+    ["rows missing their figures", { currency: "UGX", tills: [{ label: "Cash drawer" }, null], cashiers: [{ operator_name: "Sarah" }], cash_variance: [{ label: "Cash drawer" }] }],
+  ] as Array<[string, unknown]>)("draws the page from %s, with a dash for each missing figure", async (_name, json) => {
+    await open(server({ "30": { status: 200, json } }));
+    expect(screen.getAllByText("—").length).toBeGreaterThanOrEqual(4);
+    expect(headings()).toContain("Tills");
+  });
+
+  it("an answer that is not a record is a failed load and is not kept for offline", async () => {
+    const p = await open(server({ "30": { status: 200, json: [] } }));
+    expect(screen.getByRole("alert").textContent).toBe("Couldn’t load the fleet: Unable to load this data right now.");
+    const { readCachedApiData } = await import("@ui/api");
+    expect(readCachedApiData("tok", "/pos/fleet?days=30")).toBeNull();
+    expect(p.asked("/pos/fleet?days=30")).toHaveLength(1);
+  });
 });

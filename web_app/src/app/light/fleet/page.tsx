@@ -7,6 +7,7 @@ import { LoadError } from "@ui/shared/widgets";
 import { PageHeader } from "@web/lib/page-frame/frame";
 import { usePageData } from "@web/lib/page-frame/page-data";
 import { formatMoneyMinor } from "@web/lib/page-helpers";
+import { isRecordAnswer, record, rows, shownAmount, shownCount, text } from "@web/lib/page-kit/answer";
 import { businessId } from "@web/lib/page-kit/data";
 import {
   cashierLine,
@@ -33,13 +34,14 @@ export default function FleetPage() {
   const token = auth.token;
   const scope = businessId(auth);
   const [days, setDays] = useState<FleetPeriod>(FIRST_PERIOD);
-  const report = usePageData<FleetReport>(token && scope ? fleetPath(days) : null, token, { scope });
+  const report = usePageData<FleetReport>(token && scope ? fleetPath(days) : null, token, { scope, accept: isRecordAnswer });
   if (!token) return null;
 
   const base = (auth.session?.active_business as { base_currency?: string | null } | null | undefined)?.base_currency;
-  const r = report.data;
-  const currency = fleetCurrency(r, base);
-  const money = (minor: number) => formatMoneyMinor(minor, currency);
+  const r = report.data === null ? null : record(report.data);
+  const totals = record(r?.totals);
+  const currency = fleetCurrency({ currency: text(r?.currency) }, base);
+  const money = (minor: unknown) => shownAmount(minor, (m) => formatMoneyMinor(m, currency));
 
   return (
     <PageHeader title={TEXTS.title} subtitle={TEXTS.subtitle}>
@@ -60,16 +62,16 @@ export default function FleetPage() {
       {r ? (
         <>
           <dl className="vek-fleet-figures">
-            <Figure label={TEXTS.revenue} value={money(r.totals.revenue_minor)} />
-            <Figure label={TEXTS.sales} value={String(r.totals.sales_count)} />
-            <Figure label={TEXTS.tills} value={String(r.totals.tills)} />
-            <Figure label={TEXTS.cashiers} value={String(r.totals.cashiers)} />
+            <Figure label={TEXTS.revenue} value={money(totals.revenue_minor)} />
+            <Figure label={TEXTS.sales} value={shownCount(totals.sales_count)} />
+            <Figure label={TEXTS.tills} value={shownCount(totals.tills)} />
+            <Figure label={TEXTS.cashiers} value={shownCount(totals.cashiers)} />
           </dl>
-          {r.anomalies.length > 0 ? (
+          {rows(r.anomalies).length > 0 ? (
             <section className="vek-fleet-card vek-fleet-look" aria-label={TEXTS.worthALook}>
               <h2>{TEXTS.worthALook}</h2>
               <ul>
-                {r.anomalies.map((a, i) => (
+                {rows(r.anomalies).map((a, i) => (
                   <li key={`${a.user_id}-${a.kind}-${i}`}>{a.message}</li>
                 ))}
               </ul>
@@ -78,11 +80,11 @@ export default function FleetPage() {
           ) : null}
           <section className="vek-fleet-card" aria-label={TEXTS.tills}>
             <h2>{TEXTS.tills}</h2>
-            {r.tills.length === 0 ? (
+            {rows(r.tills).length === 0 ? (
               <p className="vek-muted">{TEXTS.noTills}</p>
             ) : (
               <ul className="vek-fleet-rows">
-                {r.tills.map((t) => (
+                {rows(r.tills).map((t) => (
                   <Row key={t.money_location_id} name={t.label} line={tillLine(t)} amount={money(t.revenue_minor)} />
                 ))}
               </ul>
@@ -90,22 +92,22 @@ export default function FleetPage() {
           </section>
           <section className="vek-fleet-card" aria-label={TEXTS.cashiers}>
             <h2>{TEXTS.cashiers}</h2>
-            {r.cashiers.length === 0 ? (
+            {rows(r.cashiers).length === 0 ? (
               <p className="vek-muted">{TEXTS.noCashiers}</p>
             ) : (
               <ul className="vek-fleet-rows">
-                {r.cashiers.map((c) => (
+                {rows(r.cashiers).map((c) => (
                   <Row key={c.user_id} name={c.operator_name} line={cashierLine(c)} amount={money(c.revenue_minor)} />
                 ))}
               </ul>
             )}
           </section>
-          {r.cash_variance.length > 0 ? (
+          {rows(r.cash_variance).length > 0 ? (
             <section className="vek-fleet-card" aria-label={TEXTS.variance}>
               <h2>{TEXTS.variance}</h2>
               <ul className="vek-fleet-rows">
-                {r.cash_variance.map((v) => (
-                  <Row key={v.money_location_id} name={v.label} line={shiftsLine(v.shifts)} amount={varianceText(v.variance_minor, currency)} />
+                {rows(r.cash_variance).map((v) => (
+                  <Row key={v.money_location_id} name={v.label} line={shiftsLine(v.shifts)} amount={shownAmount(v.variance_minor, (m) => varianceText(m, currency))} />
                 ))}
               </ul>
             </section>

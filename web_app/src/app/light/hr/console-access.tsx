@@ -20,6 +20,7 @@ import {
 } from "./console-logic";
 import { SortTable } from "./console-table";
 import { leaveTypeWord, type HrEmployee } from "./hr-logic";
+import { list } from "@web/lib/page-kit/answer";
 
 export function AccessSection({ people, everybody, profiles, busy, save, act }: {
   people: readonly HrEmployee[];
@@ -150,7 +151,7 @@ export function AccessSection({ people, everybody, profiles, busy, save, act }: 
           { key: "person", label: "Person", value: (p) => p.employee_name },
           { key: "signin", label: "Sign-in", value: (p) => p.user_email ?? p.invite_email ?? p.user_phone ?? p.invite_phone ?? "—" },
           { key: "workspace", label: "Workspace", value: (p) => (p.dashboard_type === "hybrid" ? "Hybrid" : "Employee") },
-          { key: "modules", label: "Modules", value: (p) => p.grants.length },
+          { key: "modules", label: "Modules", value: (p) => list(p.grants).length },
           { key: "seen", label: "Last seen", value: (p) => lastSeenText(p, new Date(), (iso, now) => timeAgo(iso, now)) },
           { key: "status", label: "Status", value: (p) => leaveTypeWord(p.status) },
         ]}

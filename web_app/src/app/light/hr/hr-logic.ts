@@ -3,6 +3,7 @@
 // the time-off month and the record-time-off rules.
 import { addDays, utcDay } from "@web/lib/page-helpers";
 import { dateFormat } from "@ui/shared/intl-format";
+import { text } from "@web/lib/page-kit/answer";
 
 export const WORKSPACE_PATH = "/hr/workspace";
 
@@ -188,7 +189,7 @@ const day = (iso: string | null | undefined) => (iso ?? "").slice(0, 10);
 
 export const firstName = (name: string | null | undefined) => (name ?? "").trim().split(/\s+/)[0] ?? "";
 export const leaveTypeWord = (type: string) => {
-  const t = type.replace(/_/g, " ");
+  const t = text(type).replace(/_/g, " ");
   return t.charAt(0).toUpperCase() + t.slice(1);
 };
 

@@ -5,6 +5,7 @@ import { currencyDecimals, formatMoneyMinor, plainAmount, readAmountMinor, readT
 import type { Arrangement, ArrangementStatus, Direction, InstallmentPayment } from "./installment-types";
 import { CARDS, CHECKS, STATUS_WORDS } from "./installments-texts";
 import { collator, dateFormat } from "@ui/shared/intl-format";
+import { shownAmount } from "@web/lib/page-kit/answer";
 
 const DAY_MS = 86_400_000;
 
@@ -149,7 +150,7 @@ export interface RowTexts {
 }
 
 export function rowTexts(a: Arrangement): RowTexts {
-  const money = (m: number) => formatMoneyMinor(m, a.currency);
+  const money = (m: number) => shownAmount(m, (minor) => formatMoneyMinor(minor, a.currency));
   const p = paidPercent(a.paid_minor, a.expected_total_minor);
   return {
     side: a.direction === "income" ? "Owes you" : "You owe",

@@ -45,6 +45,7 @@ import { ArrangementRow } from "./row";
 import { statementDocument } from "./statement";
 import { SummaryCards } from "./summary-cards";
 import "./installments.css";
+import { text } from "@web/lib/page-kit/answer";
 
 // `direction` picks the side a new arrangement starts on; `new=1` opens the form.
 export const ENTRY_KEYS = ["direction", "new"] as const;
@@ -207,7 +208,7 @@ export default function InstallmentsPage() {
             <ArrangementRow
               key={a.id}
               arrangement={a}
-              waiting={waiting.has(a.id) || a.id.startsWith("local-")}
+              waiting={waiting.has(a.id) || text(a.id).startsWith("local-")}
               preparing={preparing === a.id}
               onOpen={() => setOpened({ id: a.id, editing: false })}
               onEdit={() => setOpened({ id: a.id, editing: true })}

@@ -1,6 +1,7 @@
 // Moving from QuickBooks: the server's preview and result, a row's class and
 // code, and the file read as Base64.
 import { amountText, formatMoneyMinor } from "@web/lib/page-helpers";
+import { list, record, rows } from "@web/lib/page-kit/answer";
 
 export type AccountClass = "asset" | "liability" | "equity" | "income" | "expense";
 export const CLASSES: readonly AccountClass[] = ["asset", "liability", "equity", "income", "expense"];
@@ -24,6 +25,19 @@ export interface Preview {
   account_count: number;
   unplaced_accounts: unknown[];
   mapping: MappingRow[];
+}
+
+// The preview with its lists read safely: a missing list is empty, a row that
+// is not a record is left out, and only a preview that says so can proceed.
+export function readPreview(answer: Preview | null): Preview {
+  const p = record(answer);
+  return {
+    ...p,
+    can_proceed: p.can_proceed === true,
+    blockers: list(p.blockers).filter((b): b is string => typeof b === "string"),
+    unplaced_accounts: list(p.unplaced_accounts),
+    mapping: rows(p.mapping),
+  } as Preview;
 }
 
 export interface MigrationResult {

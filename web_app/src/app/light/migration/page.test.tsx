@@ -25,12 +25,13 @@ const blocked = (): Preview => ({
 });
 
 let failPreview: false | "first" | "recheck" = false;
+let firstPreview: unknown = null;
 
 function serve(req: SeenRequest) {
   const body = req.body as { mapping?: MappingRow[] } | null;
   if (req.path === "/migration/quickbooks/preview") {
     if (failPreview === "first" || (failPreview === "recheck" && body?.mapping)) return { status: 422, json: { detail: "No Debit and Credit columns." } };
-    if (!body?.mapping) return { status: 200, json: blocked() };
+    if (!body?.mapping) return { status: 200, json: firstPreview ?? blocked() };
     // the re-check's answer carries the server's own rows, which the page does not copy over its own
     return { status: 200, json: { ...blocked(), can_proceed: true, blockers: [], unplaced_accounts: [], resulting_total_debit_minor: 1_750_000, mapping: [] } };
   }
@@ -41,6 +42,7 @@ function serve(req: SeenRequest) {
 
 async function open(): Promise<PageUnderTest> {
   failPreview = false;
+  firstPreview = null;
   return renderPage(() => import("./page"), { path: "/light/migration", serve });
 }
 
@@ -88,6 +90,15 @@ describe("moving a trial balance across", () => {
     await t.settle();
     expect(t.asked("/migration/quickbooks/rollback")[0]?.body).toEqual({ journal_id: "mig-1" });
     expect(screen.getByText("Choose your Trial Balance export")).toBeTruthy();
+  });
+
+  it("a preview without its blockers, mapping or a total draws, not ready, with a dash for the total", async () => {
+    const t = await open();
+    firstPreview = { ...blocked(), can_proceed: undefined, blockers: undefined, mapping: undefined, unplaced_accounts: "x", resulting_total_debit_minor: undefined };
+    await choose(t);
+    expect(screen.getByText("Not ready to import.")).toBeTruthy();
+    expect(screen.getByText("Debits —")).toBeTruthy();
+    expect(screen.queryByText(/^• /)).toBeNull();
   });
 
   it("a preview that can proceed keeps Import disabled until a date; Start over sends nothing", async () => {

@@ -7,8 +7,9 @@ import { DOCS_SITE_URL } from "@ui/device-settings/updates-section";
 import { PageHeader } from "@web/lib/page-frame/frame";
 import { fileRefusal, MIB, type UploadLimit } from "@web/lib/page-kit/upload-file";
 import { errorText, isNoConnection, NEEDS_CONNECTION, pageWriteAnswer } from "@web/lib/page-kit/write";
-import { base64Of, canImport, migrationMoney, CLASSES, MIGRATION as M, withClass, type AccountClass, type MappingRow, type MigrationResult, type Preview } from "./migration-logic";
+import { base64Of, canImport, migrationMoney, readPreview, CLASSES, MIGRATION as M, withClass, type AccountClass, type MappingRow, type MigrationResult, type Preview } from "./migration-logic";
 import "./migration.css";
+import { shownAmount } from "@web/lib/page-kit/answer";
 
 // The page has no entry keys of its own.
 export const ENTRY_KEYS = [] as const;
@@ -32,7 +33,7 @@ export default function MigrationPage() {
   const [error, setError] = useState<string | null>(null);
 
   if (!auth.token) return null;
-  const money = (minor: number) => migrationMoney(minor, code);
+  const money = (minor: number) => shownAmount(minor, (m) => migrationMoney(m, code));
 
   const readFile = async (e: ChangeEvent<HTMLInputElement>) => {
     const file = e.target.files?.[0];
@@ -50,7 +51,7 @@ export default function MigrationPage() {
       const content = base64Of(new Uint8Array(await file.arrayBuffer()));
       setFileName(file.name);
       setB64(content);
-      const p = await send<Preview>("/migration/quickbooks/preview", { content_b64: content });
+      const p = readPreview(await send<Preview>("/migration/quickbooks/preview", { content_b64: content }));
       setPreview(p);
       setMapping(p.mapping ?? []);
     } catch (err) {
@@ -68,7 +69,7 @@ export default function MigrationPage() {
     setBusy(true);
     setError(null);
     try {
-      setPreview(await send<Preview>("/migration/quickbooks/preview", { content_b64: b64, mapping: next }));
+      setPreview(readPreview(await send<Preview>("/migration/quickbooks/preview", { content_b64: b64, mapping: next })));
     } catch (err) {
       setError(failText(err, M.failed.recheck));
     } finally {

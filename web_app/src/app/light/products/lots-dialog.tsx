@@ -28,6 +28,7 @@ import {
   type LotsAnswer,
   type Movement,
 } from "./stock-logic";
+import { MISSING, rows, shownAmount, text, whole } from "@web/lib/page-kit/answer";
 
 export const LOTS = {
   intro: "Lots and expiry — sales take the earliest-expiring lot that is still in date. Expired stock is never sold.",
@@ -89,7 +90,7 @@ export function LotsDialog({ account, product, onClose, onChanged }: Props) {
   const [open, setOpen] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
   const scale = product.unit_scale && product.unit_scale > 0 ? product.unit_scale : 1;
-  const qty = (n: number) => quantityText(n, scale, product.unit ?? "each", product.unit_label);
+  const qty = (n: number) => (whole(n) === null ? MISSING : quantityText(n, scale, product.unit ?? "each", product.unit_label));
 
 
   // Every action reloads the dialog and the list, and says how it went.
@@ -103,7 +104,8 @@ export function LotsDialog({ account, product, onClose, onChanged }: Props) {
     onChanged();
   };
 
-  const lots = data ? shownLots(data.lots) : null;
+  const lotRows = rows(data?.lots);
+  const lots = data ? shownLots(lotRows) : null;
   return (
     <ModalDialog title={product.name} onClose={onClose} wide>
       <p>{LOTS.intro}</p>
@@ -132,7 +134,7 @@ export function LotsDialog({ account, product, onClose, onChanged }: Props) {
           {data.untracked_qty > 0 ? <p className="vek-prod-warn">{LOTS.noLotNote(qty(data.untracked_qty))}</p> : null}
           <div className="vek-row">
             <button type="button" className="vek-kit-button" onClick={() => setForm("receive")}>{LOTS.receiveLot}</button>
-            {data.lots.length === 0 ? (
+            {lotRows.length === 0 ? (
               <button type="button" className="vek-kit-button" disabled={busy} onClick={() => void act(() => setLotTracking(product.id, false), LOTS.stopped)}>
                 {LOTS.stop}
               </button>
@@ -154,8 +156,8 @@ export function LotsDialog({ account, product, onClose, onChanged }: Props) {
                     <strong>{l.batch_no || LOTS.noNumber}</strong>
                     <span className={`vek-prod-tone-${label.tone}`}>{label.text}</span>
                     <span>{qty(l.qty)}</span>
-                    <span>{LOTS.received(localDateText(l.received_at.slice(0, 10)))}</span>
-                    {l.cost_price_minor !== null ? <span>{LOTS.costEach(formatMoneyMinor(l.cost_price_minor, product.currency))}</span> : null}
+                    <span>{LOTS.received(localDateText(text(l.received_at).slice(0, 10)))}</span>
+                    {whole(l.cost_price_minor) !== null ? <span>{LOTS.costEach(shownAmount(l.cost_price_minor, (m) => formatMoneyMinor(m, product.currency)))}</span> : null}
                     <button type="button" className="vek-kit-button" onClick={() => setOpen(open === l.id ? null : l.id)}>{open === l.id ? LOTS.hide : LOTS.history}</button>
                     <button type="button" className="vek-kit-button" onClick={() => setForm({ writeOff: l })}>{LOTS.writeOff}</button>
                   </div>

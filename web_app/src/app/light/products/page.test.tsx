@@ -325,4 +325,15 @@ describe("lots", () => {
     expect(t.page.server.seen.find((r) => r.path === "/batches/lot-2/write-off")?.body).toEqual({ qty: 500, reason: "wastage" });
     expect(d.getByText("Written off. Your stock and the books have it.")).toBeTruthy();
   });
+
+  it("a lot answer without its lots or a lot without its figures draws the dialog, a dash for what is missing", async () => {
+    lots = { track_batches: true, lots: [{ id: "lot-3", batch_no: "KB-8", qty: 500 }, null] };
+    const t = await open("/light/products?edit=p-beans");
+    fireEvent.click(screen.getByRole("button", { name: "Lots & expiry…" }));
+    await t.settle();
+    const d = within(screen.getByRole("dialog", { name: "Coffee beans" }));
+    expect(d.getAllByText("—")).toHaveLength(4);
+    expect(d.getByText("KB-8")).toBeTruthy();
+    expect(d.getByText("0.5 kg")).toBeTruthy();
+  });
 });

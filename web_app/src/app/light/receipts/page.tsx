@@ -20,6 +20,7 @@ import {
   forText,
   listPath,
   listSubtitle,
+  readReceiptList,
   pageCount,
   paidByText,
   periodDates,
@@ -33,6 +34,7 @@ import {
   type View,
 } from "./receipts-logic";
 import "./receipts.css";
+import { isRecordAnswer, shownAmount } from "@web/lib/page-kit/answer";
 
 // `open` is common to every page; `issue` is this page's own.
 export const ENTRY_KEYS = ["issue"] as const;
@@ -53,8 +55,8 @@ export default function ReceiptsPage() {
 
   const dates = periodDates(period, new Date(), custom);
   const path = token && auth.session ? listPath(view, page, q, dates) : null;
-  const list = usePageData<ReceiptList>(path, token);
-  const data = list.data;
+  const list = usePageData<ReceiptList>(path, token, { accept: isRecordAnswer });
+  const data = readReceiptList(list.data);
   const pages = pageCount(data);
 
   useHandOff((query) => {
@@ -135,7 +137,7 @@ export default function ReceiptsPage() {
                   <td>{forText(r)}</td>
                   <td>{paidByText(r)}</td>
                   <td>{whenText(r.issued_at)}</td>
-                  <td className="vek-num">{formatMoneyMinor(r.total_minor, r.currency)}</td>
+                  <td className="vek-num">{shownAmount(r.total_minor, (m) => formatMoneyMinor(m, r.currency))}</td>
                 </tr>
               ))}
             </tbody>

@@ -50,6 +50,17 @@ it("opens a receipt from the address, shows server HTML only in a sandboxed fram
   expect(panel.textContent).toContain("Filed with URA (EFRIS).");
 });
 
+it.each([
+  ["an empty answer", {}, /^No receipts/],
+  ["a receipt missing its total and payments", { items: [{ ...receipt, total_minor: undefined, payment_methods: undefined }] }, "—"],
+] as Array<[string, unknown, string | RegExp]>)("draws the list from %s", async (_name, answer, shown) => {
+  page.server.handler = (req) => (req.path.startsWith("/issued-receipts?") ? { status: 200, json: answer } : serve(req));
+  window.history.replaceState(null, "", "/light/receipts");
+  render(<ReceiptsPage />);
+  for (let i = 0; i < 5; i++) await settle();
+  expect(screen.getAllByText(shown).length).toBeGreaterThan(0);
+});
+
 it("opens the new-receipt dialog on the money named by ?issue=", async () => {
   const seen: string[] = [];
   page.server.handler = (req) => {

@@ -5,6 +5,7 @@ import { addDays, formatMoneyMinor, localDay, readTime, readTypedAmount } from "
 import type { MenuEntry } from "@ui/shared/menu-items";
 import type { Receipt, ReceiptList } from "./receipt-types";
 import { dateFormat } from "@ui/shared/intl-format";
+import { record, rows, shownAmount, whole, wholeOr0 } from "@web/lib/page-kit/answer";
 
 export const PAGE_SIZE = 50;
 export const SEARCH_DELAY_MS = 300;
@@ -61,6 +62,20 @@ export function pageCount(list: Pick<ReceiptList, "total" | "page_size"> | null)
   return Math.max(1, Math.ceil(list.total / (list.page_size || PAGE_SIZE)));
 }
 
+// The list answer with its lists and figures read safely: a short answer draws an empty list.
+export function readReceiptList(answer: ReceiptList | null): ReceiptList | null {
+  if (answer === null) return null;
+  const r = record(answer);
+  const counts = record(r.counts);
+  return {
+    items: rows(r.items),
+    total: wholeOr0(r.total),
+    page_size: wholeOr0(r.page_size),
+    totals: rows(r.totals).filter((t) => whole(t.total_minor) !== null),
+    counts: { all: wholeOr0(counts.all), till: wholeOr0(counts.till), invoices: wholeOr0(counts.invoices), other: wholeOr0(counts.other), voided: wholeOr0(counts.voided) },
+  };
+}
+
 export function listSubtitle(list: ReceiptList | null): string {
   if (!list) return "Every receipt you have given a customer.";
   const head = `${list.total} receipt${list.total === 1 ? "" : "s"}`;
@@ -79,8 +94,9 @@ export function forText(r: Pick<Receipt, "details" | "source_label">): string {
 }
 
 export function paidByText(r: Pick<Receipt, "payment_methods" | "currency">, withAmounts = false): string {
-  if (r.payment_methods.length === 0) return "—";
-  return r.payment_methods.map((m) => (withAmounts ? `${m.label} ${formatMoneyMinor(m.amount_minor, r.currency)}` : m.label)).join(" + ");
+  const methods = rows(r.payment_methods);
+  if (methods.length === 0) return "—";
+  return methods.map((m) => (withAmounts ? `${m.label} ${shownAmount(m.amount_minor, (a) => formatMoneyMinor(a, r.currency))}` : m.label)).join(" + ");
 }
 
 // "16 Dec, 09:05".

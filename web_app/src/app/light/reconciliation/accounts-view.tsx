@@ -5,6 +5,7 @@ import { formatMoneyMinor } from "@web/lib/page-helpers";
 import { WAITS_TEXT } from "@web/lib/page-kit/write";
 import { isOutOfStep, recentTexts, sortLocations, statementText, statusText, TEXTS, typeWords } from "./reconciliation-logic";
 import type { ReconLocation, Workspace } from "./reconciliation-types";
+import { record, rows, shownAmount, shownCount } from "@web/lib/page-kit/answer";
 
 export function AccountsView({ data, loading, waiting, onReconcile, onLog }: {
   data: Workspace | null;
@@ -15,8 +16,10 @@ export function AccountsView({ data, loading, waiting, onReconcile, onLog }: {
 }) {
   const [showRecent, setShowRecent] = useState(false);
   if (!data) return loading ? <p className="vek-muted" role="status">{TEXTS.loading}</p> : null;
-  const s = data.summary;
-  if (data.locations.length === 0) {
+  const s = record(data.summary);
+  const locations = rows(data.locations);
+  const recent = rows(data.recent_records);
+  if (locations.length === 0) {
     return (
       <section className="vek-rcn-empty">
         <h2>{TEXTS.noAccountsTitle}</h2>
@@ -27,12 +30,12 @@ export function AccountsView({ data, loading, waiting, onReconcile, onLog }: {
   return (
     <>
       <dl className="vek-rcn-figures">
-        <div><dt>{TEXTS.agree}</dt><dd>{s.reconciled_count}</dd></div>
-        <div><dt>{TEXTS.needYou}</dt><dd>{s.attention_count}</dd></div>
-        <div><dt>{TEXTS.neverChecked}</dt><dd>{s.not_started_count}</dd></div>
+        <div><dt>{TEXTS.agree}</dt><dd>{shownCount(s.reconciled_count)}</dd></div>
+        <div><dt>{TEXTS.needYou}</dt><dd>{shownCount(s.attention_count)}</dd></div>
+        <div><dt>{TEXTS.neverChecked}</dt><dd>{shownCount(s.not_started_count)}</dd></div>
       </dl>
       <ul className="vek-rcn-accounts" aria-label="Accounts">
-        {sortLocations(data.locations).map((l) => (
+        {sortLocations(locations).map((l) => (
           <li key={l.money_location_id} className={isOutOfStep(l) ? "vek-rcn-out" : undefined}>
             <div className="vek-rcn-who">
               <strong>{l.money_location_label}</strong>
@@ -41,7 +44,7 @@ export function AccountsView({ data, loading, waiting, onReconcile, onLog }: {
               {waiting.has(l.money_location_id) ? <span className="vek-muted">{WAITS_TEXT}</span> : null}
             </div>
             <div className="vek-rcn-money">
-              <strong>{formatMoneyMinor(l.live_balance_minor, l.currency)}</strong>
+              <strong>{shownAmount(l.live_balance_minor, (m) => formatMoneyMinor(m, l.currency))}</strong>
               <span className="vek-muted">{statementText(l)}</span>
             </div>
             <div className="vek-row">
@@ -56,11 +59,11 @@ export function AccountsView({ data, loading, waiting, onReconcile, onLog }: {
           {showRecent ? TEXTS.hideChecked : TEXTS.showChecked}
         </button>
         {showRecent ? (
-          data.recent_records.length === 0 ? (
+          recent.length === 0 ? (
             <p className="vek-muted">{TEXTS.nothingChecked}</p>
           ) : (
             <ul className="vek-plain">
-              {data.recent_records.map((r) => {
+              {recent.map((r) => {
                 const [who, how] = recentTexts(r);
                 return (
                   <li key={r.id} className="vek-row vek-between">

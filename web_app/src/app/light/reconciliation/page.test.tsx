@@ -104,6 +104,12 @@ describe("the accounts", () => {
   it.each([
     ["no accounts", () => void (workspace = { summary: { attention_count: 0, total_locations: 0, reconciled_count: 0, not_started_count: 0 }, locations: [], recent_records: [] }), ["No accounts yet", "Reconciling compares an account against its statement. Add a till, a bank account or a mobile money line first."]],
     ["nothing checked", () => void (workspace = { ...workspace, recent_records: [] }), ["Nothing has been checked yet."]],
+    ["an empty answer", () => void (workspace = {} as Workspace), ["No accounts yet", "Does what the bank says match what your books say."]],
+    [
+      "no summary, and an account missing its balance",
+      () => void (workspace = { locations: [{ ...workspace.locations[0]!, live_balance_minor: undefined as unknown as number }] } as Workspace),
+      ["Does what the bank says match what your books say.", "Nothing has been checked yet."],
+    ],
   ])("shows %s", async (_, arrange, texts) => {
     arrange();
     await open();

@@ -9,18 +9,19 @@ import { useNotice } from "@web/lib/page-kit/notice";
 import { AccountsView } from "./accounts-view";
 import { LogDialog } from "./log-dialog";
 import { ReconcileView } from "./reconcile-view";
-import { subtitleText, TEXTS, WORKSPACE_PATH } from "./reconciliation-logic";
+import { readSummary, subtitleText, TEXTS, WORKSPACE_PATH } from "./reconciliation-logic";
 import type { ReconLocation, Workspace } from "./reconciliation-types";
 import { useWaitingAccounts } from "./waiting-records";
 import "./reconciliation.css";
 import { NoticeLine } from "@web/lib/page-kit/notice-line";
+import { isRecordAnswer, rows } from "@web/lib/page-kit/answer";
 
 // The page takes no entry keys of its own (`open` is common to every page).
 export const ENTRY_KEYS = [] as const;
 
 export default function ReconciliationPage() {
   const auth = useAuthSession({ requireBusiness: true });
-  const ws = useBusinessData<Workspace>(auth, WORKSPACE_PATH);
+  const ws = useBusinessData<Workspace>(auth, WORKSPACE_PATH, { accept: isRecordAnswer });
   const waiting = useWaitingAccounts(auth.token);
   const [chosen, setChosen] = useState<string | null>(null);
   const [logging, setLogging] = useState<ReconLocation | null>(null);
@@ -28,11 +29,11 @@ export default function ReconciliationPage() {
 
   if (!auth.token) return null;
   const data = ws.data;
-  const locations = data?.locations ?? [];
+  const locations = rows(data?.locations);
   const current = chosen ? (locations.find((l) => l.money_location_id === chosen) ?? null) : null;
 
   return (
-    <PageHeader title={TEXTS.heading} subtitle={subtitleText(data?.summary ?? null)}>
+    <PageHeader title={TEXTS.heading} subtitle={subtitleText(readSummary(data))}>
       <LoadError error={ws.error} isAuthError={ws.isAuthError} onRetry={ws.reload} stale={data !== null} what="your accounts" />
       <NoticeLine notice={notice} faded={faded} className="vek-notice" />
       {current ? (

@@ -3,7 +3,8 @@
 // decimal numbers ("1,500" reads 0); an empty field counts 0.
 import { formatMoneyMinor, readAmountMinor, relativeTimeText, utcDay, wordsForCode } from "@web/lib/page-helpers";
 import { AMOUNT_NOT_READ, amountUnread } from "@web/lib/page-kit/money";
-import type { ReconLocation, RecentRecord, Session, SessionTransaction, WorkspaceSummary } from "./reconciliation-types";
+import type { ReconLocation, RecentRecord, Session, SessionTransaction, Workspace, WorkspaceSummary } from "./reconciliation-types";
+import { record, whole } from "@web/lib/page-kit/answer";
 
 export const WORKSPACE_PATH = "/reconciliation/workspace";
 export const SESSIONS_PATH = "/reconciliation/sessions";
@@ -80,6 +81,12 @@ export const TEXTS = {
   isReconciled: (label: string) => `${label} is reconciled.`,
   couldNotComplete: "Could not complete the session.",
 } as const;
+
+// The summary when the answer carries its counts, else none (the page's plain subtitle).
+export function readSummary(workspace: Pick<Workspace, "summary"> | null): WorkspaceSummary | null {
+  const s = record(record(workspace).summary);
+  return whole(s.attention_count) !== null && whole(s.total_locations) !== null ? (s as WorkspaceSummary) : null;
+}
 
 export function subtitleText(summary: WorkspaceSummary | null): string {
   if (!summary) return "Does what the bank says match what your books say.";

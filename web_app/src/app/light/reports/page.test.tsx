@@ -237,6 +237,29 @@ it("refuses a link offline, and shows the kept statements", async () => {
   expect(screen.getByText("You made a profit of UGX 350,000")).toBeTruthy();
 });
 
+it.each([
+  ["an empty answer", {}],
+  ["a text", "unexpected"],
+  ["statements without their totals", { ...workspace(), cash_flow: { by_location: [] } }],
+])("an answer without what the statements are drawn from (%s) is a failed load, not kept", async (_name, json) => {
+  await renderPage(() => import("./page"), { path: "/light/reports", serve: serve({ workspace: () => ({ status: 200, json }) }) });
+  expect(screen.getByRole("alert").textContent).toContain("Unable to load this data right now.");
+  expect(screen.getByRole("button", { name: "Try loading your reports again" })).toBeTruthy();
+});
+
+it("a statement line without its figures is left out; missing lists are empty", async () => {
+  const w = workspace();
+  const revenue = [{ code: "odd", name: "Odd line" }, ...w.profit_and_loss.revenue];
+  const json = { ...w, profit_and_loss: { ...w.profit_and_loss, revenue, by_class: undefined }, balance_sheet: { ...w.balance_sheet, equity: undefined } };
+  await renderPage(() => import("./page"), { path: "/light/reports", serve: serve({ workspace: () => ({ status: 200, json }) }) });
+  expect(screen.getByText("You made a profit of UGX 350,000")).toBeTruthy();
+  tab("Profit & loss");
+  expect(screen.queryByText("odd")).toBeNull();
+  expect(within(screen.getByRole("region", { name: "Statement of profit or loss" })).getByText("sales")).toBeTruthy();
+  tab("Balance sheet");
+  expect(screen.getByRole("region", { name: /balance sheet|financial position/i })).toBeTruthy();
+});
+
 it("shows the load error for your reports, and the explorer on its tab", async () => {
   const failing = await renderPage(() => import("./page"), { path: "/light/reports", serve: serve({ workspace: () => ({ status: 500, json: { detail: "The books are closed." } }) }) });
   expect(screen.getByRole("alert").textContent).toContain("The books are closed.");

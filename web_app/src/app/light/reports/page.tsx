@@ -23,6 +23,8 @@ import {
   drillPath,
   explainQuestion,
   isComplete,
+  keptWorkspace,
+  readableWorkspace,
   subtitle,
   workspacePath,
   type CompareKey,
@@ -56,12 +58,12 @@ export default function ReportsPage() {
   const [sharing, setSharing] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const range = appliedRange(chosen, lastComplete);
-  const ws = useBusinessData<Workspace>(auth, workspacePath(range, compare, classId));
+  const ws = useBusinessData<Workspace>(auth, workspacePath(range, compare, classId), { accept: readableWorkspace });
   const classes = listOf<ClassItem>(useBusinessData<unknown>(auth, "/businesses/current/classes").data).filter((c) => c.is_active !== false);
   const business = useBusiness(auth);
 
   if (!auth.token) return null;
-  const data = ws.data;
+  const data = ws.data === null ? null : keptWorkspace(ws.data, null);
   // before the statements arrive (or when they failed) the business's own currency
   const currency = data?.currency ?? baseCurrency(auth);
 

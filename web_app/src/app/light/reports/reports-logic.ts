@@ -1,6 +1,8 @@
 // The statements' rules: the period asked for, the change cells, the rows of
 // profit and loss, balance sheet and cash flow, and the figures beside them.
 import { amountText } from "@web/lib/page-helpers";
+import { record, rows, whole } from "@web/lib/page-kit/answer";
+import { perAnswer } from "@web/lib/page-kit/per-answer";
 import type { ChangeFigure, StatementLine, Workspace } from "./reports-types";
 
 export type RangeKey = "1d" | "7d" | "30d" | "90d" | "ytd" | "all" | "custom";
@@ -356,3 +358,61 @@ export function drillCountText(amounts: readonly number[], currency: string): st
 
 export const explainQuestion = (ws: Workspace) =>
   `Explain my results for ${ws.range_label} compared with ${ws.comparison_label.toLowerCase()}: what changed most, why, and what should I do about it?`;
+
+// ---- reading the answer ----
+
+const FIGURES = ["revenue", "expenses", "net_income", "inflow", "outflow", "net_cash"] as const;
+
+const isFigure = (f: unknown) => {
+  const c = record(f as ChangeFigure);
+  return whole(c.current_minor) !== null && whole(c.previous_minor) !== null && whole(c.change_minor) !== null;
+};
+
+// Whether the statements answer carries what every statement is drawn from:
+// the labels, the totals and the comparison. Without them there is nothing to
+// show (the answer counts as a failed load); a line without its figures is
+// only left out (keptWorkspace).
+export function readableWorkspace(answer: unknown): boolean {
+  const w = record(answer as Workspace);
+  const pnl = record(w.profit_and_loss);
+  const bs = record(w.balance_sheet);
+  const cf = record(w.cash_flow);
+  const cmp = record(w.comparison_summary);
+  const totals = [pnl.total_revenue_minor, pnl.total_expense_minor, pnl.net_income_minor, bs.total_assets_minor, bs.total_liabilities_minor, bs.total_equity_minor, cf.inflow_minor, cf.outflow_minor, cf.net_minor];
+  return (
+    typeof w.currency === "string" &&
+    typeof w.range_label === "string" &&
+    typeof w.comparison_label === "string" &&
+    totals.every((n) => whole(n) !== null) &&
+    FIGURES.every((k) => isFigure(cmp[k]))
+  );
+}
+
+const hasFigures =
+  (...keys: string[]) =>
+  (row: object) =>
+    keys.every((k) => whole((row as Record<string, unknown>)[k]) !== null);
+const isLine = hasFigures("amount_minor", "previous_amount_minor");
+
+// The answer with missing lists empty and lines without their figures left
+// out; worked out once per answer.
+export const keptWorkspace = perAnswer((w: Workspace, _: null): Workspace => {
+  const pnl = w.profit_and_loss;
+  const bs = w.balance_sheet;
+  const cf = w.cash_flow;
+  return {
+    ...w,
+    profit_and_loss: {
+      ...pnl,
+      revenue: rows(pnl.revenue).filter(isLine),
+      expenses: rows(pnl.expenses).filter(isLine),
+      by_class: rows(pnl.by_class).filter(hasFigures("revenue_minor", "expense_minor", "net_income_minor")),
+    },
+    balance_sheet: { ...bs, assets: rows(bs.assets).filter(isLine), liabilities: rows(bs.liabilities).filter(isLine), equity: rows(bs.equity).filter(isLine) },
+    cash_flow: {
+      ...cf,
+      by_location: rows(cf.by_location).filter(hasFigures("inflow_minor", "outflow_minor", "net_minor")),
+      by_category: rows(cf.by_category).filter(isLine),
+    },
+  };
+}, () => "");

@@ -104,6 +104,18 @@ describe("the tax page", () => {
     expect(screen.getByText("You have not filed through VEK yet.")).toBeTruthy();
   });
 
+  it.each([
+    ["an empty answer", {} as TaxWorkspace],
+    ["a workspace missing its figures and lists", workspace({ summary: undefined, filing_lines: [{ key: "x", label: "VAT on sales", detail: "" }], category_breakdown: undefined, filings_history: [{ id: "f1", range_label: "Q3" }] } as unknown as Partial<TaxWorkspace>)],
+  ])("draws the page from %s, a dash for each missing figure", async (_name, w) => {
+    await open(server(w));
+    const figures = [...document.querySelectorAll(".vek-tx-figures dd")].map((d) => d.textContent);
+    expect(figures).toEqual(["—", "—", "—", "—"]);
+    fireEvent.click(screen.getByRole("button", { name: "Where it comes from" }));
+    fireEvent.click(screen.getByRole("button", { name: "What you have filed" }));
+    expect(screen.getByText("Nothing taxable in this period.")).toBeTruthy();
+  });
+
   it("changes the period", async () => {
     const p = await open(server());
     fireEvent.change(screen.getByLabelText("Period"), { target: { value: "ytd" } });

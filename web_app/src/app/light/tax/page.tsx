@@ -16,11 +16,12 @@ import { NEEDS_CONNECTION, runWrite } from "@web/lib/page-kit/write";
 import { fetchFilingExport, markFiled, prepareReturn, reopenReturn } from "./api";
 import { FileDialog } from "./file-dialog";
 import { Checks, Figures, History, Owed, Sources } from "./sections";
-import { exportFileName, returnAction, returnState, subtitle, workspacePath } from "./tax-logic";
+import { exportFileName, keptTaxWorkspace, returnAction, returnState, subtitle, workspacePath } from "./tax-logic";
 import { BEFORE_DATA, DEFAULT_RANGE, DIALOG, EXPORT, PAGE, PERIOD_LABEL, RANGES, TITLE, type RangeKey } from "./tax-texts";
 import type { TaxWorkspace } from "./tax-types";
 import "./tax.css";
 import { PageMessages } from "@web/lib/page-kit/page-messages";
+import { isRecordAnswer, shownAmount } from "@web/lib/page-kit/answer";
 
 // The tax page takes no entry keys of its own.
 export const ENTRY_KEYS = [] as const;
@@ -31,7 +32,7 @@ export default function TaxPage() {
   const token = auth.token;
   const scope = businessId(auth);
   const [range, setRange] = useState<RangeKey>(DEFAULT_RANGE);
-  const ws = usePageData<TaxWorkspace>(token ? workspacePath(range) : null, token, { scope });
+  const ws = usePageData<TaxWorkspace>(token ? workspacePath(range) : null, token, { scope, accept: isRecordAnswer });
   const [busy, setBusy] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);
   const [notice, showNotice, faded] = useNotice();
@@ -40,8 +41,8 @@ export default function TaxPage() {
   const [now] = useState(Date.now);
 
   if (!token) return null;
-  const w = ws.data;
-  const money = (minor: number) => formatMoneyMinor(minor, w?.currency ?? "UGX");
+  const w = ws.data === null ? null : keptTaxWorkspace(ws.data, null);
+  const money = (minor: number) => shownAmount(minor, (m) => formatMoneyMinor(m, w?.currency ?? "UGX"));
 
   const write = async (key: string, send: () => Promise<WriteAnswer<unknown>>, done: string): Promise<boolean> => {
     if (busy) return false;

@@ -6,6 +6,7 @@ import { formatMoneyMinor } from "@web/lib/page-helpers";
 import { checkDetail, openChecks, rateLine, sourceLine, filedLine, taxName, uncoveredLink } from "./tax-logic";
 import { PAGE } from "./tax-texts";
 import type { TaxWorkspace } from "./tax-types";
+import { shownAmount } from "@web/lib/page-kit/answer";
 
 type Money = (minor: number) => string;
 
@@ -111,7 +112,7 @@ export function History({ w }: { w: TaxWorkspace }) {
             {w.filings_history.map((f) => (
               <li key={f.id}>
                 <span>{filedLine(f)}</span>
-                <span className="vek-tx-amount">{formatMoneyMinor(f.summary.estimated_total_due_minor, f.currency)}</span>
+                <span className="vek-tx-amount">{shownAmount(f.summary.estimated_total_due_minor, (m) => formatMoneyMinor(m, f.currency))}</span>
               </li>
             ))}
           </ul>

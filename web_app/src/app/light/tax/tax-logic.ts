@@ -1,6 +1,8 @@
 // The tax page's rules: the subtitle and its due text, the rate line, the
 // checks' details, the breakdown and history lines, and the request bodies.
 import { wordsForCode } from "@web/lib/page-helpers";
+import { record, rows, shownCount, text } from "@web/lib/page-kit/answer";
+import { perAnswer } from "@web/lib/page-kit/per-answer";
 import type { RangeKey } from "./tax-texts";
 import type { ComplianceCheck, FiledReturn, TaxWorkspace } from "./tax-types";
 
@@ -21,7 +23,7 @@ export function dueText(dueAt: string, now: number): string {
 }
 
 export function subtitle(w: TaxWorkspace, now: number): string {
-  const head = `${taxName(w)} on ${w.transaction_count} entries · ${w.range_label}`;
+  const head = `${taxName(w)} on ${shownCount(w.transaction_count)} entries · ${w.range_label}`;
   return w.filing_due_at && !Number.isNaN(Date.parse(w.filing_due_at)) ? `${head} · ${dueText(w.filing_due_at, now)}` : head;
 }
 
@@ -66,3 +68,23 @@ const trimmedOrNull = (v: string) => (v.trim() ? v.trim() : null);
 export const prepareBody = (key: RangeKey) => ({ range_key: key, note: null });
 export const fileBody = (reference: string, note: string) => ({ filing_reference: trimmedOrNull(reference), note: trimmedOrNull(note) });
 export const reopenBody = () => ({ note: null });
+
+// The workspace with its parts read safely: missing lists are empty, a
+// missing figure reaches the money text as nothing and shows as "—".
+export const keptTaxWorkspace = perAnswer((answer: TaxWorkspace, _: null): TaxWorkspace => {
+  const w = record(answer);
+  const current = record(w.current_filing ?? undefined);
+  return {
+    ...w,
+    currency: text(w.currency, "UGX"),
+    range_label: text(w.range_label),
+    filing_due_at: typeof w.filing_due_at === "string" ? w.filing_due_at : null,
+    profile: { ...record(w.profile) } as TaxWorkspace["profile"],
+    summary: { ...record(w.summary) } as TaxWorkspace["summary"],
+    filing_lines: rows(w.filing_lines),
+    compliance_checks: rows(w.compliance_checks),
+    current_filing: typeof current.id === "string" ? (current as NonNullable<TaxWorkspace["current_filing"]>) : null,
+    category_breakdown: rows(w.category_breakdown),
+    filings_history: rows(w.filings_history).map((f) => ({ ...f, summary: { ...record(f.summary) } as FiledReturn["summary"] })),
+  } as TaxWorkspace;
+}, () => "");

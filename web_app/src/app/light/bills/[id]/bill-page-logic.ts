@@ -5,6 +5,7 @@ import { amountText, formatMoneyMinor, readAmountMinor, readTime, utcDay, wordsF
 import { shortDay } from "@web/lib/page-kit/day-text";
 import type { Bill } from "../bill-form/bill-types";
 import { withholdingSplit } from "../bill-form/withholding";
+import { shownAmount, text } from "@web/lib/page-kit/answer";
 
 export interface CreditNote {
   id: string;
@@ -18,7 +19,8 @@ export const billPath = (id: string) => `/bills/${encodeURIComponent(id)}`;
 export const creditNotesPath = (id: string) => `${billPath(id)}/credit-notes`;
 export const statementHref = (name: string) => `/light/bills/statement?supplier=${encodeURIComponent(name)}`;
 
-export const money = (minor: number, bill: Pick<Bill, "currency">) => formatMoneyMinor(minor, bill.currency);
+// A figure the answer lacks shows as "—".
+export const money = (minor: number, bill: Pick<Bill, "currency">) => shownAmount(minor, (m) => formatMoneyMinor(m, text(bill.currency) || null));
 
 const isVoid = (b: Pick<Bill, "status">) => b.status === "void";
 const isPending = (b: Pick<Bill, "approval_status">) => b.approval_status === "pending_owner" || b.approval_status === "pending_second";

@@ -73,6 +73,14 @@ describe("the bill", () => {
     expect(t.asked("/bills/b1/reject")[0]!.body).toEqual({ note: "Rejected" });
   });
 
+  it("a bill missing its figures and a line's shows a dash for each, not the crash page", async () => {
+    await open({ subtotal_minor: undefined, total_minor: undefined, vat_minor: undefined, balance_due_minor: undefined, lines: [{ id: "l1", description: "Soap", qty: 2, vat_rate_pct: 0 }] });
+    expect(screen.getByRole("heading", { name: "Mukwano Industries" })).toBeTruthy();
+    const line = [...screen.getByRole("table", { name: "Lines" }).querySelectorAll("tbody td")].map((c) => c.textContent);
+    expect(line).toEqual(["Soap", "2", "—", "—", "—", "—"]);
+    expect(screen.getByText("Total").nextSibling?.textContent).toBe("—");
+  });
+
   it("a failed load shows the banner for the bill", async () => {
     await renderPage(() => import("./page"), { path: "/light/bills/b1", serve: (req) => (req.path === "/bills/b1" ? { status: 404, json: { detail: "Bill not found." } } : undefined) });
     expect(screen.getByRole("alert").textContent).toContain("Bill not found.");

@@ -41,6 +41,7 @@ import { BillLines, BillRecord } from "./bill-view";
 import { LibraryDialog } from "./library-dialog";
 import { ShareDialog } from "./share-dialog";
 import "../bill-pages.css";
+import { isRecordAnswer } from "@web/lib/page-kit/answer";
 
 // Links to a bill carry nothing for the page to open.
 export const ENTRY_KEYS = [] as const;
@@ -54,7 +55,7 @@ export default function BillPage() {
   const auth = useAuthSession({ requireBusiness: true });
   const params = useRouteParams();
   const id = params.id || idFromPath(window.location.pathname);
-  const answer = useBusinessData<Bill>(auth, id ? billPath(id) : null);
+  const answer = useBusinessData<Bill>(auth, id ? billPath(id) : null, { accept: isRecordAnswer });
   const credits = useBusinessData<{ credit_notes?: CreditNote[] }>(auth, id ? creditNotesPath(id) : null);
   const bid = businessId(auth);
   const [panel, setPanel] = useState<Panel>(null);

@@ -26,13 +26,13 @@ const SEEDED = [
 ];
 
 function server(list: Transfer[], multi = true) {
-  const transfers = list.map((t) => ({ ...t }));
+  const transfers = list.map((t) => (t ? { ...t } : t));
   let refuse: { status: number; json: unknown } | null = null;
   const serve = (req: SeenRequest) => {
     if (req.path === "/branches") return { status: 200, json: { is_multi_branch: multi, items: multi ? BRANCHES : BRANCHES.slice(0, 1), default_branch_id: "main" } };
     if (req.path === "/stock-transfers" && req.method === "GET") return { status: 200, json: transfers };
     if (req.path === "/stock-transfers/in-transit") {
-      const road = transfers.filter((t) => t.status === "sent").flatMap((t) => t.lines.map((l) => ({ product_id: l.product_id, product_name: l.product_name, qty: l.qty_sent })));
+      const road = transfers.filter((t) => t?.status === "sent").flatMap((t) => (t.lines ?? []).map((l) => ({ product_id: l.product_id, product_name: l.product_name, qty: l.qty_sent })));
       return { status: 200, json: road };
     }
     if (req.path === "/products") return { status: 200, json: PRODUCTS };
@@ -70,6 +70,14 @@ describe("the stock transfers page", () => {
     expect(screen.getByRole("link", { name: "Open a branch" }).getAttribute("href")).toBe("/light/branches");
     expect(screen.queryByRole("button", { name: "New transfer" })).toBeNull();
     expect(screen.queryByText("On the road")).toBeNull();
+  });
+
+  it("a transfer without its lines shows its card and opens Receive with nothing to count; a row that is not a transfer is left out", async () => {
+    const bare = { ...transfer("trf-9", { status: "sent" }), lines: undefined } as unknown as Transfer;
+    await open(server([bare, null as unknown as Transfer]));
+    expect(screen.getByRole("heading", { name: "1 transfer" })).toBeTruthy();
+    fireEvent.click(within(card("TRF-9")).getByRole("button", { name: "Receive" }));
+    expect(screen.getByRole("dialog")).toBeTruthy();
   });
 
   it("shows the road and every transfer's state and lines", async () => {

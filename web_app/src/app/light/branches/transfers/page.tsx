@@ -39,6 +39,7 @@ import {
   type Transfer,
 } from "./transfers-logic";
 import "./transfers.css";
+import { rows } from "@web/lib/page-kit/answer";
 
 // The stock transfers page takes no entry keys of its own.
 export const ENTRY_KEYS = [] as const;
@@ -69,9 +70,9 @@ export default function TransfersPage() {
   if (!ready || !token) return null;
   if (branchData.data === null && branchData.isLoading) return null;
   const multi = branchData.data?.is_multi_branch === true;
-  const branches = (branchData.data?.items ?? []).filter((b) => b.is_active !== false);
-  const list = listOf<Transfer>(transfers.data);
-  const onRoad = listOf<InTransit>(road.data);
+  const branches = rows(branchData.data?.items).filter((b) => b.is_active !== false);
+  const list = rows(listOf<Transfer>(transfers.data));
+  const onRoad = rows(listOf<InTransit>(road.data));
   const offered = trackedProducts(listOf<ProductOption>(products.data));
 
   // One write; null when it went, else the text shown.

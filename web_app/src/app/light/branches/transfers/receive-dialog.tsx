@@ -3,6 +3,7 @@ import { useState } from "react";
 import { ModalDialog } from "@ui/shared/dialogs";
 import { PageMessages } from "@web/lib/page-kit/page-messages";
 import { canReceive, differs, RECEIVE, receiveBody, type CountLine, type Transfer } from "./transfers-logic";
+import { rows } from "@web/lib/page-kit/answer";
 
 export interface ReceiveDialogProps {
   transfer: Transfer;
@@ -12,17 +13,18 @@ export interface ReceiveDialogProps {
 }
 
 export function ReceiveDialog({ transfer: t, onReceive, onClose }: ReceiveDialogProps) {
-  const [counts, setCounts] = useState<CountLine[]>(() => t.lines.map(() => ({ count: "", note: "" })));
+  const lines = rows(t.lines);
+  const [counts, setCounts] = useState<CountLine[]>(() => lines.map(() => ({ count: "", note: "" })));
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const set = (i: number, patch: Partial<CountLine>) => setCounts((cs) => cs.map((c, j) => (j === i ? { ...c, ...patch } : c)));
-  const ready = canReceive(t.lines, counts);
+  const ready = canReceive(lines, counts);
 
   const receive = async () => {
     if (!ready || busy) return;
     setBusy(true);
     setError(null);
-    const failed = await onReceive(receiveBody(t.lines, counts));
+    const failed = await onReceive(receiveBody(lines, counts));
     setBusy(false);
     if (failed) setError(failed);
   };
@@ -38,7 +40,7 @@ export function ReceiveDialog({ transfer: t, onReceive, onClose }: ReceiveDialog
       >
         <p className="vek-muted">{RECEIVE.intro}</p>
         <ul>
-          {t.lines.map((l, i) => (
+          {lines.map((l, i) => (
             <li key={`${l.product_id}-${i}`}>
               <div className="vek-st-receive-line">
                 <strong>{l.product_name}</strong>

@@ -1,5 +1,6 @@
 // One transfer: reference, status, route, lines and what can be done next.
 import { cancelledText, lineArrivedText, lineSentText, routeText, STATUS_TEXT, TEXT, type Transfer } from "./transfers-logic";
+import { rows } from "@web/lib/page-kit/answer";
 
 export interface TransferCardProps {
   t: Transfer;
@@ -20,7 +21,7 @@ export function TransferCard({ t, busy, onSend, onReceive, onCancel }: TransferC
         <span className="vek-muted">{routeText(t)}</span>
       </div>
       <ul className="vek-st-card-lines">
-        {t.lines.map((l, i) => {
+        {rows(t.lines).map((l, i) => {
           const arrived = lineArrivedText(l);
           return (
             <li key={`${l.product_id}-${i}`}>

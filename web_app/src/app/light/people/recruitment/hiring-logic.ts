@@ -2,6 +2,7 @@
 // the add-candidate body, pipeline moves and the note split.
 import { formatMoneyMinor } from "@web/lib/page-helpers";
 import { collator } from "@ui/shared/intl-format";
+import { rows } from "@web/lib/page-kit/answer";
 
 export const HIRING_PATH = "/hr/hiring";
 export const CANDIDATES_PATH = "/hr/hiring/candidates";
@@ -101,8 +102,8 @@ export function readOverview(answer: unknown): HiringOverview {
   const careers = (a.careers ?? {}) as Partial<HiringOverview["careers"]>;
   const options = (a.options ?? {}) as { people?: unknown };
   return {
-    roles: arr(a.roles),
-    past_roles: arr(a.past_roles),
+    roles: rows(arr<RoleCard>(a.roles)),
+    past_roles: rows(arr<RoleCard>(a.past_roles)),
     candidate_count: typeof a.candidate_count === "number" ? a.candidate_count : 0,
     pool_count: typeof a.pool_count === "number" ? a.pool_count : 0,
     careers: { enabled: careers.enabled === true, intro: careers.intro ?? null, auto_ack: careers.auto_ack === true },

@@ -100,6 +100,15 @@ describe("Hiring", () => {
     expect(within(screen.getByRole("region", { name: "Your careers page" })).getByText("Live")).toBeTruthy();
   });
 
+  it("a role card without its stage counts shows 0 interviews; a row that is not a role is left out", async () => {
+    const { stage_counts: _gone, ...bare } = role("r1", "Shop assistant");
+    overview = { ...overview, roles: [bare, null] };
+    await open();
+    const card = within(screen.getByRole("link", { name: "Shop assistant" }).closest("li")!);
+    expect(card.getByText("Interview").nextSibling?.textContent).toBe("0");
+    expect(screen.getByText("1 open role · 7 candidates · 1 in the talent pool")).toBeTruthy();
+  });
+
   it("takes the careers page down, and says when no role is open", async () => {
     const t = await open();
     fireEvent.click(screen.getByRole("button", { name: "QR code, poster & settings" }));

@@ -6,9 +6,12 @@ import { whatsappShareLink } from "@web/lib/page-helpers";
 import type { PageAccount } from "@web/lib/page-kit/data";
 import { H, PIPELINE, ROLE_STATUS_WORDS, pastRolesLabel, roleFacts, roleHref, roleOpenLine, roleWhatsappText, sharesLink, stageWord, type HiringOverview, type RoleCard } from "./hiring-logic";
 import { SharePanel } from "./share-panel";
+import { record, wholeOr0 } from "@web/lib/page-kit/answer";
 
 function Card({ r, onCopied }: { r: RoleCard; onCopied: () => void }) {
-  const most = Math.max(1, ...PIPELINE.map((s) => r.stage_counts[s] ?? 0));
+  const counts = record(r.stage_counts);
+  const count = (s: keyof typeof counts) => wholeOr0(counts[s]);
+  const most = Math.max(1, ...PIPELINE.map(count));
   return (
     <li className="vek-hiring-role">
       <header className="vek-hiring-role-head">
@@ -22,7 +25,7 @@ function Card({ r, onCopied }: { r: RoleCard; onCopied: () => void }) {
       </header>
       <div className="vek-hiring-stagebar" title={H.stageHint}>
         {PIPELINE.map((s) => (
-          <span key={s} title={`${stageWord(s)}: ${r.stage_counts[s] ?? 0}`} style={{ flexGrow: Math.max(0.15, (r.stage_counts[s] ?? 0) / most) }} className={`vek-hiring-stage-${s}`} />
+          <span key={s} title={`${stageWord(s)}: ${count(s)}`} style={{ flexGrow: Math.max(0.15, count(s) / most) }} className={`vek-hiring-stage-${s}`} />
         ))}
       </div>
       <dl className="vek-hiring-figs">
@@ -36,7 +39,7 @@ function Card({ r, onCopied }: { r: RoleCard; onCopied: () => void }) {
         </div>
         <div>
           <dt>Interview</dt>
-          <dd>{r.stage_counts.interview ?? 0}</dd>
+          <dd>{count("interview")}</dd>
         </div>
         <div>
           <dt>Views</dt>

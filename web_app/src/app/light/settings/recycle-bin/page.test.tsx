@@ -198,6 +198,20 @@ describe("deleted items", () => {
     expect(screen.getByText("Nothing has been deleted.")).toBeTruthy();
   });
 
+  it.each([
+    ["an empty answer", {}],
+    ["an entry missing its fields", { items: [{ id: "z" }, null], total: 1 }],
+  ] as Array<[string, unknown]>)("draws the list from %s", async (_name, answer) => {
+    entries = [];
+    days = 14;
+    failList = false;
+    await renderPage(() => import("./page"), {
+      path: "/light/settings/recycle-bin",
+      serve: (req) => (req.path.startsWith("/recycle-bin?") ? { status: 200, json: answer } : serve(req)),
+    });
+    expect(screen.getByRole("region", { name: "Deleted items" })).toBeTruthy();
+  });
+
   it("a failed list shows the banner for the recycle bin", async () => {
     entries = [];
     days = 14;

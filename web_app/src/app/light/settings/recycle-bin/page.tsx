@@ -34,6 +34,7 @@ import {
   type Filter,
 } from "./bin-logic";
 import "./recycle-bin.css";
+import { isRecordAnswer, record, rows, whole, wholeOr0 } from "@web/lib/page-kit/answer";
 
 // The page has no entry keys of its own.
 export const ENTRY_KEYS = [] as const;
@@ -46,7 +47,7 @@ export default function RecycleBinPage() {
   const [restored, setRestored] = useState(false);
   const [page, setPage] = useState(1);
   const settings = useBusinessData<{ retention_days?: number }>(auth, role.pathFor("owner", auth.session ? SETTINGS_PATH : null));
-  const list = useBusinessData<BinList>(auth, role.pathFor("owner", auth.session ? listPath(filter, restored, page) : null));
+  const list = useBusinessData<BinList>(auth, role.pathFor("owner", auth.session ? listPath(filter, restored, page) : null), { accept: isRecordAnswer });
   const serverDays = typeof settings.data?.retention_days === "number" ? settings.data.retention_days : null;
   const [chosen, setChosen] = useState<number | null>(null);
   const [field, setField] = useState("");
@@ -130,8 +131,10 @@ export default function RecycleBinPage() {
     });
   };
 
-  const data = list.data;
-  const pages = data ? pageCount(data.total, data.per_page) : 1;
+  const data = list.data === null ? null : record(list.data);
+  const items = rows(data?.items);
+  const total = wholeOr0(data?.total);
+  const pages = data ? pageCount(total, whole(data.per_page) ?? undefined) : 1;
   const now = new Date();
 
   return (
@@ -170,7 +173,7 @@ export default function RecycleBinPage() {
         }}
         onSave={() => void save()}
       />
-      <SettingsCard title={BIN.listTitle} detail={data && data.total !== 0 ? BIN.inBin(data.total) : undefined}>
+      <SettingsCard title={BIN.listTitle} detail={data && total !== 0 ? BIN.inBin(total) : undefined}>
         <div className="vek-bin-filters">
           {FILTERS.map((f) => (
             <button
@@ -201,9 +204,9 @@ export default function RecycleBinPage() {
           </label>
         </div>
         <LoadError error={list.error} isAuthError={list.isAuthError} onRetry={list.reload} stale={data !== null} what={BIN.loadWhat} />
-        {data && data.items.length === 0 ? <p className="vek-muted vek-bin-empty">{emptyText(filter)}</p> : null}
+        {data && items.length === 0 ? <p className="vek-muted vek-bin-empty">{emptyText(filter)}</p> : null}
         <ul className="vek-bin-list">
-          {(data?.items ?? []).map((e) => {
+          {items.map((e) => {
             const st = stateText(e, now);
             const snap = snapshotLine(e);
             return (

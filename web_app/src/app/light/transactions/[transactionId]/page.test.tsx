@@ -168,3 +168,14 @@ it("a load failure shows as a line", async () => {
   expect(screen.getByRole("alert").textContent).toBe("Not found");
   expect(screen.queryByText("Looking it up…")).toBeNull();
 });
+
+it("an entry without its alerts, journal, related entries or amount draws with a dash", async () => {
+  const bare = { transaction: { ...tx, amount_minor: undefined } };
+  await renderPage(() => import("./page"), {
+    path: "/light/transactions/t1",
+    serve: (req) => (req.path === "/transactions/t1" ? { status: 200, json: bare } : serve()(req)),
+  });
+  expect(screen.getByRole("heading", { name: "Cooking oil, 20 cartons" })).toBeTruthy();
+  expect(document.querySelector(".vek-tx-amount")?.textContent).toBe("—");
+  expect(screen.queryByRole("list", { name: "Alerts" })).toBeNull();
+});

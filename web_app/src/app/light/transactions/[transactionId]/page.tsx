@@ -36,6 +36,7 @@ import {
   type TransactionAnswer,
 } from "./transaction-logic";
 import "./transaction.css";
+import { isRecordAnswer, rows } from "@web/lib/page-kit/answer";
 
 // `do` = "edit", "reverse" or "delete", sent by the money page's row menu.
 export const ENTRY_KEYS = ["do"] as const;
@@ -44,7 +45,7 @@ export default function TransactionPage() {
   const auth = useAuthSession({ requireBusiness: true });
   const params = useRouteParams();
   const id = params.transactionId || idFromPath(window.location.pathname);
-  const answer = useBusinessData<TransactionAnswer>(auth, id ? transactionPath(id) : null);
+  const answer = useBusinessData<TransactionAnswer>(auth, id ? transactionPath(id) : null, { accept: isRecordAnswer });
   const business = useBusiness(auth);
   const income = useCategories(auth, "income");
   const expense = useCategories(auth, "expense");
@@ -143,9 +144,9 @@ export default function TransactionPage() {
                 </div>
               ))}
             </dl>
-            {data.alerts.length > 0 ? (
+            {rows(data.alerts).length > 0 ? (
               <ul className="vek-tx-alerts" aria-label="Alerts">
-                {data.alerts.map((a) => (
+                {rows(data.alerts).map((a) => (
                   <li key={a.id}>{a.message}</li>
                 ))}
               </ul>
@@ -162,7 +163,7 @@ export default function TransactionPage() {
                   </tr>
                 </thead>
                 <tbody>
-                  {journalRows(data.journal_entries).map((j) => (
+                  {journalRows(rows(data.journal_entries)).map((j) => (
                     <tr key={j.id}>
                       <td>{j.account}</td>
                       <td className="vek-num">{j.debit}</td>
@@ -172,11 +173,11 @@ export default function TransactionPage() {
                 </tbody>
               </table>
             </section>
-            {data.related_transactions.length > 0 ? (
+            {rows(data.related_transactions).length > 0 ? (
               <section className="vek-tx-section">
                 <h2>Related</h2>
                 <ul className="vek-plain">
-                  {data.related_transactions.map((r) => (
+                  {rows(data.related_transactions).map((r) => (
                     <li key={r.id} className="vek-row vek-between">
                       <PageLink href={transactionHref(r.id)}>{relatedText(r)}</PageLink>
                       <span className="vek-tx-num">{moneyText(r.amount_minor, r.currency)}</span>

@@ -3,6 +3,7 @@
 import { amountInputText, amountText, readAmountMinor, readTime, wordsForCode } from "@web/lib/page-helpers";
 import type { Category, MoneyLocation } from "@web/lib/page-kit/data";
 import { dateFormat } from "@ui/shared/intl-format";
+import { MISSING, shownAmount } from "@web/lib/page-kit/answer";
 
 export type EntryType = "income" | "expense";
 
@@ -110,12 +111,13 @@ export function headLine(t: Pick<Transaction, "category_code" | "type" | "occurr
 }
 
 export function moneyText(minor: number, currency: string): string {
-  return `${currency} ${amountText(minor, currency)}`;
+  return shownAmount(minor, (m) => `${currency} ${amountText(m, currency)}`);
 }
 
 // Money out carries a minus sign.
 export function signedAmount(t: Pick<Transaction, "type" | "amount_minor" | "currency">): string {
-  return `${t.type === "expense" ? "−" : ""}${moneyText(t.amount_minor, t.currency)}`;
+  const money = moneyText(t.amount_minor, t.currency);
+  return money === MISSING ? money : `${t.type === "expense" ? "−" : ""}${money}`;
 }
 
 export function titleOf(t: Pick<Transaction, "note" | "counterparty_name" | "category_code">): string {
@@ -155,7 +157,7 @@ export interface JournalRow {
 
 export function journalRows(lines: readonly JournalEntry[]): JournalRow[] {
   return lines.map((j) => {
-    const amount = amountText(j.amount_minor, j.currency);
+    const amount = shownAmount(j.amount_minor, (m) => amountText(m, j.currency));
     return {
       id: j.id,
       account: j.ledger_account_code ? `${j.ledger_account_name} (${j.ledger_account_code})` : j.ledger_account_name,

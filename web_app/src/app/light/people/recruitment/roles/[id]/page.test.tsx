@@ -70,6 +70,12 @@ describe("A role", () => {
     expect(screen.getByText("Rose")).toBeTruthy();
   });
 
+  it("a role without its candidates lays out an empty board", async () => {
+    role = { ...role, candidates: undefined };
+    await open();
+    expect(column("Applied").getByText("Drop here")).toBeTruthy();
+  });
+
   it("moves by the menu, shows the hint when a card is dropped on Hired, and asks why on Not this time", async () => {
     const t = await open();
     fireEvent.change(screen.getByRole("combobox", { name: "Move Esther Nansubuga" }), { target: { value: "screening" } });

@@ -22,6 +22,7 @@ import { Board } from "./board";
 import { JobAdForm, formOf, type RoleAd } from "./job-ad";
 import { AD, DRAFT_PATH, ROLE, adBody, draftBody, newRoleChoices, pipelineTab, roleChoices, roleLine, withDraft, type AdForm, type DirectoryChoices } from "./role-logic";
 import "../../hiring.css";
+import { isRecordAnswer, rows } from "@web/lib/page-kit/answer";
 
 // The role page takes no entry keys of its own.
 export const ENTRY_KEYS = [] as const;
@@ -46,7 +47,7 @@ export default function RolePage() {
   const params = useRouteParams();
   const id = params.id || decodeURIComponent(window.location.pathname.split("/").pop() ?? "");
   const isNew = id === "new";
-  const page = useBusinessData<RoleAnswer>(auth, auth.session && !isNew ? `/hr/roles/${encodeURIComponent(id)}` : null);
+  const page = useBusinessData<RoleAnswer>(auth, auth.session && !isNew ? `/hr/roles/${encodeURIComponent(id)}` : null, { accept: isRecordAnswer });
   const business = useBusiness(auth);
   // a new role's choices come from the staff sheet
   const directory = useBusinessData<DirectoryChoices>(auth, auth.session && isNew ? "/hr/directory" : null);
@@ -181,7 +182,7 @@ export default function RolePage() {
               {ROLE.list}
             </button>
           </div>
-          {view === "board" ? <Board rows={role.candidates} onMove={(c, to) => void move(c, to)} /> : <CandidatesTable account={auth} roles={null} roleId={role.id} onNotice={say} />}
+          {view === "board" ? <Board rows={rows(role.candidates)} onMove={(c, to) => void move(c, to)} /> : <CandidatesTable account={auth} roles={null} roleId={role.id} onNotice={say} />}
         </>
       ) : null}
       {tab === "Job ad" && (isNew || role) ? (
