@@ -27,7 +27,7 @@ test("credit book: a payment recorded into MoMo, then the statement printed esca
     const app = await appAgainst(server);
     await signInAndPick(app, server);
     await openAt(app, "/light/credit");
-    const row = `//*[@role='button'][@aria-label=${q(GRACE)}]`;
+    const row = `//*[@role='group'][@aria-label=${q(GRACE)}]//button[@aria-expanded]`;
     await click(app, row);
     const panel = `//*[@role='region'][@aria-label=${q(GRACE)}]`;
     await find(app, `${panel}//*[normalize-space(.)='Ref: RCPT-311']`, 15000);

@@ -22,26 +22,22 @@ export function AccountRow({ a, open, waiting, business, onToggle, onEntry }: {
     fn();
   };
   return (
+    // A group, not a button: its quick buttons may not sit inside another
+    // control. The name is the row's own button; a click anywhere else opens it too.
     <div
       className={`vek-cb-row-card${open ? " vek-cb-open" : ""}`}
-      role="button"
-      tabIndex={0}
-      aria-expanded={open}
+      role="group"
       aria-label={a.customer_name}
       onClick={onToggle}
-      onKeyDown={(e) => {
-        if (e.target === e.currentTarget && (e.key === "Enter" || e.key === " ")) {
-          e.preventDefault();
-          onToggle();
-        }
-      }}
     >
       <span className="vek-cb-initials" aria-hidden="true">
         {initials(a.customer_name)}
       </span>
       <div className="vek-cb-who">
         <div className="vek-cb-name">
-          <strong>{a.customer_name}</strong>
+          <button type="button" className="vek-cb-name-button" aria-expanded={open} onClick={stop(onToggle)}>
+            <strong>{a.customer_name}</strong>
+          </button>
           {a.is_over_limit ? <span className="vek-cb-tag vek-cb-tag-danger">{LIST.overLimit}</span> : null}
           {mark ? <span className={`vek-cb-tag vek-cb-tag-${mark.tone}`}>{mark.text}</span> : null}
           {isSettled(a) ? <span className="vek-cb-tag vek-cb-tag-ok">{LIST.settled}</span> : null}

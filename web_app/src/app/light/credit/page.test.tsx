@@ -65,7 +65,7 @@ afterEach(() => vi.restoreAllMocks());
 
 // Waits for what the server's answer draws (a loaded machine takes its time).
 const WAIT = { timeout: 10_000 };
-const seen = (role: "button" | "tab" | "region" | "dialog", name: string | RegExp) => screen.findByRole(role, { name }, WAIT);
+const seen = (role: "button" | "group" | "tab" | "region" | "dialog", name: string | RegExp) => screen.findByRole(role, { name }, WAIT);
 const open = async () => {
   const t = await renderPage(() => import("./page"), { path: "/light/credit", serve });
   await screen.findByRole("tab", { name: `All (${book.length})` }, WAIT);
@@ -137,12 +137,12 @@ it("refuses a bad amount, then records a payment into an account and shows the b
 
 it("proposes half of an odd balance, and warns past a limit without blocking", async () => {
   await open();
-  fireEvent.click(within(await seen("button", "Kato")).getByRole("button", { name: "Record payment" }));
+  fireEvent.click(within(await seen("group", "Kato")).getByRole("button", { name: "Record payment" }));
   let dialog = await seen("dialog", "Record payment");
   fireEvent.click(within(dialog).getByRole("button", { name: "Half" }));
   expect((within(dialog).getByRole("textbox", { name: "Amount (UGX) *" }) as HTMLInputElement).value).toBe("2");
   click("Cancel");
-  fireEvent.click(within(screen.getByRole("button", { name: /^Mama Grace/ })).getByRole("button", { name: "+ Credit" }));
+  fireEvent.click(within(screen.getByRole("group", { name: /^Mama Grace/ })).getByRole("button", { name: "+ Credit" }));
   dialog = await seen("dialog", "Give credit");
   fireEvent.change(within(dialog).getByRole("textbox", { name: "Amount (UGX) *" }), { target: { value: "10000" } });
   expect(within(dialog).getByRole("status").textContent).toBe(
@@ -187,14 +187,14 @@ it("offline, keeps a payment on this computer with the waiting notice and no rec
   const t = await open();
   offline = true;
   t.page.online.value = false;
-  fireEvent.click(within(await seen("button", "Kato")).getByRole("button", { name: "Record payment" }));
+  fireEvent.click(within(await seen("group", "Kato")).getByRole("button", { name: "Record payment" }));
   fireEvent.change(within(await seen("dialog", "Record payment")).getByRole("textbox", { name: "Amount (UGX) *" }), { target: { value: "1" } });
   fireEvent.click(within(screen.getByRole("dialog")).getByRole("button", { name: "Record payment" }));
   await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull(), WAIT);
   expect(screen.getByText(/saved on this device — it will send itself when you are back online\.$/)).toBeTruthy();
   expect(screen.queryByText("Payment recorded:")).toBeNull();
   expect(screen.queryByRole("button", { name: "Print receipt (PDF)" })).toBeNull();
-  expect(within(screen.getByRole("button", { name: "Kato" })).getByText("Waiting on this computer")).toBeTruthy();
+  expect(within(screen.getByRole("group", { name: "Kato" })).getByText("Waiting on this computer")).toBeTruthy();
   // the book still shows from the kept copy
   expect(screen.getByRole("tab", { name: "All (3)" })).toBeTruthy();
   t.view.unmount();
@@ -287,7 +287,8 @@ it("in KES the limit field shows shillings: saved unchanged it keeps the limit; 
   await waitFor(() => expect(t.page.server.writes()).toHaveLength(1), WAIT);
   expect(t.page.server.writes()[0]!.body).toEqual({ credit_limit_minor: 5_000_050 });
 
-  fireEvent.click(within(panel).getByRole("button", { name: "Change" }));
+  // the panel returns to "Change" once the save has answered
+  fireEvent.click(await within(panel).findByRole("button", { name: "Change" }, WAIT));
   const again = within(panel).getByRole("textbox", { name: "Credit limit" });
   fireEvent.change(again, { target: { value: "75,00" } });
   expect(within(panel).getByRole("alert").textContent).toBe("Type the amount in figures, like 1,500,000 or 1500.50.");
