@@ -2,7 +2,7 @@
 // the expectations below hold in all of them.
 import { describe, expect, it } from "vitest";
 import {
-  addMonths, addYears, calendarDay, calendarDayText, localDateTimeInput, localDateTimeWithOffset, localDayOf, localNoonIso, utcDayOf, utcMonth, utcToday,
+  addMonths, addYears, calendarDay, dayOf, calendarDayText, localDateTimeInput, localDateTimeWithOffset, localDayOf, localNoonIso, utcDayOf, utcMonth, utcToday,
 } from "./days";
 import { printedDay, shortDay } from "./day-text";
 
@@ -43,11 +43,20 @@ describe(`days (${zone()})`, () => {
     expect(utcDayOf("2026-03-19T01:30:00+03:00")).toBe("2026-03-18");
   });
 
+  it.each([
+    ["2026-03-18", "2026-03-18"],
+    ["2026-03-18T00:00:00Z", "2026-03-18"],
+    ["2026-03-18T00:00:00.000+00:00", "2026-03-18"],
+  ])("a stored date %s names %s in every zone", (value, day) => {
+    expect(dayOf(value)).toBe(day);
+  });
+
   it("names the local day the way the zone puts it", () => {
     // 02:00 UTC is still the day before in New York and already the day in Kampala.
     const text = localDayOf("2026-03-18T02:00:00Z");
     if (zone() === "America/New_York") expect(text).toBe("2026-03-17");
     if (zone() === "Africa/Kampala") expect(text).toBe("2026-03-18");
+    expect(dayOf("2026-03-18T02:00:00Z")).toBe(text);
   });
 
   it("today's UTC date and month come from the UTC clock", () => {

@@ -35,6 +35,18 @@ export function localDayOf(value: string | Date | null | undefined): string {
   return d ? localDay(d) : "";
 }
 
+// The day a server value names, for fields that hold either kind: a date-only
+// value, or a date stored as midnight UTC, is that calendar day; any other
+// instant is its local day. "" when unreadable.
+export function dayOf(value: string | Date | null | undefined): string {
+  if (value instanceof Date) return localDayOf(value);
+  if (isDateOnly(value)) return (value ?? "").trim();
+  const d = readTime(value);
+  if (!d) return "";
+  const midnightUtc = d.getUTCHours() === 0 && d.getUTCMinutes() === 0 && d.getUTCSeconds() === 0 && d.getUTCMilliseconds() === 0;
+  return midnightUtc ? utcDay(d) : localDay(d);
+}
+
 // The UTC day of an instant, for the places that are told to use it (CSV dates, "today by the UTC date").
 export function utcDayOf(value: string | Date | null | undefined): string {
   if (value instanceof Date) return Number.isNaN(value.getTime()) ? "" : utcDay(value);
@@ -94,6 +106,12 @@ export const addYears = (day: string, years: number): string => addMonths(day, y
 export function calendarDayText(value: string | null | undefined, options: Intl.DateTimeFormatOptions, locale?: string): string {
   const day = calendarDay(value);
   return day ? dateFormat(locale, { ...options, timeZone: "UTC" }).format(new Date(`${day}T12:00:00Z`)) : "";
+}
+
+// Words for the day a server value names (see dayOf).
+export function dayOfText(value: string | Date | null | undefined, options: Intl.DateTimeFormatOptions, locale?: string): string {
+  const day = dayOf(value);
+  return day ? calendarDayText(day, options, locale) : "";
 }
 
 // Words for the local day of an instant (a date-only value as it stands).

@@ -1,6 +1,7 @@
 // "Edit details": the form's starting values from the file, the pay item
 // lines, the body the PATCH carries, and the extra fields' texts and bodies.
 import { amountInputText, readAmountMinor } from "@web/lib/page-helpers";
+import { calendarDay } from "@web/lib/page-kit/days";
 import { dateText } from "./file-logic";
 import type { CompensationItem, CustomField, EmployeeFile } from "./file-types";
 
@@ -55,7 +56,7 @@ export interface DetailsForm {
   notes: string;
 }
 
-const day = (v: unknown) => (typeof v === "string" && /^\d{4}-\d{2}-\d{2}/.test(v) ? v.slice(0, 10) : "");
+const day = (v: unknown) => (typeof v === "string" ? calendarDay(v) : "");
 const text = (v: unknown) => (typeof v === "string" ? v : typeof v === "number" ? String(v) : "");
 
 // One "Label: amount" line per active item of the type.
