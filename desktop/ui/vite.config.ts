@@ -34,8 +34,8 @@ export default defineConfig({
     // east and west of UTC, where a day taken from the wrong zone shows.
     projects: [
       { extends: true, test: { name: "main", include: ["src/**/*.test.{ts,tsx}", "../../web_app/src/**/*.test.{ts,tsx}"] } },
-      ...[["kampala", "Africa/Kampala"], ["new-york", "America/New_York"]].map(([name, zone]) => ({
-        extends: true,
+      ...([["kampala", "Africa/Kampala"], ["new-york", "America/New_York"]] as const).map(([name, zone]) => ({
+        extends: true as const,
         test: { name: `days-${name}`, include: ["../../web_app/src/**/*.test.ts"], env: { TZ: zone } },
       })),
     ],
