@@ -94,6 +94,9 @@ describe("what is sent", () => {
     expect(transactionLabel({ occurred_at: "2026-12-15T08:00:00Z", counterparty_name: null, note: null, category_code: "other_income", amount_minor: 45_000, currency: "UGX" })).toBe(
       "2026-12-15 · Other Income · UGX 45,000",
     );
+    // Late in the evening UTC is already the next day east of it.
+    const day = new Date("2026-12-15T22:30:00Z").getDate() === 16 ? "2026-12-16" : "2026-12-15";
+    expect(transactionLabel({ occurred_at: "2026-12-15T22:30:00Z", counterparty_name: "Amina", note: null, category_code: null, amount_minor: 100, currency: "UGX" })).toBe(`${day} · Amina · UGX 100`);
   });
 });
 
