@@ -169,7 +169,7 @@ describe("the assistant's packs", () => {
   });
 
   it("falls back to its own texts when the server gives none", () => {
-    expect(resultText({ created_count: 3 })).toBe("Created 3 collaboration task(s).");
+    expect(resultText({ created_count: 3 })).toBe("Created 3 collaboration tasks.");
     expect(resultText({ created_count: 3, detail: "Created 3 tasks." })).toBe("Created 3 tasks.");
     expect(packsDetail(null)).toBe("Draft review tasks and evidence requests in batch — preview before anything is created.");
     expect(packAction({ pack_key: "k", label: "L", count: 1 })).toBe("Preview pack");
