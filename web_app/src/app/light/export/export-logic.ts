@@ -2,6 +2,7 @@
 // offers, the request bodies, the figures, and the texts of the history and
 // the schedules list.
 import { dateFormat, numberFormat } from "@ui/shared/intl-format";
+import { utcDayOf, utcToday } from "@web/lib/page-kit/days";
 
 export type ExportTypeKey =
   | "transactions_csv"
@@ -180,12 +181,12 @@ export interface ExportSchedule {
 const grouped = (n: number) => numberFormat("en-US").format(n);
 
 export function figures(jobs: readonly ExportJob[], now: Date) {
-  const today = now.toISOString().slice(0, 10);
+  const today = utcToday(now);
   const done = jobs.filter((j) => j.status === "completed");
   return [
     { label: "Files prepared", value: grouped(jobs.length) },
     { label: "Completed", value: grouped(done.length) },
-    { label: "Today", value: grouped(done.filter((j) => new Date(j.created_at).toISOString().slice(0, 10) === today).length) },
+    { label: "Today", value: grouped(done.filter((j) => utcDayOf(j.created_at) === today).length) },
     { label: "Rows exported", value: grouped(done.reduce((s, j) => s + (j.row_count ?? 0), 0)) },
   ];
 }

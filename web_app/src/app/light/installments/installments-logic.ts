@@ -5,6 +5,7 @@ import { currencyDecimals, formatMoneyMinor, plainAmount, readAmountMinor, readT
 import type { Arrangement, ArrangementStatus, Direction, InstallmentPayment } from "./installment-types";
 import { CARDS, CHECKS, STATUS_WORDS } from "./installments-texts";
 import { collator, dateFormat } from "@ui/shared/intl-format";
+import { dayOf as storedDay, utcDayOf, utcToday } from "@web/lib/page-kit/days";
 
 const DAY_MS = 86_400_000;
 
@@ -210,8 +211,8 @@ export function csvRows(list: readonly Arrangement[]): string[][] {
     majorUnits(a.paid_minor, a.currency),
     majorUnits(a.remaining_minor, a.currency),
     String(a.payment_count),
-    (a.due_at ?? "").slice(0, 10),
-    (a.last_payment_at ?? "").slice(0, 10),
+    storedDay(a.due_at),
+    utcDayOf(a.last_payment_at),
     a.note ?? "",
   ]);
 }
@@ -235,7 +236,7 @@ export function noonIso(day: string): string | null {
 }
 
 export function todayUtc(now: Date): string {
-  return now.toISOString().slice(0, 10);
+  return utcToday(now);
 }
 
 // A date field's text for a stored time (local calendar day).

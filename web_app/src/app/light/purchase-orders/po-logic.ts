@@ -4,6 +4,7 @@
 import { amountInputText, readAmountMinor } from "@web/lib/page-helpers";
 import type { BillChoice, FormLine, OrderBody, OrderDraft, OrderLine, PurchaseOrder, StockProduct } from "./po-types";
 import { dateFormat } from "@ui/shared/intl-format";
+import { dayOf, utcDayOf, utcToday } from "@web/lib/page-kit/days";
 
 export const STATUS_WORDS: Record<string, string> = {
   draft: "Draft",
@@ -274,8 +275,8 @@ export function csvRow(o: PurchaseOrder): string[] {
     o.po_number,
     o.supplier_name ?? "",
     o.status.replace(/_/g, " "),
-    (o.created_at ?? "").slice(0, 10),
-    (o.expected_delivery_at ?? "").slice(0, 10),
+    utcDayOf(o.created_at),
+    dayOf(o.expected_delivery_at),
     o.lines.map((l) => `${l.description} x${quantityText(l.quantity)}`).join("; "),
     amountInputText(o.total_minor, o.currency),
     `${quantityText(received)} of ${quantityText(ordered)}`,
@@ -289,7 +290,7 @@ export function ordersCsv(orders: readonly PurchaseOrder[]): string {
   return [CSV_HEADER as readonly string[], ...orders.map(csvRow)].map((r) => r.map(quoted).join(",")).join("\n");
 }
 
-export const csvFileName = (now: Date) => `purchase-orders-${now.toISOString().slice(0, 10)}.csv`;
+export const csvFileName = (now: Date) => `purchase-orders-${utcToday(now)}.csv`;
 
 // An order as the page uses it, whatever shape it came in: a provisional
 // record made offline carries only what the form sent.

@@ -3,6 +3,7 @@
 // decimal numbers ("1,500" reads 0); an empty field counts 0.
 import { formatMoneyMinor, readAmountMinor, relativeTimeText, utcDay, wordsForCode } from "@web/lib/page-helpers";
 import type { ReconLocation, RecentRecord, Session, SessionTransaction, WorkspaceSummary } from "./reconciliation-types";
+import { calendarDay } from "@web/lib/page-kit/days";
 
 export const WORKSPACE_PATH = "/reconciliation/workspace";
 export const SESSIONS_PATH = "/reconciliation/sessions";
@@ -171,7 +172,7 @@ export const beginningLabel = (source: string | null | undefined) =>
 
 export const accountOption = (label: string, currency: string) => `${label} (${currency})`;
 
-export const statementDay = (time: string) => time.slice(0, 10);
+export const statementDay = (time: string) => calendarDay(time);
 
 export const pastStatementText = (time: string) => `Statement ${statementDay(time)}`;
 
