@@ -3,6 +3,7 @@
 // time rules form and the kiosks' texts.
 import { addDays, formatMoneyMinor, localDay, shortDateTime } from "@web/lib/page-helpers";
 import { dateFormat } from "@ui/shared/intl-format";
+import { calendarDay } from "@web/lib/page-kit/days";
 
 export const TIMESHEETS_PATH = "/hr/timesheets";
 export const PATTERNS_PATH = "/hr/absence-patterns";
@@ -97,7 +98,7 @@ export const timesheetsPath = (monday: string) => `${TIMESHEETS_PATH}?week=${mon
 
 // "Mon 16 Mar", put together from its parts.
 export function dayWords(day: string): string {
-  const d = new Date(`${day.slice(0, 10)}T12:00:00Z`);
+  const d = new Date(`${calendarDay(day)}T12:00:00Z`);
   const part = (o: Intl.DateTimeFormatOptions) => dateFormat("en-GB", { ...o, timeZone: "UTC" }).format(d);
   return `${part({ weekday: "short" })} ${d.getUTCDate()} ${part({ month: "short" })}`;
 }
