@@ -83,10 +83,13 @@ export function localDateTimeInput(value: string | null | undefined): string {
 
 // A calendar day at 12:00 local time, as ISO UTC text; null when it is not a day.
 export function localNoonIso(day: string): string | null {
-  const m = LEADING_DAY.exec(day.trim());
-  if (!m || !isRealDay(Number(m[1]), Number(m[2]), Number(m[3]))) return null;
-  return new Date(Number(m[1]), Number(m[2]) - 1, Number(m[3]), 12).toISOString();
+  if (!isDateOnly(day)) return null;
+  const [y, m, d] = day.trim().split("-").map(Number) as [number, number, number];
+  return new Date(y, m - 1, d, 12).toISOString();
 }
+
+// The current UTC time of day as "HH:MM:SS", for the places that send a chosen day with it.
+export const utcClock = (now: Date = new Date()): string => now.toISOString().slice(11, 19);
 
 // A calendar day moved by whole months or years; a day past the end of the
 // target month becomes its last day (29 February + 1 year is 28 February).

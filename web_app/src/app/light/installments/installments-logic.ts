@@ -5,7 +5,7 @@ import { currencyDecimals, formatMoneyMinor, plainAmount, readAmountMinor, readT
 import type { Arrangement, ArrangementStatus, Direction, InstallmentPayment } from "./installment-types";
 import { CARDS, CHECKS, STATUS_WORDS } from "./installments-texts";
 import { collator, dateFormat } from "@ui/shared/intl-format";
-import { dayOf as storedDay, utcDayOf, utcToday } from "@web/lib/page-kit/days";
+import { dayOf as storedDay, localNoonIso, utcDayOf, utcToday } from "@web/lib/page-kit/days";
 
 const DAY_MS = 86_400_000;
 
@@ -230,9 +230,7 @@ export function csvFileName(now: Date): string {
 
 // A day picked on the page, sent as that day at noon local time.
 export function noonIso(day: string): string | null {
-  const m = /^(\d{4})-(\d{2})-(\d{2})$/.exec(day);
-  if (!m) return null;
-  return new Date(Number(m[1]), Number(m[2]) - 1, Number(m[3]), 12).toISOString();
+  return localNoonIso(day);
 }
 
 export function todayUtc(now: Date): string {

@@ -3,7 +3,7 @@
 // labels; purchase-order lines; moves between places; lots and write-offs.
 import { formatMoneyMinor, readAmountMinor } from "@web/lib/page-helpers";
 import { dateFormat } from "@ui/shared/intl-format";
-import { localDayOf, localToday, utcToday as utcTodayOf } from "@web/lib/page-kit/days";
+import { localDayOf, localNoonIso, localToday, utcToday as utcTodayOf } from "@web/lib/page-kit/days";
 
 export type SourceKind = "opening" | "paid" | "credit" | "purchase_order";
 
@@ -78,9 +78,7 @@ export function checkSource(s: StockSource, unitCostMinor: number): string | nul
 
 // A date at 12:00 local time as an ISO UTC timestamp; null without a date.
 export function noonIso(day: string): string | null {
-  const m = /^(\d{4})-(\d{2})-(\d{2})$/.exec(day);
-  if (!m) return null;
-  return new Date(Number(m[1]), Number(m[2]) - 1, Number(m[3]), 12, 0, 0).toISOString();
+  return localNoonIso(day);
 }
 
 export interface SourceBody {

@@ -4,7 +4,7 @@
 import { amountInputText, readAmountMinor } from "@web/lib/page-helpers";
 import type { BillChoice, FormLine, OrderBody, OrderDraft, OrderLine, PurchaseOrder, StockProduct } from "./po-types";
 import { dateFormat } from "@ui/shared/intl-format";
-import { dayOf, utcDayOf, utcToday } from "@web/lib/page-kit/days";
+import { dayOf, localNoonIso, utcDayOf, utcToday } from "@web/lib/page-kit/days";
 
 export const STATUS_WORDS: Record<string, string> = {
   draft: "Draft",
@@ -169,9 +169,7 @@ export const canWrite = (draft: OrderDraft) => described(draft.lines).length > 0
 
 // A chosen day (year-month-day) at 12:00 local time, as UTC text.
 export function noonOf(day: string): string | null {
-  const m = /^(\d{4})-(\d{2})-(\d{2})$/.exec(day);
-  if (!m) return null;
-  return new Date(Number(m[1]), Number(m[2]) - 1, Number(m[3]), 12).toISOString();
+  return localNoonIso(day);
 }
 
 let lineKeys = 0;
