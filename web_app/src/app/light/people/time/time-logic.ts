@@ -81,10 +81,10 @@ const num = (v: unknown): number => (typeof v === "number" && Number.isFinite(v)
 
 // "{h}h {m}m", "{h}h" on the hour, "—" for none.
 export function minutesText(minutes: number | null | undefined): string {
-  if (!minutes || minutes <= 0) return "—";
-  const h = Math.floor(minutes / 60);
-  const m = Math.round(minutes % 60);
-  if (h === 0) return `${m}m`;
+  const total = Math.round(minutes ?? 0);
+  if (total <= 0) return "—";
+  const h = Math.floor(total / 60);
+  const m = total % 60;
   return m === 0 ? `${h}h` : `${h}h ${m}m`;
 }
 
