@@ -28,8 +28,16 @@ export default defineConfig({
     // A test file that touches the DOM says so on its first line
     // ("// @vitest-environment jsdom"); scripts/tidy-web-tests adds it.
     environment: "node",
-    include: ["src/**/*.test.{ts,tsx}", "../../web_app/src/**/*.test.{ts,tsx}"],
     // Unmounts what a component test rendered, once for every file.
     setupFiles: ["src/test-setup.ts"],
+    // Everything once in the machine's zone; the business pages' rules again
+    // east and west of UTC, where a day taken from the wrong zone shows.
+    projects: [
+      { extends: true, test: { name: "main", include: ["src/**/*.test.{ts,tsx}", "../../web_app/src/**/*.test.{ts,tsx}"] } },
+      ...([["kampala", "Africa/Kampala"], ["new-york", "America/New_York"]] as const).map(([name, zone]) => ({
+        extends: true as const,
+        test: { name: `days-${name}`, include: ["../../web_app/src/**/*.test.ts"], env: { TZ: zone } },
+      })),
+    ],
   },
 });

@@ -22,14 +22,15 @@ export interface PrinterForm {
   footer: string;
 }
 
-export interface StoredPrinter {
+// A type, not an interface: it is stored as a JSON value.
+export type StoredPrinter = {
   target: PrinterTarget | null;
   paper: Paper;
   kick_drawer: boolean;
   auto_print: boolean;
   header: string | null;
   footer: string | null;
-}
+};
 
 export const DEFAULT_PRINTER_FORM: PrinterForm = {
   kind: "preview",

@@ -22,12 +22,8 @@ export interface TourContext {
   currentPath: () => string;
 }
 
-export interface TourSummary {
-  completed_at: string;
-  count: number;
-  files: string[];
-  errors: string[];
-}
+export type { TourSummary } from "../start/native-types";
+import type { TourSummary } from "../start/native-types";
 
 export interface TourDeps {
   capture: (options: CaptureOptions) => Promise<{ path?: string | null } | null>;

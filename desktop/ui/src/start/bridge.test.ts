@@ -5,6 +5,7 @@ import { fileURLToPath } from "node:url";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { installFakeIpc, removeFakeIpc, type FakeIpcControl } from "../platform/fake-ipc";
 import { bridge, errorText, onFileSaved, onSession } from "./bridge";
+import type { ChargeRequest, FilingSettings, MutationEvent, TourSummary } from "./native-types";
 
 let fake: FakeIpcControl;
 
@@ -19,6 +20,17 @@ afterEach(() => {
 // Methods whose arguments are mapped or filled in: what each sends for what it is given.
 type Row = [string, () => Promise<unknown>, string, Record<string, unknown>];
 
+const CHARGE: ChargeRequest = {
+  lines: [{ product_id: "p1", qty: 2, unit_price_minor: null, note: null }],
+  money_location_id: "cash", customer_id: null, customer_name: null, tendered_minor: 5000, payments: null, on_account: false, payment_ref: null,
+};
+const FILING: FilingSettings = {
+  root_dir: "/docs", auto_save: true, group_by_business: true, group_by_month: false, save_till_receipts: true, save_shift_reports: true,
+  save_prints: true, save_downloads: true, auto_print_dialog: false, custom_folders: {},
+};
+const MUTATION: MutationEvent = { method: "POST", path: "/bills", body: { total_minor: 1 }, result: null, isOffline: true };
+const TOUR: TourSummary = { completed_at: "2026-03-18T10:00:00.000Z", count: 0, files: [], errors: [] };
+
 const rows: Row[] = [
   ["signIn", () => bridge.signIn({ email: "a@b", password: "p", serverUrl: "" }), "sign_in", { email: "a@b", password: "p", serverUrl: null }],
   [
@@ -31,14 +43,14 @@ const rows: Row[] = [
   ["outboxRetry", () => bridge.outboxRetry({ clientRef: "dsk-1" }), "outbox_retry", { clientRef: "dsk-1" }],
   ["syncLog", () => bridge.syncLog(), "sync_log", { limit: null }],
   ["productsSince", () => bridge.productsSince({ version: "v1" }), "products", { version: "v1" }],
-  ["charge", () => bridge.charge({ request: { lines: [] } }), "charge", { request: { lines: [] } }],
+  ["charge", () => bridge.charge({ request: CHARGE }), "charge", { request: CHARGE }],
   ["sale", () => bridge.sale({ clientRef: "dsk-1" }), "sale", { clientRef: "dsk-1" }],
   ["recentSales", () => bridge.recentSales({ limit: 50 }), "recent_sales", { since: null, limit: 50 }],
   ["deviceSettingGet", () => bridge.deviceSettingGet({ key: "printer" }), "device_setting_get", { key: "printer" }],
   ["deviceSettingSet", () => bridge.deviceSettingSet({ key: "k", value: { a: 1 } }), "device_setting_set", { key: "k", value: { a: 1 } }],
   ["saleReturn", () => bridge.saleReturn({ clientRef: "dsk-1" }), "sale_return", { clientRef: "dsk-1", reason: null }],
   ["holdSave", () => bridge.holdSave({ lines: [] }), "hold_save", { label: null, customerName: null, lines: [] }],
-  ["holdTake", () => bridge.holdTake({ id: 4 }), "hold_take", { id: 4 }],
+  ["holdTake", () => bridge.holdTake({ id: "h4" }), "hold_take", { id: "h4" }],
   [
     "outboxEnqueue",
     () => bridge.outboxEnqueue({ kind: "cash_movement", path: "/pos/shifts/S1/cash-movements", payload: { amount_minor: 1500 } }),
@@ -46,6 +58,12 @@ const rows: Row[] = [
     { kind: "cash_movement", path: "/pos/shifts/S1/cash-movements", payload: { amount_minor: 1500 } },
   ],
   ["printShiftReport", () => bridge.printShiftReport({ report: {} }), "print_shift_report", { report: {}, target: null, paper: null }],
+  [
+    "printShiftReport to a printer",
+    () => bridge.printShiftReport({ report: { kind: "z" }, target: { kind: "cups", queue: "q" }, paper: "mm58" }),
+    "print_shift_report",
+    { report: { kind: "z" }, target: { kind: "cups", queue: "q" }, paper: "mm58" },
+  ],
   ["lockSetPin", () => bridge.lockSetPin({ pin: "1234" }), "lock_set_pin", { pin: "1234", current: null }],
   ["lockUnlock", () => bridge.lockUnlock({ pin: "1234" }), "lock_unlock", { pin: "1234" }],
   ["printSale", () => bridge.printSale({ clientRef: "dsk-1" }), "print_sale", { clientRef: "dsk-1", printedAt: null, openDrawer: null }],
@@ -55,7 +73,7 @@ const rows: Row[] = [
     "print_test_page",
     { target: { kind: "tcp" }, label: null, printedAt: null, paper: null, kickDrawer: null },
   ],
-  ["openDrawer", () => bridge.openDrawer({ target: null }), "open_drawer", { target: null }],
+  ["openDrawer", () => bridge.openDrawer({ target: { kind: "device", path: "/dev/usb/lp0" } }), "open_drawer", { target: { kind: "device", path: "/dev/usb/lp0" } }],
   [
     "openPrintPreview",
     () => bridge.openPrintPreview({ html: "<p>x</p>", title: "T" }),
@@ -73,7 +91,7 @@ const rows: Row[] = [
     },
   ],
   ["printWebview", () => bridge.printWebview({ label: "print" }), "print_webview", { label: "print" }],
-  ["filingSaveSettings", () => bridge.filingSaveSettings({ settings: {} }), "filing_save_settings", { settings: {}, createFolders: true }],
+  ["filingSaveSettings", () => bridge.filingSaveSettings({ settings: FILING }), "filing_save_settings", { settings: FILING, createFolders: true }],
   [
     "filingSaveDocument",
     () => bridge.filingSaveDocument({ bytes: new Uint8Array([0, 255]), suggestedName: "a.png" }),
@@ -87,7 +105,7 @@ const rows: Row[] = [
     { path: "/x", bytes: [1], activity: null },
   ],
   ["filingOpenPath", () => bridge.filingOpenPath({ path: "/x" }), "filing_open_path", { path: "/x", reveal: false }],
-  ["localApplyMutation", () => bridge.localApplyMutation({ event: { method: "POST" } }), "local_apply_mutation", { event: { method: "POST" } }],
+  ["localApplyMutation", () => bridge.localApplyMutation({ event: MUTATION }), "local_apply_mutation", { event: MUTATION }],
   ["localCacheSnapshot", () => bridge.localCacheSnapshot({ path: "/products", data: [] }), "local_cache_snapshot", { path: "/products", data: [] }],
   ["localRemapId", () => bridge.localRemapId({ oldId: "local-prod-1", newId: "p9" }), "local_remap_id", { oldId: "local-prod-1", newId: "p9", entity: null }],
   ["backupExportSql", () => bridge.backupExportSql({ path: "/b.sql" }), "backup_export_sql", { path: "/b.sql" }],
@@ -98,7 +116,7 @@ const rows: Row[] = [
     "capture_workspace_screenshot",
     { suggestedName: null, route: "/till", title: null, quiet: false, copyDir: null },
   ],
-  ["finishScreenshotTour", () => bridge.finishScreenshotTour({ summary: { files: [] } }), "finish_screenshot_tour", { summary: { files: [] } }],
+  ["finishScreenshotTour", () => bridge.finishScreenshotTour({ summary: TOUR }), "finish_screenshot_tour", { summary: TOUR }],
 ];
 
 // The native side's own lists: the dispatcher's catalog and the handlers the

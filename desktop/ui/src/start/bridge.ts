@@ -2,7 +2,10 @@
 // names the commands take. Screens call these instead of naming commands.
 import { invoke, isNative, subscribe, type Unlisten } from "../platform/ipc";
 import { sharedWithinTurn } from "../shared/same-turn";
-import type { BackupStatus, NativeAnswers, NativeCommand, SavedEntry, SessionView, TourRequest } from "./native-types";
+import type {
+  BackupStatus, CartLine, ChargeRequest, FilingSettings, JsonValue, MutationEvent, NativeAnswers, NativeCommand, OutboxEnqueueArgs, Paper,
+  PrintTargetArg, SavedEntry, SessionView, TourRequest, TourSummary,
+} from "./native-types";
 
 export { isNative };
 
@@ -14,7 +17,7 @@ export function errorText(e: unknown): string {
 }
 
 // Calls a command by name; resolves with its JSON answer, rejects with its text.
-export function call<K extends NativeCommand>(cmd: K, args: Record<string, unknown> = {}): Promise<NativeAnswers[K]> {
+export function call<K extends NativeCommand>(cmd: K, args: Record<string, JsonValue> = {}): Promise<NativeAnswers[K]> {
   return invoke<NativeAnswers[K]>(cmd, args);
 }
 
@@ -23,8 +26,16 @@ function opt<T>(v: T | undefined): T | null {
   return v === undefined ? null : v;
 }
 
+// A typed record goes over as the JSON object it is (interfaces carry no index signature).
+function json<T extends object>(record: T): JsonValue {
+  return record as unknown as JsonValue;
+}
+
 // Bytes travel as a JSON array of numbers 0 to 255.
 export type Bytes = Uint8Array | number[];
+
+// The shift report as the printer takes it: the server's report with its times as display text.
+export type ShiftReportArg = { [key: string]: JsonValue };
 
 function byteArray(bytes: Bytes): number[] {
   return Array.from(bytes);
@@ -53,10 +64,10 @@ export interface SaveDocumentArgs {
 }
 
 export interface TestPageArgs {
-  target: unknown;
+  target: PrintTargetArg;
   label?: string | null;
   printedAt?: string | null;
-  paper?: unknown;
+  paper?: Paper | null;
   kickDrawer?: boolean | null;
 }
 
@@ -83,25 +94,24 @@ export const bridge = {
   products: sharedWithinTurn(() => call("products")),
   // With the version the page holds ("" for none): "unchanged", the changed rows or
   // the whole list; read by the catalog's own checked reader.
-  productsSince: (a: { version: string }) => invoke<unknown>("products", { version: a.version }),
+  productsSince: (a: { version: string }) => invoke<JsonValue>("products", { version: a.version }),
   moneyLocations: () => call("money_locations"),
   customers: () => call("customers"),
-  charge: (a: { request: unknown }) => call("charge", { request: a.request }),
+  charge: (a: { request: ChargeRequest }) => call("charge", { request: json(a.request) }),
   sale: (a: { clientRef: string }) => call("sale", { clientRef: a.clientRef }),
   pendingMoney: () => call("pending_money"),
   recentSales: (a: { since?: string | null; limit?: number | null } = {}) =>
     call("recent_sales", { since: opt(a.since), limit: opt(a.limit) }),
   deviceSettingGet: (a: { key: string }) => call("device_setting_get", { key: a.key }),
-  deviceSettingSet: (a: { key: string; value: unknown }) => call("device_setting_set", { key: a.key, value: opt(a.value) }),
+  deviceSettingSet: (a: { key: string; value: JsonValue | undefined }) => call("device_setting_set", { key: a.key, value: opt(a.value) }),
   holds: () => call("holds"),
   saleReturn: (a: { clientRef: string; reason?: string | null }) =>
     call("sale_return", { clientRef: a.clientRef, reason: opt(a.reason) }),
-  holdSave: (a: { label?: string | null; customerName?: string | null; lines: unknown }) =>
-    call("hold_save", { label: opt(a.label), customerName: opt(a.customerName), lines: a.lines }),
-  holdTake: (a: { id: unknown }) => call("hold_take", { id: a.id }),
-  outboxEnqueue: (a: { kind: string; path: string; payload: unknown }) =>
-    call("outbox_enqueue", { kind: a.kind, path: a.path, payload: opt(a.payload) }),
-  printShiftReport: (a: { report: unknown; target?: unknown; paper?: unknown }) =>
+  holdSave: (a: { label?: string | null; customerName?: string | null; lines: CartLine[] }) =>
+    call("hold_save", { label: opt(a.label), customerName: opt(a.customerName), lines: json(a.lines) }),
+  holdTake: (a: { id: string }) => call("hold_take", { id: a.id }),
+  outboxEnqueue: (a: OutboxEnqueueArgs) => call("outbox_enqueue", { kind: a.kind, path: a.path, payload: a.payload }),
+  printShiftReport: (a: { report: ShiftReportArg; target?: PrintTargetArg | null; paper?: Paper | null }) =>
     call("print_shift_report", { report: a.report, target: opt(a.target), paper: opt(a.paper) }),
   cashRounding: () => call("cash_rounding"),
   webSession: () => call("web_session"),
@@ -118,7 +128,7 @@ export const bridge = {
       paper: opt(a.paper),
       kickDrawer: opt(a.kickDrawer),
     }),
-  openDrawer: (a: { target: unknown }) => call("open_drawer", { target: a.target }),
+  openDrawer: (a: { target: PrintTargetArg }) => call("open_drawer", { target: a.target }),
   listPrinters: () => call("list_printers"),
   openPrintPreview: (a: PrintPreviewArgs) =>
     call("open_print_preview", {
@@ -135,8 +145,8 @@ export const bridge = {
   getPrintJob: () => call("get_print_job"),
   printWebview: (a: { label?: string | null } = {}) => call("print_webview", { label: opt(a.label) }),
   filingStatus: () => call("filing_status"),
-  filingSaveSettings: (a: { settings: unknown; createFolders?: boolean }) =>
-    call("filing_save_settings", { settings: a.settings, createFolders: a.createFolders ?? true }),
+  filingSaveSettings: (a: { settings: FilingSettings; createFolders?: boolean }) =>
+    call("filing_save_settings", { settings: json(a.settings), createFolders: a.createFolders ?? true }),
   filingEnsureFolders: () => call("filing_ensure_folders"),
   filingSaveDocument: (a: SaveDocumentArgs) =>
     call("filing_save_document", {
@@ -152,8 +162,8 @@ export const bridge = {
     call("filing_write_explicit", { path: a.path, bytes: byteArray(a.bytes), activity: opt(a.activity) }),
   filingOpenPath: (a: { path: string; reveal?: boolean }) =>
     call("filing_open_path", { path: a.path, reveal: a.reveal ?? false }),
-  localApplyMutation: (a: { event: unknown }) => call("local_apply_mutation", { event: a.event }),
-  localCacheSnapshot: (a: { path: string; data: unknown }) =>
+  localApplyMutation: (a: { event: MutationEvent }) => call("local_apply_mutation", { event: json(a.event) }),
+  localCacheSnapshot: (a: { path: string; data: JsonValue | undefined }) =>
     call("local_cache_snapshot", { path: a.path, data: opt(a.data) }),
   localRemapId: (a: { oldId: string; newId: string; entity?: string | null }) =>
     call("local_remap_id", { oldId: a.oldId, newId: a.newId, entity: opt(a.entity) }),
@@ -170,7 +180,7 @@ export const bridge = {
       quiet: a.quiet ?? false,
       copyDir: opt(a.copyDir),
     }),
-  finishScreenshotTour: (a: { summary: unknown }) => call("finish_screenshot_tour", { summary: a.summary }),
+  finishScreenshotTour: (a: { summary: TourSummary }) => call("finish_screenshot_tour", { summary: json(a.summary) }),
 };
 
 export type Bridge = typeof bridge;

@@ -8,7 +8,8 @@ export function isRecord(v: unknown): v is JsonRecord {
   return typeof v === "object" && v !== null && !Array.isArray(v);
 }
 
-export type Paper = "mm58" | "mm80";
+export type { Paper } from "./native-types";
+import type { Paper } from "./native-types";
 
 // The "printer" device setting as the till and the shift panel use it.
 export interface StoredPrinter {

@@ -85,6 +85,60 @@ export interface BackupStatus {
 
 // Any JSON value, as a stored device setting or a cached list comes back.
 export type JsonValue = null | boolean | number | string | JsonValue[] | { [key: string]: JsonValue };
+export type JsonObject = { [key: string]: JsonValue };
+
+// What the commands take.
+
+// One ticket line as `charge` and `hold_save` read it.
+export interface CartLine {
+  product_id: string;
+  qty: number;
+  unit_price_minor: number | null;
+  note: string | null;
+}
+
+export interface PaymentLeg {
+  money_location_id: string;
+  amount_minor: number;
+}
+
+export interface ChargeRequest {
+  lines: CartLine[];
+  money_location_id: string;
+  customer_id: string | null;
+  customer_name: string | null;
+  tendered_minor: number | null;
+  payments: PaymentLeg[] | null;
+  on_account: boolean;
+  payment_ref: string | null;
+}
+
+export type Paper = "mm58" | "mm80";
+
+// A printer target as stored or typed; the native side checks it before printing.
+export type PrintTargetArg = JsonObject;
+
+export interface OutboxEnqueueArgs {
+  kind: string;
+  path: string;
+  payload: JsonValue;
+}
+
+// A page's write as the local stand-in applies it.
+export interface MutationEvent {
+  method: string;
+  path: string;
+  body: JsonValue;
+  result: JsonValue;
+  isOffline: boolean;
+}
+
+export interface TourSummary {
+  completed_at: string;
+  count: number;
+  files: string[];
+  errors: string[];
+}
 
 export interface AppInfo {
   name: string;

@@ -3,6 +3,8 @@
 // close, to the native outbox for drawer movements, to the printer for
 // reports). Amounts are integer minor units.
 import { formatAmount, formatDateTime, formatMoney, parseAmount } from "../shared/formats";
+import type { ShiftReportArg } from "../start/bridge";
+import type { Paper, PrintTargetArg } from "../start/native-types";
 
 export interface CashMovement {
   kind: string;
@@ -45,8 +47,8 @@ export interface MoneyLocation {
 }
 
 export interface PrinterSetting {
-  target?: unknown;
-  paper?: unknown;
+  target?: PrintTargetArg | null;
+  paper?: Paper | null;
 }
 
 export type MovementKind = "payout" | "drop" | "cash_in";
@@ -239,8 +241,8 @@ const REPORT_TIMES = ["printed_at", "opened_at", "closed_at"] as const;
 
 // The server's report with its times in display form (null when absent),
 // as the printer writes them.
-export function reportForPrinting(report: Record<string, unknown>): Record<string, unknown> {
-  const out: Record<string, unknown> = { ...report };
+export function reportForPrinting(report: ShiftReportArg): ShiftReportArg {
+  const out: ShiftReportArg = { ...report };
   for (const key of REPORT_TIMES) {
     const value = report[key];
     if (typeof value === "string" && value !== "") out[key] = formatDateTime(value) || value;
@@ -254,7 +256,7 @@ export function reportKind(kind: unknown): string {
   return typeof kind === "string" ? kind : "";
 }
 
-export function printReportArgs(report: Record<string, unknown>, printer: PrinterSetting | null | undefined): { report: Record<string, unknown>; target: unknown; paper: unknown } {
+export function printReportArgs(report: ShiftReportArg, printer: PrinterSetting | null | undefined): { report: ShiftReportArg; target: PrintTargetArg | null; paper: Paper | null } {
   return { report: reportForPrinting(report), target: printer?.target ?? null, paper: printer?.paper ?? null };
 }
 

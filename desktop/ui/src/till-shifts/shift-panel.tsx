@@ -5,7 +5,7 @@ import { useCallback, useEffect, useReducer } from "react";
 import { apiRequest } from "../api";
 import { formatAmount, formatMoney } from "../shared/formats";
 import { useSession } from "../shared/session";
-import { bridge, errorText } from "../start/bridge";
+import { bridge, errorText, type ShiftReportArg } from "../start/bridge";
 import { readPrinterSetting } from "../start/native-read";
 import {
   activeShiftSince,
@@ -82,7 +82,7 @@ export function ShiftPanel() {
   };
 
   const printReport = async (shiftId: string): Promise<string> => {
-    const report = await send<Record<string, unknown>>(reportRequest(shiftId));
+    const report = await send<ShiftReportArg>(reportRequest(shiftId));
     const args = printReportArgs(report, printer);
     await bridge.printShiftReport(args);
     return reportPrintedText(report.kind, args.target !== null && args.target !== undefined);

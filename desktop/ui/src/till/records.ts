@@ -2,16 +2,8 @@
 // integer minor units; JSON keys are the native snake_case names.
 
 // The catalog and sale records are the native answers' own types.
-export type { Customer, MoneyLocation, Product, SaleLine } from "../start/native-types";
+export type { CartLine, ChargeRequest, Customer, MoneyLocation, PaymentLeg, Product, SaleLine } from "../start/native-types";
 import type { SaleLine } from "../start/native-types";
-
-// One ticket line as `charge` and `hold_save` read it.
-export interface CartLine {
-  product_id: string;
-  qty: number;
-  unit_price_minor: number | null;
-  note: string | null;
-}
 
 // A held line comes back with only the keys it was stored with.
 export interface CartLineOut {
@@ -19,22 +11,6 @@ export interface CartLineOut {
   qty: number;
   unit_price_minor?: number | null;
   note?: string | null;
-}
-
-export interface PaymentLeg {
-  money_location_id: string;
-  amount_minor: number;
-}
-
-export interface ChargeRequest {
-  lines: CartLine[];
-  money_location_id: string;
-  customer_id: string | null;
-  customer_name: string | null;
-  tendered_minor: number | null;
-  payments: PaymentLeg[] | null;
-  on_account: boolean;
-  payment_ref: string | null;
 }
 
 export interface LocalSale {

@@ -2,6 +2,7 @@
 // reminder messages and where the server's suggested paths lead.
 import { formatMoneyMinor, joinMessageLines } from "@web/lib/page-helpers";
 import { dateFormat } from "@ui/shared/intl-format";
+import { calendarDay } from "@web/lib/page-kit/days";
 
 export interface Dashboard {
   currency?: string;
@@ -51,7 +52,7 @@ export function comparison(now: number, before: number, day: string, kind: "in" 
 export function pulseDay(days: ReadonlyArray<{ date: string }>): string {
   const last = days[days.length - 1]?.date;
   if (!last) return "";
-  const [y, m, d] = last.slice(0, 10).split("-").map(Number);
+  const [y, m, d] = calendarDay(last).split("-").map(Number);
   return dateFormat("en-US", { weekday: "short" }).format(new Date(y ?? 1970, (m ?? 1) - 1, d ?? 1, 12));
 }
 

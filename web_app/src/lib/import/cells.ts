@@ -1,6 +1,7 @@
 // Editing a staged row in place: how a value shows in its cell and how the
 // typed text goes back into the row.
 import { amountInputText, readAmountMinor } from "../page-helpers";
+import { calendarDay } from "@web/lib/page-kit/days";
 
 const MONEY = /_minor$/;
 const DATES = new Set(["occurred_at", "issued_at", "due_at", "hire_date"]);
@@ -13,7 +14,7 @@ export function rowCurrency(row: Record<string, unknown>, wizardCurrency: string
 export function cellText(key: string, value: unknown, currency: string): string {
   if (value === null || value === undefined) return "";
   if (MONEY.test(key) && typeof value === "number") return amountInputText(value, currency);
-  if (DATES.has(key) && typeof value === "string") return value.slice(0, 10);
+  if (DATES.has(key) && typeof value === "string") return calendarDay(value) || value;
   return String(value);
 }
 
@@ -21,7 +22,7 @@ export function cellText(key: string, value: unknown, currency: string): string 
 // payment terms as a number (0 when not one), an emptied optional text null.
 export function cellValue(key: string, text: string, currency: string): unknown {
   if (MONEY.test(key)) return text.trim() === "" ? null : readAmountMinor(text, currency);
-  if (DATES.has(key)) return text.trim() === "" ? null : `${text.trim().slice(0, 10)}T00:00:00+00:00`;
+  if (DATES.has(key)) return text.trim() === "" ? null : `${calendarDay(text) || text.trim()}T00:00:00+00:00`;
   if (key === "payment_terms_days") {
     const n = Number(text.trim());
     return text.trim() !== "" && Number.isFinite(n) ? n : 0;

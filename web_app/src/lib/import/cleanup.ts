@@ -1,5 +1,6 @@
 // The wizard's client-side clean-up of one staged row: whitespace, casing,
 // Excel artefacts, phone and e-mail forms, and currency codes.
+import { plural } from "@web/lib/page-kit/count-text";
 
 export type Normalized = Record<string, unknown>;
 
@@ -73,11 +74,11 @@ export function cleanRow(row: Normalized, currency: string): CleanResult {
   return { normalized: out, fixes: [...fixes] };
 }
 
-// "Cleaned {n} row(s): {fix} ({count}) · …".
+// "Cleaned {n} rows: {fix} ({count}) · …".
 export function cleanSummary(results: ReadonlyArray<CleanResult>): string {
   const changed = results.filter((r) => r.fixes.length > 0);
   if (changed.length === 0) return "Nothing to clean — your data is already tidy. ✨";
   const counts = new Map<string, number>();
   for (const r of changed) for (const fix of r.fixes) counts.set(fix, (counts.get(fix) ?? 0) + 1);
-  return `Cleaned ${changed.length} row(s): ${[...counts].map(([fix, n]) => `${fix} (${n})`).join(" · ")}`;
+  return `Cleaned ${plural(changed.length, "row")}: ${[...counts].map(([fix, n]) => `${fix} (${n})`).join(" · ")}`;
 }

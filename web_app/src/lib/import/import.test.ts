@@ -27,7 +27,7 @@ describe("clean-up rules", () => {
 
   it("sums fixes across rows", () => {
     const rows = [cleanRow({ name: "JOHN DOE " }, "UGX"), cleanRow({ name: "Ok" }, "UGX"), cleanRow({ name: "jane doe" }, "UGX")];
-    expect(cleanSummary(rows)).toBe("Cleaned 2 row(s): Extra spaces removed (1) · Casing fixed (2)");
+    expect(cleanSummary(rows)).toBe("Cleaned 2 rows: Extra spaces removed (1) · Casing fixed (2)");
     expect(cleanSummary([cleanRow({ name: "Fine" }, "UGX")])).toBe("Nothing to clean — your data is already tidy. ✨");
   });
 });

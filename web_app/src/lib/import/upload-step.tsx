@@ -7,6 +7,7 @@ import { IMPORT_TYPES, type ImportType } from "./import-types";
 import { UploadProgress } from "./wizard-parts";
 import type { WizardAction, WizardState } from "./wizard-state";
 import { UPLOAD } from "./wizard-texts";
+import { localDayOf } from "@web/lib/page-kit/days";
 
 export interface Location {
   id: string;
@@ -94,7 +95,7 @@ export function UploadStep({ type, currency, locations, state: s, send, onFile, 
           <li key={r.id} className="vek-row vek-between">
             <span>{r.filename}</span>
             <span className="vek-muted">{UPLOAD.recentFigures(r.created_count, r.updated_count, r.row_count)}</span>
-            <span className="vek-muted">{r.created_at.slice(0, 10)}</span>
+            <span className="vek-muted">{localDayOf(r.created_at)}</span>
             <span>{r.status}</span>
           </li>
         ))}

@@ -1,6 +1,7 @@
 // The import wizard's fixed texts: its steps, its figures, its running notes
 // and its refusals. Texts that depend on the kind of import live in
 // import-types.ts with the kind.
+import { plural } from "@web/lib/page-kit/count-text";
 
 export const STEPS = ["Upload", "Map columns", "Review & resolve", "Import"] as const;
 
@@ -12,7 +13,7 @@ export const WIZARD = {
   mapFailed: "Mapping failed.",
   analyseFailed: "Could not analyse this file.",
   cleanFailed: "Auto-clean failed.",
-  cleaned: (values: number, rows: number) => `Cleaned ${values} value(s) across ${rows} row(s). Your live data was not touched.`,
+  cleaned: (values: number, rows: number) => `Cleaned ${plural(values, "value")} across ${plural(rows, "row")}. Your live data was not touched.`,
   nothingToClean: "Nothing needed cleaning.",
   rowFailed: "Could not save row edit.",
   cleanStopped: "Auto-clean hit an error — your data is unchanged for unprocessed rows.",

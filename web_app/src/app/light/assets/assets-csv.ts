@@ -1,8 +1,10 @@
 // The register as CSV: the export, the template, and the import's reading of
 // a file into the rows it sends.
 import { csvField } from "@web/lib/csv";
-import { amountInputText, readTime } from "@web/lib/page-helpers";
+import { amountInputText } from "@web/lib/page-helpers";
 import { amountMinor, type Asset } from "./assets-logic";
+import { dayOf } from "@web/lib/page-kit/days";
+import { plural } from "@web/lib/page-kit/count-text";
 
 const BOM = "\uFEFF";
 export const CSV_MEDIA_TYPE = "text/csv;charset=utf-8;";
@@ -15,7 +17,6 @@ const cell = (text: string | null | undefined) => csvField(text);
 export function exportCsv(assets: readonly Asset[], currency: string): string {
   const money = (minor: number) => amountInputText(minor, currency);
   const lines = assets.map((a) => {
-    const day = readTime(a.placed_in_service_at);
     return [
       cell(a.name),
       cell(a.category_label),
@@ -24,7 +25,7 @@ export function exportCsv(assets: readonly Asset[], currency: string): string {
       money(a.salvage_value_minor),
       String(a.useful_life_months),
       a.depreciation_method,
-      day ? day.toISOString().slice(0, 10) : "",
+      dayOf(a.placed_in_service_at),
       money(a.accumulated_depreciation_minor),
       money(a.net_book_value_minor),
       money(a.monthly_depreciation_minor),
@@ -149,7 +150,7 @@ export function importRows(rows: readonly string[][], currency: string, now: Dat
 export const importingText = (done: number, total: number) => `Importing ${done}/${total}…`;
 
 export function importResult(imported: number, total: number, issues: readonly string[]): string {
-  let text = `Imported ${imported} of ${total} asset(s).`;
+  let text = `Imported ${imported} of ${plural(total, "asset")}.`;
   if (issues.length > 0) {
     text += ` Issues: ${issues.slice(0, 3).join(" · ")}`;
     if (issues.length > 3) text += ` (+${issues.length - 3} more)`;

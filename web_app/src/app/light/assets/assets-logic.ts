@@ -1,8 +1,9 @@
 // The asset register's texts and rules: figures, filters, the cards' lines,
 // the category groups and the bodies the add and edit forms send.
-import { localDay, readAmountMinor, readTime, wordsForCode } from "@web/lib/page-helpers";
-import { dateFormat } from "@ui/shared/intl-format";
+import { localDay, readAmountMinor, wordsForCode } from "@web/lib/page-helpers";
 import { AMOUNT_NOT_READ, amountUnread } from "@web/lib/page-kit/money";
+import { dayOf, dayOfText } from "@web/lib/page-kit/days";
+import { plural } from "@web/lib/page-kit/count-text";
 
 export interface Asset {
   id: string;
@@ -149,8 +150,7 @@ export function methodWords(code: string): string {
 }
 
 export function inServiceDate(time: string): string {
-  const d = readTime(time);
-  return d ? dateFormat(undefined).format(d) : "";
+  return dayOfText(time, {});
 }
 
 export function cardLine(a: Asset): string {
@@ -199,7 +199,7 @@ export function categoryGroups(assets: readonly Asset[]): CategoryGroup[] {
 }
 
 export const groupCountsLine = (g: CategoryGroup) => `${g.active} active · ${g.retired} retired`;
-export const groupItemsLine = (g: CategoryGroup) => `${g.count} item(s)`;
+export const groupItemsLine = (g: CategoryGroup) => plural(g.count, "item");
 
 export interface AddForm {
   name: string;
@@ -244,7 +244,6 @@ export type EditForm = AddForm;
 
 export function editFormOf(a: Asset, currency: string, amountText: (minor: number, currency: string) => string): EditForm {
   // The picker lists every category in use, so the asset's own is always a choice.
-  const d = readTime(a.placed_in_service_at);
   return {
     name: a.name,
     category: a.category_label ?? "",
@@ -253,7 +252,7 @@ export function editFormOf(a: Asset, currency: string, amountText: (minor: numbe
     salvage: amountText(a.salvage_value_minor, currency),
     life: String(a.useful_life_months),
     method: a.depreciation_method,
-    inService: d ? localDay(d) : "",
+    inService: dayOf(a.placed_in_service_at),
     notes: a.notes ?? "",
   };
 }

@@ -82,6 +82,13 @@ describe("the add and edit bodies", () => {
     expect(editBody({ ...f, cost: "0" }, a, "USD")).toEqual({ refused: COST_ABOVE_ZERO });
     expect(editBody({ ...f, salvage: "1,00" }, a, "KES")).toEqual({ refused: "Type the amount in figures, like 1,500,000 or 1500.50." });
   });
+
+  it("saving unchanged keeps the day placed in service, in every time zone", () => {
+    const a = asset({ placed_in_service_at: "2025-11-01T00:00:00.000Z" });
+    const f = editFormOf(a, "USD", amountInputText);
+    expect(f.inService).toBe("2025-11-01");
+    expect(editBody(f, a, "USD")).toMatchObject({ body: { placed_in_service_at: "2025-11-01T00:00:00.000Z" } });
+  });
 });
 
 describe("the register as CSV", () => {
@@ -126,8 +133,9 @@ describe("the register as CSV", () => {
 
   it("says how many came in and the first three issues, with how many more", () => {
     const issues = Array.from({ length: 10 }, (_, i) => `Row ${i + 2}: invalid cost`);
-    expect(importResult(0, 10, issues)).toBe("Imported 0 of 10 asset(s). Issues: Row 2: invalid cost · Row 3: invalid cost · Row 4: invalid cost (+7 more)");
-    expect(importResult(2, 2, [])).toBe("Imported 2 of 2 asset(s).");
+    expect(importResult(0, 10, issues)).toBe("Imported 0 of 10 assets. Issues: Row 2: invalid cost · Row 3: invalid cost · Row 4: invalid cost (+7 more)");
+    expect(importResult(2, 2, [])).toBe("Imported 2 of 2 assets.");
+    expect(importResult(1, 1, [])).toBe("Imported 1 of 1 asset.");
   });
 
   it("the template reads back through the import", () => {

@@ -134,7 +134,7 @@ describe("asset register", () => {
     await p.settle();
     await p.settle();
     expect(s.sent.map((r) => r.path)).toEqual(["/assets"]);
-    expect(screen.getByText("Imported 0 of 10 asset(s). Issues: Row 2: Name taken · Row 3: invalid cost · Row 4: invalid cost (+7 more)")).toBeTruthy();
+    expect(screen.getByText("Imported 0 of 10 assets. Issues: Row 2: Name taken · Row 3: invalid cost · Row 4: invalid cost (+7 more)")).toBeTruthy();
   });
 
   it("offline, an import sends nothing, keeps nothing waiting and claims nothing imported", async () => {

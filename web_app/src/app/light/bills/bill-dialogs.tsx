@@ -9,6 +9,7 @@ import type { Bill, BillRepeat, Cadence } from "./bill-form/bill-types";
 import { withholdingSplit } from "./bill-form/withholding";
 import { CADENCES, DIALOGS as D } from "./bills-texts";
 import type { PaymentBody, ScheduleBody } from "./api";
+import { calendarDay } from "@web/lib/page-kit/days";
 
 // Resolves true when the write went through (the dialog closes).
 type Submit<T> = (body: T) => Promise<boolean>;
@@ -134,7 +135,7 @@ export function PayDialog({ account, currency, bill, error, onClose, onSubmit }:
 export function ScheduleDialog({ account, currency, bill, error, onClose, onSubmit }: BillDialogProps<ScheduleBody>) {
   const [amount, setAmount] = useState(() => amountInputText(bill.balance_due_minor, currency));
   const [location, setLocation] = useState("");
-  const [day, setDay] = useState(() => bill.due_at.slice(0, 10));
+  const [day, setDay] = useState(() => calendarDay(bill.due_at));
   const [note, setNote] = useState("");
   const { busy, run } = useRun();
   return (

@@ -11,6 +11,7 @@ import { isOpen, isPending, isVoid, type Bill, type BillRepeat, type BillsWorksp
 import { CADENCES, PAGE, TABS, type SortKey, type TabKey } from "./bills-texts";
 import { dateFormat } from "@ui/shared/intl-format";
 import { rows } from "@web/lib/page-kit/answer";
+import { calendarDay } from "@web/lib/page-kit/days";
 
 const DAY = 86_400_000;
 
@@ -213,8 +214,8 @@ export function billsCsv(bills: readonly Bill[], repeats: readonly BillRepeat[],
     b.bill_number,
     b.supplier_name,
     b.supplier_reference ?? "",
-    b.issued_at.slice(0, 10),
-    b.due_at.slice(0, 10),
+    calendarDay(b.issued_at),
+    calendarDay(b.due_at),
     isVoid(b) ? (b.void_reason ? `Cancelled: ${b.void_reason}` : "Cancelled") : b.status,
     amountInputText(b.total_minor, currency),
     amountInputText(b.amount_paid_minor, currency),

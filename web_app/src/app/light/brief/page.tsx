@@ -14,6 +14,7 @@ import { askWendari, earlierMornings, type HistoryItem } from "../home-logic";
 import "../home.css";
 import { BRIEF, QUESTIONS } from "./brief-texts";
 import { dateFormat } from "@ui/shared/intl-format";
+import { calendarDay } from "@web/lib/page-kit/days";
 
 interface ControlCenter {
   allow_summaries: boolean;
@@ -186,7 +187,7 @@ export default function BriefPage() {
           <ul className="vek-plain">
             {earlier.map((h) => (
               <li key={h.id} className="vek-row vek-between">
-                <span>{h.briefing_date.slice(0, 10)}</span>
+                <span>{calendarDay(h.briefing_date)}</span>
                 {h.metrics ? (
                   <span>
                     {BRIEF.earlierFigures(formatMoneyMinor(h.metrics.money_in_minor, h.metrics.currency || cur), formatMoneyMinor(h.metrics.money_out_minor, h.metrics.currency || cur), h.metrics.transaction_count)}

@@ -94,6 +94,9 @@ describe("what is sent", () => {
     expect(transactionLabel({ occurred_at: "2026-12-15T08:00:00Z", counterparty_name: null, note: null, category_code: "other_income", amount_minor: 45_000, currency: "UGX" })).toBe(
       "2026-12-15 · Other Income · UGX 45,000",
     );
+    // Late in the evening UTC is already the next day east of it.
+    const day = new Date("2026-12-15T22:30:00Z").getDate() === 16 ? "2026-12-16" : "2026-12-15";
+    expect(transactionLabel({ occurred_at: "2026-12-15T22:30:00Z", counterparty_name: "Amina", note: null, category_code: null, amount_minor: 100, currency: "UGX" })).toBe(`${day} · Amina · UGX 100`);
   });
 });
 
@@ -166,7 +169,7 @@ describe("the assistant's packs", () => {
   });
 
   it("falls back to its own texts when the server gives none", () => {
-    expect(resultText({ created_count: 3 })).toBe("Created 3 collaboration task(s).");
+    expect(resultText({ created_count: 3 })).toBe("Created 3 collaboration tasks.");
     expect(resultText({ created_count: 3, detail: "Created 3 tasks." })).toBe("Created 3 tasks.");
     expect(packsDetail(null)).toBe("Draft review tasks and evidence requests in batch — preview before anything is created.");
     expect(packAction({ pack_key: "k", label: "L", count: 1 })).toBe("Preview pack");

@@ -5,6 +5,7 @@ import type { CollabUser, Collaborators, Comment, QueueGroup, Task, Workload, Wo
 import { TABS } from "./collab-texts";
 import { dateFormat } from "@ui/shared/intl-format";
 import { perAnswer } from "@web/lib/page-kit/per-answer";
+import { localDayOf } from "@web/lib/page-kit/days";
 
 export function personName(user: CollabUser | null | undefined): string {
   if (!user) return "Unassigned";
@@ -228,8 +229,7 @@ export function commentMark(c: Comment): boolean {
 }
 
 export function transactionLabel(t: { occurred_at?: string | null; counterparty_name?: string | null; note?: string | null; category_code?: string | null; amount_minor: number; currency: string }): string {
-  const day = readTime(t.occurred_at);
-  const date = day ? day.toISOString().slice(0, 10) : "";
+  const date = localDayOf(t.occurred_at);
   const who = t.counterparty_name || t.note || wordsForCode(t.category_code);
   return [date, who, formatMoneyMinor(t.amount_minor, t.currency)].filter(Boolean).join(" · ");
 }

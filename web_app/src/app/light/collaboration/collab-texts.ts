@@ -1,4 +1,5 @@
 // The page's own words.
+import { plural } from "@web/lib/page-kit/count-text";
 
 export const PAGE = {
   title: "Team & Collaboration",
@@ -219,7 +220,7 @@ export const APPROVALS = {
   detail: "Discuss and resolve leave requests, shift swaps, attendance corrections, and payroll runs.",
   openPeople: "Open People",
   openPay: "Open Pay staff",
-  line: (tasks: number, comments: number, rel: string) => `${tasks} open task(s) · ${comments} comment(s) · Created ${rel}`,
+  line: (tasks: number, comments: number, rel: string) => `${plural(tasks, "open task")} · ${plural(comments, "comment")} · Created ${rel}`,
   openThread: "Open thread",
   loading: "Loading HR & Payroll threads…",
   emptyTitle: "No open HR or Payroll approval threads",

@@ -2,7 +2,7 @@
 // files and messages, and the business's own documents with sharing.
 import { relativeTimeText } from "@web/lib/page-helpers";
 import { fromAccountant, isOwned, isReply, sizeText, type DocumentFile, type DocumentRequest } from "../documents/documents-logic";
-import { dateFormat } from "@ui/shared/intl-format";
+import { calendarDayText } from "@web/lib/page-kit/days";
 
 export interface RequestFile {
   id: string;
@@ -73,8 +73,7 @@ export function splitRequests(rs: readonly DocumentRequest[]): { waiting: Docume
 }
 
 function dueText(day: string): string {
-  const d = new Date(`${day.slice(0, 10)}T00:00:00Z`);
-  return Number.isNaN(d.getTime()) ? day : dateFormat("en-GB", { day: "numeric", month: "short", year: "numeric", timeZone: "UTC" }).format(d);
+  return calendarDayText(day, { day: "numeric", month: "short", year: "numeric" }, "en-GB") || day;
 }
 
 // "{business} · asked by {practice} · due {date} (overdue)", each part when known.

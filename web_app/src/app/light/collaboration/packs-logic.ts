@@ -1,5 +1,6 @@
 // The assistant's collaboration packs: batches of tasks the server drafts
 // from the books, previewed before anything is created.
+import { plural } from "@web/lib/page-kit/count-text";
 
 export interface CollabPack {
   pack_key: string;
@@ -55,7 +56,7 @@ export const PACKS = {
   create: "Create tasks",
   creating: "Creating tasks…",
   cannot: "Cannot execute right now.",
-  created: (n: number) => `Created ${n} collaboration task(s).`,
+  created: (n: number) => `Created ${plural(n, "collaboration task")}.`,
   previewFailed: "Could not build Wendari preview.",
   runFailed: "Could not run Wendari pack.",
 };

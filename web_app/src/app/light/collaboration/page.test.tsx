@@ -243,7 +243,7 @@ describe("the approvals tab", () => {
     ["Leave request: Brian", 1],
   ])("the thread of %s shows %i Resolve button(s)", async (title, buttons) => {
     const p = await open("/light/collaboration?tab=approvals");
-    expect(screen.getAllByText("1 open task(s) · 0 comment(s) · Created Just now")).toHaveLength(2);
+    expect(screen.getAllByText("1 open task · 0 comments · Created Just now")).toHaveLength(2);
     const row = screen.getByText(title).closest("li")!;
     fireEvent.click(within(row as HTMLElement).getByRole("button", { name: "Open thread" }));
     await p.settle();
@@ -278,7 +278,7 @@ describe("the assistant's packs", () => {
     expect(t.asked("/ai/workflows/collaboration-packs/actions/execute").map((r) => r.body)).toEqual([{ pack_key: "missing_receipts" }]);
     expect(t.asked("/ai/workflows/collaboration-packs/actions/preview").map((r) => r.body)).toEqual([{ pack_key: "missing_receipts" }]);
     expect(screen.queryByRole("dialog")).toBeNull();
-    expect(screen.getByText("Created 14 collaboration task(s).")).toBeTruthy();
+    expect(screen.getByText("Created 14 collaboration tasks.")).toBeTruthy();
     expect(t.asked("/collaborators/workspace").length).toBeGreaterThan(before);
     fireEvent.click(screen.getByRole("button", { name: "Hide AI packs" }));
     expect(screen.queryByRole("region", { name: "Wendari Workflow Packs" })).toBeNull();

@@ -19,24 +19,24 @@ describe("ageing and the summary", () => {
 
   it("puts each age in its bracket, 30 days in 8–30 and counted over 30 days", () => {
     expect(bucketFigures(book, "UGX").map((b) => [b.label, b.tag, b.total, b.count])).toEqual([
-      ["0–7 days", "Fresh", "UGX 1,000", "1 customer(s)"],
-      ["8–30 days", "Due soon", "UGX 5,000", "2 customer(s)"],
-      ["31–60 days", "Overdue", "UGX 10,000", "2 customer(s)"],
-      ["60+ days", "At risk", "UGX 5,000", "1 customer(s)"],
+      ["0–7 days", "Fresh", "UGX 1,000", "1 customer"],
+      ["8–30 days", "Due soon", "UGX 5,000", "2 customers"],
+      ["31–60 days", "Overdue", "UGX 10,000", "2 customers"],
+      ["60+ days", "At risk", "UGX 5,000", "1 customer"],
     ]);
-    expect(summaryCards(book, "UGX")[1]).toMatchObject({ title: "Over 30 days", value: "UGX 18,000", detail: "4 account(s) overdue" });
+    expect(summaryCards(book, "UGX")[1]).toMatchObject({ title: "Over 30 days", value: "UGX 18,000", detail: "4 accounts overdue" });
   });
 
   it("sums per currency and names the empty figures", () => {
     const mixed = [acc("A", 1_000, 1), acc("B", 250, 40, { currency: "KES", is_over_limit: true, total_paid_minor: 100 }), acc("C", 0, 0, { total_paid_minor: 500 })];
     expect(summaryCards(mixed, "UGX").map((c) => [c.title, c.value, c.detail])).toEqual([
-      ["Total owed", "UGX 1,000 + KES 2.50", "2 customer(s) owing"],
-      ["Over 30 days", "KES 2.50", "1 account(s) overdue"],
+      ["Total owed", "UGX 1,000 + KES 2.50", "2 customers owing"],
+      ["Over 30 days", "KES 2.50", "1 account overdue"],
       ["Over credit limit", "KES 2.50", "1 over limit — tap to view"],
-      ["Collected on book", "UGX 500 + KES 1", "1 settled account(s)"],
+      ["Collected on book", "UGX 500 + KES 1", "1 settled account"],
     ]);
     expect(summaryCards([], "KES").map((c) => [c.value, c.detail])).toEqual([
-      ["KES 0", "0 customer(s) owing"], ["KES 0", "No debt past 30 days"], ["None", "All within limit"], ["KES 0", "0 settled account(s)"],
+      ["KES 0", "0 customers owing"], ["KES 0", "No debt past 30 days"], ["None", "All within limit"], ["KES 0", "0 settled accounts"],
     ]);
     expect([pageCurrency([], "KES"), pageCurrency([], null), pageCurrency(mixed, "KES")]).toEqual(["KES", "UGX", "UGX"]);
   });

@@ -4,6 +4,7 @@
 import { currencyDecimals, formatMoneyMinor, readAmountMinor, readTime } from "@web/lib/page-helpers";
 import type { CreditAccount, CreditEntry, EntryType } from "./credit-types";
 import { shownAmount, text } from "@web/lib/page-kit/answer";
+import { plural } from "@web/lib/page-kit/count-text";
 
 const DAY_MS = 86_400_000;
 
@@ -43,15 +44,15 @@ export function summaryCards(accounts: readonly CreditAccount[], currency: strin
   const settled = accounts.filter(isSettled).length;
   const balance = (a: CreditAccount) => a.balance_minor;
   return [
-    { key: "owing", title: "Total owed", value: sumText(owing, balance, currency), detail: `${owing.length} customer(s) owing` },
-    { key: "over30", title: "Over 30 days", value: sumText(over30, balance, currency), detail: over30.length > 0 ? `${over30.length} account(s) overdue` : "No debt past 30 days" },
+    { key: "owing", title: "Total owed", value: sumText(owing, balance, currency), detail: `${plural(owing.length, "customer")} owing` },
+    { key: "over30", title: "Over 30 days", value: sumText(over30, balance, currency), detail: over30.length > 0 ? `${plural(over30.length, "account")} overdue` : "No debt past 30 days" },
     {
       key: "limit",
       title: "Over credit limit",
       value: over.length > 0 ? sumText(over, balance, currency) : "None",
       detail: over.length > 0 ? `${over.length} over limit — tap to view` : "All within limit",
     },
-    { key: "settled", title: "Collected on book", value: sumText(accounts, (a) => a.total_paid_minor, currency), detail: `${settled} settled account(s)` },
+    { key: "settled", title: "Collected on book", value: sumText(accounts, (a) => a.total_paid_minor, currency), detail: plural(settled, "settled account") },
   ];
 }
 
@@ -83,7 +84,7 @@ export function bucketFigures(accounts: readonly CreditAccount[], currency: stri
   const owing = accounts.filter(isOwing);
   return BUCKETS.map((b) => {
     const inside = owing.filter((a) => bucketOf(a.days_outstanding) === b.key);
-    return { ...b, total: sumText(inside, (a) => a.balance_minor, currency), count: `${inside.length} customer(s)` };
+    return { ...b, total: sumText(inside, (a) => a.balance_minor, currency), count: plural(inside.length, "customer") };
   });
 }
 

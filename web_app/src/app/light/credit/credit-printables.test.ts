@@ -31,7 +31,7 @@ describe("the credit book's documents", () => {
     expect([doc.title, doc.heading, doc.number]).toEqual(["Credit Statement — Mama Nkya Ltd", "Customer Credit Statement", "STMT-MAMAN"]);
     expect(doc.facts).toEqual([
       { label: "Date", value: "31 March 2026" }, { label: "Current balance", value: "UGX 45,000" },
-      { label: "Credit limit", value: "No limit set" }, { label: "Days open", value: "12 day(s)" },
+      { label: "Credit limit", value: "No limit set" }, { label: "Days open", value: "12 days" },
     ]);
     expect(doc.rows!.map((r) => r.slice(1))).toEqual([
       ["Credit taken", `Soda ${HOSTILE} · Ref: INV-1`, "UGX 70,000", "", "UGX 70,000"],
@@ -51,7 +51,7 @@ describe("the credit book's documents", () => {
     const over = { ...account, customer_id: "c3", days_outstanding: 40, is_over_limit: true };
     const doc = bookDocument([account, settled, over], "UGX", "2026-03-31", now, null);
     expect([doc.title, doc.number]).toEqual(["Credit Book — 2026-03-31", "CB-2026-03-31"]);
-    expect(doc.facts!.map((f) => f.value)).toEqual(["31 March 2026", 2, "UGX 45,000", "1 account(s)"]);
+    expect(doc.facts!.map((f) => f.value)).toEqual(["31 March 2026", 2, "UGX 45,000", "1 account"]);
     expect(doc.rows![1]).toEqual(["Kato", "—", "UGX 70,000", "UGX 15,000", "Settled", "UGX 50,000", "UGX 0"]);
     expect(doc.rows![0]!.slice(4)).toEqual(["12d", "—", "UGX 45,000"]);
     expect(doc.totals).toEqual([

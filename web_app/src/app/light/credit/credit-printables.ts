@@ -7,6 +7,7 @@ import type { BusinessRecord } from "@web/lib/page-kit/data";
 import { shortDateTime } from "@web/lib/page-helpers";
 import { entryKind, isOver30, isOwing, money, shownDescription, sumText } from "./credit-logic";
 import type { CreditAccount, CreditEntry, CreditLedger } from "./credit-types";
+import { plural } from "@web/lib/page-kit/count-text";
 
 type DocBusiness = PrintableDocument["business"];
 
@@ -24,7 +25,7 @@ export function bookDocument(accounts: readonly CreditAccount[], currency: strin
       { label: "Issued", value: longDate(now) },
       { label: "Customers owing", value: accounts.filter(isOwing).length },
       { label: "Over 30 days", value: sumText(accounts.filter(isOver30), balance, currency) },
-      { label: "Over limit", value: `${accounts.filter((a) => a.is_over_limit).length} account(s)` },
+      { label: "Over limit", value: plural(accounts.filter((a) => a.is_over_limit).length, "account") },
     ],
     columns: [
       { label: "Customer" },
@@ -72,7 +73,7 @@ export function statementDocument(l: CreditLedger, now: Date, business: Business
       { label: "Date", value: longDate(now) },
       { label: "Current balance", value: money(l.balance_minor, cur) },
       { label: "Credit limit", value: l.credit_limit_minor !== null ? money(l.credit_limit_minor, cur) : "No limit set" },
-      { label: "Days open", value: isOwing(l) ? `${l.days_outstanding} day(s)` : "Settled" },
+      { label: "Days open", value: isOwing(l) ? plural(l.days_outstanding, "day") : "Settled" },
     ],
     parties: [{ label: "Customer", lines: [l.customer_name, l.phone, l.email, l.address] }],
     columns: [

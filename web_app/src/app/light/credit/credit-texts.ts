@@ -1,4 +1,5 @@
 // The credit book's fixed texts.
+import { plural } from "@web/lib/page-kit/count-text";
 export const TITLE = "Credit book";
 export const LOAD_WHAT = "the credit book";
 export const WENDARI_QUESTION = "Look at my customer credit book: who owes the most or has been overdue the longest, and who should I follow up with today?";
@@ -29,7 +30,7 @@ export const LIST = {
 
 export const PANEL = {
   balance: "Balance owed",
-  openFor: (d: number) => `Open for ${d} day(s)`,
+  openFor: (d: number) => `Open for ${plural(d, "day")}`,
   settled: "Account settled",
   taken: "Total credit taken",
   totalEntries: (n: number) => `${n} total entries`,

@@ -78,8 +78,8 @@ it("opens on Owing with the figures, brackets and counts, and loads a ledger onl
   expect((await seen("tab", "Owing (2)")).getAttribute("aria-selected")).toBe("true");
   expect(screen.getByRole("tab", { name: "Settled (1)" })).toBeTruthy();
   expect(screen.getByText("UGX 45,003")).toBeTruthy();
-  expect(screen.getByText("1 account(s) overdue")).toBeTruthy();
-  expect(within(screen.getByRole("region", { name: "Debt ageing breakdown" })).getAllByText("1 customer(s)")).toHaveLength(2);
+  expect(screen.getByText("1 account overdue")).toBeTruthy();
+  expect(within(screen.getByRole("region", { name: "Debt ageing breakdown" })).getAllByText("1 customer")).toHaveLength(2);
   expect(screen.queryByRole("button", { name: "Pastor John" })).toBeNull();
   expect(t.asked(/^\/customers\/c1\/credit$/)).toHaveLength(0);
 
@@ -87,7 +87,7 @@ it("opens on Owing with the figures, brackets and counts, and loads a ledger onl
   const panel = await seen("region", /^Mama Grace/);
   expect(await within(panel).findByText("Ref: INV-1", {}, WAIT)).toBeTruthy();
   expect(t.asked("/customers/c1/credit")).toHaveLength(1);
-  expect(within(panel).getByText("Open for 30 day(s)")).toBeTruthy();
+  expect(within(panel).getByText("Open for 30 days")).toBeTruthy();
   expect(within(panel).getByText("UGX 5,000 available")).toBeTruthy();
   expect(within(panel).getByText("Ref: INV-1")).toBeTruthy();
   expect(within(panel).getByText("Account Totals (1 entries)")).toBeTruthy();

@@ -1,4 +1,5 @@
 // The customers page's fixed texts: its sheet, menus, panel and form.
+import { plural } from "@web/lib/page-kit/count-text";
 
 export const NOT_ON_BOOKS = "That customer is no longer on your books.";
 export const COULD_NOT_SAVE = "Could not save";
@@ -50,7 +51,7 @@ export const PANEL = {
   owed: "Still owed",
   looking: "Looking…",
   nothingBilled: "Nothing billed yet.",
-  onFile: (n: number) => `${n} invoice(s) on file.`,
+  onFile: (n: number) => `${plural(n, "invoice")} on file.`,
   edit: "Edit",
   theirInvoices: "Their invoices",
 } as const;

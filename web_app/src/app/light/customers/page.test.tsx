@@ -172,7 +172,7 @@ describe("entry keys", () => {
     expect(p.getByText("Billed (USD)")).toBeTruthy();
     expect(p.getByText("125.50")).toBeTruthy();
     expect(p.getByText("0.00").className).toBe("");
-    expect(p.getByText("4 invoice(s) on file.")).toBeTruthy();
+    expect(p.getByText("4 invoices on file.")).toBeTruthy();
     expect(window.location.search).toBe("");
   });
 
@@ -180,7 +180,7 @@ describe("entry keys", () => {
     await open("/light/customers?open=c1");
     const p = within(screen.getByRole("complementary", { name: "Pastor John" }));
     expect(p.getByRole("link", { name: "+256 752 456 789" }).getAttribute("href")).toBe("tel:+256752456789");
-    expect(p.getByText("1 invoice(s) on file.")).toBeTruthy();
+    expect(p.getByText("1 invoice on file.")).toBeTruthy();
     expect(p.queryByText("Details")).toBeNull();
   });
 

@@ -3,6 +3,7 @@
 // upload limit and every text the page shows.
 import { sizeText as previewSizeText } from "@ui/printable/file-preview";
 import { collator, dateFormat } from "@ui/shared/intl-format";
+import { calendarDay } from "@web/lib/page-kit/days";
 
 export interface DocumentFile {
   id: string;
@@ -215,7 +216,7 @@ export function requestLine(r: DocumentRequest): string {
 }
 
 function dueText(day: string): string {
-  const d = new Date(`${day.slice(0, 10)}T00:00:00Z`);
+  const d = new Date(`${calendarDay(day)}T00:00:00Z`);
   return Number.isNaN(d.getTime()) ? day : dateFormat("en-GB", { day: "numeric", month: "short", year: "numeric", timeZone: "UTC" }).format(d);
 }
 

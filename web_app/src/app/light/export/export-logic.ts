@@ -3,6 +3,7 @@
 // the schedules list.
 import { dateFormat, numberFormat } from "@ui/shared/intl-format";
 import { text } from "@web/lib/page-kit/answer";
+import { utcDayOf, utcToday } from "@web/lib/page-kit/days";
 
 export type ExportTypeKey =
   | "transactions_csv"
@@ -180,19 +181,13 @@ export interface ExportSchedule {
 
 const grouped = (n: number) => numberFormat("en-US").format(n);
 
-// The UTC day of a job's time, or null for a time that does not read.
-function madeOn(at: unknown): string | null {
-  const t = Date.parse(text(at));
-  return Number.isNaN(t) ? null : new Date(t).toISOString().slice(0, 10);
-}
-
 export function figures(jobs: readonly ExportJob[], now: Date) {
-  const today = now.toISOString().slice(0, 10);
+  const today = utcToday(now);
   const done = jobs.filter((j) => j.status === "completed");
   return [
     { label: "Files prepared", value: grouped(jobs.length) },
     { label: "Completed", value: grouped(done.length) },
-    { label: "Today", value: grouped(done.filter((j) => madeOn(j.created_at) === today).length) },
+    { label: "Today", value: grouped(done.filter((j) => utcDayOf(text(j.created_at)) === today).length) },
     { label: "Rows exported", value: grouped(done.reduce((s, j) => s + (j.row_count ?? 0), 0)) },
   ];
 }

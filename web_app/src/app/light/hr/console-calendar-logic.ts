@@ -3,6 +3,7 @@
 // few it shows.
 import { firstName, leaveTypeWord, type LeaveRequest } from "./hr-logic";
 import { dateFormat } from "@ui/shared/intl-format";
+import { calendarDay, utcDay } from "@web/lib/page-kit/days";
 
 export const CALENDAR = {
   title: "Leave calendar",
@@ -52,9 +53,9 @@ export interface CalendarDay {
 }
 
 const DAY_MS = 86_400_000;
-const dayOf = (iso: string | null | undefined) => (iso ?? "").slice(0, 10);
+const dayOf = (iso: string | null | undefined) => calendarDay(iso);
 const utc = (date: string) => Date.parse(`${date}T00:00:00Z`);
-const iso = (ms: number) => new Date(ms).toISOString().slice(0, 10);
+const iso = (ms: number) => utcDay(new Date(ms));
 
 // "2026-03" for the month holding a day.
 export const monthOf = (date: string) => date.slice(0, 7);

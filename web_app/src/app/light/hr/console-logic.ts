@@ -3,6 +3,7 @@
 // department scope, the sortable tables, the decisions and the access form.
 import { HR, decisionPath, isCurrent, leaveTypeWord, readWorkspace, type Correction, type HrEmployee, type LeaveRequest, type Swap, type Workspace } from "./hr-logic";
 import { dateFormat } from "@ui/shared/intl-format";
+import { calendarDay } from "@web/lib/page-kit/days";
 
 export const ACCESS_PATH = "/hr/access";
 
@@ -192,8 +193,8 @@ const plural = (n: number, one: string, many = `${one}s`) => `${n} ${n === 1 ? o
 
 // "Mar 5, 2026" (UTC), "Not set" when missing.
 export function consoleDate(iso: string | null | undefined): string {
-  const d = (iso ?? "").slice(0, 10);
-  if (!/^\d{4}-\d{2}-\d{2}$/.test(d)) return C.notSet;
+  const d = calendarDay(iso);
+  if (!d) return C.notSet;
   return dateFormat("en-US", { month: "short", day: "numeric", year: "numeric", timeZone: "UTC" }).format(new Date(`${d}T00:00:00Z`));
 }
 

@@ -4,6 +4,7 @@
 import { addDays } from "@web/lib/page-helpers";
 import { leaveTypeWord } from "./hr-logic";
 import { dateFormat } from "@ui/shared/intl-format";
+import { calendarDay } from "@web/lib/page-kit/days";
 
 const arr = <T>(v: unknown): T[] => (Array.isArray(v) ? (v as T[]) : []);
 const num = (v: unknown) => (typeof v === "number" && Number.isFinite(v) ? v : 0);
@@ -140,7 +141,7 @@ const weekdayDate = (date: string) => dateFormat("en-US", { weekday: "short", mo
 export function planningWeek(shifts: readonly PlanShift[], today: string): PlanDay[] {
   return Array.from({ length: 7 }, (_, i) => {
     const date = addDays(today, i);
-    const on = shifts.filter((s) => s.status !== "cancelled" && s.shift_date.slice(0, 10) === date);
+    const on = shifts.filter((s) => s.status !== "cancelled" && calendarDay(s.shift_date) === date);
     const people = new Set(on.map((s) => s.employee_id)).size;
     return { date, label: weekdayDate(date), text: on.length ? `${plural(on.length, "shift")} · ${plural(people, "person", "people")}` : PLANNING.none, empty: on.length === 0 };
   });

@@ -21,6 +21,7 @@ import { FORMS } from "./console-forms-logic";
 import { LocationCoverage } from "./console-planning";
 import { SortTable } from "./console-table";
 import { isCurrent, leaveTypeWord, requestLines, type HrEmployee } from "./hr-logic";
+import { calendarDay } from "@web/lib/page-kit/days";
 
 export function StructureSection({ w, busy, savePrefix, toggle }: {
   w: ConsoleWorkspace;
@@ -189,11 +190,11 @@ export function OperationsSection({ w, people, ids, dept, queue, busy, decide, c
   today: string;
 }) {
   const upcomingLeave = scoped(w.leave_requests, ids)
-    .filter((l) => l.status !== "rejected" && l.end_on.slice(0, 10) >= today)
+    .filter((l) => l.status !== "rejected" && calendarDay(l.end_on) >= today)
     .sort((a, b) => a.start_on.localeCompare(b.start_on))
     .slice(0, 8);
   const upcomingShifts = scopedShifts(w.shift_schedules, ids, dept)
-    .filter((s) => s.status !== "cancelled" && s.shift_date.slice(0, 10) >= today)
+    .filter((s) => s.status !== "cancelled" && calendarDay(s.shift_date) >= today)
     .sort((a, b) => a.shift_date.localeCompare(b.shift_date))
     .slice(0, 8);
   const count = (kind: QueueItem["kind"]) => queue.filter((q) => q.kind === kind).length;

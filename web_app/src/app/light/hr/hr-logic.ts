@@ -4,6 +4,7 @@
 import { addDays, utcDay } from "@web/lib/page-helpers";
 import { dateFormat } from "@ui/shared/intl-format";
 import { text } from "@web/lib/page-kit/answer";
+import { calendarDay, utcMonth } from "@web/lib/page-kit/days";
 
 export const WORKSPACE_PATH = "/hr/workspace";
 
@@ -185,7 +186,7 @@ export const decisionBody = (approve: boolean) => ({ response_note: approve ? HR
 // ---- words -------------------------------------------------------------------
 
 const plural = (n: number, one: string, many = `${one}s`) => `${n} ${n === 1 ? one : many}`;
-const day = (iso: string | null | undefined) => (iso ?? "").slice(0, 10);
+const day = (iso: string | null | undefined) => calendarDay(iso);
 
 export const firstName = (name: string | null | undefined) => (name ?? "").trim().split(/\s+/)[0] ?? "";
 export const leaveTypeWord = (type: string) => {
@@ -353,7 +354,7 @@ export function monthGrid(month: string): string[] {
 export function shiftMonth(month: string, by: number): string {
   const d = new Date(`${month}-01T00:00:00Z`);
   d.setUTCMonth(d.getUTCMonth() + by);
-  return d.toISOString().slice(0, 7);
+  return utcMonth(d);
 }
 
 export const monthTitle = (month: string) => dateFormat("en-US", { month: "long", year: "numeric", timeZone: "UTC" }).format(new Date(`${month}-01T00:00:00Z`));

@@ -6,6 +6,7 @@ import type { Arrangement, ArrangementStatus, Direction, InstallmentPayment } fr
 import { CARDS, CHECKS, STATUS_WORDS } from "./installments-texts";
 import { collator, dateFormat } from "@ui/shared/intl-format";
 import { shownAmount } from "@web/lib/page-kit/answer";
+import { dayOf as storedDay, localNoonIso, utcDayOf, utcToday } from "@web/lib/page-kit/days";
 
 const DAY_MS = 86_400_000;
 
@@ -205,8 +206,8 @@ export function csvRows(list: readonly Arrangement[]): string[][] {
     majorUnits(a.paid_minor, a.currency),
     majorUnits(a.remaining_minor, a.currency),
     String(a.payment_count),
-    (a.due_at ?? "").slice(0, 10),
-    (a.last_payment_at ?? "").slice(0, 10),
+    storedDay(a.due_at),
+    utcDayOf(a.last_payment_at),
     a.note ?? "",
   ]);
 }
@@ -224,13 +225,11 @@ export function csvFileName(now: Date): string {
 
 // A day picked on the page, sent as that day at noon local time.
 export function noonIso(day: string): string | null {
-  const m = /^(\d{4})-(\d{2})-(\d{2})$/.exec(day);
-  if (!m) return null;
-  return new Date(Number(m[1]), Number(m[2]) - 1, Number(m[3]), 12).toISOString();
+  return localNoonIso(day);
 }
 
 export function todayUtc(now: Date): string {
-  return now.toISOString().slice(0, 10);
+  return utcToday(now);
 }
 
 // A date field's text for a stored time (local calendar day).

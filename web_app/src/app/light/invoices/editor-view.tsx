@@ -23,6 +23,7 @@ import {
 } from "./editor";
 import { EDITOR } from "./invoices-texts";
 import type { CustomerRecord, Invoice, ProductRecord } from "./invoice-types";
+import { calendarDay } from "@web/lib/page-kit/days";
 
 export interface EditorOpen {
   mode: "new" | "edit" | "duplicate";
@@ -38,8 +39,8 @@ function initialState(open: EditorOpen, baseCurrency: string): EditorState {
       mode: "edit",
       customerId: inv.customer_id,
       customerText: inv.customer_name,
-      issued: inv.issued_at.slice(0, 10),
-      due: (inv.due_at ?? "").slice(0, 10),
+      issued: calendarDay(inv.issued_at),
+      due: calendarDay(inv.due_at),
       currency: inv.currency,
       note: inv.note ?? "",
       tax: taxRateOf(inv.lines),

@@ -1,4 +1,5 @@
 // The invoices page's fixed texts: its sheet, its menus and its bulk actions.
+import { plural } from "@web/lib/page-kit/count-text";
 
 export const PRINT_BLOCKED = "Your browser blocked the print window. Allow pop-ups for this site and try again.";
 export const PAYMENT_WAITS = "A payment for this invoice is waiting on this computer; it goes to the server when you are back online.";
@@ -16,7 +17,7 @@ export const PAGE = {
   exportCsv: "Export CSV",
   chase: "Chase overdue",
   sending: "Sending…",
-  currencyCount: (count: number, currency: string) => `${count} invoice(s) in ${currency}`,
+  currencyCount: (count: number, currency: string) => `${plural(count, "invoice")} in ${currency}`,
   selectedToolbar: "Selected invoices",
   selected: (n: number) => `${n} selected`,
   clear: "Clear",
@@ -35,7 +36,7 @@ export const PAGE = {
 
 export function bulkAsk(action: "void" | "delete", n: number) {
   return {
-    title: action === "void" ? `Void ${n} invoice(s)?` : `Delete ${n} invoice(s)?`,
+    title: action === "void" ? `Void ${plural(n, "invoice")}?` : `Delete ${plural(n, "invoice")}?`,
     detail:
       action === "void"
         ? "They stay on the books, cancelled, keeping their numbers."

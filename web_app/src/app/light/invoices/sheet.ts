@@ -5,6 +5,7 @@ import { inRange, type DateRange } from "@web/lib/date-range";
 import { formatMoneyMinor, joinMessageLines, plainAmount, readTime, utcDay } from "@web/lib/page-helpers";
 import type { BusinessRecord, Invoice } from "./invoice-types";
 import { dateFormat } from "@ui/shared/intl-format";
+import { dayOfText as storedDayText, utcDayOf } from "@web/lib/page-kit/days";
 
 export type InvoiceTab = "all" | "overdue" | "unpaid" | "paid" | "draft" | "void";
 
@@ -94,10 +95,7 @@ export function isPayable(inv: Invoice): boolean {
   return inv.status !== "draft" && inv.status !== "void" && inv.balance_due_minor > 0;
 }
 
-const dayOf = (t: string | null | undefined): string => {
-  const d = readTime(t);
-  return d ? utcDay(d) : "";
-};
+const dayOf = (t: string | null | undefined): string => utcDayOf(t);
 
 export const CSV_HEADER = ["Invoice", "Customer", "Issued", "Due", "Currency", "Total", "Paid", "Balance", "Status"];
 
@@ -124,9 +122,7 @@ export function csvFileName(currency: string, now: Date = new Date()): string {
 
 // "3 Mar 26".
 export function issuedText(t: string | null | undefined): string {
-  const d = readTime(t);
-  if (!d) return "";
-  return dateFormat("en-GB", { day: "numeric", month: "short", year: "2-digit" }).format(d);
+  return storedDayText(t, { day: "numeric", month: "short", year: "2-digit" }, "en-GB");
 }
 
 // A grid's due date: refused when before the issue day.

@@ -3,6 +3,7 @@
 // categories' lists.
 import { formatMoneyMinor, readAmountMinor, wordsForCode } from "@web/lib/page-helpers";
 import { amountUnread } from "@web/lib/page-kit/money";
+import { plural } from "@web/lib/page-kit/count-text";
 
 export type Kind = "cash" | "mobile_money" | "bank" | "card";
 
@@ -235,7 +236,7 @@ const deletes = (p: RemovalPlan) => p.outcome === "delete" && !moves(p);
 
 export function outcomeText(p: RemovalPlan): string {
   if (deletes(p)) return REMOVAL_TEXTS.deleted;
-  const refer = p.history_count > 0 ? `${p.history_count} record(s) in your books still refer to it` : "Moving the balance records a transfer against it";
+  const refer = p.history_count > 0 ? `${plural(p.history_count, "record")} in your books still refer${p.history_count === 1 ? "s" : ""} to it` : "Moving the balance records a transfer against it";
   return `Archived, not deleted. ${refer}, and those entries have to keep pointing somewhere. It disappears from new transactions and every figure it is part of stays exactly as it is.`;
 }
 

@@ -73,7 +73,8 @@ describe("the removal dialog", () => {
     expect(tickText(p, "2,500 UGX")).toBe(tick);
   });
   it("words the archive with and without history", () => {
-    expect(outcomeText(plan({}))).toMatch(/^Archived, not deleted\. 4 record\(s\) in your books still refer to it, and/);
+    expect(outcomeText(plan({}))).toMatch(/^Archived, not deleted\. 4 records in your books still refer to it, and/);
+    expect(outcomeText(plan({ history_count: 1 }))).toMatch(/^Archived, not deleted\. 1 record in your books still refers to it, and/);
     expect(outcomeText(plan({ history_count: 0 }))).toMatch(/^Archived, not deleted\. Moving the balance records a transfer against it, and/);
     expect(outcomeText(plan({ needs_transfer: false, outcome: "delete", history_count: 0 }))).toMatch(/^Deleted for good\./);
   });

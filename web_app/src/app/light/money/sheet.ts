@@ -7,6 +7,7 @@ import type { DateRange } from "@web/lib/date-range";
 import { inRange } from "@web/lib/date-range";
 import { amountText, currencyDecimals, plainAmount, readTime, utcDay, wordsForCode } from "@web/lib/page-helpers";
 import { COLUMNS as C, CSV_HEADER, LOCKS, PAGE, REGISTER } from "./money-texts";
+import { calendarDay, utcDayOf as utcDayOfTime } from "@web/lib/page-kit/days";
 
 export type TxType = "income" | "expense";
 export type TypeTab = "all" | TxType;
@@ -308,9 +309,8 @@ const UTC_STAMP = /^\d{4}-\d{2}-\d{2}T[\d:.]+Z$/;
 
 // The UTC day of a stored time; a stamp already in UTC is read without a Date.
 function utcDayOf(time: string): string {
-  if (UTC_STAMP.test(time)) return time.slice(0, 10);
-  const d = readTime(time);
-  return d ? utcDay(d) : "";
+  if (UTC_STAMP.test(time)) return calendarDay(time);
+  return utcDayOfTime(time);
 }
 
 // Exactly d decimals without grouping, from the integer's own digits.

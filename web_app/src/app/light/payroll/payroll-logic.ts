@@ -4,6 +4,7 @@
 import { amountInputText, amountText, formatMoneyMinor, readAmountMinor } from "@web/lib/page-helpers";
 import { safeFileName } from "@web/lib/page-kit/safe-file-name";
 import { dateFormat } from "@ui/shared/intl-format";
+import { utcMonth as utcMonthOf } from "@web/lib/page-kit/days";
 
 export interface PayrollSummary {
   currency: string | null;
@@ -184,7 +185,7 @@ export function headingLine(s: PayrollSummary | null): string {
 // ---- the month a run pays for (UTC) ----
 
 export function utcMonth(now: Date): string {
-  return now.toISOString().slice(0, 7);
+  return utcMonthOf(now);
 }
 
 // "2028-02" → the first instant and the last second of the month, in UTC.

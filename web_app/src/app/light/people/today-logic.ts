@@ -6,6 +6,7 @@ import { LICENCE_TYPES, licenceWord } from "@web/lib/page-kit/staff-records";
 
 // The licence types' own words; a type the list does not know reads as its code in words.
 const licenceTypeWord = (type: string) => (LICENCE_TYPES.some(([k]) => k === type) ? licenceWord(type) : wordsForCode(type));
+import { calendarDay } from "@web/lib/page-kit/days";
 
 export const OVERVIEW_PATH = "/hr/overview";
 
@@ -140,8 +141,8 @@ export function coverLines(c: NonNullable<Overview["cover"]>): [string, string] 
 
 // Dates as day and short month: "19 Mar".
 export function dayMonth(date: unknown): string {
-  const t = str(date).slice(0, 10);
-  if (!/^\d{4}-\d{2}-\d{2}$/.test(t)) return "";
+  const t = calendarDay(str(date));
+  if (!t) return "";
   const d = new Date(`${t}T00:00:00Z`);
   return dateFormat("en-GB", { day: "numeric", month: "short", timeZone: "UTC" }).format(d);
 }
@@ -149,7 +150,7 @@ export function dayMonth(date: unknown): string {
 const plural = (n: number, one: string) => `${n} ${one}${n === 1 ? "" : "s"}`;
 
 export function daysFrom(today: string, date: unknown): number {
-  const t = str(date).slice(0, 10);
+  const t = calendarDay(str(date));
   return Math.round((Date.parse(`${t}T00:00:00Z`) - Date.parse(`${today}T00:00:00Z`)) / 86_400_000);
 }
 

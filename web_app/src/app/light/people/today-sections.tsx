@@ -15,6 +15,7 @@ import {
   TODAY,
   type Overview,
 } from "./today-logic";
+import { utcToday } from "@web/lib/page-kit/days";
 
 type Rec = Record<string, unknown>;
 
@@ -33,7 +34,7 @@ export function TodaySections({ overview, now, busyKey, act, turnDown }: {
   act: (key: string, path: string, body: unknown, notice: string) => void;
   turnDown: (rec: Rec) => void;
 }) {
-  const today = now.toISOString().slice(0, 10);
+  const today = utcToday(now);
   const l = overview.lists;
   const id = (r: Rec) => str(r.id) || str(r.employee_id);
   const decide = (family: string, r: Rec, yes: string, no: string, yesNotice: string, noNotice: string): RowAction[] => [

@@ -13,22 +13,22 @@ import { lotTrace, receiveLot, setLotTracking, writeOffLot } from "./api";
 import { LINKS } from "./products-texts";
 import type { ProductRow } from "./sheet";
 import {
+  earliestExpiry,
   expiryLabel,
-  localDateText,
+  instantDayText,
   lotBody,
   lotQtyRefusal,
   quantityText,
   readQuantity,
   reasonText,
   shownLots,
-  utcToday,
   WRITE_OFF_REASONS,
   writeOffReasonFor,
   type Lot,
   type LotsAnswer,
   type Movement,
 } from "./stock-logic";
-import { MISSING, rows, shownAmount, text, whole } from "@web/lib/page-kit/answer";
+import { MISSING, rows, shownAmount, whole } from "@web/lib/page-kit/answer";
 
 export const LOTS = {
   intro: "Lots and expiry — sales take the earliest-expiring lot that is still in date. Expired stock is never sold.",
@@ -156,7 +156,7 @@ export function LotsDialog({ account, product, onClose, onChanged }: Props) {
                     <strong>{l.batch_no || LOTS.noNumber}</strong>
                     <span className={`vek-prod-tone-${label.tone}`}>{label.text}</span>
                     <span>{qty(l.qty)}</span>
-                    <span>{LOTS.received(localDateText(text(l.received_at).slice(0, 10)))}</span>
+                    <span>{LOTS.received(instantDayText(l.received_at))}</span>
                     {whole(l.cost_price_minor) !== null ? <span>{LOTS.costEach(shownAmount(l.cost_price_minor, (m) => formatMoneyMinor(m, product.currency)))}</span> : null}
                     <button type="button" className="vek-kit-button" onClick={() => setOpen(open === l.id ? null : l.id)}>{open === l.id ? LOTS.hide : LOTS.history}</button>
                     <button type="button" className="vek-kit-button" onClick={() => setForm({ writeOff: l })}>{LOTS.writeOff}</button>
@@ -189,7 +189,7 @@ function LotHistory({ lotId, qty }: { lotId: string; qty: (n: number) => string 
     <ul className="vek-prod-history">
       {moves.map((m) => (
         <li key={m.id}>
-          {localDateText(m.at.slice(0, 10))} · {reasonText(m.reason)}
+          {instantDayText(m.at)} · {reasonText(m.reason)}
           {m.transaction_id ? <> (<PageLink href={LINKS.transaction(m.transaction_id)}>{LOTS.theSale}</PageLink>)</> : null} ·{" "}
           {m.delta_qty >= 0 ? "+" : "−"}
           {qty(Math.abs(m.delta_qty))}
@@ -220,7 +220,7 @@ function LotForm({ product, untracked, qty, busy, onCancel, onSend }: {
       <div className="vek-row vek-wrap">
         <label>{LOTS.howMany}<input inputMode="decimal" value={count} onChange={(e) => setCount(e.target.value)} /></label>
         <label>{LOTS.batch}<input maxLength={60} placeholder={LOTS.batchHint} value={batch} onChange={(e) => setBatch(e.target.value)} /></label>
-        <label>{LOTS.expiry}<input type="date" min={opening ? undefined : utcToday()} value={expiry} onChange={(e) => setExpiry(e.target.value)} /></label>
+        <label>{LOTS.expiry}<input type="date" min={opening ? undefined : earliestExpiry()} value={expiry} onChange={(e) => setExpiry(e.target.value)} /></label>
         <label>{LOTS.cost(product.currency)}<input inputMode="decimal" value={cost} onChange={(e) => setCost(e.target.value)} /></label>
       </div>
       {untracked > 0 ? (

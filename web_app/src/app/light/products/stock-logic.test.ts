@@ -1,7 +1,10 @@
 import { describe, expect, it } from "vitest";
 import {
   checkSource,
+  earliestExpiry,
   expiryLabel,
+  instantDayText,
+  localDateText,
   lineText,
   lotBody,
   lotQtyRefusal,
@@ -102,6 +105,16 @@ describe("quantities and lots", () => {
       ["2027-01-17", `Expires ${new Date(2027, 0, 17).toLocaleDateString(undefined, { day: "numeric", month: "short", year: "numeric" })}`, "fine"],
     ];
     for (const [day, text, tone] of cases) expect(expiryLabel(day, NOW)).toEqual({ text, tone });
+  });
+
+  it("takes a lot's received day and the earliest expiry from the user's own day", () => {
+    // 22:30 UTC on 18 March is already 19 March in Kampala, still 18 March in New York.
+    const at = "2026-03-18T22:30:00Z";
+    const local = new Date(at);
+    const day = `2026-03-${String(local.getDate()).padStart(2, "0")}`;
+    expect(instantDayText(at)).toBe(localDateText(day));
+    expect(earliestExpiry(local)).toBe(day);
+    if (Intl.DateTimeFormat().resolvedOptions().timeZone === "Africa/Kampala") expect(day).toBe("2026-03-19");
   });
 
   it("lists lots with stock by expiry, no expiry last, and pre-selects the write-off reason", () => {

@@ -3,6 +3,7 @@
 // labels; purchase-order lines; moves between places; lots and write-offs.
 import { formatMoneyExact, formatMoneyMinor, readAmountMinor } from "@web/lib/page-helpers";
 import { dateFormat } from "@ui/shared/intl-format";
+import { localDayOf, localNoonIso, localToday, utcToday as utcTodayOf } from "@web/lib/page-kit/days";
 
 export type SourceKind = "opening" | "paid" | "credit" | "purchase_order";
 
@@ -55,7 +56,7 @@ export const SOURCE_ERRORS = {
 } as const;
 
 export function utcToday(now: Date = new Date()): string {
-  return now.toISOString().slice(0, 10);
+  return utcTodayOf(now);
 }
 
 export function newSource(kind: SourceKind, now: Date = new Date()): StockSource {
@@ -77,9 +78,7 @@ export function checkSource(s: StockSource, unitCostMinor: number): string | nul
 
 // A date at 12:00 local time as an ISO UTC timestamp; null without a date.
 export function noonIso(day: string): string | null {
-  const m = /^(\d{4})-(\d{2})-(\d{2})$/.exec(day);
-  if (!m) return null;
-  return new Date(Number(m[1]), Number(m[2]) - 1, Number(m[3]), 12, 0, 0).toISOString();
+  return localNoonIso(day);
 }
 
 export interface SourceBody {
@@ -208,6 +207,12 @@ export function daysUntil(day: string, now: Date = new Date()): number | null {
   const d = new Date(Number(m[1]), Number(m[2]) - 1, Number(m[3]));
   return Math.round((d.getTime() - localMidnight(now).getTime()) / 86_400_000);
 }
+
+// "Received {date}" and a movement's date: the local day of the instant.
+export const instantDayText = (at: string | null | undefined): string => localDateText(localDayOf(at));
+
+// A new lot's expiry may not be before today, the user's own day.
+export const earliestExpiry = (now: Date = new Date()): string => localToday(now);
 
 export function localDateText(day: string): string {
   const m = /^(\d{4})-(\d{2})-(\d{2})/.exec(day);

@@ -6,6 +6,7 @@ import { amountInputText, readAmountMinor } from "@web/lib/page-helpers";
 import { amountUnread } from "@web/lib/page-kit/money";
 import type { BillChoice, FormLine, OrderBody, OrderDraft, OrderLine, PurchaseOrder, StockProduct } from "./po-types";
 import { dateFormat } from "@ui/shared/intl-format";
+import { dayOf, localNoonIso, utcDayOf, utcToday } from "@web/lib/page-kit/days";
 
 export const STATUS_WORDS: Record<string, string> = {
   draft: "Draft",
@@ -172,9 +173,7 @@ export const canWrite = (draft: OrderDraft, currency: string) =>
 
 // A chosen day (year-month-day) at 12:00 local time, as UTC text.
 export function noonOf(day: string): string | null {
-  const m = /^(\d{4})-(\d{2})-(\d{2})$/.exec(day);
-  if (!m) return null;
-  return new Date(Number(m[1]), Number(m[2]) - 1, Number(m[3]), 12).toISOString();
+  return localNoonIso(day);
 }
 
 let lineKeys = 0;
@@ -276,8 +275,8 @@ export function csvRow(o: PurchaseOrder): string[] {
     o.po_number,
     o.supplier_name ?? "",
     o.status.replace(/_/g, " "),
-    (o.created_at ?? "").slice(0, 10),
-    (o.expected_delivery_at ?? "").slice(0, 10),
+    utcDayOf(o.created_at),
+    dayOf(o.expected_delivery_at),
     o.lines.map((l) => `${l.description} x${quantityText(l.quantity)}`).join("; "),
     amountInputText(o.total_minor, o.currency),
     `${quantityText(received)} of ${quantityText(ordered)}`,
@@ -291,7 +290,7 @@ export function ordersCsv(orders: readonly PurchaseOrder[]): string {
   return csvText(CSV_HEADER, orders.map(csvRow), "all");
 }
 
-export const csvFileName = (now: Date) => `purchase-orders-${now.toISOString().slice(0, 10)}.csv`;
+export const csvFileName = (now: Date) => `purchase-orders-${utcToday(now)}.csv`;
 
 // An order as the page uses it, whatever shape it came in: a provisional
 // record made offline carries only what the form sent.

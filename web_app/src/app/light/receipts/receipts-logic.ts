@@ -6,6 +6,7 @@ import type { MenuEntry } from "@ui/shared/menu-items";
 import type { Receipt, ReceiptList } from "./receipt-types";
 import { dateFormat } from "@ui/shared/intl-format";
 import { record, rows, shownAmount, whole, wholeOr0 } from "@web/lib/page-kit/answer";
+import { utcClock } from "@web/lib/page-kit/days";
 
 export const PAGE_SIZE = 50;
 export const SEARCH_DELAY_MS = 300;
@@ -192,7 +193,7 @@ export function newPaymentBody(
   return {
     mode: "new",
     money_location_id: input.accountId,
-    occurred_at: `${input.day}T${now.toISOString().slice(11, 19)}Z`,
+    occurred_at: `${input.day}T${utcClock(now)}Z`,
     lines: sentReceiptLines(input.rows, input.currency, decimals),
     customer_name: orNull(c.name),
     customer_phone: orNull(c.phone),

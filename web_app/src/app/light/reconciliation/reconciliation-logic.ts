@@ -5,6 +5,7 @@ import { formatMoneyMinor, readAmountMinor, relativeTimeText, utcDay, wordsForCo
 import { AMOUNT_NOT_READ, amountUnread } from "@web/lib/page-kit/money";
 import type { ReconLocation, RecentRecord, Session, SessionTransaction, Workspace, WorkspaceSummary } from "./reconciliation-types";
 import { record, whole } from "@web/lib/page-kit/answer";
+import { calendarDay } from "@web/lib/page-kit/days";
 
 export const WORKSPACE_PATH = "/reconciliation/workspace";
 export const SESSIONS_PATH = "/reconciliation/sessions";
@@ -183,7 +184,7 @@ export const beginningLabel = (source: string | null | undefined) =>
 
 export const accountOption = (label: string, currency: string) => `${label} (${currency})`;
 
-export const statementDay = (time: string) => time.slice(0, 10);
+export const statementDay = (time: string) => calendarDay(time);
 
 export const pastStatementText = (time: string) => `Statement ${statementDay(time)}`;
 

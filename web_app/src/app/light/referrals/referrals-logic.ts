@@ -3,6 +3,7 @@
 import { formatMoneyMinor, localDay, readTime } from "@web/lib/page-helpers";
 import type { ActivityDay, CommissionLine, Payout, PayoutMethod, Referral, ReferralLink, Summary } from "./referral-types";
 import { dateFormat } from "@ui/shared/intl-format";
+import { calendarDay, utcDayOf } from "@web/lib/page-kit/days";
 
 export const PRODUCT = "Corvessa";
 export const DEFAULT_MINIMUM_USD_MINOR = 2000;
@@ -72,9 +73,7 @@ export function dayText(time: string | null | undefined): string {
 // "2026-12-16": the day part of a server time, for files.
 export function isoDay(time: string | null | undefined): string {
   if (!time) return "";
-  if (/^\d{4}-\d{2}-\d{2}/.test(time)) return time.slice(0, 10);
-  const d = readTime(time);
-  return d ? d.toISOString().slice(0, 10) : "";
+  return calendarDay(time) || utcDayOf(time);
 }
 
 export const today = (now: Date = new Date()) => localDay(now);

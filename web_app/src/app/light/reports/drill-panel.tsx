@@ -3,7 +3,7 @@ import { PageLink } from "@ui/shared/page-link";
 import { pagePathFor } from "@ui/shared/server-paths";
 import { useBusinessData, type PageAccount } from "@web/lib/page-kit/data";
 import { SidePanel } from "@web/lib/page-kit/side-panel";
-import { drillCountText, money } from "./reports-logic";
+import { drillCountText, drillEntryLine, money } from "./reports-logic";
 import type { DrillEntry } from "./reports-types";
 
 export const DRILL_EMPTY = "Nothing behind this figure in the period.";
@@ -33,7 +33,7 @@ export function DrillPanel({ account, path, name, rangeLabel, currency, onClose 
               <>
                 <span className="vek-rp-entry-main">
                   <span>{e.title}</span>
-                  <small className="vek-muted">{`${e.occurred_at.slice(0, 10)}${e.detail ? ` · ${e.detail}` : ""}`}</small>
+                  <small className="vek-muted">{drillEntryLine(e)}</small>
                 </span>
                 <span className="vek-num">{money(e.amount_minor, currency)}</span>
               </>

@@ -4,6 +4,7 @@ import { amountText } from "@web/lib/page-helpers";
 import { record, rows, whole } from "@web/lib/page-kit/answer";
 import { perAnswer } from "@web/lib/page-kit/per-answer";
 import type { ChangeFigure, StatementLine, Workspace } from "./reports-types";
+import { localDayOf } from "@web/lib/page-kit/days";
 
 export type RangeKey = "1d" | "7d" | "30d" | "90d" | "ytd" | "all" | "custom";
 export type CompareKey = "previous_period" | "same_period_last_year";
@@ -350,6 +351,9 @@ export function balanceFigures(ws: Workspace): Array<{ label: string; value: str
 }
 
 // "{n} entry/entries · {CUR} {sum}" and " · first 200 shown" at 200 or more.
+// An entry's second line: its local day, then the detail when there is one.
+export const drillEntryLine = (e: { occurred_at: string; detail?: string | null }): string => `${localDayOf(e.occurred_at)}${e.detail ? ` · ${e.detail}` : ""}`;
+
 export function drillCountText(amounts: readonly number[], currency: string): string {
   const n = amounts.length;
   const total = amounts.reduce((s, a) => s + a, 0);

@@ -24,6 +24,7 @@ import {
 } from "./reports-logic";
 import type { ReportShare, StatementLine, Workspace } from "./reports-types";
 import { dateFormat } from "@ui/shared/intl-format";
+import { utcToday } from "@web/lib/page-kit/days";
 
 export type Statement = "pnl" | "balance" | "cash" | "all";
 export const STATEMENT_HEADINGS: Record<Statement, string> = {
@@ -153,7 +154,7 @@ export function statementsDocument(which: Statement, ws: Workspace, business: Bu
   const heading = STATEMENT_HEADINGS[which];
   const c = ws.currency;
   const pl = ws.profit_and_loss;
-  const printed = now.toISOString().slice(0, 10);
+  const printed = utcToday(now);
   const showsBalance = which === "balance" || which === "all";
   const tables = [
     ...(which === "pnl" || which === "all" ? pnlTables(ws) : []),

@@ -5,6 +5,7 @@ import {
   cashFlowRows,
   changeCell,
   drillCountText,
+  drillEntryLine,
   groupedRows,
   pnlRows,
   rangeQuery,
@@ -109,6 +110,10 @@ describe("the period asked for", () => {
 describe("texts", () => {
   it("tells the result in words", () => {
     expect(summarySentence(workspace())).toBe("On UGX 1,000,000 of revenue — a 35.0% net margin, 60.0% gross. Profit is +250.0% against prior period.");
+    // 22:30 UTC is the next day in Kampala, the same day in New York.
+    const next = new Date("2026-03-18T22:30:00Z").getDate() === 19;
+    expect(drillEntryLine({ occurred_at: "2026-03-18T22:30:00Z", detail: "Cash" })).toBe(`${next ? "2026-03-19" : "2026-03-18"} · Cash`);
+    expect(drillEntryLine({ occurred_at: "2026-03-18", detail: null })).toBe("2026-03-18");
     expect(drillCountText([100, 200], "UGX")).toBe("2 entries · UGX 300");
     expect(drillCountText(Array(200).fill(1), "UGX")).toBe("200 entries · UGX 200 · first 200 shown");
   });

@@ -2,6 +2,7 @@
 // recording streak, with their texts.
 import { formatMoneyCompact } from "@web/lib/page-helpers";
 import { dateFormat } from "@ui/shared/intl-format";
+import { calendarDay } from "@web/lib/page-kit/days";
 
 export interface WeekDay {
   date: string;
@@ -61,7 +62,7 @@ export function weekBar(amount: number, largest: number): number {
 
 export function dayLabel(date: string, isLast: boolean): string {
   if (isLast) return WEEK.today;
-  const [y, m, d] = date.slice(0, 10).split("-").map(Number);
+  const [y, m, d] = calendarDay(date).split("-").map(Number);
   return dateFormat("en-US", { weekday: "short" }).format(new Date(y ?? 1970, (m ?? 1) - 1, d ?? 1, 12));
 }
 

@@ -4,6 +4,7 @@ import { amountInputText, readAmountMinor, utcDay } from "@web/lib/page-helpers"
 import { lineAmount } from "@web/lib/page-kit/lines";
 import { MIB, type UploadLimit } from "@web/lib/page-kit/upload-file";
 import type { Bill } from "./bill-types";
+import { addDays, calendarDay } from "@web/lib/page-kit/days";
 
 export const WHT_RATE = 6;
 export const VAT_CHOICES = [
@@ -101,11 +102,11 @@ export function addedLine(lines: readonly FormLine[], firstCategory: string): Fo
 }
 
 function daysBetween(from: string, to: string): number {
-  return Math.round((Date.parse(to.slice(0, 10)) - Date.parse(from.slice(0, 10))) / DAY);
+  return Math.round((Date.parse(calendarDay(to)) - Date.parse(calendarDay(from))) / DAY);
 }
 
 function addUtcDays(day: string, n: number): string {
-  return new Date(Date.parse(day) + n * DAY).toISOString().slice(0, 10);
+  return addDays(day, n);
 }
 
 // Prices include VAT when every line with VAT has quantity × price equal to its total.
@@ -136,8 +137,8 @@ export function initialForm(mode: FormMode, currency: string, firstCategory: str
   return {
     supplier: b.supplier_name,
     reference: editing ? (b.supplier_reference ?? "") : "",
-    issued: editing ? b.issued_at.slice(0, 10) : today,
-    due: editing ? b.due_at.slice(0, 10) : addUtcDays(today, Math.max(0, daysBetween(b.issued_at, b.due_at))),
+    issued: editing ? calendarDay(b.issued_at) : today,
+    due: editing ? calendarDay(b.due_at) : addUtcDays(today, Math.max(0, daysBetween(b.issued_at, b.due_at))),
     inclusive: pricesIncludeVat(b),
     withhold: b.wht_rate_pct !== null && b.wht_rate_pct !== undefined && b.wht_rate_pct > 0,
     note: editing ? (b.note ?? "") : (b.note ?? ""),

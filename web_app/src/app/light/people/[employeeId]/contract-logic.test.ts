@@ -21,6 +21,10 @@ describe("contracts", () => {
     expect(startingForm("2026-03-18", { ...fixed, contract_type: "permanent", end_on: null }).starts).toBe("2026-03-18");
   });
 
+  it("a fixed term renewed from 29 February runs to the last day of February", () => {
+    expect(startingForm("2026-03-18", { ...fixed, end_on: "2028-02-29T00:00:00Z" })).toMatchObject({ starts: "2028-02-29", ends: "2029-02-28" });
+  });
+
   it("sends the end as a UTC midnight and numbers only when whole", () => {
     expect(contractBody({ kind: "fixed_term", starts: "2026-04-07", ends: "2027-04-07", notice: "30", hours: "4x", note: " " }, "c1")).toEqual({
       contract_type: "fixed_term", start_on: "2026-04-07", end_on: "2027-04-07T00:00:00Z", notice_days: 30, hours_per_week: null, note: null, renew_from: "c1",

@@ -1,5 +1,6 @@
 // The Contract tab's rules: the badge on its end, the form's starting values
 // for a new contract or a renewal, and the body it sends.
+import { addYears, calendarDay } from "@web/lib/page-kit/days";
 import { dateText } from "./file-logic";
 
 export interface Contract {
@@ -45,18 +46,16 @@ export interface ContractForm {
   note: string;
 }
 
-const plusYear = (day: string) => `${Number(day.slice(0, 4)) + 1}${day.slice(4)}`;
-
 // A new contract: permanent from today, 30 days' notice, 48 hours. A renewal
 // copies the kind, notice and hours and starts on the old end (today when
 // none); a fixed term then runs one year.
 export function startingForm(today: string, renewing: Contract | null): ContractForm {
   if (!renewing) return { kind: "permanent", starts: today, ends: "", notice: "30", hours: "48", note: "" };
-  const starts = renewing.end_on ? renewing.end_on.slice(0, 10) : today;
+  const starts = calendarDay(renewing.end_on) || today;
   return {
     kind: renewing.contract_type,
     starts,
-    ends: renewing.contract_type === FIXED_TERM ? plusYear(starts) : "",
+    ends: renewing.contract_type === FIXED_TERM ? addYears(starts, 1) : "",
     notice: String(renewing.notice_days ?? 30),
     hours: String(renewing.hours_per_week ?? 48),
     note: "",

@@ -2,6 +2,7 @@
 // lines, the body the PATCH carries, and the extra fields' texts and bodies.
 import { amountInputText, readAmountMinor } from "@web/lib/page-helpers";
 import { amountUnread } from "@web/lib/page-kit/money";
+import { calendarDay } from "@web/lib/page-kit/days";
 import { dateText } from "./file-logic";
 import type { CompensationItem, CustomField, EmployeeFile } from "./file-types";
 
@@ -56,7 +57,7 @@ export interface DetailsForm {
   notes: string;
 }
 
-const day = (v: unknown) => (typeof v === "string" && /^\d{4}-\d{2}-\d{2}/.test(v) ? v.slice(0, 10) : "");
+const day = (v: unknown) => (typeof v === "string" ? calendarDay(v) : "");
 const text = (v: unknown) => (typeof v === "string" ? v : typeof v === "number" ? String(v) : "");
 
 // One "Label: amount" line per active item of the type.

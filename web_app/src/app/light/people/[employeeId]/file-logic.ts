@@ -4,6 +4,7 @@ import { formatMoneyMinor, readAmountMinor, relativeTimeText } from "@web/lib/pa
 import { amountUnread } from "@web/lib/page-kit/money";
 import type { Access, Asset, CompensationItem, Employee, EmployeeFile, FinalPayLine, Letter, Separation } from "./file-types";
 import { dateFormat } from "@ui/shared/intl-format";
+import { calendarDayText, dayOf, utcDayOf, utcToday } from "@web/lib/page-kit/days";
 
 export const PEOPLE_PATH = "/light/people";
 export const BACK_TEXT = "← People";
@@ -22,10 +23,8 @@ const plural = (n: number, one: string, many: string) => `${n} ${n === 1 ? one :
 
 // Day, short month and year ("—" when missing); dates of the exit are read in UTC.
 export function dateText(iso: string | null | undefined, utc = false): string {
-  if (!iso) return "—";
-  const d = new Date(/T/.test(iso) ? iso : `${iso}T00:00:00Z`);
-  if (Number.isNaN(d.getTime())) return "—";
-  return dateFormat("en-GB", { day: "numeric", month: "short", year: "numeric", ...(utc ? { timeZone: "UTC" } : {}) }).format(d);
+  const day = utc ? utcDayOf(iso) : dayOf(iso);
+  return day ? calendarDayText(day, { day: "numeric", month: "short", year: "numeric" }, "en-GB") : "—";
 }
 
 export function timeText(iso: string | null | undefined): string {
@@ -34,7 +33,7 @@ export function timeText(iso: string | null | undefined): string {
   return Number.isNaN(d.getTime()) ? "—" : dateFormat("en-GB", { hour: "2-digit", minute: "2-digit" }).format(d);
 }
 
-export const todayUtc = (now: Date = new Date()) => now.toISOString().slice(0, 10);
+export const todayUtc = (now: Date = new Date()) => utcToday(now);
 
 // The tabs in their order; Equipment counts the kit not yet returned.
 export const TABS = ["Overview", "Timeline", "Job & pay", "Contract", "Letters", "Leave", "Time", "Licences", "Documents", "Equipment", "Reviews", "Record", "Pay", "Exit"] as const;

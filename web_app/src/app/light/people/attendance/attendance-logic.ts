@@ -3,6 +3,7 @@
 import { addDays, localDay, relativeTimeText } from "@web/lib/page-helpers";
 import { dayWords } from "@web/lib/page-kit/day-words";
 import { perAnswer } from "@web/lib/page-kit/per-answer";
+import { calendarDay } from "@web/lib/page-kit/days";
 
 export const ATTENDANCE_PATH = "/hr/attendance";
 export const RECORDS_PATH = "/hr/attendance-records";
@@ -113,7 +114,7 @@ export const attendancePath = (firstDay: string) => `${ATTENDANCE_PATH}?from_dat
 
 // The calendar date a record is for, as written: reading it as an instant
 // would move a midnight record to the day before west of UTC.
-export const recordDay = (attendanceDate: string) => attendanceDate.slice(0, 10);
+export const recordDay = (attendanceDate: string) => calendarDay(attendanceDate);
 
 export const cellKey = (employeeId: string, day: string) => `${employeeId}|${day}`;
 

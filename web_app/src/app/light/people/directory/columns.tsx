@@ -15,6 +15,7 @@ import {
   type Directory,
   type StaffRow,
 } from "./staff-sheet";
+import { calendarDay } from "@web/lib/page-kit/days";
 
 type Col = Omit<SheetColumn<StaffRow>, "sortable">;
 
@@ -74,7 +75,7 @@ export function staffColumns(d: Directory, waits: (r: StaffRow) => boolean): She
       key: "hire_date",
       label: "Started",
       width: 116,
-      text: (r) => (r.hire_date ? r.hire_date.slice(0, 10) : ""),
+      text: (r) => calendarDay(r.hire_date),
       parse: (t) => readHireDate(t),
       aliases: ["hired", "start date", "joined"],
     },

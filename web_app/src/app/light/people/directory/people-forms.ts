@@ -4,6 +4,7 @@ import { AMOUNT_NOT_READ, readMoney } from "@web/lib/page-kit/money";
 import { formatMoneyMinor } from "@web/lib/page-helpers";
 import { DRAWER } from "./staff-texts";
 import type { Directory, StaffRow } from "./staff-sheet";
+import { calendarDay, utcToday } from "@web/lib/page-kit/days";
 
 export interface DepartmentPick {
   // typed: a new name in `text`; else the chosen id ("" for none)
@@ -75,7 +76,7 @@ export interface AddValues {
 }
 
 // "Today" in a form is the current UTC date.
-export const todayUtc = (now: Date) => now.toISOString().slice(0, 10);
+export const todayUtc = (now: Date) => utcToday(now);
 
 export function addStart(now: Date, activeDepartments: number): AddValues {
   return { name: "", role: "", department: { typed: activeDepartments === 0, id: "", text: "" }, manager: "", phone: "", pay: "", started: todayUtc(now) };
@@ -103,7 +104,7 @@ export function addBody(v: AddValues, currency: string): Record<string, unknown>
 
 // ---- the drawer's facts ---------------------------------------------------------
 
-const day = (t: string | null | undefined) => (t ? t.slice(0, 10) : null);
+const day = (t: string | null | undefined) => calendarDay(t) || null;
 
 export function roleLine(r: StaffRow): string {
   return `${r.role_title || DRAWER.noRole}${r.department_name ? ` · ${r.department_name}` : ""}`;

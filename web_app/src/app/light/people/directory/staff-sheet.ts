@@ -8,6 +8,7 @@ import { perAnswer } from "@web/lib/page-kit/per-answer";
 import { textSortKey } from "@web/lib/page-kit/text-sort-key";
 import type { WriteOutcome } from "@web/lib/page-kit/write";
 import { CELL, EMPTY, PASTE, TABS } from "./staff-texts";
+import { calendarDay } from "@web/lib/page-kit/days";
 
 export type Cadence = "monthly" | "biweekly" | "weekly";
 export type Standing = "probation" | "confirmed" | "extended" | "terminated";
@@ -380,7 +381,7 @@ export function staffCsv(rows: readonly StaffRow[], baseCurrency: string): strin
         r.employee_name, r.employee_code, r.role_title, r.department_name, r.manager_employee_name, r.phone, r.email,
         r.national_id, r.nssf_number, r.tin, r.mobile_money_number,
         typeof r.default_amount_minor === "number" ? plainAmount(r.default_amount_minor, currency) : "",
-        currency, r.payment_cadence || "monthly", r.confirmation_status, r.hire_date ? r.hire_date.slice(0, 10) : "",
+        currency, r.payment_cadence || "monthly", r.confirmation_status, calendarDay(r.hire_date),
       ];
     }),
   );

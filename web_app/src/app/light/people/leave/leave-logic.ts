@@ -3,6 +3,7 @@
 // balances table's cells, the day-count preview and the record body.
 import { addDays, formatMoneyMinor, localDay } from "@web/lib/page-helpers";
 import { dateFormat } from "@ui/shared/intl-format";
+import { calendarDay, utcDay, utcToday } from "@web/lib/page-kit/days";
 
 export const LEAVE_PATH = "/hr/leave";
 export const REQUESTS_PATH = "/hr/leave-requests";
@@ -151,7 +152,7 @@ export function readLeave(data: unknown): LeaveAnswer {
     holidays: arr(cal.holidays).flatMap((x) => {
       const h = obj(x);
       const date = str(h.date);
-      return date ? [{ date: date.slice(0, 10), name: str(h.name) ?? "" }] : [];
+      return date ? [{ date: calendarDay(date), name: str(h.name) ?? "" }] : [];
     }),
     workDays: work.length > 0 || Array.isArray(cal.work_days) ? work : [0, 1, 2, 3, 4],
     balances: arr(d.balances).map((x) => {
@@ -176,7 +177,7 @@ const plural = (n: number, one: string, many: string) => `${n} ${n === 1 ? one :
 // The calendar date a leave time names, as written: leave is sent as a day's
 // first and last second with no zone, and reading a midnight as an instant
 // would move it to the day before west of UTC.
-export const leaveDay = (time: string) => time.slice(0, 10);
+export const leaveDay = (time: string) => calendarDay(time);
 
 // "Fri 3 Apr", put together from its parts.
 export function shortDate(day: string): string {
@@ -247,7 +248,7 @@ export function moveMonth(first: string, n: number): string {
   const y = Number(first.slice(0, 4));
   const m = Number(first.slice(5, 7)) - 1 + n;
   const d = new Date(Date.UTC(y, m, 1));
-  return d.toISOString().slice(0, 10);
+  return utcDay(d);
 }
 
 export function monthTitle(first: string): string {
@@ -300,7 +301,7 @@ export interface RecordForm {
 
 // Dates of a form start on the current UTC date.
 export const emptyRecord = (now: Date, employeeId = ""): RecordForm => {
-  const today = now.toISOString().slice(0, 10);
+  const today = utcToday(now);
   return { employeeId, leaveType: "annual", from: today, until: today, reason: "" };
 };
 

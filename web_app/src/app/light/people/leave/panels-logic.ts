@@ -3,6 +3,7 @@
 // working calendar (its answer, dates and texts).
 import { LEAVE_TYPES, readPolicy, typeLabel, type LeavePolicy } from "./leave-logic";
 import { dateFormat } from "@ui/shared/intl-format";
+import { calendarDay } from "@web/lib/page-kit/days";
 
 export const POLICIES_PATH = "/hr/leave-policies";
 export const STATUTORY_PATH = "/hr/leave/statutory";
@@ -186,11 +187,11 @@ export const toggledDays = (days: readonly number[], day: number) => (days.inclu
 
 // "Friday, 3 April"
 export function holidayDate(date: string): string {
-  const d = new Date(`${date.slice(0, 10)}T12:00:00Z`);
+  const d = new Date(`${calendarDay(date)}T12:00:00Z`);
   const part = (o: Intl.DateTimeFormatOptions) => dateFormat("en-GB", { ...o, timeZone: "UTC" }).format(d);
   return `${part({ weekday: "long" })}, ${d.getUTCDate()} ${part({ month: "long" })}`;
 }
 
 export const removedLine = (h: { name: string; date: string }) => `${h.name} (${holidayDate(h.date)})`;
-export const removeBody = (h: { id: string; date: string }) => ({ date: h.date.slice(0, 10), id: h.id });
+export const removeBody = (h: { id: string; date: string }) => ({ date: calendarDay(h.date), id: h.id });
 export const isOwn = (h: CalendarHoliday) => h.source === "own";

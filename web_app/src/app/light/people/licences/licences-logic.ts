@@ -2,6 +2,7 @@
 // row's line and the texts the page shows.
 import { licenceWord, type Tone } from "@web/lib/page-kit/staff-records";
 import { dateFormat } from "@ui/shared/intl-format";
+import { utcToday } from "@web/lib/page-kit/days";
 
 export const CREDENTIALS_PATH = "/hr/credentials";
 export const DIRECTORY_PATH = "/hr/directory";
@@ -152,7 +153,7 @@ export function pickPeople(directory: unknown): PickPerson[] {
     .map((e) => ({ id: String(e.employee_id ?? e.id ?? ""), name: String(e.employee_name ?? e.full_name ?? ""), hint: str(e.employee_code) || str(e.role_title) }));
 }
 
-export const todayUtc = (now: Date = new Date()) => now.toISOString().slice(0, 10);
+export const todayUtc = (now: Date = new Date()) => utcToday(now);
 
 export function dayText(iso: string | null | undefined): string {
   if (!iso) return "—";

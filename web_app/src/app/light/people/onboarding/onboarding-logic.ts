@@ -1,6 +1,7 @@
 // Joining and leaving: the heading, each person's progress and lines, the
 // checklists' words, and the checklist form's steps and body.
 import { dateFormat } from "@ui/shared/intl-format";
+import { calendarDay } from "@web/lib/page-kit/days";
 export const ONBOARDING_PATH = "/hr/onboarding";
 
 export const J = {
@@ -83,7 +84,7 @@ const plural = (n: number, one: string, many = `${one}s`) => `${n} ${n === 1 ? o
 
 // "Mar 12, 2026" (UTC)
 export function dateText(iso: string | null | undefined): string {
-  const d = (iso ?? "").slice(0, 10);
+  const d = calendarDay(iso);
   if (!/^\d{4}-\d{2}-\d{2}$/.test(d)) return "";
   return dateFormat("en-US", { month: "short", day: "numeric", year: "numeric", timeZone: "UTC" }).format(new Date(`${d}T00:00:00Z`));
 }

@@ -3,6 +3,7 @@
 // and the page's texts.
 import { addDays, localDay } from "@web/lib/page-helpers";
 import { dayWords } from "@web/lib/page-kit/day-words";
+import { calendarDay } from "@web/lib/page-kit/days";
 
 export const ROSTER_PATH = "/hr/roster";
 export const SHIFTS_PATH = "/hr/shift-schedules";
@@ -127,9 +128,9 @@ const dayNumber = (day: string) => Date.UTC(Number(day.slice(0, 4)), Number(day.
 // The local calendar day a shift is on: a date-time without a zone is local
 // already; one with a zone is the local day of that instant.
 export function shiftDay(shiftDate: string): string {
-  if (!/[zZ]$|[+-]\d\d:?\d\d$/.test(shiftDate)) return shiftDate.slice(0, 10);
+  if (!/[zZ]$|[+-]\d\d:?\d\d$/.test(shiftDate)) return calendarDay(shiftDate);
   const d = new Date(shiftDate);
-  return Number.isNaN(d.getTime()) ? shiftDate.slice(0, 10) : localDay(d);
+  return Number.isNaN(d.getTime()) ? calendarDay(shiftDate) : localDay(d);
 }
 
 // The column of a shift counted from the Monday, or null outside the week.
@@ -152,7 +153,7 @@ export function placeShifts(shifts: readonly Shift[], monday: string): Map<strin
 }
 
 export function isAway(away: readonly Away[], employeeId: string, day: string): boolean {
-  return away.some((a) => a.employee_id === employeeId && a.start_on.slice(0, 10) <= day && a.end_on.slice(0, 10) >= day);
+  return away.some((a) => a.employee_id === employeeId && calendarDay(a.start_on) <= day && calendarDay(a.end_on) >= day);
 }
 
 export const weekdayShort = (day: string) => dayWords(day, { weekday: "short" });

@@ -31,7 +31,7 @@ const row = (x: Partial<SheetRow>): SheetRow => ({
 
 describe("minutes", () => {
   it.each([
-    [0, "—"], [null, "—"], [45, "45m"], [60, "1h"], [90, "1h 30m"], [2400, "40h"], [2461, "41h 1m"],
+    [0, "—"], [null, "—"], [45, "0h 45m"], [60, "1h"], [90, "1h 30m"], [2400, "40h"], [2461, "41h 1m"], [119.6, "2h"],
   ])("%s reads %s", (m, text) => expect(minutesText(m)).toBe(text));
 });
 

@@ -3,6 +3,7 @@
 // time rules form and the kiosks' texts.
 import { addDays, formatMoneyMinor, localDay, shortDateTime } from "@web/lib/page-helpers";
 import { dateFormat } from "@ui/shared/intl-format";
+import { calendarDay } from "@web/lib/page-kit/days";
 
 export const TIMESHEETS_PATH = "/hr/timesheets";
 export const PATTERNS_PATH = "/hr/absence-patterns";
@@ -80,10 +81,10 @@ const num = (v: unknown): number => (typeof v === "number" && Number.isFinite(v)
 
 // "{h}h {m}m", "{h}h" on the hour, "—" for none.
 export function minutesText(minutes: number | null | undefined): string {
-  if (!minutes || minutes <= 0) return "—";
-  const h = Math.floor(minutes / 60);
-  const m = Math.round(minutes % 60);
-  if (h === 0) return `${m}m`;
+  const total = Math.round(minutes ?? 0);
+  if (total <= 0) return "—";
+  const h = Math.floor(total / 60);
+  const m = total % 60;
   return m === 0 ? `${h}h` : `${h}h ${m}m`;
 }
 
@@ -97,7 +98,7 @@ export const timesheetsPath = (monday: string) => `${TIMESHEETS_PATH}?week=${mon
 
 // "Mon 16 Mar", put together from its parts.
 export function dayWords(day: string): string {
-  const d = new Date(`${day.slice(0, 10)}T12:00:00Z`);
+  const d = new Date(`${calendarDay(day)}T12:00:00Z`);
   const part = (o: Intl.DateTimeFormatOptions) => dateFormat("en-GB", { ...o, timeZone: "UTC" }).format(d);
   return `${part({ weekday: "short" })} ${d.getUTCDate()} ${part({ month: "short" })}`;
 }

@@ -10,9 +10,12 @@ describe("the hiring panel's words", () => {
     expect([declinedLine(null), declinedLine("Pay")]).toEqual(["Declined.", "Declined: Pay"]);
   });
 
-  it("shows an interview in UTC and reads the chosen time as UTC", () => {
-    expect(interviewLine({ id: "i", scheduled_at: "2026-03-12T23:30:00Z", mode: "video", location: "https://meet.example/x", status: "scheduled" })).toBe("Thu 12 Mar, 23:30 · By video · https://meet.example/x");
-    expect([whenToIso("2026-03-12T10:00"), whenToIso("")]).toEqual(["2026-03-12T10:00:00.000Z", null]);
+  it("sends the time typed as local time with its offset and shows it back at that time", () => {
+    const sent = whenToIso("2026-03-12T10:00");
+    expect(new Date(sent ?? "").getTime()).toBe(new Date(2026, 2, 12, 10, 0).getTime());
+    if (Intl.DateTimeFormat().resolvedOptions().timeZone === "Africa/Kampala") expect(sent).toBe("2026-03-12T10:00:00+03:00");
+    expect(interviewLine({ id: "i", scheduled_at: sent ?? "", mode: "video", location: "https://meet.example/x", status: "scheduled" })).toBe("Thu 12 Mar, 10:00 · By video · https://meet.example/x");
+    expect(whenToIso("")).toBeNull();
   });
 });
 

@@ -1,6 +1,8 @@
 // The candidate's hiring panel: the answer as the panel reads it, the texts,
 // the dates (in UTC), the scorecard words and the offer's body.
 import { dateFormat } from "@ui/shared/intl-format";
+import { localDateTimeWithOffset } from "@web/lib/page-kit/days";
+import { readTime } from "@web/lib/page-helpers";
 export interface Screen {
   score: number;
   method: string;
@@ -137,17 +139,17 @@ export const averagesLine = (a: Record<string, number>) =>
     .join(" · ");
 export const cardLine = (c: { author_name: string; recommendation: string }) => `${c.author_name}: ${word(RECOMMENDATIONS, c.recommendation)}`;
 
-// "Thu 12 Mar, 10:00 · In person · The shop", in UTC.
+// "Thu 12 Mar, 10:00 · In person · The shop", in the local time it was booked in.
 export function interviewLine(i: Interview): string {
-  const d = new Date(i.scheduled_at);
-  const when = Number.isNaN(d.getTime())
+  const d = readTime(i.scheduled_at);
+  const when = !d
     ? i.scheduled_at
-    : dateFormat("en-GB", { weekday: "short", day: "numeric", month: "short", hour: "2-digit", minute: "2-digit", hour12: false, timeZone: "UTC" }).format(d);
+    : dateFormat("en-GB", { weekday: "short", day: "numeric", month: "short", hour: "2-digit", minute: "2-digit", hour12: false }).format(d);
   return [when, word(MODES, i.mode), i.location].filter(Boolean).join(" · ");
 }
 
-// A datetime-local value read as UTC.
-export const whenToIso = (local: string) => (/^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}$/.test(local) ? `${local}:00.000Z` : null);
+// A datetime-local value: the local time typed, sent with its offset.
+export const whenToIso = (local: string) => localDateTimeWithOffset(local);
 
 export interface OfferForm {
   title: string;

@@ -14,7 +14,7 @@ import {
   CHECK_STATUSES, CONTRACTS, CRITERIA, MODES, P, RECOMMENDATIONS, acceptedLine, averagesLine, cardLine, declinedLine, interviewLine, offerBody, offerLine, offerReady, offerStart,
   openOffer, panelPath, readPanel, readingLine, scorecardsTitle, whenToIso, type HiringPanelAnswer, type OfferForm,
 } from "./hiring-panel-logic";
-import { dateFormat } from "@ui/shared/intl-format";
+import { calendarDayText } from "@web/lib/page-kit/days";
 
 export function HiringPanel({ account, candidateId, expectedPay }: { account: PageAccount; candidateId: string; expectedPay: number | null }) {
   const page = useBusinessData<unknown>(account, account.session ? panelPath(candidateId) : null);
@@ -267,7 +267,7 @@ function Offers({ data, busy, expectedPay, send, base, whatsapp }: { data: Hirin
   const currency = data.candidate.currency;
   const [form, setForm] = useState<OfferForm | null>(null);
   const [pay, setPay] = useState("");
-  const fmtDate = (d: string) => dateFormat("en-GB", { day: "numeric", month: "short", year: "numeric", timeZone: "UTC" }).format(new Date(`${d.slice(0, 10)}T00:00:00Z`));
+  const fmtDate = (d: string) => calendarDayText(d, { day: "numeric", month: "short", year: "numeric" }, "en-GB");
   const canOffer = !openOffer(data.offers) && !data.candidate.employee_id;
   const set = (patch: Partial<OfferForm>) => setForm((f) => (f ? { ...f, ...patch } : f));
   const write = async () => {
