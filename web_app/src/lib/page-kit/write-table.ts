@@ -152,6 +152,7 @@ export const PAGE_WRITES: Readonly<Record<string, QueueChoice | readonly QueueCh
   "POST /hr/employees/{}/access": "never",
   "POST /hr/employees/{}/access/revoke": "never",
   "POST /hr/employees/{}/apply-checklist": "never",
+  "POST /hr/employees/{}/preboarding": "never",
   "POST /hr/employees/{}/changes": "never",
   "POST /hr/employees/{}/confirm-probation": "never",
   "PUT /hr/employees/{}/custom-values": "never",

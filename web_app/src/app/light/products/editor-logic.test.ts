@@ -89,7 +89,7 @@ describe("the editor", () => {
   it("reads price, cost and stock with grouping commas in KES, and refuses text that does not read", () => {
     const v = { ...editorValues(null, "KES", { category: "Bakery", unitLabel: "" }), name: "Bread", price: "1,250.50", cost: "1,000", stock: "1,000", reorderAt: "", barcode: "" };
     expect(editorRefusal(v, "KES")).toBeNull();
-    expect(saveBody(v, "KES", { isNew: false, uraEnabled: false, source: null })).toMatchObject({ price_minor: 125_050, cost_price_minor: 100_000, stock_qty: 1_000 });
+    expect(saveBody(v, "KES", { isNew: false, uraEnabled: false, source: null, stockChanged: true })).toMatchObject({ price_minor: 125_050, cost_price_minor: 100_000, stock_qty: 1_000 });
     const amount = "Type the amount in figures, like 1,500,000 or 1500.50.";
     const count = "Type the count as a whole number, like 1,000.";
     expect([

@@ -267,11 +267,8 @@ export default function PurchaseOrdersPage() {
           }}
         />
       ) : null}
-      {/* a refusal shows in the confirmation still open, where the click was */}
-      <ConfirmDialog
-        request={confirm && { ...confirm, message: <>{confirm.message}{error ? <p role="alert" className="vek-danger">{error}</p> : null}</> }}
-        onClose={() => setConfirm(null)}
-      />
+      {/* a refusal shows in the confirmation still open (the dialog's own failure line) */}
+      <ConfirmDialog request={confirm} onClose={() => setConfirm(null)} />
     </PageHeader>
   );
 }
