@@ -45,8 +45,15 @@ export function configureOfflineCache(parts: { store?: CacheStore | null; channe
   if (parts.channel !== undefined) channel = parts.channel;
 }
 
+// Whether the indexed database has been read into memory, and what was
+// dropped before it had (so the read does not bring it back).
+let loadedAll = false;
+const droppedWhileLoading = new Set<string>();
+
 // Forgets everything held in memory; for tests that start a fresh page.
 export function resetOfflineCacheMemory(): void {
+  loadedAll = false;
+  droppedWhileLoading.clear();
   memory.clear();
   pending.clear();
   digests.clear();
@@ -331,11 +338,15 @@ export function loadOfflineCache(): Promise<void> {
     const db = theStore();
     if (db) {
       try {
-        for (const [key, entry] of await db.loadAll()) if (!memory.has(key)) memory.set(key, entry);
+        const all = await db.loadAll();
+        // a copy dropped while the database was read stays dropped
+        for (const [key, entry] of all) if (!memory.has(key) && !droppedWhileLoading.has(key) && !pending.has(key)) memory.set(key, entry);
       } catch {
         // memory only
       }
     }
+    droppedWhileLoading.clear();
+    loadedAll = true;
     notify("*");
   })();
   return loading;
@@ -380,8 +391,6 @@ function journalKey(key: string, path: string): void {
   if (journal && !journal.has(key)) journal.set(key, { path, before: memory.get(key) ?? null });
 }
 
-// Runs `change` and returns a function that puts back every cached answer it
-// wrote, except those written again since (a fresher answer is kept).
 // The cached paths `change` wrote, so they can be read again from the server.
 export function cachePathsTouchedBy(change: () => void): string[] {
   const outer = journal;
@@ -395,6 +404,8 @@ export function cachePathsTouchedBy(change: () => void): string[] {
   return [...new Set([...lines.values()].map((l) => l.path))];
 }
 
+// Runs `change` and returns a function that puts back every cached answer it
+// wrote, except those written again since (a fresher answer is kept).
 export function undoableCacheChange(change: () => void): () => void {
   const outer = journal;
   const lines = new Map<string, JournalLine>();
@@ -466,6 +477,7 @@ export function cachedAt(token: string | null, path: string): string | null {
 
 function dropKey(key: string): void {
   memory.delete(key);
+  if (!loadedAll) droppedWhileLoading.add(key);
   schedulePersist(key, null);
 }
 
