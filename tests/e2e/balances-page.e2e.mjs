@@ -25,7 +25,7 @@ test("balances page: totals per currency print one total line each; an account's
     const app = await appAgainst(server);
     await signInAndPick(app, server);
     await goTo(app, "/light/balances");
-    const held = (/** @type {string} */ cur) => server.state.locations.filter((l) => l.business_id === "biz-kampala-duka" && l.type !== "receivable" && l.currency === cur).reduce((s, l) => s + l.balance_minor, 0);
+    const held = (/** @type {string} */ cur) => server.state.locations.filter((l) => l.business_id === "biz-kampala-duka" && l.currency === cur).reduce((s, l) => s + l.balance_minor, 0);
     const ugx = await find(app, total("In UGX"), 15000);
     equal(await app.exec("return arguments[0].textContent", [{ "element-6066-11e4-a52e-4f735466cecf": ugx }]), shown(held("UGX"), "UGX"), "the shilling total");
     await find(app, `${total("In USD")}[normalize-space(.)=${q(shown(held("USD"), "USD"))}]`);

@@ -17,7 +17,9 @@ test("notice room: a licence's 'Saved.' times out and the figures below stay whe
 
     await click(app, button("Add licence"));
     const dialog = "//*[@role='dialog'][.//*[normalize-space(.)='Add a licence or certificate']]";
-    await click(app, `${dialog}//label[contains(., 'Sarah Nakato')]/input`, 15000);
+    await find(app, `${dialog}//input[@placeholder='Type a name or staff number']`, 15000);
+    await setValue(app, `${dialog}//input[@placeholder='Type a name or staff number']`, "Sarah");
+    await click(app, `${dialog}//li/button[starts-with(normalize-space(.), 'Sarah Nakato')]`);
     await setValue(app, `${dialog}//label[contains(., 'Kind')]/select`, "driving_permit");
     await setValue(app, `${dialog}//label[contains(., 'Number')]/input`, "UG-DP-5512");
     await setValue(app, `${dialog}//label[contains(., 'Expires on')]/input`, dayFromNow(20));

@@ -87,7 +87,7 @@ test("recycle bin: a deleted invoice is put back and is in the invoices again", 
     await find(app, `${item}//*[normalize-space(.)='Goes for good in 11 days']`);
     await click(app, `${item}${button("Put back")}`);
     await find(app, `//*[@role='status'][normalize-space(.)=${q(`${entry.entity_label} is back where it was.`)}]`, 15000);
-    await find(app, "//section[@aria-label='Deleted items']//p[normalize-space(.)='Nothing has been deleted.']", 15000);
+    await gone(app, item, 15000);
     assert(server.state.invoices.some((i) => i.business_id === SHOP && i.invoice_number === number), "the invoice is in the books");
 
     await go(app, "/light/invoices");
