@@ -13,5 +13,7 @@ export default defineConfig({
     // A page driven in a real browser can lose a race with the machine's load:
     // one more run, which the report still shows as retried.
     retry: 1,
+    // the accessibility sweep opens this many pages side by side
+    maxConcurrency: 2,
   },
 });

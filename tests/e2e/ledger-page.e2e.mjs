@@ -8,7 +8,7 @@ const DAY = 86_400_000;
 const BANK = "Stanbic Bank";
 
 // The Account column of every line the ledger shows.
-const ACCOUNTS = `return [...document.querySelectorAll("table.vek-lg-table tbody tr[aria-expanded]")].map((r) => r.cells[2].textContent)`;
+const ACCOUNTS = `return [...document.querySelectorAll("table.vek-lg-table tbody tr[data-entry]")].map((r) => r.cells[2].textContent)`;
 const COUNT = `return document.evaluate("//span[contains(., 'click a line to see its posting')]", document, null, 9, null).singleNodeValue?.textContent ?? ""`;
 
 test("ledger page: opens the ledger for one account from the accounts tab", async () => {

@@ -6,6 +6,7 @@ import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 
 import { fakeIpcScript } from "../src/platform/fake-ipc";
 import { catalogProduct, tillSession } from "../src/till/test-fixtures";
+import { axeViolations, expectNoViolations } from "./support/axe";
 import { openInterface, type OpenedInterface } from "./support/harness";
 import { serveTestPage, type ServedTestPage } from "./support/test-page";
 
@@ -122,6 +123,7 @@ describe("the till with a 20,000-product catalog", () => {
     const before = (await displayStates(page)).length;
     await scan(page, "6000000000007");
     await scan(page, "6000000000009");
+    expectNoViolations(await axeViolations(page), expect);
     const states = (await displayStates(page)).slice(before);
     expect(states.map((s) => [s.kind, s.items, s.total])).toEqual([
       ["ticket", 1, "UGX 2,500"],
@@ -131,6 +133,7 @@ describe("the till with a 20,000-product catalog", () => {
     await page.getByLabel("Cash handed over").fill("10000");
     await page.getByLabel("Cash handed over").press("Enter");
     await page.getByRole("dialog", { name: "Sale done" }).waitFor();
+    expectNoViolations(await axeViolations(page), expect);
     expect(await charges(page)).toEqual([charge({
       lines: [line("p00007", 1), line("p00009", 1)],
       money_location_id: "cash",
@@ -303,9 +306,11 @@ describe("the customer display page", () => {
       page.evaluate((p) => (window as unknown as { __VEK_FAKE__: { fire(e: string, p: unknown): void } }).__VEK_FAKE__.fire("display:state", p), payload);
     await fire({ kind: "ticket", business: "Duka", currency: "UGX", items: 2, total: "UGX 6,500", lines: [{ name: "Bread", qty: "1 ×", total: "4,000" }, { name: "Fresh milk", qty: "1 ×", total: "2,500" }] });
     await page.getByText("To pay · 2 items").waitFor();
+    expectNoViolations(await axeViolations(page), expect);
     await fire({ kind: "paid", business: "Duka", total: "UGX 6,500", method: "Cash drawer", change: "UGX 3,500" });
     await page.getByText("PAID").waitFor();
     expect(await page.getByText("Your change").count()).toBe(1);
+    expectNoViolations(await axeViolations(page), expect);
   });
 });
 

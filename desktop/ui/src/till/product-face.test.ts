@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { imageAddress, productInitials, productTint } from "./product-face";
+import { faceInk, imageAddress, productInitials, productTint } from "./product-face";
 import { quickKeys } from "./quick-keys";
 import { product, sale, saleLine } from "./test-fixtures";
 
@@ -54,5 +54,16 @@ describe("quickKeys", () => {
 
   it("falls back to the first nine products", () => {
     expect(quickKeys(catalog, []).map((p) => p.id)).toEqual("abcdefghi".split(""));
+  });
+});
+
+describe("the initials' colour", () => {
+  it.each([
+    ["#1b6d64", "#fff"],
+    ["#c0913f", "#1f1a14"],
+    ["#b4664f", "#fff"],
+    ["#6b4f7a", "#fff"],
+  ])("on %s is %s", (tint, ink) => {
+    expect(faceInk(tint)).toBe(ink);
   });
 });

@@ -24,6 +24,17 @@ export function productTint(product: Pick<Product, "name" | "category">): string
   return TINTS[h % 8]!;
 }
 
+// The initials' colour on a tint: white where it reads as large text (3:1),
+// else a near-black (the gold tint is too light for white).
+const DARK_INK = "#1f1a14";
+function luminance(hex: string): number {
+  const c = [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16) / 255).map((x) => (x <= 0.03928 ? x / 12.92 : ((x + 0.055) / 1.055) ** 2.4));
+  return 0.2126 * c[0]! + 0.7152 * c[1]! + 0.0722 * c[2]!;
+}
+export function faceInk(tint: string): string {
+  return 1.05 / (luminance(tint) + 0.05) >= 3 ? "#fff" : DARK_INK;
+}
+
 // Tile image address: data, blob and absolute web addresses as they are,
 // anything else below the session's server.
 export function imageAddress(url: string | null, serverUrl: string): string | null {

@@ -5,7 +5,7 @@ import { memo, useEffect, useMemo, useRef, useState, type RefObject } from "reac
 import { afterPaint } from "../../shared/after-paint";
 import { moveAmongProducts } from "../till-keys";
 import { productMenu } from "../line-editor";
-import { productInitials, productTint, imageAddress } from "../product-face";
+import { faceInk, productInitials, productTint, imageAddress } from "../product-face";
 import type { Product } from "../records";
 import { categoryChips, emptyResultsText, qtyBadge, splitPrefix } from "../scan-prefix";
 import { stockLabel } from "../stock-rules";
@@ -256,7 +256,7 @@ const ProductItem = memo(function ProductItem({ index, product, view, onTicket, 
     image && view === "grid" ? (
       <img className="till-face" src={image} alt="" onError={() => setBroken(true)} />
     ) : (
-      <span className="till-face" style={{ background: productTint(product) }}>
+      <span className="till-face" style={{ background: productTint(product), color: faceInk(productTint(product)) }}>
         {productInitials(product.name)}
       </span>
     );

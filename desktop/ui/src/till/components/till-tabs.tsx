@@ -20,12 +20,15 @@ export interface TillTabsProps {
 
 export function TillTabs(p: TillTabsProps) {
   return (
-    <nav className="till-tabs" role="tablist">
-      {(["sell", "held", "shift"] as const).map((t) => (
-        <button key={t} type="button" role="tab" aria-selected={p.tab === t} onClick={() => p.onTab(t)}>
-          {t === "sell" ? "Sell" : t === "held" ? heldTabLabel(p.heldCount) : "Shift"}
-        </button>
-      ))}
+    <nav className="till-tabs">
+      {/* only the tabs are the tab list; the strip's other buttons are not tabs */}
+      <div className="till-tab-list" role="tablist">
+        {(["sell", "held", "shift"] as const).map((t) => (
+          <button key={t} type="button" role="tab" aria-selected={p.tab === t} onClick={() => p.onTab(t)}>
+            {t === "sell" ? "Sell" : t === "held" ? heldTabLabel(p.heldCount) : "Shift"}
+          </button>
+        ))}
+      </div>
       <span className="till-today">
         {"Today "}
         <b>{`${p.currency} ${F.formatAmount(p.today.total, p.currency)}`}</b>

@@ -129,19 +129,21 @@ function FeedLine({ row, base, names, open, onToggle }: { row: FeedRow; base: st
   const menu = rowMenu(t, open, { go: (path) => navigate(path), toggle: onToggle, copy: (text) => void copyText(text).catch(() => {}) });
   const amount = moneyCell(t.amount_minor, t.currency, base);
   return (
-    <tr
-      tabIndex={0}
-      className={isReversed(t) ? "vek-lg-void" : undefined}
-      aria-expanded={open}
-      onClick={onToggle}
-      onKeyDown={(e) => {
-        if (e.key === "Enter") onToggle();
-      }}
-      {...contextMenuProps(menu, entryTitle(t))}
-    >
+    // A table row cannot say it is expanded: its title is the button that does.
+    <tr data-entry="" className={isReversed(t) ? "vek-lg-void" : undefined} onClick={onToggle} {...contextMenuProps(menu, entryTitle(t))}>
       <td>{dayText(t.occurred_at)}</td>
       <td>
-        <div className="vek-lg-title">{entryTitle(t)}</div>
+        <button
+          type="button"
+          className="vek-lg-title"
+          aria-expanded={open}
+          onClick={(e) => {
+            e.stopPropagation();
+            onToggle();
+          }}
+        >
+          {entryTitle(t)}
+        </button>
         <div className="vek-muted">
           {t.counterparty_name ? <span className="vek-lg-who-line">{t.counterparty_name}</span> : null}
           {entryMarks(t).map((m) => (

@@ -70,7 +70,7 @@ describe("the ledger page", () => {
     ).toBeTruthy();
     expect(screen.getByText("4 entries · click a line to see its posting")).toBeTruthy();
     expect(screen.getByRole("columnheader", { name: "Balance (UGX)" })).toBeTruthy();
-    const rows = (screen.getAllByRole("row") as HTMLTableRowElement[]).filter((r) => r.getAttribute("aria-expanded") !== null);
+    const rows = (screen.getAllByRole("row") as HTMLTableRowElement[]).filter((r) => r.hasAttribute("data-entry"));
     expect(rows.map((r) => r.cells[6]!.textContent)).toEqual(["30,000", "-20,000", "0", "0"]);
     expect(rows[1]!.cells[6]!.className).toContain("vek-lg-neg");
     expect(rows[3]!.className).toBe("vek-lg-void");
