@@ -43,7 +43,7 @@ export function ActivityCard({ summary, activity, days, onDays }: Props) {
           <span className="vek-muted">{notes?.paying}</span>
         </div>
       </div>
-      <div className="vek-rf-bars" aria-label={ACTIVITY.perDay}>
+      <div className="vek-rf-bars" role="group" aria-label={ACTIVITY.perDay}>
         {bars.map((b) => (
           <div key={b.date} className="vek-rf-bar" title={b.title}>
             <span className="vek-rf-bar-fill" style={{ height: `${b.height}%` }} />
