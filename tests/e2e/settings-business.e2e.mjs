@@ -40,10 +40,11 @@ test("sidebar settings: just the essentials saved for this person and carried by
     await go(app, "/light/settings/sidebar");
     await find(app, "//h2[normalize-space(.)='In your sidebar (30)']", 15000);
     await click(app, button("Just the essentials"));
-    await find(app, shows("8 of 30 pages showing."));
+    await find(app, shows("9 of 30 pages showing."));
     await click(app, button("Save my sidebar"));
-    await find(app, "//*[@role='status'][normalize-space(.)='Your sidebar has 8 pages.']", 15000);
-    const essentials = ["/light", "/light/sell", "/light/money", "/light/invoices", "/light/products", "/light/customers", "/light/reports", "/light/settings"];
+    await find(app, "//*[@role='status'][normalize-space(.)='Your sidebar has 9 pages.']", 15000);
+    // the always-shown brief stays with the essentials
+    const essentials = ["/light", "/light/brief", "/light/sell", "/light/money", "/light/invoices", "/light/products", "/light/customers", "/light/reports", "/light/settings"];
     const user = must(server.state.users.find((u) => u.email === server.credentials.email), "the owner");
     equal(server.state.businessProfiles.lightNav[user.id], essentials, "the saved sidebar");
     await find(app, button("Back to default"));

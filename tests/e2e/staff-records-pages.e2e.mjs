@@ -17,7 +17,9 @@ test("licences: a driving permit recorded for a guard shows what is left of it, 
 
     await click(app, button("Add licence"));
     const dialog = "//*[@role='dialog'][.//*[normalize-space(.)='Add a licence or certificate']]";
-    await click(app, `${dialog}//label[contains(., 'Sarah Nakato')]/input`, 15000);
+    await find(app, `${dialog}//input[@placeholder='Type a name or staff number']`, 15000);
+    await setValue(app, `${dialog}//input[@placeholder='Type a name or staff number']`, "Sarah");
+    await click(app, `${dialog}//li/button[starts-with(normalize-space(.), 'Sarah Nakato')]`);
     await setValue(app, `${dialog}//label[contains(., 'Kind')]/select`, "driving_permit");
     await setValue(app, `${dialog}//label[contains(., 'Number')]/input`, "UG-DP-7781");
     await setValue(app, `${dialog}//label[contains(., 'Expires on')]/input`, dayFromNow(20));
