@@ -89,8 +89,8 @@ async function openSignedIn(path: string): Promise<SignedInPage> {
       fakeIpcScript({ label: "main", answers: { session: session(), web_session: { token, server_url: demo.url } } }),
       `window.__VEK_FAKE__.serveHttp((req) => window.__carry(req));`,
     ],
+    exposed: { __carry: (req: FakeHttpRequest) => carry(req, requests) },
   });
-  await opened.context.exposeFunction("__carry", (req: FakeHttpRequest) => carry(req, requests));
   return { ...opened, requests };
 }
 
@@ -107,6 +107,9 @@ describe.concurrent("business pages under axe-core", () => {
     const o = await openSignedIn(route);
     try {
       await settled(o, expect);
+      // A page that failed to load is checked in a state nobody meant: say so.
+      const alerts = await o.page.locator("[role=alert]").allInnerTexts();
+      expect(alerts.join(" | "), `the page shows: ${alerts.join(" | ")}`).not.toMatch(/Try again|could not|couldn.t/i);
       expectNoViolations(await axeViolations(o.page), expect);
     } finally {
       await o.close();

@@ -116,8 +116,8 @@ async function openRoad(token: string, apiUrl: string): Promise<OpenedInterface>
       fakeIpcScript({ label: "main", answers: { web_session: { token, server_url: apiUrl }, ...mirrorAnswers } }),
       `window.__VEK_FAKE__.serveHttp((req) => window.__carry(req));`,
     ],
+    exposed: { __carry: carry },
   });
-  await opened.context.exposeFunction("__carry", carry);
   await opened.page.waitForFunction(() => window.__ROAD__ !== undefined);
   return opened;
 }

@@ -32,6 +32,9 @@ export interface OpenOptions {
   initScripts?: InitScript[];
   // Handed to the init scripts as `window.__VEK_FIXTURE__` (JSON).
   fixture?: unknown;
+  // Functions of the test the page can call, by name on `window`; bound before
+  // the page loads, so its first requests can already reach them.
+  exposed?: Record<string, (...args: never[]) => unknown>;
 }
 
 export interface OpenedInterface {
@@ -59,6 +62,9 @@ export async function openInterface(opts: OpenOptions = {}): Promise<OpenedInter
   }
   for (const script of opts.initScripts ?? []) {
     await context.addInitScript(typeof script === "string" ? script : readFileSync(script.path, "utf8"));
+  }
+  for (const [name, fn] of Object.entries(opts.exposed ?? {})) {
+    await context.exposeFunction(name, fn);
   }
   const page = await context.newPage();
   const errors: string[] = [];
