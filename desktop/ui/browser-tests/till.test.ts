@@ -140,7 +140,9 @@ describe("the till with a 20,000-product catalog", () => {
       tendered_minor: 10000,
     })]);
     expect((await displayStates(page)).at(-1)?.kind).toBe("paid");
-  });
+    // Two axe-core runs (seconds each on a loaded machine) on top of the first
+    // till opened with the whole catalog.
+  }, 60_000);
 
   it("sells twelve with a 12x prefix on a mobile-money account", async () => {
     const page = await openTill();
