@@ -116,3 +116,24 @@ describe.concurrent("business pages under axe-core", () => {
     }
   });
 });
+
+// The credit book has the most page actions; in a 1,366-pixel window they give
+// up their names (kept as accessible names) before the window buttons leave the bar.
+it("a page with many actions keeps the window buttons in the title bar", async ({ expect }) => {
+  const o = await openSignedIn("/light/credit");
+  try {
+    await o.page.setViewportSize({ width: 1366, height: 820 });
+    await settled(o, expect);
+    const close = await o.page.getByRole("button", { name: "Close" }).boundingBox();
+    expect(close && close.x + close.width).toBeLessThanOrEqual(1366);
+    const actions = o.page.locator("#vek-page-actions .vek-page-action");
+    const names = await actions.evaluateAll((els) => els.map((e) => e.getAttribute("aria-label")));
+    expect(names).toContain("Give credit");
+    expect(names).toContain("Import");
+    for (const box of await actions.evaluateAll((els) => els.map((e) => e.getBoundingClientRect().right))) {
+      expect(box).toBeLessThanOrEqual(await o.page.evaluate(() => document.querySelector("#vek-page-actions")!.getBoundingClientRect().right + 1));
+    }
+  } finally {
+    await o.close();
+  }
+});

@@ -1,6 +1,6 @@
 // The title bar: navigation, the business switcher, the page's own buttons,
 // the sync badge, the bell, the user menu and the window buttons.
-import type { ReactNode } from "react";
+import { useLayoutEffect, useRef, type ReactNode, type RefObject } from "react";
 import { AppWindow } from "../../platform/window";
 import { navigate } from "../../shared/router";
 import { panelToggleLabel, TITLE_BAR_TEXTS as T, titleBarShowsHome } from "../frame-texts";
@@ -25,7 +25,37 @@ function BarButton({ label, onClick, children }: { label: string; onClick: () =>
   );
 }
 
+// A page with many actions must not push the window buttons out of the bar:
+// when the bar overflows, the page's actions with an icon show only the icon
+// (their name stays their accessible name and tooltip), and past that the bar
+// clips them (the workspace's context menu still lists them).
+function useCompactPageActions(bar: RefObject<HTMLElement | null>) {
+  useLayoutEffect(() => {
+    const header = bar.current;
+    const slot = header?.querySelector<HTMLElement>("#" + T.pageActionsId);
+    if (!header || !slot || typeof ResizeObserver === "undefined") return;
+    const fit = () => {
+      // First the other actions give up their names, then the primary one too.
+      const over = () => slot.scrollWidth > slot.clientWidth || header.scrollWidth > header.clientWidth;
+      slot.removeAttribute("data-compact");
+      if (over()) slot.setAttribute("data-compact", "others");
+      if (over()) slot.setAttribute("data-compact", "all");
+    };
+    fit();
+    const resized = new ResizeObserver(fit);
+    resized.observe(header);
+    const changed = new MutationObserver(fit);
+    changed.observe(slot, { childList: true, subtree: true, characterData: true });
+    return () => {
+      resized.disconnect();
+      changed.disconnect();
+    };
+  }, [bar]);
+}
+
 export function TitleBar({ path }: { path: string }) {
+  const bar = useRef<HTMLElement>(null);
+  useCompactPageActions(bar);
   const [prefs, store] = useLauncherPrefs();
   const os = useOs();
   const features = useFeatures();
@@ -35,6 +65,7 @@ export function TitleBar({ path }: { path: string }) {
 
   return (
     <header
+      ref={bar}
       className="vek-titlebar"
       onMouseDown={dragWindow}
       onDoubleClick={(ev) => {
