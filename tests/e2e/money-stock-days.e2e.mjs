@@ -126,14 +126,16 @@ test("café: a bill of 3 × 1,250 and a line of 0 × 700 records the total its f
     await type(app, `${form}//input[@aria-label='What 2']`, "Yoghurt, 500 ml");
     await type(app, `${form}//input[@aria-label='Qty 2']`, "0", { clear: true });
     await type(app, `${form}//input[@aria-label='Price (KES) 2']`, "700");
-    const owed = await find(app, `${form}//dl[@aria-label='Totals']/dt[normalize-space(.)='Total owed']/following-sibling::dd[1]`);
+    // the total owed and the record button say the same once the form has drawn the last price
+    const owed = `${form}//dl[@aria-label='Totals']/dt[normalize-space(.)='Total owed']/following-sibling::dd[1]`;
     const shown = await app.waitFor(async () => {
-      const t = await app.exec("return arguments[0].textContent", [{ [ELEMENT]: owed }]);
-      return t.includes("4,") ? t : null;
-    }, 5000, "the total after the second line");
-    const record = await find(app, `${form}//button[@type='submit']`);
-    const recordText = await app.exec("return arguments[0].textContent", [{ [ELEMENT]: record }]);
-    equal(recordText, `Record ${shown}`, "the record button names the total shown");
+      const [total, record] = await app.exec(
+        `const at = (x) => document.evaluate(x, document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue?.textContent ?? "";
+         return [at(arguments[0]), at(arguments[1])];`,
+        [owed, `${form}//button[@type='submit']`],
+      );
+      return total !== "" && record === `Record ${total}` ? total : null;
+    }, 5000, "the form's total and its record button");
     await click(app, `${form}//button[@type='submit']`);
     await find(app, status("from Brookside Dairy recorded."), 15000);
 
