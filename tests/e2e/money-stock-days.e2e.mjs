@@ -6,7 +6,7 @@
 // supplier bill paid from the drawer, seen on the money, balances and reports
 // pages.
 import { assert, equal, must, quit, test } from "./support.mjs";
-import { ELEMENT, ENTER, appAgainst, button, call, choose, click, find, go, gone, labelled, loopbackPrinter, outboxSettled, q, signInAndPick, startDemoServer, type } from "./screen.mjs";
+import { ELEMENT, ENTER, appAgainst, button, call, choose, click, find, go, gone, labelled, loopbackPrinter, outboxSettled, q, setValue, signInAndPick, startDemoServer, type } from "./screen.mjs";
 
 /** @typedef {import("./webdriver.mjs").App} App */
 /** @typedef {import("../../tools/demo-server/dist/src/index.js").DemoServer} DemoServer */
@@ -120,11 +120,11 @@ test("café: a bill of 3 × 1,250 and a line of 0 × 700 records the total its f
     await find(app, form, 10000);
     await type(app, `${form}//input[@placeholder='Who invoiced you']`, "Brookside Dairy");
     await type(app, `${form}//input[@aria-label='What 1']`, "Milk, 1 litre");
-    await type(app, `${form}//input[@aria-label='Qty 1']`, "3", { clear: true });
+    await setValue(app, `${form}//input[@aria-label='Qty 1']`, "3");
     await type(app, `${form}//input[@aria-label='Price (KES) 1']`, "1,250");
     await click(app, `${form}${button("Add a line")}`);
     await type(app, `${form}//input[@aria-label='What 2']`, "Yoghurt, 500 ml");
-    await type(app, `${form}//input[@aria-label='Qty 2']`, "0", { clear: true });
+    await setValue(app, `${form}//input[@aria-label='Qty 2']`, "0");
     await type(app, `${form}//input[@aria-label='Price (KES) 2']`, "700");
     // the total owed and the record button say the same once the form has drawn the last price
     const owed = `${form}//dl[@aria-label='Totals']/dt[normalize-space(.)='Total owed']/following-sibling::dd[1]`;
