@@ -14,7 +14,8 @@
 // deposit may wait, one with a deposit needs its id (and the money page,
 // which records a pile all together or not at all, never lets one wait); the
 // categories settings list a new category while it waits, the money and
-// locations pages need the code the server gives it.
+// locations pages need the code the server gives it; a receipt's details
+// may wait, its look, which the server draws into its PDF and link, may not.
 
 export type QueueChoice = "may-queue" | "never";
 export type WriteMethod = "POST" | "PATCH" | "PUT" | "DELETE";
@@ -222,7 +223,7 @@ export const PAGE_WRITES: Readonly<Record<string, QueueChoice | readonly QueueCh
   "POST /issued-receipts/templates/preview": "never",
   "DELETE /issued-receipts/templates/{}": "never",
   "PATCH /issued-receipts/templates/{}": "never",
-  "PATCH /issued-receipts/{}": "may-queue",
+  "PATCH /issued-receipts/{}": BOTH,
   "POST /issued-receipts/{}/correction": "never",
   "POST /issued-receipts/{}/correction/preview": "never",
   "POST /issued-receipts/{}/email": "never",

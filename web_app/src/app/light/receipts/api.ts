@@ -1,7 +1,7 @@
 // The receipts page's server calls.
 import { apiBase, apiRequest, getWebToken } from "@ui/api";
 import type { Preview, Receipt, ReceiptSource } from "./receipt-types";
-import { pageWriteAnswer } from "@web/lib/page-kit/write";
+import { pageWriteAnswer, type QueueChoice } from "@web/lib/page-kit/write";
 
 const at = (id: string) => `/issued-receipts/${encodeURIComponent(id)}`;
 
@@ -20,7 +20,7 @@ export const shareReceipt = async (id: string) => {
 };
 export const withdrawShare = (id: string) => pageWriteAnswer(`${at(id)}/share`, { queue: "never", method: "DELETE" });
 export const emailReceipt = (id: string, to: string) => pageWriteAnswer<{ sent_to: string }>(`${at(id)}/email`, { method: "POST", body: { to }, queue: "never" });
-export const patchReceipt = (id: string, body: unknown) => pageWriteAnswer<Receipt>(at(id), { queue: "may-queue", method: "PATCH", body });
+export const patchReceipt = (id: string, body: unknown, queue: QueueChoice) => pageWriteAnswer<Receipt>(at(id), { queue, method: "PATCH", body });
 export const voidPreview = (id: string) => pageWriteAnswer<Preview>(`${at(id)}/void/preview`, { queue: "never", method: "POST" });
 export const voidReceipt = (id: string, reason: string) => pageWriteAnswer(`${at(id)}/void`, { queue: "never", method: "POST", body: { reason: reason.trim(), confirm: true } });
 export const correctionPreview = (id: string, body: unknown) => pageWriteAnswer<Preview>(`${at(id)}/correction/preview`, { queue: "never", method: "POST", body });

@@ -21,7 +21,7 @@ function serve(req: SeenRequest) {
   if (req.path === "/auth/me") return { status: 200, json: ME };
   if (req.path.startsWith("/issued-receipts?")) return { status: 200, json: { items: [receipt], total: 1, page_size: 50, totals: [], counts: { all: 1, till: 0, invoices: 0, other: 1, voided: 0 } } };
   if (req.path === "/issued-receipts/rc1") return { status: 200, json: receipt };
-  if (req.path === "/issued-receipts/templates") return { status: 200, json: { templates: [{ id: "t1", name: "Classic" }] } };
+  if (req.path === "/issued-receipts/templates") return { status: 200, json: { templates: [{ id: "t1", name: "Classic" }, { id: "t2", name: "Modern" }] } };
   if (req.path.startsWith("/issued-receipts/rc1/html")) return { status: 200, json: { html: "<p>hi</p><script>parent.x=1</script>", share_url: null, template_id: "t1" } };
   return { status: 404, json: { detail: "Not found" } };
 }
@@ -81,11 +81,14 @@ it("opens the new-receipt dialog on the money named by ?issue=", async () => {
 it.each([
   ["Copy link", /Share this link|undefined/],
   ["Email", /^Sent to/],
+  // the look is drawn by the server into the receipt's PDF and link
+  ["Keep this look for this receipt", /now uses that look/],
 ])("offline, %s says it needs a connection and keeps nothing for later", async (button, never) => {
   window.history.replaceState(null, "", "/light/receipts?open=rc1");
   render(<ReceiptsPage />);
   for (let i = 0; i < 5; i++) await settle();
   page.online.value = false;
+  if (button === "Keep this look for this receipt") fireEvent.change(screen.getByRole("combobox", { name: "Template" }), { target: { value: "t2" } });
   fireEvent.click(screen.getByRole("button", { name: button }));
   if (button === "Email") {
     fireEvent.change(screen.getByRole("textbox", { name: /mail/i }), { target: { value: "amina@example.com" } });
@@ -96,6 +99,19 @@ it.each([
   expect(panel.textContent).toMatch(/needs a connection/);
   expect(panel.textContent).not.toMatch(never);
   expect(readOfflineSyncQueue()).toHaveLength(0);
+});
+
+it("offline, a receipt's details wait on this computer and the dialog closes", async () => {
+  window.history.replaceState(null, "", "/light/receipts?open=rc1");
+  render(<ReceiptsPage />);
+  for (let i = 0; i < 5; i++) await settle();
+  page.online.value = false;
+  fireEvent.click(screen.getByRole("button", { name: "Edit details" }));
+  fireEvent.change(screen.getByRole("textbox", { name: "Note on the receipt" }), { target: { value: "Paid at the counter" } });
+  fireEvent.click(screen.getByRole("button", { name: "Save" }));
+  for (let i = 0; i < 3; i++) await settle();
+  expect(screen.queryByRole("dialog")).toBeNull();
+  expect(readOfflineSyncQueue().map((q) => [q.method, q.path, q.body])).toEqual([["PATCH", "/issued-receipts/rc1", { notes: "Paid at the counter" }]]);
 });
 
 describe("the row menu and printing", () => {

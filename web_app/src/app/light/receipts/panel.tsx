@@ -160,7 +160,7 @@ export function ReceiptPanel({ id, first, onClose, onSwitch, onChanged }: {
               type="button"
               onClick={() =>
                 void run(async () => {
-                  await api.patchReceipt(id, { template_id: look });
+                  await api.patchReceipt(id, { template_id: look }, "never");
                   dispatch({ type: "kept", look });
                   return T.LOOK_KEPT;
                 })

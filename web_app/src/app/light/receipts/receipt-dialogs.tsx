@@ -22,7 +22,7 @@ export function EditDetails({ receipt, onClose, onSaved }: { receipt: Receipt; o
   const save = async () => {
     setBusy(true);
     try {
-      await api.patchReceipt(receipt.id, detailsBody(receipt, f));
+      await api.patchReceipt(receipt.id, detailsBody(receipt, f), "may-queue");
       onSaved();
     } catch (e) {
       setError(failText(e, T.couldNotSave));
