@@ -1,9 +1,10 @@
 // How the bills page runs a write: the error notice cleared first, the
 // server's message (or "That did not save.") on failure, the success notice
-// and a reload otherwise. A write kept for later offline counts as done.
+// and a reload otherwise. A write kept for later offline goes on as done, but
+// says it waits on this computer instead of the success notice.
 import { useCallback, useState } from "react";
 import type { WriteAnswer } from "@ui/api";
-import { runWrite } from "@web/lib/page-kit/write";
+import { outcomeText, runWrite } from "@web/lib/page-kit/write";
 import { PAGE } from "./bills-texts";
 
 export interface PageWrites {
@@ -29,7 +30,7 @@ export function usePageWrites(reload: () => void, notice: string | null, showNot
         setError(outcome.error);
         return false;
       }
-      if (success) showNotice(success);
+      if (success !== null || outcome.kind === "queued") showNotice(outcomeText(outcome, success ?? ""));
       reload();
       return true;
     },

@@ -264,6 +264,22 @@ describe("paying", () => {
     expect(screen.getByRole("status").textContent).toMatch("Paid Bidco.");
   });
 
+  it("offline a payment waits on this computer and says so, not that the bill is paid", async () => {
+    const t = await open();
+    fireEvent.click(within(row("Bidco")).getByRole("button", { name: "Pay" }));
+    await t.settle();
+    const d = dialog();
+    fireEvent.change(within(d).getByRole("textbox", { name: "Amount (UGX)" }), { target: { value: "1,180" } });
+    fireEvent.change(within(d).getByRole("combobox", { name: "Pay from" }), { target: { value: "cash" } });
+    t.page.online.value = false;
+    fireEvent.click(within(d).getByRole("button", { name: "Record payment" }));
+    await t.settle();
+    const api = await import("@ui/api");
+    expect(api.readOfflineSyncQueue().map((i) => i.path)).toEqual(["/bills/b/payments"]);
+    expect(screen.getByRole("status").textContent).toMatch("saved on this device — it will send itself when you are back online.");
+    expect(screen.getByRole("status").textContent).not.toMatch("Paid Bidco.");
+  });
+
   it("in KES the amount shows in shillings, reads grouping commas, and text that is not an amount is never sent", async () => {
     const kes = { ...SEED(), currency: "KES", bills: [bill("k", { supplier_name: "Kakira", currency: "KES", total_minor: 1_250_050, subtotal_minor: 1_250_050, balance_due_minor: 1_250_050 })] };
     const t = await open("/light/bills", kes);
