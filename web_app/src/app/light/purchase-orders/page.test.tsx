@@ -385,14 +385,15 @@ describe("steps, files and prints", () => {
   });
 });
 
-it("offline, a step is kept on this computer, counts as done, and the row shows it waits", async () => {
+it("offline, a step is kept on this computer, says it waits, and the row shows it waits", async () => {
   const t = await open();
   t.page.online.value = false;
   fireEvent.click(within(row("PO-0001")).getByRole("button", { name: "Receive" }));
   fireEvent.click(within(dialog()).getByRole("button", { name: "Receive everything" }));
   await t.settle();
   expect(screen.queryByRole("dialog")).toBeNull();
-  expect(screen.getByRole("status").textContent).toContain("PO-0001 received.");
+  expect(screen.getByRole("status").textContent).toContain("saved on this device — it will send itself when you are back online.");
+  expect(screen.getByRole("status").textContent).not.toContain("PO-0001 received.");
   expect(within(row("PO-0001")).getByText("Waiting on this computer")).toBeTruthy();
   expect(within(row("PO-0001")).getByRole("button", { name: "Receive" }).hasAttribute("disabled")).toBe(true);
 });

@@ -19,7 +19,7 @@ import { useNotice } from "@web/lib/page-kit/notice";
 import { noticeLine } from "@web/lib/page-kit/notice-line";
 import { openPreparedPrint, PRINT_WINDOW_BLOCKED } from "@web/lib/page-kit/prepared-print";
 import { useBusyKeys } from "@web/lib/page-kit/busy-keys";
-import { errorText, runWrite } from "@web/lib/page-kit/write";
+import { errorText, outcomeText, runWrite } from "@web/lib/page-kit/write";
 import { useWaitingIds } from "@web/lib/page-kit/waiting";
 import type { WriteAnswer } from "@ui/api";
 import { billFromOrder, BILLS_PATH, deleteOrder, LIST_PATH, linkBill, setStatus, stockProducts, SUPPLIERS_PATH, writeOrder } from "./api";
@@ -86,7 +86,7 @@ export default function PurchaseOrdersPage() {
   const searching = search.trim() !== "";
   const shown = orders.filter((o) => inTab(o, tab) && matchesSearch(o, search));
 
-  // A success (or a write kept on this computer) reloads, tells, and closes the dialogs;
+  // A success (or a write kept on this computer, which says it waits) reloads, tells, and closes the dialogs;
   // one write per order at a time, so a second press never sends it twice.
   const write = async <T,>(send: () => Promise<WriteAnswer<T>>, done: string, key = "page"): Promise<void> => {
     await rows.run(key, async () => {
@@ -99,7 +99,7 @@ export default function PurchaseOrdersPage() {
         throw new Error(outcome.error);
       }
       list.reload();
-      showNotice(done);
+      showNotice(outcomeText(outcome, done));
       setDialog(null);
     });
   };

@@ -153,7 +153,7 @@ describe("writes", () => {
     expect(screen.getByRole("status").textContent).toBe("Bidco archived.");
   });
 
-  it("offline, an edit is kept on this computer, counts as saved and the row shows it waiting", async () => {
+  it("offline, an edit is kept on this computer, says so and the row shows it waiting", async () => {
     const t = await open();
     t.page.online.value = false;
     const row = within(list()).getByText("Bidco").closest("li")!;
@@ -163,7 +163,7 @@ describe("writes", () => {
     fireEvent.click(d.getByRole("button", { name: "Save" }));
     await t.settle();
     expect(screen.queryByRole("dialog")).toBeNull();
-    expect(screen.getByRole("status").textContent).toBe("Supplier saved.");
+    expect(screen.getByRole("status").textContent).toMatch("saved on this device — it will send itself when you are back online.");
     expect(within(within(list()).getByText("Bidco").closest("li")!).getByText("Waiting on this computer")).toBeTruthy();
   });
 

@@ -20,7 +20,7 @@ import { useNotice } from "@web/lib/page-kit/notice";
 import { PageMessages } from "@web/lib/page-kit/page-messages";
 import { openPreparedPrint, PRINT_WINDOW_BLOCKED } from "@web/lib/page-kit/prepared-print";
 import { useWaitingIds } from "@web/lib/page-kit/waiting";
-import { runWrite, waitsOnThisComputer } from "@web/lib/page-kit/write";
+import { outcomeText, runWrite, waitsOnThisComputer } from "@web/lib/page-kit/write";
 import { patchSupplier } from "./api";
 import { SupplierDialog } from "./supplier-dialog";
 import { SupplierRow, type RowWays } from "./supplier-row";
@@ -98,7 +98,7 @@ export default function SuppliersPage() {
       setError(outcome.error);
       return;
     }
-    setNotice(active ? NOTICES.restored(s.supplier_name) : NOTICES.archived(s.supplier_name));
+    setNotice(outcomeText(outcome, active ? NOTICES.restored(s.supplier_name) : NOTICES.archived(s.supplier_name)));
     ws.reload();
   };
 

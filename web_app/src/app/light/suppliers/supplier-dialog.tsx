@@ -1,7 +1,7 @@
 // Adding a supplier, or the contact details and terms of one.
 import { useState, type FormEvent } from "react";
 import { ModalDialog } from "@ui/shared/dialogs";
-import { runWrite } from "@web/lib/page-kit/write";
+import { outcomeText, runWrite } from "@web/lib/page-kit/write";
 import { createSupplier, patchSupplier } from "./api";
 import { createBody, detailsBody, dialogTitle, fieldsOf, NOTICES, TEXT, type SupplierFields, type SupplierSummary } from "./suppliers-logic";
 
@@ -31,7 +31,7 @@ export function SupplierDialog({ supplier, onClose, onSaved }: { supplier: Suppl
     );
     setSaving(false);
     if (outcome.kind === "failed") setError(outcome.error);
-    else onSaved(isNew ? NOTICES.added(fields.name.trim()) : NOTICES.saved);
+    else onSaved(outcomeText(outcome, isNew ? NOTICES.added(fields.name.trim()) : NOTICES.saved));
   };
 
   return (
