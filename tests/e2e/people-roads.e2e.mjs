@@ -1,6 +1,6 @@
 // End-to-end people roads in the real app against the demo server: somebody
-// added from HR home's own dialog, a job ad drafted by "Write it for me" and
-// saved, two candidates turned down of whom one is already on the staff, the
+// added from HR home's own dialog, a job ad drafted by "Write it for me" that
+// opens the role, two candidates turned down of whom one is already on the staff, the
 // rest of a part-paid run recorded as paid, and the only entry of the recycle
 // bin's last page put back.
 import { equal, must, quit, test } from "./support.mjs";
@@ -37,7 +37,7 @@ test("people roads: an employee added from HR home's dialog is in its people lis
   }
 });
 
-test("people roads: a job ad written by Write it for me and saved as the new role", async () => {
+test("people roads: a job ad written by Write it for me opens the new role", async () => {
   const server = await startDemoServer();
   try {
     const app = await appAgainst(server);
@@ -53,7 +53,7 @@ test("people roads: a job ad written by Write it for me and saved as the new rol
     const duties = String(await valueOf(app, labelled("What they will do", "textarea")));
     equal(duties.split("\n")[0], "Do the day-to-day work of a Boda rider", "the drafted duties");
 
-    await click(app, button("Save the job ad"));
+    await click(app, button("Open the role"));
     const role = await app.waitFor(() => server.state.hiring.openings.find((o) => o.business_id === SHOP && o.title === "Boda rider"), 15000, "the saved role");
     equal(role.description, drafted, "the role's about as drafted");
     await app.waitFor(async () => (await app.exec("return location.pathname")) === `/light/people/recruitment/roles/${role.id}`, 15000, "the new role's page");
@@ -71,7 +71,11 @@ test("people roads: two turned down at once, one already on the staff: one named
     const send = await ownerOnShop(server);
     await send("POST", "/hr/candidates/cand-kla-002/hire", { default_amount_minor: 400_000, hire_date: new Date().toISOString().slice(0, 10) });
     await go(app, "/light/people/recruitment");
-    await click(app, "//*[@role='tab'][normalize-space(.)='Candidates']", 20000);
+    // the numbers and the careers card come in above the tabs and move them: the tab is pressed once they are in
+    await find(app, "//*[@role='group'][@aria-label='Hiring numbers']", 20000);
+    await find(app, "//section[@aria-label='Your careers page']", 20000);
+    await click(app, "//*[@role='tab'][normalize-space(.)='Candidates']");
+    await find(app, "//*[@role='tab'][@aria-selected='true'][normalize-space(.)='Candidates']");
     for (const name of ["Esther Nansubuga", "Isaac Mukasa"]) await click(app, `//input[@type='checkbox'][@aria-label=${q(`Choose ${name}`)}]`, 15000);
     await click(app, `//*[@role='toolbar'][@aria-label='2 chosen']${button("Not this time")}`);
     const dialog = dialogOf("Not this time — Esther Nansubuga, Isaac Mukasa");
