@@ -126,6 +126,8 @@ test("people roads: the rest of a part-paid run recorded as paid, the unpaid tot
     equal(after.status, "completed", "the run is paid");
     equal(before - bank.balance_minor, rest, "only what was unpaid left the bank");
     await gone(app, card, 15000);
+    await click(app, button("What you have paid"));
+    await find(app, `//ul[contains(@class,'vek-pr-done')]//span[starts-with(normalize-space(.), ${q(`${label} · 2/2 paid`)})]`, 10000);
     await quit(app);
   } finally {
     await server.close();
