@@ -71,21 +71,26 @@ test("people roads: two turned down at once, one already on the staff: one named
     const send = await ownerOnShop(server);
     await send("POST", "/hr/candidates/cand-kla-002/hire", { default_amount_minor: 400_000, hire_date: new Date().toISOString().slice(0, 10) });
     await go(app, "/light/people/recruitment");
-    // the numbers and the careers card come in above the tabs and move them: the tab is pressed once they are in
+    // the numbers and the careers card's link come in above the tabs and move them: the tab is pressed once they are in
     await find(app, "//*[@role='group'][@aria-label='Hiring numbers']", 20000);
-    await find(app, "//section[@aria-label='Your careers page']", 20000);
+    await find(app, "//section[@aria-label='Your careers page']//input[@aria-label='Your careers page']", 20000);
     await click(app, "//*[@role='tab'][normalize-space(.)='Candidates']");
     await find(app, "//*[@role='tab'][@aria-selected='true'][normalize-space(.)='Candidates']");
     for (const name of ["Esther Nansubuga", "Isaac Mukasa"]) await click(app, `//input[@type='checkbox'][@aria-label=${q(`Choose ${name}`)}]`, 15000);
     await click(app, `//*[@role='toolbar'][@aria-label='2 chosen']${button("Not this time")}`);
     const dialog = dialogOf("Not this time — Esther Nansubuga, Isaac Mukasa");
+    // they are let know by e-mail, as the dialog offers (Esther gave an address, Isaac did not); the
+    // message's fields come in with the templates and move the dialog, so the reason is chosen after
+    await find(app, `${dialog}//textarea`, 10000);
     await click(app, `${dialog}${button("Role filled")}`);
-    // no message this time: the names and the refusal are what the road is about
-    await click(app, `${dialog}//label[contains(normalize-space(.), 'Let them know')]//input[@type='checkbox']`, 10000);
+    await find(app, `${dialog}//button[@aria-pressed='true'][normalize-space(.)='Role filled']`);
     await click(app, `${dialog}${button("Confirm")}`);
     await find(app, notice("Esther Nansubuga: not this time. 1 not (Isaac Mukasa is already on your staff.)"), 15000);
     const stage = (/** @type {string} */ id) => must(server.state.hiring.candidates.find((c) => c.id === id), id).stage;
     equal([stage("cand-kla-001"), stage("cand-kla-002")], ["rejected", "hired"], "Esther turned down, Isaac still hired");
+    const told = (/** @type {string} */ id) => server.state.hiring.events.filter((e) => e.candidate_id === id && e.event_type === "message").map((e) => e.title);
+    const esther = told("cand-kla-001");
+    equal([esther.length, esther.every((t) => t.startsWith("Emailed: ")), told("cand-kla-002").length], [1, true, 0], "the e-mail on Esther's record only");
     await quit(app);
   } finally {
     await server.close();
