@@ -1,8 +1,8 @@
 // End-to-end people roads in the real app against the demo server: somebody
 // added from HR home's own dialog, a job ad drafted by "Write it for me" that
-// opens the role, two candidates turned down of whom one is already on the staff, the
-// rest of a part-paid run recorded as paid, and the only entry of the recycle
-// bin's last page put back.
+// opens the role, two candidates turned down of whom one is already on the
+// staff, the rest of a part-paid run recorded as paid, and the only entry of
+// the recycle bin's last page put back.
 import { equal, must, quit, test } from "./support.mjs";
 import { SHOP_NAME, appAgainst, button, choose, click, find, go, gone, ownerOnShop, q, signInAndPick, startDemoServer, type } from "./screen.mjs";
 
