@@ -2,30 +2,13 @@
 // over a range and a budget copied from last month; the team page's assistant
 // pack previewed, then run into tasks that wait on the to-do tab.
 import { assert, equal, must, quit, test } from "./support.mjs";
-import { ELEMENT, appAgainst, button, click, find, go, q, signInAndPick, startDemoServer } from "./screen.mjs";
+import { ELEMENT, appAgainst, button, click, find, go, ownerOnShop, q, signInAndPick, startDemoServer } from "./screen.mjs";
 
 const tab = (/** @type {string} */ name) => `//button[@role='tab'][normalize-space(.)=${q(name)}]`;
 const shows = (/** @type {string} */ t) => `//*[normalize-space(.)=${q(t)}]`;
 const dialog = "//*[@role='dialog']";
 const productRow = (/** @type {string} */ name) => `//table[@aria-label='Product sales']//tr[td[1]//span[normalize-space(.)=${q(name)}]]`;
 const budgetField = (/** @type {string} */ label) => `//input[@aria-label=${q(`Budget for ${label}`)}]`;
-
-/** The owner's token on the shop, for what the road sets up through the server. */
-async function ownerOnShop(/** @type {any} */ server) {
-  const login = await fetch(`${server.url}/auth/login-email`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json" },
-    body: JSON.stringify({ device_name: "e2e", email: server.credentials.email, password: server.credentials.password }),
-  }).then((r) => r.json());
-  const headers = { Authorization: `Bearer ${login.access_token}`, "Content-Type": "application/json" };
-  await fetch(`${server.url}/businesses/active`, { method: "POST", headers, body: JSON.stringify({ business_id: "biz-kampala-duka" }) });
-  /** @param {string} method @param {string} path @param {unknown} [body] */
-  return async (method, path, body) => {
-    const r = await fetch(`${server.url}${path}`, { method, headers, body: body === undefined ? undefined : JSON.stringify(body) });
-    assert(r.ok, `${method} ${path}: ${r.status}`);
-    return r.json();
-  };
-}
 
 /** @param {import("./support.mjs").App} app @param {string} xpath */
 const valueOf = async (app, xpath) => app.exec("return arguments[0].value", [{ [ELEMENT]: await find(app, xpath) }]);

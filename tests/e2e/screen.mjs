@@ -42,6 +42,25 @@ export async function call(app, cmd, args = {}) {
   return JSON.parse(r.text);
 }
 
+// The demo owner's token on the shop, for what a road sets up through the
+// server's API: a call that answers with its JSON, or throws on a refusal.
+/** @param {DemoServer} server @param {string} [business] */
+export async function ownerOnShop(server, business = "biz-kampala-duka") {
+  const login = await fetch(`${server.url}/auth/login-email`, {
+    method: "POST",
+    headers: { "Content-Type": "application/json" },
+    body: JSON.stringify({ device_name: "e2e", email: server.credentials.email, password: server.credentials.password }),
+  }).then((r) => r.json());
+  const headers = { Authorization: `Bearer ${login.access_token}`, "Content-Type": "application/json" };
+  await fetch(`${server.url}/businesses/active`, { method: "POST", headers, body: JSON.stringify({ business_id: business }) });
+  /** @param {string} method @param {string} path @param {unknown} [body] @returns {Promise<any>} */
+  return async (method, path, body) => {
+    const r = await fetch(`${server.url}${path}`, { method, headers, body: body === undefined ? undefined : JSON.stringify(body) });
+    if (!r.ok) throw new Error(`${method} ${path}: ${r.status}`);
+    return r.status === 204 ? null : r.json();
+  };
+}
+
 // Waits until the native outbox is empty, then runs one more sync round to its
 // end: a write that would go up twice has reached the server by then.
 /** @param {App} app @param {number} [ms] */
