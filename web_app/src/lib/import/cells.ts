@@ -1,6 +1,6 @@
 // Editing a staged row in place: how a value shows in its cell and how the
 // typed text goes back into the row.
-import { amountInputText, readAmountMinor } from "../page-helpers";
+import { amountInputText, readTypedAmount } from "../page-helpers";
 import { calendarDay } from "@web/lib/page-kit/days";
 
 const MONEY = /_minor$/;
@@ -21,7 +21,7 @@ export function cellText(key: string, value: unknown, currency: string): string 
 // Amounts in the row's currency (empty is null), dates at midnight UTC,
 // payment terms as a number (0 when not one), an emptied optional text null.
 export function cellValue(key: string, text: string, currency: string): unknown {
-  if (MONEY.test(key)) return text.trim() === "" ? null : readAmountMinor(text, currency);
+  if (MONEY.test(key)) return text.trim() === "" ? null : (readTypedAmount(text, currency) ?? 0);
   if (DATES.has(key)) return text.trim() === "" ? null : `${calendarDay(text) || text.trim()}T00:00:00+00:00`;
   if (key === "payment_terms_days") {
     const n = Number(text.trim());

@@ -1,7 +1,7 @@
 // The credit book's rules: the summary and age brackets, the list's tabs,
 // search and sorts, the texts of rows and the expanded customer, reminders,
 // the entry dialog's amount reading and bodies, and the CSV.
-import { currencyDecimals, formatMoneyMinor, readAmountMinor, readTime } from "@web/lib/page-helpers";
+import { currencyDecimals, formatMoneyMinor, readTypedAmount, readTime } from "@web/lib/page-helpers";
 import type { CreditAccount, CreditEntry, EntryType } from "./credit-types";
 import { shownAmount, text } from "@web/lib/page-kit/answer";
 import { plural } from "@web/lib/page-kit/count-text";
@@ -231,7 +231,7 @@ export const shownDescription = (d: string | null | undefined) => (d ?? "").repl
 
 // The amount as typed, by the one amount reader; empty or unreadable counts 0.
 export function readEntryAmount(text: string, currency: string): number {
-  return readAmountMinor(text, currency);
+  return readTypedAmount(text, currency) ?? 0;
 }
 
 export const halfOf = (balance: number) => Math.round(balance / 2);

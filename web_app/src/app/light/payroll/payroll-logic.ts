@@ -1,7 +1,7 @@
 // The payroll page's rules: the overview's shape, due states and run words,
 // the month a run pays for, rates typed as percentages, the payslip of one
 // line, the to-pay sections of paying a run, and the files' names.
-import { amountInputText, amountText, formatMoneyMinor, readAmountMinor } from "@web/lib/page-helpers";
+import { amountInputText, amountText, formatMoneyMinor, readTypedAmount } from "@web/lib/page-helpers";
 import { safeFileName } from "@web/lib/page-kit/safe-file-name";
 import { dateFormat } from "@ui/shared/intl-format";
 import { utcMonth as utcMonthOf } from "@web/lib/page-kit/days";
@@ -267,7 +267,7 @@ export function perPayMinor(amountMinor: number, months: number): number {
 // Amount fields here, by the one amount reader (grouping by commas or blanks);
 // text that does not read counts 0, which the forms refuse.
 export function typedMinor(typed: string, currency: string): number {
-  return readAmountMinor(typed, currency);
+  return readTypedAmount(typed, currency) ?? 0;
 }
 
 // ---- one line's payslip ----

@@ -1,6 +1,6 @@
 // The words and rules of one person's file: header, tabs, the overview's
 // facts, kit, letters' blanks, exit warnings and the final pay sum.
-import { formatMoneyMinor, readAmountMinor, relativeTimeText } from "@web/lib/page-helpers";
+import { formatMoneyMinor, readTypedAmount, relativeTimeText } from "@web/lib/page-helpers";
 import { amountUnread } from "@web/lib/page-kit/money";
 import type { Access, Asset, CompensationItem, Employee, EmployeeFile, FinalPayLine, Letter, Separation } from "./file-types";
 import { dateFormat } from "@ui/shared/intl-format";
@@ -255,7 +255,7 @@ export function exitBody(f: { kind: string; reason: string; notice: string; last
 
 // The typed amounts of the final pay, each line's text by key.
 export function finalPayLines(lines: readonly FinalPayLine[], typed: Readonly<Record<string, string>>, currency: string): FinalPayLine[] {
-  return lines.map((l) => ({ ...l, amount_minor: typed[l.key] === undefined ? l.amount_minor : readAmountMinor(typed[l.key] ?? "", currency) }));
+  return lines.map((l) => ({ ...l, amount_minor: typed[l.key] === undefined ? l.amount_minor : readTypedAmount(typed[l.key] ?? "", currency) ?? 0 }));
 }
 // A final-pay field whose text is not an amount: nothing is saved.
 export const finalPayUnread = (typed: Readonly<Record<string, string>>, currency: string) => Object.values(typed).some((t) => amountUnread(t, currency));
