@@ -3,7 +3,7 @@
 // the entry dialog's amount reading and bodies, and the CSV.
 import { currencyDecimals, formatMoneyMinor, readTypedAmount, readTime } from "@web/lib/page-helpers";
 import type { CreditAccount, CreditEntry, EntryType } from "./credit-types";
-import { shownAmount, text } from "@web/lib/page-kit/answer";
+import { shownAmount } from "@web/lib/page-kit/answer";
 import { plural } from "@web/lib/page-kit/count-text";
 
 const DAY_MS = 86_400_000;
@@ -147,17 +147,7 @@ export function listed(accounts: readonly CreditAccount[], v: ListView): CreditA
     .sort(COMPARE[v.sort]);
 }
 
-// Letters and digits only, so "Wanjiru (office order)" reads "WO", not "W(".
-export function initials(name: string): string {
-  const words = text(name)
-    .trim()
-    .split(/\s+/)
-    .map((w) => w.replace(/[^\p{L}\p{N}]/gu, ""))
-    .filter(Boolean);
-  if (words.length === 0) return "?";
-  if (words.length === 1) return words[0]!.slice(0, 2).toUpperCase();
-  return (words[0]![0]! + words[1]![0]!).toUpperCase();
-}
+export { letterInitials as initials } from "@web/lib/page-kit/name-initials";
 
 export function ageMark(a: CreditAccount): { text: string; tone: "danger" | "warn" | "muted" } | null {
   if (!isOwing(a)) return null;
