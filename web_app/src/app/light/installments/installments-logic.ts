@@ -7,6 +7,7 @@ import { CARDS, CHECKS, STATUS_WORDS } from "./installments-texts";
 import { collator, dateFormat } from "@ui/shared/intl-format";
 import { shownAmount } from "@web/lib/page-kit/answer";
 import { dayOf as storedDay, localNoonIso, utcDayOf, utcToday } from "@web/lib/page-kit/days";
+import { plural } from "@web/lib/page-kit/count-text";
 
 const DAY_MS = 86_400_000;
 
@@ -21,10 +22,6 @@ export const STATUS_TABS: ReadonlyArray<{ key: StatusTab; label: string }> = [
   { key: "completed", label: STATUS_WORDS.completed },
   { key: "closed", label: STATUS_WORDS.closed },
 ];
-
-export function plural(n: number, noun: string): string {
-  return `${n} ${noun}${n === 1 ? "" : "s"}`;
-}
 
 // Amounts summed per currency, "UGX 10 + KES 5", or the money text of 0.
 export function sumText(items: ReadonlyArray<{ currency: string; minor: number }>, pageCurrency: string): string {

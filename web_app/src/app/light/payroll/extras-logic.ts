@@ -4,8 +4,8 @@
 import { amountInputText, amountText, formatMoneyMinor, readTypedAmount } from "@web/lib/page-helpers";
 import { amountUnread } from "@web/lib/page-kit/money";
 import { periodOf, perPayMinor, typedMinor, type PayrollPerson } from "./payroll-logic";
+import { plural } from "@web/lib/page-kit/count-text";
 
-const plural = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
 const months = (n: number) => plural(n, "month", "months");
 
 // The panels a person on the payroll opens, one at a time.

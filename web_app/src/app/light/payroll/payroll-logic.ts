@@ -5,6 +5,7 @@ import { amountInputText, amountText, formatMoneyMinor, readTypedAmount } from "
 import { safeFileName } from "@web/lib/page-kit/safe-file-name";
 import { dateFormat } from "@ui/shared/intl-format";
 import { utcMonth as utcMonthOf } from "@web/lib/page-kit/days";
+import { plural } from "@web/lib/page-kit/count-text";
 
 export interface PayrollSummary {
   currency: string | null;
@@ -123,7 +124,7 @@ export function pageCurrency(summary: PayrollSummary | null, base: string | null
   return summary?.currency || base || "UGX";
 }
 
-export const count = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
+export const count = plural;
 export const people = (n: number) => count(n, "person", "people");
 
 export const DUE_STATES: ReadonlyArray<readonly [string, string]> = [

@@ -5,6 +5,7 @@ import { amountUnread } from "@web/lib/page-kit/money";
 import type { Access, Asset, CompensationItem, Employee, EmployeeFile, FinalPayLine, Letter, Separation } from "./file-types";
 import { dateFormat } from "@ui/shared/intl-format";
 import { calendarDayText, dayOf, utcDayOf, utcToday } from "@web/lib/page-kit/days";
+import { plural } from "@web/lib/page-kit/count-text";
 
 export const PEOPLE_PATH = "/light/people";
 export const BACK_TEXT = "← People";
@@ -19,7 +20,6 @@ export const filePath = (id: string) => `/hr/employees/${encodeURIComponent(id)}
 export const employeePath = (id: string) => `/hr/employees/${encodeURIComponent(id)}`;
 export const fileHref = (id: string, tab?: string) => `${PEOPLE_PATH}/${encodeURIComponent(id)}${tab ? `?tab=${encodeURIComponent(tab)}` : ""}`;
 
-const plural = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
 
 // Day, short month and year ("—" when missing); dates of the exit are read in UTC.
 export function dateText(iso: string | null | undefined, utc = false): string {
