@@ -4,9 +4,8 @@
 // one refused, one waiting.
 import { readFileSync } from "node:fs";
 
-import { assert, equal, must, quit, test } from "./support.mjs";
+import { assert, equal, home, must, quit, test } from "./support.mjs";
 import { QUEUE, appAgainst, button, click, field, filesUnder, find, go, q, setValue, startDemoServer, switcher, type } from "./screen.mjs";
-import { home } from "./support.mjs";
 
 const CAFE = "Kahawa Corner Café";
 const CAFE_ID = "biz-nairobi-cafe";
