@@ -48,7 +48,8 @@ for (const t of tests) {
     if (attempt === attempts) failed++;
   }
 }
-for (const h of homes) rmSync(h, { recursive: true, force: true });
+// A web process of the last case can still be writing its shader cache: retry the removal.
+for (const h of homes) rmSync(h, { recursive: true, force: true, maxRetries: 5 });
 for (const name of retried) console.log(`PASSED ON RETRY ${name}`);
 console.log(`${passed} passed, ${failed} failed, ${retried.length} passed on retry`);
 process.exit(failed === 0 ? 0 : 1);

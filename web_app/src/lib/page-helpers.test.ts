@@ -8,7 +8,6 @@ import {
   formatMoneyMinor,
   joinMessageLines,
   mailtoLink,
-  readAmountMinor,
   readTypedAmount,
   readTypedCount,
   relativeTimeText,
@@ -74,7 +73,6 @@ describe("amount reading and input text", () => {
     ["99999999999999999", "UGX", null],
   ])("%j in %s → %s", (text, cur, minor) => {
     expect(readTypedAmount(text, cur)).toBe(minor);
-    expect(readAmountMinor(text, cur)).toBe(minor ?? 0);
   });
 
   it.each([

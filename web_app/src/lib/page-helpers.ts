@@ -89,11 +89,6 @@ export function readTypedCount(text: string): number | null {
   return Number.isSafeInteger(n) ? n : null;
 }
 
-// The same reading where the page's own check refuses 0: unreadable text gives 0.
-export function readAmountMinor(text: string, currency: string | null | undefined): number {
-  return readTypedAmount(text, currency) ?? 0;
-}
-
 // Minor units as a field's text: "1500" (d 0), "12.5" → "12.50", "12".
 export function amountInputText(minor: number, currency: string | null | undefined): string {
   const d = currencyDecimals(currency);

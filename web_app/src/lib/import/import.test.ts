@@ -54,7 +54,7 @@ describe("cells convert between minor units and typed text", () => {
     ["total_minor", "12.5", "USD", 1250],
     ["total_minor", "", "USD", null],
     ["total_minor", "1,500", "UGX", 1500],
-    ["total_minor", "1,50", "UGX", 0],
+    ["total_minor", "1,50", "UGX", null],
     ["due_at", "2026-03-31", "UGX", "2026-03-31T00:00:00+00:00"],
     ["payment_terms_days", "thirty", "UGX", 0],
     ["payment_terms_days", "30", "UGX", 30],

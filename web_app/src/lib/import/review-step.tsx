@@ -2,7 +2,8 @@
 // staged rows to correct before the import.
 import type { Dispatch } from "react";
 import { downloadText } from "../csv";
-import { cellText, cellValue, rowCurrency } from "./cells";
+import { cellText, cellUnread, cellValue, rowCurrency } from "./cells";
+import { AMOUNT_NOT_READ } from "@web/lib/page-kit/money";
 import { actionChoices, issuesReport, newCategories, rowStatus, type ReviewFigures, type StagedRow } from "./files";
 import { IMPORT_TYPES, REVIEW_COLUMNS, SELECT_CELLS, type ImportType } from "./import-types";
 import { Fig, FileCheckPanel } from "./wizard-parts";
@@ -28,6 +29,12 @@ export function ReviewStep(p: {
   const withIssues = s.rows.filter((r) => r.issues.length > 0);
   const shown = s.onlyIssues ? withIssues : s.rows;
   const cats = newCategories(s.rows);
+  // typed amounts that do not read keep their row (and the import) from being saved
+  const unreadIn = (r: StagedRow) => {
+    const cur = rowCurrency(currentRow(s, r).normalized, currency);
+    return Object.entries(s.typed).some(([k, t]) => k.startsWith(`${r.row_index}:`) && cellUnread(k.slice(k.indexOf(":") + 1), t, cur));
+  };
+  const unreadRows = new Set(s.rows.filter(unreadIn).map((r) => r.row_index));
   return (
     <>
       <p className="vek-muted">{REVIEW.intro}</p>
@@ -113,10 +120,12 @@ export function ReviewStep(p: {
                             aria-label={REVIEW.cell(h, r.row_index + 1)}
                             type={key.endsWith("_at") || key === "hire_date" ? "date" : "text"}
                             value={s.typed[`${r.row_index}:${key}`] ?? cellText(key, c.normalized[key], cur)}
+                            aria-invalid={cellUnread(key, s.typed[`${r.row_index}:${key}`] ?? "", cur) || undefined}
+                            title={cellUnread(key, s.typed[`${r.row_index}:${key}`] ?? "", cur) ? AMOUNT_NOT_READ : undefined}
                             onChange={(e) => {
                               const text = e.target.value;
                               send({ type: "typed", key: `${r.row_index}:${key}`, text });
-                              set(cellValue(key, text, cur));
+                              if (!cellUnread(key, text, cur)) set(cellValue(key, text, cur));
                             }}
                           />
                         )}
@@ -132,7 +141,7 @@ export function ReviewStep(p: {
                   </td>
                   <td title={st.hover} className={st.text === "Error" ? "vek-danger" : undefined}>{st.text}</td>
                   <td>
-                    <button type="button" disabled={!s.edits[r.row_index] || s.busy !== null} onClick={() => onSaveRow(r)}>{REVIEW.save}</button>
+                    <button type="button" disabled={!s.edits[r.row_index] || unreadRows.has(r.row_index) || s.busy !== null} onClick={() => onSaveRow(r)}>{REVIEW.save}</button>
                   </td>
                 </tr>
               );
@@ -140,9 +149,10 @@ export function ReviewStep(p: {
           </tbody>
         </table>
       </div>
+      {unreadRows.size > 0 ? <p role="alert">{AMOUNT_NOT_READ}</p> : null}
       <div className="vek-row vek-end">
         <button type="button" onClick={() => send({ type: "step", step: 1 })}>{WIZARD.back}</button>
-        <button type="button" className="vek-primary" disabled={s.busy !== null} onClick={onContinue}>{REVIEW.continue}</button>
+        <button type="button" className="vek-primary" disabled={s.busy !== null || unreadRows.size > 0} onClick={onContinue}>{REVIEW.continue}</button>
       </div>
     </>
   );

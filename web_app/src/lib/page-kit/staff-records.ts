@@ -1,3 +1,4 @@
+import { nounFor } from "./count-text";
 // Licences and conduct records kept about staff: their words, the expiry rule
 // and the bodies their forms send. The people pages and each person's file
 // share them.
@@ -37,16 +38,15 @@ export interface LicenceExpiry {
   expires_on?: string | null;
 }
 
-const plural = (n: number, one: string, many: string) => (n === 1 ? one : many);
 
 // What a licence's expiry reads and how loudly.
 export function expiryText(l: LicenceExpiry, dateText: (iso: string | null | undefined) => string): { text: string; tone: Tone } {
   if (l.state === "no_expiry") return { text: "Does not expire", tone: "quiet" };
   const d = l.days_left;
   if (d === null || d === undefined) return { text: "—", tone: "quiet" };
-  if (d < 0) return { text: `Expired ${-d} ${plural(-d, "day", "days")} ago`, tone: "danger" };
+  if (d < 0) return { text: `Expired ${-d} ${nounFor(-d, "day", "days")} ago`, tone: "danger" };
   if (d === 0) return { text: "Expires today", tone: "danger" };
-  if (d <= 7) return { text: `Expires in ${d} ${plural(d, "day", "days")}`, tone: "danger" };
+  if (d <= 7) return { text: `Expires in ${d} ${nounFor(d, "day", "days")}`, tone: "danger" };
   if (d <= 60) return { text: `Expires in ${d} days`, tone: "warning" };
   return { text: `Valid to ${dateText(l.expires_on)}`, tone: "good" };
 }

@@ -1,6 +1,6 @@
 // The asset register's texts and rules: figures, filters, the cards' lines,
 // the category groups and the bodies the add and edit forms send.
-import { localDay, readAmountMinor, wordsForCode } from "@web/lib/page-helpers";
+import { localDay, readTypedAmount, wordsForCode } from "@web/lib/page-helpers";
 import { AMOUNT_NOT_READ, amountUnread } from "@web/lib/page-kit/money";
 import { dayOf, dayOfText } from "@web/lib/page-kit/days";
 import { plural } from "@web/lib/page-kit/count-text";
@@ -118,7 +118,7 @@ export const countsLine = (assets: readonly Asset[]) => ({
 
 // An amount field, by the one amount reader; no number is 0.
 export function amountMinor(text: string, currency: string): number {
-  return readAmountMinor(text, currency);
+  return readTypedAmount(text, currency) ?? 0;
 }
 
 // The category picker: the usual ones and those in use, sorted, then "Custom…".

@@ -8,6 +8,7 @@ import { amountText, plainAmount, readTime, wordsForCode } from "@web/lib/page-h
 import type { BusinessRecord } from "@web/lib/page-kit/data";
 import { dateFormat } from "@ui/shared/intl-format";
 import { record, rows, shownAmount, whole } from "@web/lib/page-kit/answer";
+import { plural } from "@web/lib/page-kit/count-text";
 
 export interface BalanceLocation {
   id: string;
@@ -39,10 +40,6 @@ export const RANGE_CAPTION = "movement over this period";
 export const PREPARING = "Preparing balances…";
 export const PRINT_FOOTER = "Totals are per currency; balances in different currencies are never added together.";
 export const LOAD_WHAT = "your accounts";
-
-export function plural(n: number, one: string, many: string): string {
-  return `${n} ${n === 1 ? one : many}`;
-}
 
 // Every location the answer gives, what customers owe among them.
 export function accountsOf(answer: BalancesAnswer | null): BalanceLocation[] {

@@ -2,7 +2,7 @@
 // resume a stopped repeat, change what a repeat costs.
 import { useState, type ReactNode } from "react";
 import { ModalDialog } from "@ui/shared/dialogs";
-import { amountInputText, formatMoneyMinor, readAmountMinor, utcDay } from "@web/lib/page-helpers";
+import { amountInputText, formatMoneyMinor, readTypedAmount, utcDay } from "@web/lib/page-helpers";
 import { useBalances, type PageAccount } from "@web/lib/page-kit/data";
 import { AMOUNT_NOT_READ, amountUnread } from "@web/lib/page-kit/money";
 import type { Bill, BillRepeat, Cadence } from "./bill-form/bill-types";
@@ -96,7 +96,7 @@ export function PayDialog({ account, currency, bill, error, onClose, onSubmit }:
   const [note, setNote] = useState("");
   const { busy, run } = useRun();
   const money = (m: number) => formatMoneyMinor(m, currency);
-  const minor = readAmountMinor(amount, currency);
+  const minor = readTypedAmount(amount, currency) ?? 0;
   const part = minor > 0 && minor < bill.balance_due_minor;
   const split = withholdingSplit(minor, bill);
   return (
@@ -147,7 +147,7 @@ export function ScheduleDialog({ account, currency, bill, error, onClose, onSubm
       canSubmit={!amountUnread(amount, currency)}
       submitLabel={D.schedule}
       onClose={onClose}
-      onSubmit={() => void run(onSubmit, { money_location_id: location, amount_minor: readAmountMinor(amount, currency), scheduled_for: localNoonIso(day), note: note.trim() || null }, onClose)}
+      onSubmit={() => void run(onSubmit, { money_location_id: location, amount_minor: readTypedAmount(amount, currency) ?? 0, scheduled_for: localNoonIso(day), note: note.trim() || null }, onClose)}
     >
       <div className="vek-bill-form-grid">
         <label>
@@ -238,7 +238,7 @@ export function ResumeDialog({ repeat, error, onClose, onSubmit }: RepeatDialogP
 export function ChangeAmountDialog({ repeat, error, onClose, onSubmit }: RepeatDialogProps<number>) {
   const [amount, setAmount] = useState(() => amountInputText(repeat.amount_minor, repeat.currency));
   const { busy, run } = useRun();
-  const minor = readAmountMinor(amount, repeat.currency);
+  const minor = readTypedAmount(amount, repeat.currency) ?? 0;
   return (
     <Shell
       title={D.changeTitle(repeat.supplier_name)}

@@ -1,5 +1,6 @@
 // The bills page's own words.
 import type { Cadence } from "./bill-form/bill-types";
+import { nounFor } from "@web/lib/page-kit/count-text";
 
 export type TabKey = "due" | "overdue" | "week" | "approval" | "repeating" | "paid" | "cancelled" | "all";
 
@@ -29,7 +30,6 @@ export const SORTS: readonly { key: SortKey; label: string }[] = [
   { key: "newest", label: "Newest bill" },
 ];
 
-const s = (n: number, one: string, many: string) => (n === 1 ? one : many);
 
 export const PAGE = {
   title: "Bills",
@@ -61,7 +61,7 @@ export const PAGE = {
   cancelThem: "Cancel them",
   clear: "Clear",
   cancelThemHint: "Something was paid on one of them; record a supplier credit note instead",
-  cancelled: (n: number) => `${n} ${s(n, "bill", "bills")} cancelled. What they put in your books was reversed; they are kept under Cancelled.`,
+  cancelled: (n: number) => `${n} ${nounFor(n, "bill", "bills")} cancelled. What they put in your books was reversed; they are kept under Cancelled.`,
   refused: "refused",
 } as const;
 
@@ -148,7 +148,7 @@ export const ASK = {
     confirm: "Cancel bill",
   },
   cancelMany: {
-    title: (n: number) => `Cancel ${n} ${s(n, "bill", "bills")}?`,
+    title: (n: number) => `Cancel ${n} ${nounFor(n, "bill", "bills")}?`,
     detail: "For bills you no longer owe. What they put in your books is reversed; they stay under Cancelled and can be brought back.",
     confirm: "Cancel them",
   },

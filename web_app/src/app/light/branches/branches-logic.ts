@@ -2,6 +2,7 @@
 // sums across branches and the bodies it sends.
 import { formatMoneyCompact } from "@web/lib/page-helpers";
 import { numberFormat } from "@ui/shared/intl-format";
+import { plural } from "@web/lib/page-kit/count-text";
 
 export interface BranchItem {
   id: string;
@@ -160,7 +161,6 @@ export function totals(items: readonly BranchItem[], stats: readonly BranchStat[
   };
 }
 
-const plural = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
 
 export function countLine(active: number): string {
   return `${plural(active, "branch", "branches")}. Everything defaults to the main one. Figures cover the last 30 days.`;

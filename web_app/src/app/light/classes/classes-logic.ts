@@ -1,6 +1,7 @@
 // The classes page's rules: the texts it shows and the bodies it sends.
 import { formatMoneyMinor } from "@web/lib/page-helpers";
 import { text } from "@web/lib/page-kit/answer";
+import { plural } from "@web/lib/page-kit/count-text";
 
 export interface ClassUsage {
   id: string;
@@ -43,7 +44,7 @@ export function unusedText(classes: readonly ClassUsage[]): string | null {
 }
 
 export function countText(n: number): string {
-  return `${n} ${n === 1 ? "class" : "classes"}`;
+  return plural(n, "class", "classes");
 }
 
 export function inactiveToggleText(n: number, shown: boolean): string {

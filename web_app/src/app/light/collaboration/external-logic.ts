@@ -1,6 +1,7 @@
 // The external tab's rules and words: threads with customers, suppliers and
 // auditors reached by a guest link, the new-thread form and its checks.
 import { wordsForCode } from "@web/lib/page-helpers";
+import { plural } from "@web/lib/page-kit/count-text";
 
 export interface ExternalMessage {
   id: string;
@@ -114,7 +115,6 @@ export const participantRoleText = (key: string) => labelOf(PARTICIPANT_ROLES, k
 export const statusText = (status: string) => wordsForCode(status);
 export const isOpen = (t: { status: string }) => t.status === "open";
 
-const plural = (n: number, one: string) => `${n} ${one}${n === 1 ? "" : "s"}`;
 export function guestLine(t: ExternalThreadRow): string {
   const messages = t.message_count ?? t.messages?.length ?? 0;
   const evidence = t.evidence_count ?? t.evidence?.length ?? 0;

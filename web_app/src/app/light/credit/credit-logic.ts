@@ -1,9 +1,9 @@
 // The credit book's rules: the summary and age brackets, the list's tabs,
 // search and sorts, the texts of rows and the expanded customer, reminders,
 // the entry dialog's amount reading and bodies, and the CSV.
-import { currencyDecimals, formatMoneyMinor, readAmountMinor, readTime } from "@web/lib/page-helpers";
+import { currencyDecimals, formatMoneyMinor, readTypedAmount, readTime } from "@web/lib/page-helpers";
 import type { CreditAccount, CreditEntry, EntryType } from "./credit-types";
-import { shownAmount, text } from "@web/lib/page-kit/answer";
+import { shownAmount } from "@web/lib/page-kit/answer";
 import { plural } from "@web/lib/page-kit/count-text";
 
 const DAY_MS = 86_400_000;
@@ -147,17 +147,7 @@ export function listed(accounts: readonly CreditAccount[], v: ListView): CreditA
     .sort(COMPARE[v.sort]);
 }
 
-// Letters and digits only, so "Wanjiru (office order)" reads "WO", not "W(".
-export function initials(name: string): string {
-  const words = text(name)
-    .trim()
-    .split(/\s+/)
-    .map((w) => w.replace(/[^\p{L}\p{N}]/gu, ""))
-    .filter(Boolean);
-  if (words.length === 0) return "?";
-  if (words.length === 1) return words[0]!.slice(0, 2).toUpperCase();
-  return (words[0]![0]! + words[1]![0]!).toUpperCase();
-}
+export { letterInitials as initials } from "@web/lib/page-kit/name-initials";
 
 export function ageMark(a: CreditAccount): { text: string; tone: "danger" | "warn" | "muted" } | null {
   if (!isOwing(a)) return null;
@@ -231,7 +221,7 @@ export const shownDescription = (d: string | null | undefined) => (d ?? "").repl
 
 // The amount as typed, by the one amount reader; empty or unreadable counts 0.
 export function readEntryAmount(text: string, currency: string): number {
-  return readAmountMinor(text, currency);
+  return readTypedAmount(text, currency) ?? 0;
 }
 
 export const halfOf = (balance: number) => Math.round(balance / 2);

@@ -4,6 +4,7 @@
 import { sizeText as previewSizeText } from "@ui/printable/file-preview";
 import { collator, dateFormat } from "@ui/shared/intl-format";
 import { calendarDay } from "@web/lib/page-kit/days";
+import { plural } from "@web/lib/page-kit/count-text";
 
 export interface DocumentFile {
   id: string;
@@ -144,7 +145,6 @@ export function shownDocuments(docs: readonly DocumentFile[], s: Shown): Documen
   return out.sort(by[s.sort]);
 }
 
-const plural = (n: number, word: string) => `${n} ${word}${n === 1 ? "" : "s"}`;
 
 export function subtitle(docs: readonly DocumentFile[]): string {
   const own = docs.filter(isOwned);

@@ -4,6 +4,7 @@ import { STATUS } from "./efris-texts";
 import type { EfrisKey, EfrisStatus, QueueItem, QueueSummary } from "./efris-types";
 import { dateFormat } from "@ui/shared/intl-format";
 import { NEEDS_CONNECTION } from "@web/lib/page-kit/write";
+import { plural } from "@web/lib/page-kit/count-text";
 
 export const STATUS_PATH = "/efris/status";
 export const READINESS_PATH = "/efris/readiness";
@@ -22,7 +23,7 @@ export type IdentityKey = (typeof IDENTITY_FIELDS)[number]["key"];
 export type Identity = Record<IdentityKey, string>;
 
 // Count texts: the singular for exactly one.
-export const counted = (n: number, noun: string) => `${n} ${noun}${n === 1 ? "" : "s"}`;
+export const counted = (n: number, noun: string) => plural(n, noun);
 
 export function statusState(s: Pick<EfrisStatus, "enabled" | "ready" | "missing">): { label: string; detail: string } {
   if (!s.enabled) return { label: STATUS.off, detail: STATUS.offDetail };

@@ -4,6 +4,7 @@
 import { dateFormat, numberFormat } from "@ui/shared/intl-format";
 import { text } from "@web/lib/page-kit/answer";
 import { utcDayOf, utcToday } from "@web/lib/page-kit/days";
+import { plural } from "@web/lib/page-kit/count-text";
 
 export type ExportTypeKey =
   | "transactions_csv"
@@ -192,7 +193,6 @@ export function figures(jobs: readonly ExportJob[], now: Date) {
   ];
 }
 
-const plural = (n: number, word: string) => `${n} ${word}${n === 1 ? "" : "s"}`;
 
 export const historyTitle = (jobs: readonly ExportJob[] | null) => (jobs && jobs.length > 0 ? `${plural(jobs.length, "file")} prepared` : "Recent prepared files");
 

@@ -4,6 +4,7 @@
 import { firstName, leaveTypeWord, type LeaveRequest } from "./hr-logic";
 import { dateFormat } from "@ui/shared/intl-format";
 import { calendarDay, utcDay } from "@web/lib/page-kit/days";
+import { plural } from "@web/lib/page-kit/count-text";
 
 export const CALENDAR = {
   title: "Leave calendar",
@@ -81,7 +82,7 @@ export function monthDates(month: string): string[] {
   return out;
 }
 
-export const countText = (n: number) => (n === 0 ? CALENDAR.open : `${n} ${n === 1 ? "item" : "items"}`);
+export const countText = (n: number) => (n === 0 ? CALENDAR.open : plural(n, "item"));
 
 export function calendarWeeks(month: string, input: CalendarInput, today: string): CalendarDay[][] {
   const leave = input.leave.filter((l) => l.status !== "rejected");

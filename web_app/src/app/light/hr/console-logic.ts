@@ -4,6 +4,7 @@
 import { HR, decisionPath, isCurrent, leaveTypeWord, readWorkspace, type Correction, type HrEmployee, type LeaveRequest, type Swap, type Workspace } from "./hr-logic";
 import { dateFormat } from "@ui/shared/intl-format";
 import { calendarDay } from "@web/lib/page-kit/days";
+import { plural } from "@web/lib/page-kit/count-text";
 
 export const ACCESS_PATH = "/hr/access";
 
@@ -189,7 +190,6 @@ export function readConsole(answer: unknown): ConsoleWorkspace {
 
 // ---- words ----------------------------------------------------------------------
 
-const plural = (n: number, one: string, many = `${one}s`) => `${n} ${n === 1 ? one : many}`;
 
 // "Mar 5, 2026" (UTC), "Not set" when missing.
 export function consoleDate(iso: string | null | undefined): string {

@@ -5,11 +5,11 @@ import { addDays } from "@web/lib/page-helpers";
 import { leaveTypeWord } from "./hr-logic";
 import { dateFormat } from "@ui/shared/intl-format";
 import { calendarDay } from "@web/lib/page-kit/days";
+import { plural } from "@web/lib/page-kit/count-text";
 
 const arr = <T>(v: unknown): T[] => (Array.isArray(v) ? (v as T[]) : []);
 const num = (v: unknown) => (typeof v === "number" && Number.isFinite(v) ? v : 0);
 const text = (v: unknown) => (typeof v === "string" ? v : null);
-const plural = (n: number, one: string, many = `${one}s`) => `${n} ${n === 1 ? one : many}`;
 
 // ---- the leave thread ---------------------------------------------------------
 

@@ -5,6 +5,7 @@ import { addDays, utcDay } from "@web/lib/page-helpers";
 import { dateFormat } from "@ui/shared/intl-format";
 import { text } from "@web/lib/page-kit/answer";
 import { calendarDay, utcMonth } from "@web/lib/page-kit/days";
+import { plural } from "@web/lib/page-kit/count-text";
 
 export const WORKSPACE_PATH = "/hr/workspace";
 
@@ -185,7 +186,6 @@ export const decisionBody = (approve: boolean) => ({ response_note: approve ? HR
 
 // ---- words -------------------------------------------------------------------
 
-const plural = (n: number, one: string, many = `${one}s`) => `${n} ${n === 1 ? one : many}`;
 const day = (iso: string | null | undefined) => calendarDay(iso);
 
 export const firstName = (name: string | null | undefined) => (name ?? "").trim().split(/\s+/)[0] ?? "";

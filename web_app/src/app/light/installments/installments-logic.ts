@@ -1,12 +1,13 @@
 // The installments page's rules: summary cards, the list's filters and order,
 // row and due texts, the balance message, the CSV and the bodies sent.
 import { csvText } from "@web/lib/csv";
-import { currencyDecimals, formatMoneyMinor, plainAmount, readAmountMinor, readTime, wordsForCode } from "@web/lib/page-helpers";
+import { currencyDecimals, formatMoneyMinor, plainAmount, readTypedAmount, readTime, wordsForCode } from "@web/lib/page-helpers";
 import type { Arrangement, ArrangementStatus, Direction, InstallmentPayment } from "./installment-types";
 import { CARDS, CHECKS, STATUS_WORDS } from "./installments-texts";
 import { collator, dateFormat } from "@ui/shared/intl-format";
 import { shownAmount } from "@web/lib/page-kit/answer";
 import { dayOf as storedDay, localNoonIso, utcDayOf, utcToday } from "@web/lib/page-kit/days";
+import { plural } from "@web/lib/page-kit/count-text";
 
 const DAY_MS = 86_400_000;
 
@@ -21,10 +22,6 @@ export const STATUS_TABS: ReadonlyArray<{ key: StatusTab; label: string }> = [
   { key: "completed", label: STATUS_WORDS.completed },
   { key: "closed", label: STATUS_WORDS.closed },
 ];
-
-export function plural(n: number, noun: string): string {
-  return `${n} ${noun}${n === 1 ? "" : "s"}`;
-}
 
 // Amounts summed per currency, "UGX 10 + KES 5", or the money text of 0.
 export function sumText(items: ReadonlyArray<{ currency: string; minor: number }>, pageCurrency: string): string {
@@ -257,11 +254,11 @@ export interface NewForm {
 
 export function newFormCheck(f: NewForm): string | null {
   if (f.name.trim() === "") return CHECKS.noName(f.direction);
-  const total = readAmountMinor(f.total, f.currency);
+  const total = readTypedAmount(f.total, f.currency) ?? 0;
   if (total <= 0) return CHECKS.noTotal;
   if (f.category === "") return CHECKS.noCategory;
   if (f.withDeposit) {
-    const deposit = readAmountMinor(f.deposit, f.currency);
+    const deposit = readTypedAmount(f.deposit, f.currency) ?? 0;
     if (deposit <= 0) return CHECKS.noDeposit;
     if (deposit > total) return CHECKS.depositTooBig;
     if (f.accountId === "") return CHECKS.noDepositAccount;
@@ -275,7 +272,7 @@ export function createBody(f: NewForm) {
     direction: f.direction,
     counterparty_name: f.name.trim(),
     category_code: f.category,
-    expected_total_minor: readAmountMinor(f.total, f.currency),
+    expected_total_minor: readTypedAmount(f.total, f.currency) ?? 0,
     currency: f.currency,
     due_at: noonIso(f.due),
     class_id: f.classId || null,
@@ -286,7 +283,7 @@ export function createBody(f: NewForm) {
 export function depositBody(f: NewForm, now: Date) {
   const note = f.note.trim();
   return {
-    amount_minor: readAmountMinor(f.deposit, f.currency),
+    amount_minor: readTypedAmount(f.deposit, f.currency) ?? 0,
     money_location_id: f.accountId,
     occurred_at: noonIso(f.depositDay) ?? now.toISOString(),
     note: note ? `Deposit — ${note}` : `First installment — ${f.name.trim()}`,
@@ -295,8 +292,8 @@ export function depositBody(f: NewForm, now: Date) {
 
 export function createdNotice(f: NewForm, depositRecorded: boolean): string {
   const name = f.name.trim();
-  if (depositRecorded) return `Created arrangement with ${name} and recorded ${formatMoneyMinor(readAmountMinor(f.deposit, f.currency), f.currency)}.`;
-  return `Created installment arrangement with ${name} for ${formatMoneyMinor(readAmountMinor(f.total, f.currency), f.currency)}.`;
+  if (depositRecorded) return `Created arrangement with ${name} and recorded ${formatMoneyMinor(readTypedAmount(f.deposit, f.currency) ?? 0, f.currency)}.`;
+  return `Created installment arrangement with ${name} for ${formatMoneyMinor(readTypedAmount(f.total, f.currency) ?? 0, f.currency)}.`;
 }
 
 export interface EditForm {
@@ -307,7 +304,7 @@ export interface EditForm {
 }
 
 export function editCheck(f: EditForm, currency: string): string | null {
-  if (readAmountMinor(f.total, currency) <= 0) return CHECKS.editTotal;
+  if ((readTypedAmount(f.total, currency) ?? 0) <= 0) return CHECKS.editTotal;
   if (f.name.trim() === "") return CHECKS.editName;
   return null;
 }
@@ -317,7 +314,7 @@ export function editBody(f: EditForm, currency: string) {
   const due = noonIso(f.due);
   return {
     counterparty_name: f.name.trim(),
-    expected_total_minor: readAmountMinor(f.total, currency),
+    expected_total_minor: readTypedAmount(f.total, currency) ?? 0,
     due_at: due,
     clear_due_at: due === null,
     note: note === "" ? null : note,
@@ -332,7 +329,7 @@ export interface PayForm {
 }
 
 export function payCheck(f: PayForm, currency: string): string | null {
-  if (readAmountMinor(f.amount, currency) <= 0) return CHECKS.payAmount;
+  if ((readTypedAmount(f.amount, currency) ?? 0) <= 0) return CHECKS.payAmount;
   if (f.accountId === "") return CHECKS.payAccount;
   return null;
 }
@@ -340,7 +337,7 @@ export function payCheck(f: PayForm, currency: string): string | null {
 export function payBody(f: PayForm, currency: string, now: Date) {
   const note = f.note.trim();
   return {
-    amount_minor: readAmountMinor(f.amount, currency),
+    amount_minor: readTypedAmount(f.amount, currency) ?? 0,
     money_location_id: f.accountId,
     occurred_at: noonIso(f.day) ?? now.toISOString(),
     ...(note ? { note } : {}),

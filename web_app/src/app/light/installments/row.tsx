@@ -1,5 +1,5 @@
 // One arrangement in the list: who, how far it is paid, when it is due, and its buttons.
-import { initials } from "../credit/credit-logic";
+import { letterInitials } from "@web/lib/page-kit/name-initials";
 import { WAITS_TEXT } from "@web/lib/page-kit/write";
 import type { Arrangement } from "./installment-types";
 import { dueText, isFinished, rowTexts } from "./installments-logic";
@@ -19,7 +19,7 @@ export function ArrangementRow({ arrangement: a, waiting, preparing, onOpen, onE
   const due = dueText(a, new Date());
   return (
     <li className={`vek-ins-row vek-ins-${a.status}`} aria-label={a.counterparty_name}>
-      <span className="vek-ins-badge" aria-hidden="true">{initials(a.counterparty_name ?? "")}</span>
+      <span className="vek-ins-badge" aria-hidden="true">{letterInitials(a.counterparty_name ?? "")}</span>
       <div className="vek-ins-main">
         <div className="vek-ins-line">
           <button type="button" className="vek-ins-name" onClick={onOpen}>{a.counterparty_name}</button>

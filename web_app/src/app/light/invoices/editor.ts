@@ -1,5 +1,5 @@
 // The invoice editor's sums and the bodies it sends. Amounts in minor units.
-import { currencyDecimals, readAmountMinor } from "@web/lib/page-helpers";
+import { currencyDecimals, readTypedAmount } from "@web/lib/page-helpers";
 import type { Invoice, InvoiceLine } from "./invoice-types";
 import { AMOUNT_NOT_READ, amountUnread } from "@web/lib/page-kit/money";
 
@@ -38,7 +38,7 @@ export interface LineSums {
 }
 
 export function lineSums(line: EditorLine, currency: string): LineSums {
-  const unit = readAmountMinor(line.price, currency);
+  const unit = readTypedAmount(line.price, currency) ?? 0;
   const discount = clampPercent(line.discount);
   const netUnit = Math.round((unit * (100 - discount)) / 100);
   const qty = Math.max(0, Math.trunc(numberOf(line.qty)));

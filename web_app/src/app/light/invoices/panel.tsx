@@ -4,7 +4,7 @@ import { useEffect, useRef, useState } from "react";
 import { printDocumentHtml, type Opener } from "@ui/printable/print-window";
 import { siteOrigin } from "@ui/start/web-session";
 import { ConfirmDialog, ReasonDialog, type ConfirmRequest, type ReasonRequest } from "@ui/shared/dialogs";
-import { amountInputText, formatMoneyMinor, readAmountMinor, whatsappNumberFor, whatsappShareLink, shortDateTime } from "@web/lib/page-helpers";
+import { amountInputText, formatMoneyMinor, readTypedAmount, whatsappNumberFor, whatsappShareLink, shortDateTime } from "@web/lib/page-helpers";
 import { qrEncoder } from "@ui/printable/qr-encoder";
 import { pickLocations, useBusiness, type PageAccount } from "@web/lib/page-kit/data";
 import { openWhatsApp } from "@web/lib/page-kit/contact";
@@ -129,7 +129,7 @@ export function InvoicePanel({ account, invoice, waiting, first, onClose, onChan
 
   const pay = async () => {
     if (amountUnread(amount, cur)) return setError(AMOUNT_NOT_READ);
-    const minor = readAmountMinor(amount, cur);
+    const minor = readTypedAmount(amount, cur) ?? 0;
     if (!(minor > 0) || !moneyAccount || waiting) return;
     setBusy(true);
     const done = await runWrite(() => recordPayment(inv.id, moneyAccount, minor), { failed: PANEL.payFailed });

@@ -6,6 +6,7 @@
 import { csvText } from "@web/lib/csv";
 import { amountInputText, formatMoneyMinor, shortDateTime, utcDay, wordsForCode } from "@web/lib/page-helpers";
 import type { LedgerLocation, LedgerTxn } from "./ledger-types";
+import { plural } from "@web/lib/page-kit/count-text";
 
 export const PAGE_SIZE = 50;
 export const CONTACT_RECENT = 15;
@@ -36,7 +37,6 @@ export const TYPE_FILTERS: ReadonlyArray<{ key: TypeFilter; label: string }> = [
   { key: "expense", label: "Money out" },
 ];
 
-export const plural = (n: number, one: string, many = `${one}s`) => `${n} ${n === 1 ? one : many}`;
 
 export function baseCurrencyOf(business: unknown): string {
   const code = (business as { base_currency?: unknown } | null | undefined)?.base_currency;

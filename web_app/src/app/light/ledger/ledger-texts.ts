@@ -1,5 +1,5 @@
 // The ledger's fixed texts: its header and cards, and each of its four tabs.
-import { plural } from "./ledger-logic";
+import { plural } from "@web/lib/page-kit/count-text";
 
 const percent = (n: number) => `${n}%`;
 

@@ -2,7 +2,7 @@
 // nothing is posted, switching it off, the opening balance while nothing is
 // posted, and removal.
 import { useState } from "react";
-import { amountInputText, amountText, readAmountMinor } from "@web/lib/page-helpers";
+import { amountInputText, amountText, readTypedAmount } from "@web/lib/page-helpers";
 import { AMOUNT_NOT_READ, amountUnread } from "@web/lib/page-kit/money";
 import { runWrite } from "@web/lib/page-kit/write";
 import { patchLocation } from "./api";
@@ -39,7 +39,7 @@ export function LocationEditor({ location: l, onDone, onReload, onNotice }: Prop
 
   const adjust = () => {
     if (amountUnread(start, l.currency)) return setError(AMOUNT_NOT_READ);
-    const minor = readAmountMinor(start, l.currency);
+    const minor = readTypedAmount(start, l.currency) ?? 0;
     void run("adjust", { balance_minor: minor }, T.adjustFailed, () => {
       onNotice(balanceUpdated(l.currency, amountText(minor, l.currency)));
       onReload();

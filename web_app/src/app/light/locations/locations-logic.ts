@@ -1,7 +1,7 @@
 // The locations page's texts and rules: kinds, figures, the table's cells,
 // the create and editor bodies, the removal dialog's sentences and the
 // categories' lists.
-import { formatMoneyMinor, readAmountMinor, wordsForCode } from "@web/lib/page-helpers";
+import { formatMoneyMinor, readTypedAmount, wordsForCode } from "@web/lib/page-helpers";
 import { amountUnread } from "@web/lib/page-kit/money";
 import { plural } from "@web/lib/page-kit/count-text";
 
@@ -151,7 +151,7 @@ export function createBody(f: CreateForm): Record<string, unknown> | null {
     type: f.type,
     provider_name: f.provider.trim() || null,
     currency,
-    starting_balance_minor: f.withStart && f.start.trim() !== "" ? readAmountMinor(f.start, currency) : 0,
+    starting_balance_minor: f.withStart && f.start.trim() !== "" ? (readTypedAmount(f.start, currency) ?? 0) : 0,
   };
 }
 

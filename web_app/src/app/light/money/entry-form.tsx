@@ -4,6 +4,7 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 import { usePageKeys } from "@ui/shared/page-keys";
 import { useBusiness, useBusinessData, listOf, type PageAccount } from "@web/lib/page-kit/data";
+import { localNoonIso } from "@web/lib/page-kit/days";
 import { addCategory, recordCalls } from "./api";
 import {
   accountShares,
@@ -20,7 +21,6 @@ import {
 } from "./entry";
 import { ArrangementFields, Pile, Preview, SplitLines, type SplitLine } from "./entry-parts";
 import { recordEntries, type RecordInput } from "./record";
-import { noonIso } from "../installments/installments-logic";
 import type { Category, TxType } from "./sheet";
 
 export const CLOSE_AFTER_MS = 650;
@@ -176,7 +176,7 @@ export function EntryForm({ account, startType, onClose }: { account: PageAccoun
       arrangement: arrangement
         ? {
             total: readEntryAmount(arrangement.totalText, currency),
-            dueAt: noonIso(arrangement.finishBy),
+            dueAt: localNoonIso(arrangement.finishBy),
             terms: { type, counterparty_name: who.trim() || null, category_code: category?.code ?? null, currency, class_id: classId || null, note: note.trim() || null },
           }
         : null,

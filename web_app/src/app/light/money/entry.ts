@@ -2,7 +2,7 @@
 // their order, the batch that is sent, the category split of each new entry
 // and the texts of the outcome.
 import type { ManualEntry } from "@ui/api";
-import { amountText, readAmountMinor } from "@web/lib/page-helpers";
+import { amountText, readTypedAmount } from "@web/lib/page-helpers";
 import { entriesText } from "./money-texts";
 import type { TxType } from "./sheet";
 
@@ -122,7 +122,7 @@ export const RESULTS = {
 
 // Amounts typed into the form, by the one amount reader (grouping by commas or blanks).
 export function readEntryAmount(text: string, currency: string): number {
-  return readAmountMinor(text, currency);
+  return readTypedAmount(text, currency) ?? 0;
 }
 
 // A typed rate: a plain decimal number above 0, or null when left blank.

@@ -1,5 +1,5 @@
+import { plural } from "@web/lib/page-kit/count-text";
 // The money page's own words: the sheet, its menus, the export and the register.
-const plural = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
 
 export const transactionsText = (n: number) => plural(n, "transaction", "transactions");
 export const entriesText = (n: number) => plural(n, "entry", "entries");

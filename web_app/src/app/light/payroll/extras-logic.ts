@@ -1,11 +1,11 @@
 // The payroll page's per-person extras: the month's overtime and extras, one-off
 // adjustments waiting for the next run, and advances staff asked for — their
 // texts, what is read from the fields and the bodies sent.
-import { amountInputText, amountText, formatMoneyMinor, readAmountMinor } from "@web/lib/page-helpers";
+import { amountInputText, amountText, formatMoneyMinor, readTypedAmount } from "@web/lib/page-helpers";
 import { amountUnread } from "@web/lib/page-kit/money";
 import { periodOf, perPayMinor, typedMinor, type PayrollPerson } from "./payroll-logic";
+import { plural } from "@web/lib/page-kit/count-text";
 
-const plural = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
 const months = (n: number) => plural(n, "month", "months");
 
 // The panels a person on the payroll opens, one at a time.
@@ -97,7 +97,7 @@ export function readAdjustments(raw: unknown): Adjustment[] {
 }
 
 // The amount by the one amount reader; text that does not read counts 0, which is refused.
-export const oneOffMinor = (typed: string, currency: string) => readAmountMinor(typed, currency);
+export const oneOffMinor = (typed: string, currency: string) => readTypedAmount(typed, currency) ?? 0;
 export const canAddOneOff = (label: string, amountMinor: number) => label.trim().length >= 2 && amountMinor > 0;
 
 export function oneOffBody(employeeId: string, kind: "addition" | "deduction", label: string, amountMinor: number) {

@@ -1,10 +1,11 @@
 // The payroll page's rules: the overview's shape, due states and run words,
 // the month a run pays for, rates typed as percentages, the payslip of one
 // line, the to-pay sections of paying a run, and the files' names.
-import { amountInputText, amountText, formatMoneyMinor, readAmountMinor } from "@web/lib/page-helpers";
+import { amountInputText, amountText, formatMoneyMinor, readTypedAmount } from "@web/lib/page-helpers";
 import { safeFileName } from "@web/lib/page-kit/safe-file-name";
 import { dateFormat } from "@ui/shared/intl-format";
 import { utcMonth as utcMonthOf } from "@web/lib/page-kit/days";
+import { plural } from "@web/lib/page-kit/count-text";
 
 export interface PayrollSummary {
   currency: string | null;
@@ -123,7 +124,7 @@ export function pageCurrency(summary: PayrollSummary | null, base: string | null
   return summary?.currency || base || "UGX";
 }
 
-export const count = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
+export const count = plural;
 export const people = (n: number) => count(n, "person", "people");
 
 export const DUE_STATES: ReadonlyArray<readonly [string, string]> = [
@@ -267,7 +268,7 @@ export function perPayMinor(amountMinor: number, months: number): number {
 // Amount fields here, by the one amount reader (grouping by commas or blanks);
 // text that does not read counts 0, which the forms refuse.
 export function typedMinor(typed: string, currency: string): number {
-  return readAmountMinor(typed, currency);
+  return readTypedAmount(typed, currency) ?? 0;
 }
 
 // ---- one line's payslip ----

@@ -7,6 +7,7 @@ import { LICENCE_TYPES, licenceWord } from "@web/lib/page-kit/staff-records";
 // The licence types' own words; a type the list does not know reads as its code in words.
 const licenceTypeWord = (type: string) => (LICENCE_TYPES.some(([k]) => k === type) ? licenceWord(type) : wordsForCode(type));
 import { calendarDay } from "@web/lib/page-kit/days";
+import { plural } from "@web/lib/page-kit/count-text";
 
 export const OVERVIEW_PATH = "/hr/overview";
 
@@ -147,7 +148,6 @@ export function dayMonth(date: unknown): string {
   return dateFormat("en-GB", { day: "numeric", month: "short", timeZone: "UTC" }).format(d);
 }
 
-const plural = (n: number, one: string) => `${n} ${one}${n === 1 ? "" : "s"}`;
 
 export function daysFrom(today: string, date: unknown): number {
   const t = calendarDay(str(date));

@@ -1,7 +1,7 @@
 // The product editor's rules: sold-by units, charged-per words, the kind a
 // category suggests, the photo checks, the category and unit pickers, the
 // margin line and the body a save sends.
-import { amountInputText, readAmountMinor, readTypedCount } from "@web/lib/page-helpers";
+import { amountInputText, readTypedAmount, readTypedCount } from "@web/lib/page-helpers";
 import { AMOUNT_NOT_READ, COUNT_NOT_READ, amountUnread } from "@web/lib/page-kit/money";
 import { sourceBody, type SourceBody, type StockSource } from "./stock-logic";
 import type { ProductRow } from "./sheet";
@@ -265,7 +265,7 @@ export interface SaveBody {
 export function saveBody(v: EditorValues, currency: string, opts: { isNew: boolean; uraEnabled: boolean; source: StockSource | null; stockChanged?: boolean }): SaveBody {
   const service = v.kind === "service";
   const counted = !service && v.trackStock;
-  const cost = v.cost.trim() === "" ? null : readAmountMinor(v.cost, currency);
+  const cost = v.cost.trim() === "" ? null : (readTypedAmount(v.cost, currency) ?? 0);
   const body: SaveBody = {
     name: v.name.trim(),
     category_label: v.category.trim(),
@@ -273,7 +273,7 @@ export function saveBody(v: EditorValues, currency: string, opts: { isNew: boole
     unit_label: service ? v.chargedPer.trim() : v.unitLabel.trim(),
     unit: service ? "each" : v.unit,
     unit_scale: service ? 1 : soldBy(v.unit).scale,
-    price_minor: readAmountMinor(v.price, currency),
+    price_minor: readTypedAmount(v.price, currency) ?? 0,
     currency,
     sku: v.sku.trim() || null,
     barcode: service ? null : v.barcode.trim() || null,

@@ -1,7 +1,7 @@
 // Where stock comes from and where it is: the stock-source choice and its
 // check, summary and body; quantities in a product's base units; expiry
 // labels; purchase-order lines; moves between places; lots and write-offs.
-import { formatMoneyExact, formatMoneyMinor, readAmountMinor } from "@web/lib/page-helpers";
+import { formatMoneyExact, formatMoneyMinor, readTypedAmount } from "@web/lib/page-helpers";
 import { dateFormat } from "@ui/shared/intl-format";
 import { localDayOf, localNoonIso, localToday, utcToday as utcTodayOf } from "@web/lib/page-kit/days";
 
@@ -347,7 +347,7 @@ export function lotBody(qty: number, batch: string, expiry: string, costText: st
     qty,
     batch_no: batch.trim() || null,
     expiry_date: expiry.trim() || null,
-    cost_price_minor: costText.trim() === "" ? null : readAmountMinor(costText, currency),
+    cost_price_minor: costText.trim() === "" ? null : readTypedAmount(costText, currency) ?? 0,
     opening,
   };
 }

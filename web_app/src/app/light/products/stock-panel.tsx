@@ -1,7 +1,7 @@
 // A tracked product's stock in the editor: a delivery received with where it
 // came from, and the places the stock is kept with moves between them.
 import { useState } from "react";
-import { readAmountMinor, readTypedCount, amountInputText } from "@web/lib/page-helpers";
+import { readTypedAmount, readTypedCount, amountInputText } from "@web/lib/page-helpers";
 import { AMOUNT_NOT_READ, amountUnread } from "@web/lib/page-kit/money";
 import { BALANCES_PATH, useBusinessData, type PageAccount } from "@web/lib/page-kit/data";
 import { runWrite } from "@web/lib/page-kit/write";
@@ -43,7 +43,7 @@ export function ReceiveStock({ account, product, onDone }: { account: PageAccoun
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const n = readTypedCount(count) ?? 0;
-  const unitCost = readAmountMinor(cost, product.currency);
+  const unitCost = readTypedAmount(cost, product.currency) ?? 0;
 
   const submit = async () => {
     if (!(n > 0)) return setError(RECEIVE.enterCount);

@@ -2,7 +2,7 @@
 // summary, search, receiving, the order form's total and body, order again,
 // ordering what is low, and the CSV rows.
 import { csvText } from "@web/lib/csv";
-import { amountInputText, readAmountMinor } from "@web/lib/page-helpers";
+import { amountInputText, readTypedAmount } from "@web/lib/page-helpers";
 import { amountUnread } from "@web/lib/page-kit/money";
 import type { BillChoice, FormLine, OrderBody, OrderDraft, OrderLine, PurchaseOrder, StockProduct } from "./po-types";
 import { dateFormat } from "@ui/shared/intl-format";
@@ -156,7 +156,7 @@ export function formBody(draft: OrderDraft, currency: string): OrderBody {
     lines: described(draft.lines).map((l) => ({
       description: l.description.trim(),
       quantity: sentQuantity(l.quantity),
-      unit_price_minor: l.price.trim() === "" ? 0 : readAmountMinor(l.price, currency),
+      unit_price_minor: l.price.trim() === "" ? 0 : readTypedAmount(l.price, currency) ?? 0,
       ...(l.product_id ? { product_id: l.product_id } : {}),
     })),
   };

@@ -1,7 +1,7 @@
 // The reconciliation page's rules: texts, the order of the accounts, the
 // session's figures and the bodies it sends. Amounts typed here are plain
 // decimal numbers ("1,500" reads 0); an empty field counts 0.
-import { formatMoneyMinor, readAmountMinor, relativeTimeText, utcDay, wordsForCode } from "@web/lib/page-helpers";
+import { formatMoneyMinor, readTypedAmount, relativeTimeText, utcDay, wordsForCode } from "@web/lib/page-helpers";
 import { AMOUNT_NOT_READ, amountUnread } from "@web/lib/page-kit/money";
 import type { ReconLocation, RecentRecord, Session, SessionTransaction, Workspace, WorkspaceSummary } from "./reconciliation-types";
 import { record, whole } from "@web/lib/page-kit/answer";
@@ -135,7 +135,7 @@ export const logQuestion = (liveMinor: number, currency: string) =>
 export function logDifferenceText(typed: string, liveMinor: number, currency: string): string | null {
   if (typed.trim() === "") return null;
   if (amountUnread(typed, currency)) return AMOUNT_NOT_READ;
-  const diff = readAmountMinor(typed, currency) - liveMinor;
+  const diff = (readTypedAmount(typed, currency) ?? 0) - liveMinor;
   return `That is a difference of ${formatMoneyMinor(Math.abs(diff), currency)}. Recording it does not change your books — it writes down what the statement said.`;
 }
 
@@ -145,7 +145,7 @@ export const statementTime = (day: string) => `${day}T23:59:59`;
 export function recordBody(locationId: string, typed: string, currency: string, day: string, note: string) {
   return {
     money_location_id: locationId,
-    statement_ending_balance_minor: readAmountMinor(typed, currency),
+    statement_ending_balance_minor: readTypedAmount(typed, currency) ?? 0,
     statement_ended_at: statementTime(day),
     note: note.trim() === "" ? null : note.trim(),
   };
@@ -165,10 +165,10 @@ export function startBody(locationId: string, f: StartFields, currency: string) 
   return {
     money_location_id: locationId,
     statement_date: statementTime(f.day),
-    beginning_balance_minor: readAmountMinor(f.beginning, currency),
-    ending_balance_minor: readAmountMinor(f.ending, currency),
-    service_charge_minor: readAmountMinor(f.charge, currency),
-    interest_earned_minor: readAmountMinor(f.interest, currency),
+    beginning_balance_minor: readTypedAmount(f.beginning, currency) ?? 0,
+    ending_balance_minor: readTypedAmount(f.ending, currency) ?? 0,
+    service_charge_minor: readTypedAmount(f.charge, currency) ?? 0,
+    interest_earned_minor: readTypedAmount(f.interest, currency) ?? 0,
   };
 }
 
@@ -223,5 +223,5 @@ export function withTick(s: Session, id: string, checked: boolean): Session {
 // The prompt's answer: null (nothing changes) when cancelled, empty or not an amount.
 export function promptedEnding(answer: string | null, currency: string): number | null {
   if (answer === null || answer.trim() === "" || amountUnread(answer, currency)) return null;
-  return readAmountMinor(answer, currency);
+  return readTypedAmount(answer, currency) ?? 0;
 }

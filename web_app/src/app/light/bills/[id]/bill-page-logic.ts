@@ -1,7 +1,7 @@
 // The bill page's rules: which actions a bill offers, the texts of its
 // heading, lines, totals, payments and history, the forms' checks and bodies,
 // and the notices of each action.
-import { amountText, formatMoneyMinor, readAmountMinor, readTime, utcDay, wordsForCode } from "@web/lib/page-helpers";
+import { amountText, formatMoneyMinor, readTypedAmount, readTime, utcDay, wordsForCode } from "@web/lib/page-helpers";
 import { shortDay } from "@web/lib/page-kit/day-text";
 import type { Bill } from "../bill-form/bill-types";
 import { withholdingSplit } from "../bill-form/withholding";
@@ -145,7 +145,7 @@ export function historyLines(b: Bill): string[] {
 // ---- forms
 
 // A typed amount by the one amount reader; text that does not read counts 0, which the forms refuse.
-export const readTyped = (text: string, currency: string) => readAmountMinor(text, currency);
+export const readTyped = (text: string, currency: string) => readTypedAmount(text, currency) ?? 0;
 
 export const today = (now: Date = new Date()) => utcDay(now);
 
@@ -199,12 +199,12 @@ export interface CreditState {
 }
 
 export function canCredit(b: Bill, f: CreditState): boolean {
-  const amount = readAmountMinor(f.amount, b.currency);
+  const amount = readTypedAmount(f.amount, b.currency) ?? 0;
   return amount > 0 && amount <= b.balance_due_minor && f.reason.trim().length >= REASON_MIN;
 }
 
 export function creditBody(b: Bill, f: CreditState) {
-  return { amount_minor: readAmountMinor(f.amount, b.currency), reason: f.reason.trim(), supplier_reference: f.reference.trim() || null };
+  return { amount_minor: readTypedAmount(f.amount, b.currency) ?? 0, reason: f.reason.trim(), supplier_reference: f.reference.trim() || null };
 }
 
 export const creditDetail = (b: Bill) =>

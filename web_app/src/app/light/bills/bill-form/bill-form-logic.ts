@@ -1,6 +1,6 @@
 // The bill form's rules: its starting state (new, bill again, edit), the
 // totals with prices including or before VAT, withholding, and the body sent.
-import { amountInputText, readAmountMinor, utcDay } from "@web/lib/page-helpers";
+import { amountInputText, readTypedAmount, utcDay } from "@web/lib/page-helpers";
 import { lineAmount } from "@web/lib/page-kit/lines";
 import { MIB, type UploadLimit } from "@web/lib/page-kit/upload-file";
 import type { Bill } from "./bill-types";
@@ -155,7 +155,7 @@ export function quantityOf(text: string): number {
 }
 
 export function priceOf(text: string, currency: string): number {
-  return readAmountMinor(text, currency);
+  return readTypedAmount(text, currency) ?? 0;
 }
 
 export interface FormTotals {

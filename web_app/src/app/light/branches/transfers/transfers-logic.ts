@@ -1,3 +1,4 @@
+import { plural } from "@web/lib/page-kit/count-text";
 // The stock transfers page's rules: the records it reads, its texts, the draft
 // and receive forms' checks and the bodies they send.
 
@@ -110,7 +111,7 @@ export const CANCEL = {
 export const sentNotice = (t: Transfer) => `${t.reference} sent. The stock has left ${t.from_branch_name}.`;
 
 export function countText(n: number): string {
-  return `${n} ${n === 1 ? "transfer" : "transfers"}`;
+  return plural(n, "transfer");
 }
 
 export const routeText = (t: Transfer) => `${t.from_branch_name} → ${t.to_branch_name}`;

@@ -1,6 +1,6 @@
 // "Edit details": the form's starting values from the file, the pay item
 // lines, the body the PATCH carries, and the extra fields' texts and bodies.
-import { amountInputText, readAmountMinor } from "@web/lib/page-helpers";
+import { amountInputText, readTypedAmount } from "@web/lib/page-helpers";
 import { amountUnread } from "@web/lib/page-kit/money";
 import { calendarDay } from "@web/lib/page-kit/days";
 import { dateText } from "./file-logic";
@@ -107,7 +107,7 @@ export function readPayItems(lines: string, type: CompensationItem["item_type"],
     const label = line.slice(0, at).trim();
     const amount = line.slice(at + 1).trim();
     if (label.length < 2 || amount === "") continue;
-    out.push({ label, item_type: type, amount_minor: readAmountMinor(amount, currency), is_active: true });
+    out.push({ label, item_type: type, amount_minor: readTypedAmount(amount, currency) ?? 0, is_active: true });
   }
   return out;
 }
@@ -148,7 +148,7 @@ export function detailsBody(f: DetailsForm, currency: string): Record<string, un
   };
   if (f.typingDepartment) body.department_name = f.departmentName.trim();
   else body.department_id = f.departmentId || null;
-  if (f.basePay.trim() !== "") body.default_amount_minor = readAmountMinor(f.basePay, currency);
+  if (f.basePay.trim() !== "") body.default_amount_minor = readTypedAmount(f.basePay, currency) ?? 0;
   for (const [key] of PERSONAL_FIELDS) {
     const v = f.personal[key].trim();
     if (isDateField(key)) {

@@ -1,10 +1,11 @@
 // The words and rules of one person's file: header, tabs, the overview's
 // facts, kit, letters' blanks, exit warnings and the final pay sum.
-import { formatMoneyMinor, readAmountMinor, relativeTimeText } from "@web/lib/page-helpers";
+import { formatMoneyMinor, readTypedAmount, relativeTimeText } from "@web/lib/page-helpers";
 import { amountUnread } from "@web/lib/page-kit/money";
 import type { Access, Asset, CompensationItem, Employee, EmployeeFile, FinalPayLine, Letter, Separation } from "./file-types";
 import { dateFormat } from "@ui/shared/intl-format";
 import { calendarDayText, dayOf, utcDayOf, utcToday } from "@web/lib/page-kit/days";
+import { plural } from "@web/lib/page-kit/count-text";
 
 export const PEOPLE_PATH = "/light/people";
 export const BACK_TEXT = "← People";
@@ -19,7 +20,6 @@ export const filePath = (id: string) => `/hr/employees/${encodeURIComponent(id)}
 export const employeePath = (id: string) => `/hr/employees/${encodeURIComponent(id)}`;
 export const fileHref = (id: string, tab?: string) => `${PEOPLE_PATH}/${encodeURIComponent(id)}${tab ? `?tab=${encodeURIComponent(tab)}` : ""}`;
 
-const plural = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
 
 // Day, short month and year ("—" when missing); dates of the exit are read in UTC.
 export function dateText(iso: string | null | undefined, utc = false): string {
@@ -255,7 +255,7 @@ export function exitBody(f: { kind: string; reason: string; notice: string; last
 
 // The typed amounts of the final pay, each line's text by key.
 export function finalPayLines(lines: readonly FinalPayLine[], typed: Readonly<Record<string, string>>, currency: string): FinalPayLine[] {
-  return lines.map((l) => ({ ...l, amount_minor: typed[l.key] === undefined ? l.amount_minor : readAmountMinor(typed[l.key] ?? "", currency) }));
+  return lines.map((l) => ({ ...l, amount_minor: typed[l.key] === undefined ? l.amount_minor : readTypedAmount(typed[l.key] ?? "", currency) ?? 0 }));
 }
 // A final-pay field whose text is not an amount: nothing is saved.
 export const finalPayUnread = (typed: Readonly<Record<string, string>>, currency: string) => Object.values(typed).some((t) => amountUnread(t, currency));

@@ -2,6 +2,7 @@
 // plan's lines, and the bodies the two forms send.
 import { formatMoneyMinor } from "@web/lib/page-helpers";
 import { readMoney } from "@web/lib/page-kit/money";
+import { plural } from "@web/lib/page-kit/count-text";
 
 export const BENEFITS_PATH = "/hr/benefits";
 export const BENEFIT_TYPES = ["health", "pension", "insurance", "transport", "housing", "meals", "other"] as const;
@@ -75,7 +76,6 @@ export function readBenefits(data: unknown): BenefitsAnswer {
   };
 }
 
-const plural = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
 
 export function headingDetail(a: BenefitsAnswer): string {
   if (a.planCount === 0) return TEXT.detail;

@@ -4,6 +4,7 @@
 import { addDays, formatMoneyMinor, localDay } from "@web/lib/page-helpers";
 import { dateFormat } from "@ui/shared/intl-format";
 import { calendarDay, utcDay, utcToday } from "@web/lib/page-kit/days";
+import { plural } from "@web/lib/page-kit/count-text";
 
 export const LEAVE_PATH = "/hr/leave";
 export const REQUESTS_PATH = "/hr/leave-requests";
@@ -172,7 +173,6 @@ export function readLeave(data: unknown): LeaveAnswer {
 
 export const isPending = (status: string) => PENDING.has(status);
 export const typeLabel = (t: string) => (t ? t.charAt(0).toUpperCase() + t.slice(1) : t);
-const plural = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
 
 // The calendar date a leave time names, as written: leave is sent as a day's
 // first and last second with no zone, and reading a midnight as an instant

@@ -2,6 +2,7 @@
 // checklists' words, and the checklist form's steps and body.
 import { dateFormat } from "@ui/shared/intl-format";
 import { calendarDay } from "@web/lib/page-kit/days";
+import { plural } from "@web/lib/page-kit/count-text";
 export const ONBOARDING_PATH = "/hr/onboarding";
 
 export const J = {
@@ -80,7 +81,6 @@ export function readOnboarding(answer: unknown): Onboarding {
   };
 }
 
-const plural = (n: number, one: string, many = `${one}s`) => `${n} ${n === 1 ? one : many}`;
 
 // "Mar 12, 2026" (UTC)
 export function dateText(iso: string | null | undefined): string {

@@ -3,6 +3,7 @@
 import { formatMoneyMinor } from "@web/lib/page-helpers";
 import { collator } from "@ui/shared/intl-format";
 import { rows } from "@web/lib/page-kit/answer";
+import { plural } from "@web/lib/page-kit/count-text";
 
 export const HIRING_PATH = "/hr/hiring";
 export const CANDIDATES_PATH = "/hr/hiring/candidates";
@@ -64,7 +65,6 @@ export const tabOfQuery = (v: string | null): HiringTab => {
   return k === "candidates" ? "Candidates" : k === "pool" || k === "talent pool" || k === "talent_pool" ? "Talent pool" : "Roles";
 };
 
-const plural = (n: number, one: string, many = `${one}s`) => `${n} ${n === 1 ? one : many}`;
 
 export interface RoleCard {
   id: string;

@@ -2,7 +2,7 @@
 // settings page edits them — the forms read from the business record, the
 // bodies a save sends, the ready-made presets, the changes log's lines and
 // the second approval on big bills.
-import { amountInputText, formatMoneyMinor, readAmountMinor, shortDateTime, wordsForCode } from "@web/lib/page-helpers";
+import { amountInputText, formatMoneyMinor, readTypedAmount, shortDateTime, wordsForCode } from "@web/lib/page-helpers";
 import { amountUnread } from "@web/lib/page-kit/money";
 
 export const BUSINESS_PATH = "/businesses/current";
@@ -100,7 +100,7 @@ export const policyUnread = (f: Pick<PolicyForm, "ownerAmount" | "evidenceAmount
   [f.ownerAmount, f.evidenceAmount, f.reviewAmount].some((t) => amountUnread(t, currency));
 
 // An empty field reads as 0.
-export const readThreshold = (text: string, currency: string) => Math.max(0, readAmountMinor(text, currency));
+export const readThreshold = (text: string, currency: string) => Math.max(0, readTypedAmount(text, currency) ?? 0);
 
 export function policyBody(f: PolicyForm, currency: string) {
   return {
@@ -217,7 +217,7 @@ export const changeLine = (c: AuditItem, timeZone?: string) =>
 export const secondApprovalText = (minor: number | null | undefined, currency: string) => (num(minor) > 0 ? amountInputText(num(minor), currency) : "");
 
 // Grouping by commas or blanks reads; empty is 0.
-export const readSecondApproval = (text: string, currency: string) => Math.max(0, readAmountMinor(text, currency));
+export const readSecondApproval = (text: string, currency: string) => Math.max(0, readTypedAmount(text, currency) ?? 0);
 
 export const secondApprovalNotice = (minor: number, currency: string) =>
   minor > 0 ? `Bills of ${formatMoneyMinor(minor, currency)} or more now need two approvals.` : "One approval is enough again.";

@@ -1,6 +1,6 @@
 // The transaction page's rules: the head and facts of one entry, what the
 // books did, the edit dialog's checks and body, and the address's `do` key.
-import { amountInputText, amountText, readAmountMinor, readTime, wordsForCode } from "@web/lib/page-helpers";
+import { amountInputText, amountText, readTypedAmount, readTime, wordsForCode } from "@web/lib/page-helpers";
 import type { Category, MoneyLocation } from "@web/lib/page-kit/data";
 import { dateFormat } from "@ui/shared/intl-format";
 import { MISSING, shownAmount } from "@web/lib/page-kit/answer";
@@ -264,7 +264,7 @@ export function categoryOption(c: Pick<Category, "name" | "code">): string {
 }
 
 export function editProblem(form: EditForm): string | null {
-  if (readAmountMinor(form.amount, form.currency) <= 0) return "Amount must be greater than zero.";
+  if ((readTypedAmount(form.amount, form.currency) ?? 0) <= 0) return "Amount must be greater than zero.";
   if (!form.categoryCode) return "Please select a category.";
   if (!form.locationId) return "Please select an account.";
   return null;
@@ -282,7 +282,7 @@ export function editBody(t: Transaction, form: EditForm) {
   const text = (s: string) => (s.trim() === "" ? null : s.trim());
   return {
     type: form.type,
-    amount_minor: readAmountMinor(form.amount, form.currency),
+    amount_minor: readTypedAmount(form.amount, form.currency) ?? 0,
     currency: form.currency.trim().toUpperCase(),
     category_code: form.categoryCode,
     money_location_id: form.locationId,

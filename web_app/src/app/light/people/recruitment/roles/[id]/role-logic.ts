@@ -2,6 +2,7 @@
 // and the job ad's form, questions and body.
 import { readMoney } from "@web/lib/page-kit/money";
 import { PIPELINE, type CandidateRow, type Stage } from "../../hiring-logic";
+import { plural } from "@web/lib/page-kit/count-text";
 
 export const ROLE = {
   back: "← Hiring",
@@ -26,7 +27,6 @@ export const ROLE = {
   loadWhat: "this role",
 } as const;
 
-const plural = (n: number, one: string, many = `${one}s`) => `${n} ${n === 1 ? one : many}`;
 
 export function roleLine(r: { applicants: number; views: number; days_open: number | null; status: string }): string {
   const open = r.status === "open" && r.days_open !== null ? ` · open ${plural(r.days_open, "day")}` : "";
