@@ -122,3 +122,9 @@ export function localDayText(value: string | Date | null | undefined, options: I
   const day = localDayOf(value);
   return day ? calendarDayText(day, options, locale) : "";
 }
+
+// Day, short month and year ("—" when missing), the day read in UTC when asked.
+export function dayMonthYearText(iso: string | null | undefined, utc = false): string {
+  const day = utc ? utcDayOf(iso) : dayOf(iso);
+  return day ? calendarDayText(day, { day: "numeric", month: "short", year: "numeric" }, "en-GB") : "—";
+}

@@ -49,21 +49,6 @@ const STILL_SHARED = new Set([
   "brief/page.tsx → ../home.css",
   "balances/page.tsx → @web/app/light/money/transfer",
   "staff/page.tsx → ../people/page",
-  "hr/console-records-logic.ts → ../people/[employeeId]/edit-logic",
-  "hr/console-records-logic.ts → ../people/[employeeId]/file-types",
-  "hr/console-records-logic.ts → ../documents/documents-logic",
-  "hr/console-employee.tsx → ../people/[employeeId]/details-fields",
-  "hr/console-employee.tsx → ../people/[employeeId]/edit-logic",
-  "hr/hr-employee-dialog.tsx → ../people/[employeeId]/details-fields",
-  "hr/hr-employee-dialog.tsx → ../people/[employeeId]/edit-logic",
-  "hr/hr-employee-logic.ts → ../people/[employeeId]/edit-logic",
-  "collaboration/doc-row.tsx → ../documents/documents-logic",
-  "collaboration/doc-request-card.tsx → ../documents/documents-logic",
-  "collaboration/documents-tab.tsx → ../documents/api",
-  "collaboration/documents-tab.tsx → ../documents/documents-logic",
-  "collaboration/docs-tab-logic.ts → ../documents/documents-logic",
-  "people/[employeeId]/documents-logic.ts → ../../documents/documents-logic",
-  "people/[employeeId]/documents-tab.tsx → ../../documents/documents-logic",
 ]);
 
 describe("the pages build on the kit", () => {

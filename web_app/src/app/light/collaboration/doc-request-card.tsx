@@ -7,7 +7,7 @@ import { usePageData } from "@web/lib/page-frame/page-data";
 import { shortDateTime } from "@web/lib/page-helpers";
 import { uploadFile } from "@web/lib/page-kit/upload-file";
 import { runWrite, pageWrite } from "@web/lib/page-kit/write";
-import { ACCEPT, refusedBeforeSending, replyPath, type DocumentRequest } from "../documents/documents-logic";
+import { ACCEPT, refusedBeforeSending, replyPath, type DocumentRequest } from "@web/lib/page-kit/documents-logic";
 import {
   DOCS, isWaiting, requestFileLine, requestFilePath, requestFilesPath, requestMessagesPath, requestMeta, uploadFailure,
   type RequestFile, type RequestMessage,

@@ -1,6 +1,6 @@
 // One of the business's documents on the documents tab.
 import { DOCS, documentLine, documentState } from "./docs-tab-logic";
-import type { DocumentFile } from "../documents/documents-logic";
+import type { DocumentFile } from "@web/lib/page-kit/documents-logic";
 
 interface Props {
   doc: DocumentFile;

@@ -1,7 +1,7 @@
 // The documents tab's rules and words: the accountant's requests with their
 // files and messages, and the business's own documents with sharing.
 import { relativeTimeText } from "@web/lib/page-helpers";
-import { fromAccountant, isOwned, isReply, sizeText, type DocumentFile, type DocumentRequest } from "../documents/documents-logic";
+import { fromAccountant, isOwned, isReply, sizeText, type DocumentFile, type DocumentRequest } from "@web/lib/page-kit/documents-logic";
 import { calendarDayText } from "@web/lib/page-kit/days";
 
 export interface RequestFile {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { DocumentFile, DocumentRequest } from "../documents/documents-logic";
+import type { DocumentFile, DocumentRequest } from "@web/lib/page-kit/documents-logic";
 import { siteOrigin } from "@ui/start/web-session";
 import { initialTab } from "./collab-logic";
 import { addDocumentPath, documentLine, documentState, documentsListPath, folderNames, privateLine, requestFileLine, requestMeta, splitRequests, uploadFailure } from "./docs-tab-logic";

@@ -3,7 +3,7 @@ import { contextMenuProps } from "@ui/shared/menus";
 import type { MenuEntry } from "@ui/shared/menu-items";
 import { relativeTimeText } from "@web/lib/page-helpers";
 import { WAITS_TEXT } from "@web/lib/page-kit/write";
-import { badgeText, isOwned, kindOf, sizeText, statusLabel, TEXTS, type DocumentFile } from "./documents-logic";
+import { badgeText, isOwned, kindOf, sizeText, statusLabel, TEXTS, type DocumentFile } from "@web/lib/page-kit/documents-logic";
 
 export interface DocumentActions {
   open(d: DocumentFile): void;

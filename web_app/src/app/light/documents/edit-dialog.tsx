@@ -1,7 +1,7 @@
 // Renaming a document or moving it to a folder.
 import { useId, useState } from "react";
 import { ModalDialog } from "@ui/shared/dialogs";
-import { FOLDER_MAX, NAME_MAX, TEXTS, type DocumentFile } from "./documents-logic";
+import { FOLDER_MAX, NAME_MAX, TEXTS, type DocumentFile } from "@web/lib/page-kit/documents-logic";
 
 export type EditKind = "rename" | "move";
 

@@ -2,7 +2,7 @@
 // and the upload progress list.
 import type { RefObject } from "react";
 import { SearchBox } from "@web/lib/page-kit/list-toolbar";
-import { SORTS, TEXTS, TYPE_FILTERS, uploadProgressTitle, uploadStateText, VIEWS, type Shown, type Sort, type TypeFilter, type UploadRow, type View } from "./documents-logic";
+import { SORTS, TEXTS, TYPE_FILTERS, uploadProgressTitle, uploadStateText, VIEWS, type Shown, type Sort, type TypeFilter, type UploadRow, type View } from "@web/lib/page-kit/documents-logic";
 
 export function SideList({ counts, folders, shown, onShow }: {
   counts: Record<string, number>;

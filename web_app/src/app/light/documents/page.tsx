@@ -13,13 +13,13 @@ import { businessId, useBusinessData } from "@web/lib/page-kit/data";
 import { useNotice } from "@web/lib/page-kit/notice";
 import { runRefusable } from "@web/lib/page-kit/refusal";
 import { useWaitingIds } from "@web/lib/page-kit/waiting";
-import { documentIdOf, documentsPath, downloadDocument, moveDocument, removeDocument, renameDocument, REQUESTS_PATH, setShared } from "./api";
+import { documentIdOf, documentsPath, downloadDocument, moveDocument, removeDocument, renameDocument, REQUESTS_PATH, setShared } from "@web/lib/page-kit/documents-api";
 import { DocumentGrid, DocumentList, type DocumentActions } from "./document-views";
 import { EditDialog, type EditKind } from "./edit-dialog";
 import {
   ACCEPT, emptyTexts, filePath, folderList, inView, openRequests, replyPath, shownDocuments, subtitle, TEXTS, uploadNotice, uploadPath, VIEWS,
   type DocumentFile, type DocumentRequest, type Shown,
-} from "./documents-logic";
+} from "@web/lib/page-kit/documents-logic";
 import { DocumentsToolbar, SideList, UploadProgress } from "./page-parts";
 import { RequestCards } from "./request-cards";
 import { useUploads } from "./uploads";

@@ -2,7 +2,7 @@
 // chosen from it as the request's reply.
 import { useRef, useState } from "react";
 import { PageLink } from "@ui/shared/page-link";
-import { ACCEPT, requestLine, TEXTS, type DocumentRequest } from "./documents-logic";
+import { ACCEPT, requestLine, TEXTS, type DocumentRequest } from "@web/lib/page-kit/documents-logic";
 
 const hasFiles = (e: React.DragEvent) => [...e.dataTransfer.types].includes("Files");
 

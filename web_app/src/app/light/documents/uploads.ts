@@ -1,7 +1,7 @@
 // Sending chosen or dropped files one after the other, with a row per file.
 import { useCallback, useEffect, useRef, useState } from "react";
 import { apiFileRequest, detailOf } from "@web/lib/page-kit/api-file";
-import { NO_CONNECTION, NOT_ACCEPTED, refusedBeforeSending, type UploadRow, type UploadState } from "./documents-logic";
+import { NO_CONNECTION, NOT_ACCEPTED, refusedBeforeSending, type UploadRow, type UploadState } from "@web/lib/page-kit/documents-logic";
 
 export const PROGRESS_HIDE_MS = 3_000;
 

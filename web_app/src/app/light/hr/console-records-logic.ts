@@ -2,10 +2,10 @@
 // as its tables show them, the writes on a row, the record forms (documents,
 // benefit enrolments, reviews, assets) and the add/edit employee form built
 // on the employee file's form.
-import { detailsAmountUnread, detailsBody, type DetailsForm, PERSONAL_FIELDS, type PersonalKey } from "../people/[employeeId]/edit-logic";
-import type { EmployeeFile } from "../people/[employeeId]/file-types";
+import { detailsAmountUnread, detailsBody, type DetailsForm, PERSONAL_FIELDS, type PersonalKey } from "@web/lib/page-kit/employee-details-logic";
+import type { EmployeeFile } from "@web/lib/page-kit/employee-file-types";
 import { AMOUNT_NOT_READ, readMoney } from "@web/lib/page-kit/money";
-import { refusedBeforeSending } from "../documents/documents-logic";
+import { refusedBeforeSending } from "@web/lib/page-kit/documents-logic";
 import type { FormSpec, Values } from "./console-forms-logic";
 import { EMPLOYEE, duplicateContact } from "./console-logic";
 import type { HrEmployee } from "./hr-logic";

@@ -1,6 +1,6 @@
 // HR home's own add/edit employee dialog: its texts and the body it sends.
 import { readMoney } from "@web/lib/page-kit/money";
-import { detailsBody, type DetailsForm } from "../people/[employeeId]/edit-logic";
+import { detailsBody, type DetailsForm } from "@web/lib/page-kit/employee-details-logic";
 import type { HrEmployee } from "./hr-logic";
 
 export const HOME_EMPLOYEE = {

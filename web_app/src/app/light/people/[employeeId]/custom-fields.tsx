@@ -1,9 +1,9 @@
 // "More about them": the business's own fields on everybody's file, their
 // values for this person, and adding a field.
 import { useState } from "react";
-import { customFieldBody, customValuesBody, customValueText, FIELD_TYPES, NO_FIELDS } from "./edit-logic";
+import { customFieldBody, customValuesBody, customValueText, FIELD_TYPES, NO_FIELDS } from "@web/lib/page-kit/employee-details-logic";
 import { employeePath } from "./file-logic";
-import type { CustomField, EmployeeFile } from "./file-types";
+import type { CustomField, EmployeeFile } from "@web/lib/page-kit/employee-file-types";
 import type { FileWriter } from "./file-writes";
 
 function ValueInput({ field, value, onChange }: { field: CustomField; value: string; onChange: (v: string) => void }) {

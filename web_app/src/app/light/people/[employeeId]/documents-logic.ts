@@ -3,9 +3,9 @@
 import { wordsForCode } from "@web/lib/page-helpers";
 import { NEEDS_CONNECTION } from "@web/lib/page-kit/write";
 import type { UploadAnswer } from "@web/lib/page-kit/upload-file";
-import { refusedBeforeSending } from "../../documents/documents-logic";
+import { refusedBeforeSending } from "@web/lib/page-kit/documents-logic";
 import { dateText, SAVE_FAILED } from "./file-logic";
-import type { DocumentRecord } from "./file-types";
+import type { DocumentRecord } from "@web/lib/page-kit/employee-file-types";
 
 export const DOCUMENT_TYPES = ["contract", "id_copy", "licence", "certificate", "policy", "warning_letter", "medical", "other"];
 const TYPE_WORDS: Record<string, string> = { id_copy: "ID copy", warning_letter: "Warning letter" };

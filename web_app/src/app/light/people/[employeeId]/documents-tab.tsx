@@ -3,9 +3,9 @@
 import { useRef, useState } from "react";
 import { apiFileRequest, saveBlob } from "@web/lib/page-kit/api-file";
 import { uploadFile } from "@web/lib/page-kit/upload-file";
-import { ACCEPT } from "../../documents/documents-logic";
+import { ACCEPT } from "@web/lib/page-kit/documents-logic";
 import { employeePath } from "./file-logic";
-import type { DocumentRecord, EmployeeFile } from "./file-types";
+import type { DocumentRecord, EmployeeFile } from "@web/lib/page-kit/employee-file-types";
 import type { FileWriter } from "./file-writes";
 import { DOCUMENT_TYPES, documentLine, documentTypeText, downloadPath, FILED, MUST_SIGN, OPEN_FAILED, TITLE_PLACEHOLDER, tooBig, uploadFailure, uploadFields, uploadReady } from "./documents-logic";
 

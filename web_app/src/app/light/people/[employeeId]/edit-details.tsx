@@ -2,10 +2,10 @@
 // saved as one PATCH.
 import { useState } from "react";
 import { AMOUNT_NOT_READ } from "@web/lib/page-kit/money";
-import { canSaveDetails, departmentChoices, detailsAmountUnread, detailsBody, detailsFormOf, roleSuggestions, SAVED, type DetailsForm } from "./edit-logic";
-import { DetailsFields } from "./details-fields";
+import { canSaveDetails, departmentChoices, detailsAmountUnread, detailsBody, detailsFormOf, roleSuggestions, SAVED, type DetailsForm } from "@web/lib/page-kit/employee-details-logic";
+import { DetailsFields } from "@web/lib/page-kit/employee-details-fields";
 import { employeePath } from "./file-logic";
-import type { EmployeeFile } from "./file-types";
+import type { EmployeeFile } from "@web/lib/page-kit/employee-file-types";
 import type { FileWriter } from "./file-writes";
 
 export function EditDetails({ file, writer, onDone }: { file: EmployeeFile; writer: FileWriter; onDone: () => void }) {

@@ -21,7 +21,7 @@ import {
   MAX_EXIT_REASONS,
   type Rehire,
 } from "./file-logic";
-import type { EmployeeFile, SeparationAnswer } from "./file-types";
+import type { EmployeeFile, SeparationAnswer } from "@web/lib/page-kit/employee-file-types";
 import type { FileWriter } from "./file-writes";
 
 interface ExitProps {

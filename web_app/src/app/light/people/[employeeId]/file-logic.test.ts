@@ -26,7 +26,7 @@ import {
   tabFromQuery,
   tabLabel,
 } from "./file-logic";
-import type { Employee, FinalPayLine } from "./file-types";
+import type { Employee, FinalPayLine } from "@web/lib/page-kit/employee-file-types";
 
 const person = (p: Partial<Employee> = {}): Employee => ({ employee_id: "e1", employee_name: "Moses Okello", is_active: true, ...p });
 const NOW = new Date("2026-03-18T09:00:00Z");

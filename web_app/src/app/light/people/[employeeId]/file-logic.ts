@@ -2,9 +2,9 @@
 // facts, kit, letters' blanks, exit warnings and the final pay sum.
 import { formatMoneyMinor, readTypedAmount, relativeTimeText } from "@web/lib/page-helpers";
 import { amountUnread } from "@web/lib/page-kit/money";
-import type { Access, Asset, CompensationItem, Employee, EmployeeFile, FinalPayLine, Letter, Separation } from "./file-types";
+import type { Access, Asset, CompensationItem, Employee, EmployeeFile, FinalPayLine, Letter, Separation } from "@web/lib/page-kit/employee-file-types";
 import { dateFormat } from "@ui/shared/intl-format";
-import { calendarDayText, dayOf, utcDayOf, utcToday } from "@web/lib/page-kit/days";
+import { dayMonthYearText, utcToday } from "@web/lib/page-kit/days";
 import { plural } from "@web/lib/page-kit/count-text";
 
 export const PEOPLE_PATH = "/light/people";
@@ -22,10 +22,7 @@ export const fileHref = (id: string, tab?: string) => `${PEOPLE_PATH}/${encodeUR
 
 
 // Day, short month and year ("—" when missing); dates of the exit are read in UTC.
-export function dateText(iso: string | null | undefined, utc = false): string {
-  const day = utc ? utcDayOf(iso) : dayOf(iso);
-  return day ? calendarDayText(day, { day: "numeric", month: "short", year: "numeric" }, "en-GB") : "—";
-}
+export const dateText = dayMonthYearText;
 
 export function timeText(iso: string | null | undefined): string {
   if (!iso) return "—";

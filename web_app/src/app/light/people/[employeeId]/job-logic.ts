@@ -2,7 +2,7 @@
 // its answer and back pay, the history's lines, and how they are paid.
 import { amountInputText, formatMoneyMinor, wordsForCode } from "@web/lib/page-helpers";
 import { readMoney } from "@web/lib/page-kit/money";
-import type { BackPay, ChangeValue, PayGrade } from "./file-types";
+import type { BackPay, ChangeValue, PayGrade } from "@web/lib/page-kit/employee-file-types";
 
 export const changesPath = (employeePath: string) => `${employeePath}/changes`;
 export const JOB_INTRO = "A promotion, transfer or pay change is kept FROM its date. Today or earlier, it applies now; a later date waits for its day — payroll uses whatever is in force.";

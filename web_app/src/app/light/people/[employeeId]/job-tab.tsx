@@ -5,9 +5,9 @@ import { LoadError } from "@ui/shared/widgets";
 import { MoneyInput } from "@web/lib/page-kit/money-input";
 import { useBusinessData, type PageAccount } from "@web/lib/page-kit/data";
 import { runWrite, pageWrite } from "@web/lib/page-kit/write";
-import { managerLabel } from "./edit-logic";
+import { managerLabel } from "@web/lib/page-kit/employee-details-logic";
 import { dateText, employeePath, EXIT_FAILED, LOADING, todayUtc } from "./file-logic";
-import type { BackPay, ChangesAnswer, EmployeeFile } from "./file-types";
+import type { BackPay, ChangesAnswer, EmployeeFile } from "@web/lib/page-kit/employee-file-types";
 import type { FileWriter } from "./file-writes";
 import {
   BACK_PAY_ADDED,

@@ -3,7 +3,7 @@
 import { useState } from "react";
 import { ReasonDialog, type ReasonRequest } from "@ui/shared/dialogs";
 import { kitBody, kitDates, kitLine } from "./file-logic";
-import type { Asset, EmployeeFile } from "./file-types";
+import type { Asset, EmployeeFile } from "@web/lib/page-kit/employee-file-types";
 import type { FileWriter } from "./file-writes";
 
 export const KIT_TYPES = [

@@ -17,7 +17,7 @@ import {
   sendLabel,
   templateOption,
 } from "./file-logic";
-import type { Letter, LetterPreview, TemplateChoice } from "./file-types";
+import type { Letter, LetterPreview, TemplateChoice } from "@web/lib/page-kit/employee-file-types";
 import type { FileWriter } from "./file-writes";
 
 const PDF_RELEASE_MS = 60_000;

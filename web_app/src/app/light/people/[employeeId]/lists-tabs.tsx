@@ -2,7 +2,7 @@
 // pay.
 import { formatMoneyMinor, wordsForCode } from "@web/lib/page-helpers";
 import { dateText, timeText } from "./file-logic";
-import type { EmployeeFile } from "./file-types";
+import type { EmployeeFile } from "@web/lib/page-kit/employee-file-types";
 import type { FileWriter } from "./file-writes";
 import { RecordLeave, WriteReview } from "./record-forms";
 

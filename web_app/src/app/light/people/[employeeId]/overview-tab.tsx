@@ -22,7 +22,7 @@ import {
   personalFacts,
   showsBeforeDayOne,
 } from "./file-logic";
-import type { EmployeeFile } from "./file-types";
+import type { EmployeeFile } from "@web/lib/page-kit/employee-file-types";
 import type { FileWriter } from "./file-writes";
 import { Facts } from "./facts";
 

@@ -32,7 +32,7 @@ import {
   tabLabel,
   type Tab,
 } from "./file-logic";
-import type { EmployeeFile } from "./file-types";
+import type { EmployeeFile } from "@web/lib/page-kit/employee-file-types";
 import { useFileWriter } from "./file-writes";
 import { KitTab } from "./kit-tab";
 import { LettersTab } from "./letters-tab";

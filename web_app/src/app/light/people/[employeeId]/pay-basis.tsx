@@ -2,7 +2,7 @@
 import { useState } from "react";
 import { useBusinessData, type PageAccount } from "@web/lib/page-kit/data";
 import { employeePath } from "./file-logic";
-import type { EmployeeFile } from "./file-types";
+import type { EmployeeFile } from "@web/lib/page-kit/employee-file-types";
 import type { FileWriter } from "./file-writes";
 import { gradeOption, gradesOf, NO_GRADE, outsideBand, PAY_BASES, payBasisBody, payBasisLine } from "./job-logic";
 

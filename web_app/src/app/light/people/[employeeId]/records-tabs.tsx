@@ -4,7 +4,7 @@ import { ConfirmDialog, type ConfirmRequest } from "@ui/shared/dialogs";
 import { CloseRecordDialog, LicenceDialog, RecordDialog, RenewDialog } from "@web/lib/page-kit/staff-record-forms";
 import { closeBody, expiryText, licenceWord, recordKindWord, renewBody } from "@web/lib/page-kit/staff-records";
 import { dateText, todayUtc } from "./file-logic";
-import type { Credential, EmployeeFile } from "./file-types";
+import type { Credential, EmployeeFile } from "@web/lib/page-kit/employee-file-types";
 import type { FileWriter } from "./file-writes";
 
 const typeWord = (c: Credential) => c.type_label || licenceWord(c.credential_type);

@@ -2,7 +2,7 @@
 // "Edit details" and the HR console's add/edit dialog both draw them.
 import type { ReactNode } from "react";
 import { MoneyInput } from "@web/lib/page-kit/money-input";
-import { CADENCE_CHOICES, isDateField, managerLabel, NOTES_PLACEHOLDER, PAID_BY_CHOICES, PERSONAL_FIELDS, showsProbationEnd, STANDING_CHOICES, type DetailsForm } from "./edit-logic";
+import { CADENCE_CHOICES, isDateField, managerLabel, NOTES_PLACEHOLDER, PAID_BY_CHOICES, PERSONAL_FIELDS, showsProbationEnd, STANDING_CHOICES, type DetailsForm } from "@web/lib/page-kit/employee-details-logic";
 
 export interface DetailsChoices {
   currency: string;

@@ -2,9 +2,8 @@
 // lines, the body the PATCH carries, and the extra fields' texts and bodies.
 import { amountInputText, readTypedAmount } from "@web/lib/page-helpers";
 import { amountUnread } from "@web/lib/page-kit/money";
-import { calendarDay } from "@web/lib/page-kit/days";
-import { dateText } from "./file-logic";
-import type { CompensationItem, CustomField, EmployeeFile } from "./file-types";
+import { calendarDay, dayMonthYearText } from "@web/lib/page-kit/days";
+import type { CompensationItem, CustomField, EmployeeFile } from "@web/lib/page-kit/employee-file-types";
 
 export const PERSONAL_FIELDS = [
   ["national_id", "National ID (NIN)"],
@@ -173,7 +172,7 @@ export const NO_FIELDS = "Keep what VEK does not ask for — uniform size, blood
 export function customValueText(field: CustomField, value: string | null | undefined): string {
   const v = (value ?? "").trim();
   if (v === "") return "—";
-  if (field.field_type === "date") return dateText(v);
+  if (field.field_type === "date") return dayMonthYearText(v);
   if (field.field_type === "yes_no") return v === "yes" ? "Yes" : v === "no" ? "No" : v;
   return v;
 }

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { customFieldBody, customValuesBody, customValueText, departmentChoices, detailsBody, detailsFormOf, readPayItems } from "./edit-logic";
-import type { CustomField, EmployeeFile } from "./file-types";
+import { customFieldBody, customValuesBody, customValueText, departmentChoices, detailsBody, detailsFormOf, readPayItems } from "@web/lib/page-kit/employee-details-logic";
+import type { CustomField, EmployeeFile } from "@web/lib/page-kit/employee-file-types";
 
 const file = (patch: object = {}, extra: Partial<EmployeeFile> = {}): EmployeeFile => ({
   employee: {
