@@ -5,7 +5,7 @@ import { nextId, nowText, type Business, type DemoState } from "../state.js";
 import { BUILT_IN_TEMPLATES, type FilePerson, type LetterRecord, type TemplateRecord } from "../seed-employee-file.js";
 import { activeBusiness, formatMinor, signedIn } from "./common.js";
 import { nameOf, today } from "../state/people-files.js";
-import { personOf } from "./employee-file.js";
+import { personOf } from "../state/employee-file.js";
 
 export const LETTER_KINDS: Record<string, string> = {
   offer: "Offer", contract: "Contract", promotion: "Promotion", pay_change: "Pay change", transfer: "Transfer", confirmation: "Confirmation",

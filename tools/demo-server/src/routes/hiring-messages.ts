@@ -5,7 +5,7 @@ import { ApiFail, bodyObject, notFound, ok, type Context, type Route } from "../
 import { STAGES, type Candidate, type Opening } from "../seed-hiring.js";
 import { nextId, nowText } from "../state.js";
 import { type MessageTemplate } from "../state/hiring-messages.js";
-import { staffOf } from "./staff.js";
+import { staffOf } from "../state/staff.js";
 
 export const PLACEHOLDERS = ["{first_name}", "{role}", "{business}", "{interview_time}", "{link}"];
 

@@ -6,7 +6,7 @@ import { SOURCES, STAGES, type Candidate, type Opening, type Question, type Sour
 import { nextId, nowText } from "../state.js";
 import { giveSteps } from "./onboarding.js";
 import { bulkMessage, readMessage, rejectionMessage } from "./hiring-messages.js";
-import { employeeAnswer, staffOf } from "./staff.js";
+import { employeeAnswer, staffOf } from "../state/staff.js";
 
 export const CV_MAX_BYTES = 5_000_000;
 const CV_TYPES: Record<string, string> = { pdf: "application/pdf", doc: "application/msword", docx: "application/vnd.openxmlformats-officedocument.wordprocessingml.document", txt: "text/plain" };

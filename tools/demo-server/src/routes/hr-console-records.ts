@@ -2,7 +2,7 @@
 // lists (the same records the employee file keeps), and a document's
 // acknowledgement.
 import { ApiFail, notFound, ok, type Context, type Route } from "../http.js";
-import { staffOf } from "./staff.js";
+import { staffOf } from "../state/staff.js";
 
 export function consoleRecordLists(ctx: Context) {
   const { business, people } = staffOf(ctx);

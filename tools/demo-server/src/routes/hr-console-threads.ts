@@ -5,8 +5,8 @@ import { ApiFail, bodyObject, notFound, ok, textField, type Context, type Route 
 import type { ApprovalThread } from "../seed-collaboration.js";
 import { nextId, nowText, type DemoState } from "../state.js";
 import { signedIn } from "./common.js";
-import { policyDays } from "./leave.js";
-import { findEmployee, staffOf } from "./staff.js";
+import { policyDays } from "../state/leave.js";
+import { findEmployee, staffOf } from "../state/staff.js";
 
 function leaveOf(ctx: Context) {
   const { business } = staffOf(ctx);

@@ -5,8 +5,8 @@ import { ApiFail, bodyObject, invalid, ok, textField, type Context, type Route }
 import { nextId, nowText } from "../state.js";
 import { SELF, type ConsoleGrant } from "../state/hr-console.js";
 import { today } from "../state/people-files.js";
-import { personOf, trimmedOrNull } from "./employee-file.js";
-import { staffOf } from "./staff.js";
+import { personOf, trimmedOrNull } from "../state/employee-file.js";
+import { staffOf } from "../state/staff.js";
 
 const MODULE_KEYS = ["hr_self_service", "payroll_self_service", "team_management", "pos", "products", "inventory"];
 

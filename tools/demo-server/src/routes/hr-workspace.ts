@@ -4,8 +4,8 @@
 import { markedIn } from "../seed-rota.js";
 import { ApiFail, bodyObject, ok, type Context, type Route } from "../http.js";
 import { nextId } from "../state.js";
-import { policyDays } from "./leave.js";
-import { employeeAnswer, findEmployee, staffOf } from "./staff.js";
+import { policyDays } from "../state/leave.js";
+import { employeeAnswer, findEmployee, staffOf } from "../state/staff.js";
 import { leavePolicies, nextCode } from "./hr-console.js";
 import { locationPerformance, workspaceBenefits } from "./hr-console-threads.js";
 import { consoleRecordLists } from "./hr-console-records.js";

@@ -4,7 +4,7 @@ import { ApiFail, bodyObject, ok, type Context, type Route } from "../http.js";
 import type { ChecklistTemplate } from "../seed-hiring.js";
 import type { Employee } from "../seed-staff.js";
 import { nextId } from "../state.js";
-import { findEmployee, staffOf } from "./staff.js";
+import { findEmployee, staffOf } from "../state/staff.js";
 
 // The built-in joining steps a hire gets when the business wrote none.
 export const BUILT_IN_JOINING: ReadonlyArray<[title: string, days: number]> = [

@@ -6,7 +6,7 @@ import { randomBytes } from "node:crypto";
 import { ApiFail, bodyObject, intField, ok, textField, type Context, type Route } from "../http.js";
 import type { DemoState, Product } from "../state.js";
 import { nextId, nowText } from "../state.js";
-import { productRecord } from "./catalog.js";
+import { productRecord } from "../state/catalog.js";
 import { activeBusiness, signedIn } from "./common.js";
 
 const JOIN_CODE_MS = 3 * 60_000;
