@@ -7,7 +7,7 @@ import { nextId, nowText, type Business, type DemoState } from "../state.js";
 import type { ChangeField, CustomField, CustomFieldType, EmployeeDocument, EmploymentChange } from "../seed-employee-job.js";
 import type { Employee } from "../seed-staff.js";
 import { activeBusiness } from "./common.js";
-import { EMPTY_FILE_TEXT, MAX_FILE_BYTES, NO_FILE_TEXT, TOO_BIG_TEXT } from "./documents.js";
+import { EMPTY_FILE_TEXT, MAX_FILE_BYTES, NO_FILE_TEXT, TOO_BIG_TEXT } from "../state/documents.js";
 import { today } from "../state/people-files.js";
 import { apply, applyDueChanges, book, CHANGE_TYPES, documentAnswer, fieldAnswer, fieldsOfBusiness, refuse } from "../state/employee-job.js";
 import { dayField, personOf } from "../state/employee-file.js";

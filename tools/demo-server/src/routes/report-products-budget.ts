@@ -7,7 +7,7 @@ import type { BudgetRecord } from "../seed-reports.js";
 import type { Business, DemoState, Product } from "../state.js";
 import { activeBusiness } from "./common.js";
 import { countedEntries, isTransfer, readDay } from "../state/report-periods.js";
-import { lineTotal } from "./pos-sales.js";
+import { lineTotal } from "../state/sales.js";
 
 const DAY = 86_400_000;
 
