@@ -3,7 +3,7 @@
 import { randomBytes } from "node:crypto";
 import { readFileSync, writeFileSync } from "node:fs";
 
-import { onJoinAddress } from "./routes/scanners.js";
+import { onJoinAddress } from "./state/scanners.js";
 import { startDemoServer } from "./server.js";
 
 const USAGE = `usage: node tools/demo-server [--port N] [--secret-file PATH] [--state-file PATH]

@@ -8,4 +8,4 @@ export type { SeedOptions } from "./seed.js";
 export type { DemoState } from "./state.js";
 export { joinPhone, forgeScannerEvent } from "./scripted-phone.js";
 export type { ScriptedPhone, PhoneAck, PhoneView, ScanOptions } from "./scripted-phone.js";
-export { scannerPairings } from "./routes/scanners.js";
+export { scannerPairings } from "./state/scanners.js";

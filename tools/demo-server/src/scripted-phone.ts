@@ -2,7 +2,7 @@
 // code's address and then scans, takes back and proposes through the phone's
 // own calls, exactly as a phone's page would over the network.
 import type { DemoState } from "./state.js";
-import { recordScan, scannerPairings, type ScannerEvent } from "./routes/scanners.js";
+import { recordScan, scannerPairings, type ScannerEvent } from "./state/scanners.js";
 
 export interface PhoneAck {
   seq: number;

@@ -70,6 +70,17 @@ export function seedShowcase(state: DemoState, shop: string, cafe: string, now: 
   const cafeBook = state.collab.find((b) => b.business_id === cafe);
   cafeBook?.rules.push({ id: "rr-nbo-0001", name: "Supplier queries to the manager", trigger_type: "task_created", condition_field: "task_type", condition_value: "evidence_request", action_type: "assign_role", action_value: "accountant", is_active: true });
 
+  // Kilimani Co-working paid part of the café's March invoice by M-Pesa, so the
+  // café's receipts list holds a receipt (the café has no till sales of its own).
+  const march = state.invoices.find((i) => i.id === "inv-nbo-0001");
+  const mpesa = state.locations.find((l) => l.id === "loc-nbo-mpesa");
+  if (march && mpesa && march.payments.length === 0) {
+    march.payments.push({ id: "inv-nbo-0001-pay-1", occurred_at: ago(2), note: null, currency: "KES", amount_minor: 640_000, money_location_id: mpesa.id });
+    mpesa.balance_minor += 640_000;
+    const customer = state.customers.find((c) => c.id === march.customer_id);
+    if (customer) customer.credit_balance_minor = Math.max(0, customer.credit_balance_minor - 640_000);
+  }
+
   // A contract letter sent to the café's barista and not signed yet.
   state.employeeFiles.letters.push({
     id: "let-nbo-001", business_id: cafe, employee_id: "emp-nbo-002", title: "Employment contract", body: "This contract is between Kahawa Corner Café and Otieno Ochieng, employed as Barista.",

@@ -10,7 +10,7 @@ import { seedCustomerContacts } from "./seed-customers.js";
 import { seedInvoices, seedMoneyIn } from "./seed-invoices.js";
 import { markSessionsReconciled, seedReconciliation } from "./seed-reconciliation.js";
 import { seedShowcase } from "./seed-showcase.js";
-import { prepareJob } from "./routes/exports.js";
+import { prepareJob } from "./state/exports.js";
 import { businessTransactions, isListed } from "./state/money-register.js";
 import { seedInstallments } from "./seed-installments.js";
 import { seedReports } from "./seed-reports.js";

@@ -59,7 +59,7 @@ test("the workspace counts shifts, people and waiting leave per location", () =>
   }, { seed: { now: FIXED } }));
 
 test("location coverage leaves out cancelled and unplaced shifts and counts waiting leave of the people there", async () => {
-  const { locationPerformance } = await import("../src/routes/hr-console-threads.js");
+  const { locationPerformance } = await import("../src/state/hr-console.js");
   const shift = (employee_id: string, location_label: string | null, status = "scheduled") => ({ employee_id, location_label, status });
   const rows = locationPerformance(
     [shift("a", "Kampala Road"), shift("a", "Kampala Road"), shift("b", "Kampala Road"), shift("c", "Ntinda"), shift("d", "Ntinda", "cancelled"), shift("e", null)],

@@ -29,6 +29,8 @@ test("the scripts/run seed reaches every state: dollars, two branches' stock, th
       assert.ok((await get("/accounting/report-shares")).length > 0, business);
       assert.ok((await get("/exports/schedules")).length > 0, business);
       assert.ok((await get("/collaborators/auto-routing-rules")).rules.length > 0, business);
+      // each business's receipts page has a receipt to show
+      assert.ok((await get("/issued-receipts?view=all&page=1&page_size=50")).items.length > 0, business);
       const bin = (await get("/recycle-bin?page=1&per_page=30")).items as any[];
       assert.deepEqual([...new Set(bin.map((e) => e.entity_type))].sort(), ["employee", "invoice", "transaction"], business);
     }

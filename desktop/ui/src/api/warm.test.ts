@@ -47,7 +47,7 @@ describe("warm-up", () => {
       r.path === "/bills"
         ? { status: 200, json: [{ id: "b1" }, { id: "b2" }] }
         : r.path === "/hr/directory"
-          ? { status: 200, json: { employees: [{ employee_id: "e1" }] } }
+          ? { status: 200, json: { departments: [{ id: "dep-1", name: "Floor" }], employees: [{ employee_id: "e1" }] } }
           : { status: 200, json: {} };
     await warmOfflineCache();
     const first = gets();
@@ -58,6 +58,8 @@ describe("warm-up", () => {
     expect(first).toContain("/businesses/b1/documents");
     expect(first).toContain("/bills/b2/credit-notes");
     expect(first).toContain("/hr/employees/e1/file");
+    // the directory's people, not its departments listed before them
+    expect(first).not.toContain("/hr/employees/dep-1/file");
     expect(new Set(first).size).toBe(first.length);
     expect(first.filter((p) => OWNER_PATHS.includes(p))).toHaveLength(OWNER_PATHS.length - 1);
     page.server.seen.length = 0;

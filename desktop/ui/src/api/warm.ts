@@ -71,10 +71,11 @@ export const OWNER_PATHS: string[] = [
   "/accounting/workspace?range_key=30d&compare_to=previous_period", "/tax/workspace?range_key=30d",
 ];
 
-const DETAIL_RULES: Array<{ list: string; paths: (id: string) => string[]; n: number }> = [
+// `key` names the list in an answer holding several (the directory lists its departments before its people).
+const DETAIL_RULES: Array<{ list: string; key?: string; paths: (id: string) => string[]; n: number }> = [
   { list: "/transactions/sheet?page=1&page_size=100&sort=occurred_at&direction=desc", paths: (id) => [`/transactions/${id}`], n: 60 },
   { list: "/bills", paths: (id) => [`/bills/${id}`, `/bills/${id}/credit-notes`], n: 40 },
-  { list: "/hr/directory", paths: (id) => [`/hr/employees/${id}/file`], n: 200 },
+  { list: "/hr/directory", key: "employees", paths: (id) => [`/hr/employees/${id}/file`], n: 200 },
 ];
 
 function ymd(d: Date): string {
@@ -128,7 +129,9 @@ function listIds(data: unknown): string[] {
 export function detailPaths(token: string | null): string[] {
   const out: string[] = [];
   for (const rule of DETAIL_RULES) {
-    for (const id of listIds(readCachedApiData(token, rule.list)).slice(0, rule.n)) out.push(...rule.paths(id));
+    const answer = readCachedApiData(token, rule.list);
+    const list = rule.key === undefined ? answer : isRecord(answer) ? answer[rule.key] : null;
+    for (const id of listIds(list).slice(0, rule.n)) out.push(...rule.paths(id));
   }
   return out;
 }

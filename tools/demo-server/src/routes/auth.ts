@@ -3,7 +3,7 @@ import { ApiFail, bodyObject, invalid, ok, type Route } from "../http.js";
 import { businessOf } from "../state.js";
 import { issueToken } from "../tokens.js";
 import { activeBusinessRecord, signedIn, userRecord } from "./common.js";
-import { savedLightNav } from "./business-settings.js";
+import { savedLightNav } from "../state/business-profile.js";
 
 export function authRoutes(secret: Buffer): Route[] {
   return [

@@ -9,7 +9,7 @@ import { billBalance, type BillBook, type BillLine, type BillRecord, type BillRe
 import { currencyDigits } from "../state/currency.js";
 import { locationOf, nowText, type Business } from "../state.js";
 import { activeBusiness } from "./common.js";
-import { secondApprovalFor } from "./plan-settings.js";
+import { secondApprovalFor } from "../state/plan-settings.js";
 import { csvCell } from "../csv-cell.js";
 
 const DAY = 86_400_000;

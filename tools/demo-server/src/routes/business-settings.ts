@@ -3,21 +3,13 @@
 // person's own sidebar. Only the owner changes the business.
 import { ApiFail, bodyObject, invalid, noContent, ok, patchFlag, patchText, textOrEmpty, type Context, type Route } from "../http.js";
 import type { BusinessProfile } from "../seed-business-profile.js";
-import type { Business, DemoState } from "../state.js";
+import type { Business } from "../state.js";
 import { activeBusiness, activeBusinessRecord, signedIn } from "./common.js";
+import { businessProfile } from "../state/business-profile.js";
 
 export const OWNER_ONLY_TEXT = "Only the owner can change the business details.";
 export const LOGO_TYPE_TEXT = "The logo must be a PNG, JPEG or WebP image.";
 const MAX_LOGO_BYTES = 2 * 1024 * 1024;
-
-const BLANK: BusinessProfile = {
-  legal_name: null, phone: null, email: null, website: null, whatsapp_number: null, whatsapp_opt_in: false,
-  tin: null, vat_registered: false, vat_number: null, logo_url: null,
-};
-
-export function businessProfile(state: DemoState, id: string): BusinessProfile {
-  return state.businessProfiles.profiles[id] ?? BLANK;
-}
 
 function ownedBusiness(ctx: Context): Business {
   const b = activeBusiness(ctx);
@@ -119,6 +111,3 @@ export const businessSettingsRoutes: Route[] = [
     },
   },
 ];
-
-// The sidebar a person saved, as "/auth/me" carries it.
-export const savedLightNav = (state: DemoState, userId: string): string[] | null => state.businessProfiles.lightNav[userId] ?? null;

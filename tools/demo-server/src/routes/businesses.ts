@@ -2,8 +2,8 @@
 import { ApiFail, bodyObject, invalid, ok, type Route } from "../http.js";
 import { businessOf } from "../state.js";
 import { activeBusiness, activeBusinessRecord, signedIn } from "./common.js";
-import { businessProfile } from "./business-settings.js";
-import { planRecord } from "./plan-settings.js";
+import { businessProfile } from "../state/business-profile.js";
+import { planRecord } from "../state/plan-settings.js";
 
 export const businessRoutes: Route[] = [
   {

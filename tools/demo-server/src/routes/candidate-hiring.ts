@@ -4,7 +4,7 @@ import { ApiFail, bodyObject, notFound, ok, type Context, type Route } from "../
 import type { Candidate } from "../seed-hiring.js";
 import { nextId, nowText } from "../state.js";
 import { type Interview, type Offer } from "../state/candidate-hiring.js";
-import { staffOf } from "./staff.js";
+import { staffOf } from "../state/staff.js";
 
 const CHECKS = [["references", "References"], ["id", "ID seen"], ["certificates", "Certificates"]] as const;
 const CHECK_STATUSES = ["to_do", "passed", "concern", "not_needed"];

@@ -7,7 +7,7 @@ import { type TransactionRecord } from "../seed-money.js";
 import { businessTransactions, isListed } from "../state/money-register.js";
 import { nextId, nowText, type Business, type DemoState } from "../state.js";
 import { activeBusiness, signedIn } from "./common.js";
-import { isTransfer } from "./report-periods.js";
+import { isTransfer } from "../state/report-periods.js";
 
 const HOUR = 3_600_000;
 const DAY = 24 * HOUR;

@@ -6,9 +6,8 @@ import { ApiFail, bodyObject, invalid, isObject, noContent, notFound, ok, type C
 import { COLLAB_DAY_MS, COLLAB_ROLES, NOTIFY_EVENTS, TASK_TYPES, type CollabBook, type NotificationPreference, type SlaPolicy } from "../seed-collab-settings.js";
 import type { CollabTask, CollaborationBook } from "../seed-collaboration.js";
 import { nextId, type DemoState } from "../state.js";
-import { activeBusiness, signedIn } from "./common.js";
+import { collabBook, requireOwner } from "../state/collab-settings.js";
 
-export const OWNER_ONLY = "Only the business owner can change collaboration settings.";
 export const RULE_INCOMPLETE = "Complete the rule name, condition, and target assignee.";
 // The demo's refusal of a notification rule change: somebody must hear when a
 // task lands. In the seeded shop the auditor is not told, so switching off
@@ -23,20 +22,6 @@ const SLA_OF_TASK: Record<CollabTask["task_type"], keyof SlaPolicy> = {
 };
 const CONDITION_VALUES: Record<string, readonly string[]> = { task_type: TASK_TYPES, transaction_type: ["expense", "income"] };
 const ROUTE_ROLES = ["accountant", "reviewer", "owner"];
-
-export function collabBook(ctx: Context): CollabBook {
-  const business = activeBusiness(ctx);
-  let book = ctx.state.collab.find((b) => b.business_id === business.id);
-  if (!book) {
-    book = { business_id: business.id, preferences: [], sla: { owner_approval_days: 2, accountant_review_days: 3, evidence_request_days: 5, follow_up_days: 3 }, rules: [], notifications: [] };
-    ctx.state.collab.push(book);
-  }
-  return book;
-}
-
-export function requireOwner(ctx: Context, businessId: string): void {
-  if (signedIn(ctx).memberships[businessId] !== "owner") throw new ApiFail(403, OWNER_ONLY);
-}
 
 function ownersBook(ctx: Context): CollabBook {
   const book = collabBook(ctx);

@@ -5,7 +5,7 @@ import { ApiFail, bodyObject, invalid, isObject, ok, textField, type Context, ty
 import type { CollabComment, CollabTask, CollaborationBook, TeamInvite, Teammate } from "../seed-collaboration.js";
 import { businessTransactions } from "../state/money-register.js";
 import { nextId, nowText, type Business, type DemoState } from "../state.js";
-import { collabBook, requireOwner } from "./collab-settings.js";
+import { collabBook, requireOwner } from "../state/collab-settings.js";
 import { activeBusiness, signedIn } from "./common.js";
 
 const HOUR = 3_600_000;

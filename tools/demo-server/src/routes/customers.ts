@@ -4,7 +4,7 @@ import { randomUUID } from "node:crypto";
 import { ApiFail, bodyObject, notFound, ok, type Context, type Route } from "../http.js";
 import type { CustomerContact } from "../seed-customers.js";
 import type { Customer, DemoState } from "../state.js";
-import { customerRecord } from "./catalog.js";
+import { customerRecord } from "../state/catalog.js";
 import { activeBusiness } from "./common.js";
 
 const OPTIONAL = ["phone", "email", "tin", "address", "notes"] as const;

@@ -2,9 +2,9 @@
 // so they agree with the till, the invoices and the receipts.
 import { ok, notFound, type Context, type Route } from "../http.js";
 import type { Business, DemoState } from "../state.js";
-import { invoiceStatus } from "./invoices.js";
+import { invoiceStatus } from "../state/invoices.js";
 import { activeBusiness, formatMinor, signedIn } from "./common.js";
-import { weekAndStreak } from "./dashboard-week.js";
+import { weekAndStreak } from "../state/dashboard-week.js";
 
 const DAY = 86_400_000;
 

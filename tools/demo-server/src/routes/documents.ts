@@ -5,11 +5,8 @@ import { ApiFail, bodyObject, invalid, noContent, notFound, ok, type Context, ty
 import { nextId, nowText, type Business } from "../state.js";
 import { REQUESTED_FOLDER, type DocumentRecord } from "../seed-documents.js";
 import { activeBusiness } from "./common.js";
+import { EMPTY_FILE_TEXT, MAX_FILE_BYTES, NO_FILE_TEXT, TOO_BIG_TEXT } from "../state/documents.js";
 
-export const MAX_FILE_BYTES = 20 * 1024 * 1024;
-export const NO_FILE_TEXT = "Attach the file in the form field \"file\".";
-export const EMPTY_FILE_TEXT = "The file is empty.";
-export const TOO_BIG_TEXT = "The file is over the 20 MB limit.";
 export const NOT_OWNED_TEXT = "Only files you added yourself can be changed.";
 export const BLANK_NAME_TEXT = "The name can't be blank.";
 export const ANSWERED_TEXT = "This request is no longer open.";

@@ -5,7 +5,7 @@ import { ApiFail, bodyObject, invalid, ok, type Context, type Route } from "../h
 import { commodityCode, IDENTITY_KEYS, TAX_CATEGORIES, type EfrisLink } from "../seed-efris.js";
 import { nowText, type Business } from "../state.js";
 import { activeBusiness } from "./common.js";
-import { readKeystore } from "./efris-key.js";
+import { readKeystore } from "../state/efris-key.js";
 
 const DAY = 86_400_000;
 

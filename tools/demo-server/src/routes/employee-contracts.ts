@@ -5,7 +5,7 @@ import { nextId } from "../state.js";
 import type { ContractRecord } from "../seed-employee-file.js";
 import { activeBusiness } from "./common.js";
 import { contractRecord, CONTRACT_TYPES } from "../state/people-files.js";
-import { dayField, personOf, trimmedOrNull } from "./employee-file.js";
+import { dayField, personOf, trimmedOrNull } from "../state/employee-file.js";
 
 export const employeeContractRoutes: Route[] = [
   {

@@ -5,7 +5,7 @@ import { nextId, type Business, type DemoState } from "../state.js";
 import type { FilePerson, FinalPayLine, SeparationRecord } from "../seed-employee-file.js";
 import { activeBusiness } from "./common.js";
 import { today } from "../state/people-files.js";
-import { dayField, filePerson, KIT_OUT_TEXT, kitOut, personOf, trimmedOrNull } from "./employee-file.js";
+import { dayField, filePerson, KIT_OUT_TEXT, kitOut, personOf, trimmedOrNull } from "../state/employee-file.js";
 
 export const EXIT_KINDS: Record<string, string> = {
   resignation: "Resignation", contract_end: "End of contract", termination: "Termination", redundancy: "Redundancy", dismissal: "Dismissal",

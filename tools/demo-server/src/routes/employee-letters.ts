@@ -5,12 +5,9 @@ import { nextId, nowText, type Business, type DemoState } from "../state.js";
 import { BUILT_IN_TEMPLATES, type FilePerson, type LetterRecord, type TemplateRecord } from "../seed-employee-file.js";
 import { activeBusiness, formatMinor, signedIn } from "./common.js";
 import { nameOf, today } from "../state/people-files.js";
-import { personOf } from "./employee-file.js";
+import { personOf } from "../state/employee-file.js";
+import { LETTER_KINDS } from "../state/letters.js";
 
-export const LETTER_KINDS: Record<string, string> = {
-  offer: "Offer", contract: "Contract", promotion: "Promotion", pay_change: "Pay change", transfer: "Transfer", confirmation: "Confirmation",
-  warning: "Warning", termination: "Termination", bank_confirmation: "Bank confirmation", certificate_of_service: "Certificate of service", custom: "Other",
-};
 export const RECORD_FIELDS: Array<{ name: string; label: string }> = [
   { name: "first_name", label: "First name" }, { name: "full_name", label: "Full name" }, { name: "employee_code", label: "Employee number" },
   { name: "role_title", label: "Job title" }, { name: "department_name", label: "Department" }, { name: "hire_date", label: "Date joined" },

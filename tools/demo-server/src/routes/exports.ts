@@ -1,16 +1,15 @@
 // Export files: prepared jobs and their downloads, recurring deliveries, and
 // the read-only weekly-summary link.
-import { randomBytes } from "node:crypto";
-import { ApiFail, bodyObject, invalid, notFound, ok, type Context, type Reply, type Route } from "../http.js";
-import { nextId, nowText, type Business, type DemoState } from "../state.js";
+import { ApiFail, bodyObject, invalid, notFound, ok, type Context, type Route } from "../http.js";
+import { nextId, type Business, type DemoState } from "../state.js";
 import { EXPORT_TYPES, type ExportJob, type ExportSchedule, type ExportType } from "../seed-exports.js";
-import { buildExportFile, type ExportRequest } from "./export-files.js";
+import { type ExportRequest } from "../state/export-files.js";
 import { activeBusiness } from "./common.js";
+import { prepareJob } from "../state/exports.js";
 
 export const RANGE_KEYS = ["7d", "30d", "90d", "ytd", "all"];
 const REVIEW_STATES = ["confirmed", "corrected", "pending_review", "rejected"];
 const CADENCES = ["daily", "weekly", "monthly"] as const;
-const SHARE_HOURS = [1, 24, 48, 168];
 export const NOT_READY_TEXT = "This export is not ready yet.";
 export const EMAIL_NEEDED_TEXT = "Add the e-mail address the file goes to.";
 
@@ -59,24 +58,6 @@ export function exportRequest(state: DemoState, b: Business, body: Record<string
   };
 }
 
-export function prepareJob(state: DemoState, b: Business, r: ExportRequest): ExportJob {
-  const file = buildExportFile(state, b, r);
-  const job: ExportJob = {
-    id: nextId(state, "exp"),
-    business_id: b.id,
-    export_type: r.export_type,
-    status: "completed",
-    filename: file.filename,
-    created_at: nowText(state),
-    row_count: file.row_count,
-    filters: file.filters,
-    content_type: file.content_type,
-    content: file.content,
-  };
-  state.exports.jobs.push(job);
-  return job;
-}
-
 const jobRecord = ({ business_id: _b, content: _c, content_type: _t, ...job }: ExportJob) => job;
 const scheduleRecord = ({ business_id: _b, request: _r, ...s }: ExportSchedule) => s;
 
@@ -87,17 +68,6 @@ export function nextRun(cadence: ExportSchedule["cadence"], from: Date): string 
   else d.setUTCMonth(d.getUTCMonth() + 1);
   d.setUTCHours(6, 0, 0, 0);
   return d.toISOString();
-}
-
-// The read-only weekly summary link; the one share-link route hands this
-// scope over.
-export function weeklySummaryLink(ctx: Context, b: Business, body: Record<string, unknown>): Reply {
-  const hours = body.expires_in_hours;
-  if (typeof hours !== "number" || !SHARE_HOURS.includes(hours)) throw invalid([["body", "expires_in_hours"], "Input should be 1, 24, 48 or 168"]);
-  const token = randomBytes(12).toString("hex");
-  const expires = new Date(ctx.state.now().getTime() + hours * 3_600_000).toISOString();
-  ctx.state.exports.share_links.push({ token, business_id: b.id, scope: "weekly_summary", expires_at: expires });
-  return ok({ url: `https://share.demo.vek.test/w/${token}`, expires_at: expires, scope: "weekly_summary" }, 201);
 }
 
 function findSchedule(ctx: Context, b: Business): ExportSchedule {

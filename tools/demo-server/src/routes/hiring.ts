@@ -4,9 +4,9 @@ import { ApiFail, bodyObject, notFound, ok, type Context, type Route } from "../
 import type { Employee } from "../seed-staff.js";
 import { SOURCES, STAGES, type Candidate, type Opening, type Question, type Source, type Stage } from "../seed-hiring.js";
 import { nextId, nowText } from "../state.js";
-import { giveSteps } from "./onboarding.js";
-import { bulkMessage, readMessage, rejectionMessage } from "./hiring-messages.js";
-import { employeeAnswer, staffOf } from "./staff.js";
+import { giveSteps } from "../state/onboarding.js";
+import { bulkMessage, readMessage, rejectionMessage } from "../state/hiring-messages.js";
+import { employeeAnswer, staffOf } from "../state/staff.js";
 
 export const CV_MAX_BYTES = 5_000_000;
 const CV_TYPES: Record<string, string> = { pdf: "application/pdf", doc: "application/msword", docx: "application/vnd.openxmlformats-officedocument.wordprocessingml.document", txt: "text/plain" };

@@ -5,8 +5,8 @@ import { ApiFail, bodyObject, notFound, ok, textField, type Context, type Route 
 import type { ApprovalThread } from "../seed-collaboration.js";
 import { nextId, nowText, type DemoState } from "../state.js";
 import { signedIn } from "./common.js";
-import { policyDays } from "./leave.js";
-import { findEmployee, staffOf } from "./staff.js";
+import { policyDays } from "../state/leave.js";
+import { findEmployee, staffOf } from "../state/staff.js";
 
 function leaveOf(ctx: Context) {
   const { business } = staffOf(ctx);
@@ -78,40 +78,6 @@ function selfService(ctx: Context) {
     documents: mine(s.employeeJob.documents).map((d) => ({ id: d.id, title: d.title })),
     checklist_items: mine(s.peopleToday.checklist).map((c) => ({ id: c.id, title: c.title, status: c.status === "completed" ? "completed" : "pending" })),
   });
-}
-
-// The business's benefit plans and who is on them, as the HR workspace lists them.
-export function workspaceBenefits(state: DemoState, businessId: string, nameOf: (id: string) => string | null) {
-  const plans = state.staffRecords.plans.filter((p) => p.business_id === businessId);
-  return {
-    benefit_plans: plans.map(({ business_id: _b, ...p }) => ({ ...p })),
-    benefit_enrollments: state.staffRecords.enrollments
-      .filter((e) => e.business_id === businessId)
-      .map(({ business_id: _b, ...e }) => ({ ...e, employee_name: nameOf(e.employee_id), benefit_plan_name: plans.find((p) => p.id === e.benefit_plan_id)?.name ?? null })),
-  };
-}
-
-// Shifts, people and waiting leave per place of work, busiest first.
-export function locationPerformance(
-  shifts: ReadonlyArray<{ employee_id: string; location_label: string | null; status: string }>,
-  leave: ReadonlyArray<{ employee_id: string; status: string }>,
-) {
-  const by = new Map<string, Array<{ employee_id: string }>>();
-  for (const x of shifts) {
-    if (x.status === "cancelled" || !x.location_label) continue;
-    by.set(x.location_label, [...(by.get(x.location_label) ?? []), x]);
-  }
-  return [...by]
-    .map(([location_label, rows]) => {
-      const people = new Set(rows.map((r) => r.employee_id));
-      return {
-        location_label,
-        scheduled_shift_count: rows.length,
-        assigned_employee_count: people.size,
-        pending_leave_request_count: leave.filter((l) => l.status.startsWith("pending") && people.has(l.employee_id)).length,
-      };
-    })
-    .sort((a, b) => b.scheduled_shift_count - a.scheduled_shift_count || a.location_label.localeCompare(b.location_label));
 }
 
 export const hrConsoleThreadRoutes: Route[] = [

@@ -3,29 +3,12 @@
 // starting an exit from the console.
 import { ApiFail, bodyObject, invalid, ok, textField, type Context, type Route } from "../http.js";
 import { nextId, nowText } from "../state.js";
-import { SELF, type ConsoleGrant } from "../state/hr-console.js";
 import { today } from "../state/people-files.js";
-import { personOf, trimmedOrNull } from "./employee-file.js";
-import { staffOf } from "./staff.js";
+import { personOf, trimmedOrNull } from "../state/employee-file.js";
+import { staffOf } from "../state/staff.js";
+import { type ConsoleGrant, nextCode, SELF } from "../state/hr-console.js";
 
 const MODULE_KEYS = ["hr_self_service", "payroll_self_service", "team_management", "pos", "products", "inventory"];
-
-// The code the next person gets: the prefix and the count so far plus one.
-export function nextCode(ctx: Context): { prefix: string; preview: string } {
-  const { business, people } = staffOf(ctx);
-  const prefix = ctx.state.hrConsole.codePrefix[business.id] ?? "EMP";
-  return { prefix, preview: `${prefix}${String(people.length + 1).padStart(3, "0")}` };
-}
-
-// The business's leave policies, from the one leave book, in the console's shape.
-export function leavePolicies(ctx: Context) {
-  const { business } = staffOf(ctx);
-  return ctx.state.leave.policies
-    .filter((p) => p.business_id === business.id)
-    .map(({ leave_type, annual_days, carryover_days, requires_approval, approval_flow, is_active, notes }) => ({
-      leave_type, annual_days, carryover_days, requires_approval, approval_flow, is_active, notes,
-    }));
-}
 
 function accessList(ctx: Context) {
   const { book, people } = staffOf(ctx);

@@ -4,11 +4,9 @@
 import { markedIn } from "../seed-rota.js";
 import { ApiFail, bodyObject, ok, type Context, type Route } from "../http.js";
 import { nextId } from "../state.js";
-import { policyDays } from "./leave.js";
-import { employeeAnswer, findEmployee, staffOf } from "./staff.js";
-import { leavePolicies, nextCode } from "./hr-console.js";
-import { locationPerformance, workspaceBenefits } from "./hr-console-threads.js";
-import { consoleRecordLists } from "./hr-console-records.js";
+import { policyDays } from "../state/leave.js";
+import { employeeAnswer, findEmployee, staffOf } from "../state/staff.js";
+import { consoleRecordLists, leavePolicies, locationPerformance, nextCode, workspaceBenefits } from "../state/hr-console.js";
 
 const dayOf = (d: Date) => d.toISOString().slice(0, 10);
 

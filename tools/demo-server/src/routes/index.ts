@@ -27,6 +27,7 @@ import { invoiceRoutes } from "./invoices.js";
 import { moneyRoutes } from "./money.js";
 import { ledgerRoutes } from "./ledger.js";
 import { receiptRoutes } from "./receipts.js";
+import { receiptTemplateRoutes } from "./receipt-templates.js";
 import { reconciliationRoutes } from "./reconciliation.js";
 import { posSaleRoutes } from "./pos-sales.js";
 import { posShiftRoutes } from "./pos-shifts.js";
@@ -34,7 +35,11 @@ import { productWriteRoutes } from "./product-writes.js";
 import { productRoutes } from "./products.js";
 import { stockRoutes } from "./stock.js";
 import { scannerRoutes } from "./scanners.js";
-import { reportRoutes } from "./report-routes.js";
+import { reportExtraRoutes } from "./report-extras.js";
+import { forecastRoutes } from "./report-forecast.js";
+import { owedRoutes } from "./report-owed.js";
+import { productBudgetRoutes } from "./report-products-budget.js";
+import { statementRoutes } from "./reports.js";
 import { exportRoutes } from "./exports.js";
 import { documentRoutes } from "./documents.js";
 import { externalThreadRoutes } from "./external-threads.js";
@@ -96,7 +101,8 @@ export function allRoutes(secret: Buffer): Route[] {
     ...stockRoutes, ...productRoutes,
     ...scannerRoutes,
     ...invoiceRoutes,
-    ...receiptRoutes,
+    // before the receipts' "/issued-receipts/:id", which would take "/issued-receipts/templates"
+    ...receiptTemplateRoutes, ...receiptRoutes,
     ...moneyRoutes,
     ...dashboardRoutes,
     ...importRoutes,
@@ -106,7 +112,7 @@ export function allRoutes(secret: Buffer): Route[] {
     ...installmentRoutes,
     ...billFileRoutes, ...billRoutes,
     ...balanceRoutes,
-    ...reportRoutes,
+    ...statementRoutes, ...reportExtraRoutes, ...owedRoutes, ...forecastRoutes, ...productBudgetRoutes,
     ...efrisRoutes,
     ...taxRoutes,
     ...exportRoutes,

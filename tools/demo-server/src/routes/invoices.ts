@@ -5,47 +5,9 @@ import { randomUUID } from "node:crypto";
 import { ApiFail, bodyObject, intField, invalid, isObject, noContent, notFound, ok, textField, type Context, type Route } from "../http.js";
 import { locationOf, nextNumber, nowText, type Business, type Invoice, type InvoiceLineRecord } from "../state.js";
 import { activeBusiness } from "./common.js";
-import { weeklySummaryLink } from "./exports.js";
+import { weeklySummaryLink } from "../state/exports.js";
 import { binInvoice } from "../state/recycle-bin.js";
-
-function total(inv: Invoice): number {
-  return inv.lines.reduce((s, l) => s + l.line_total_minor, 0);
-}
-
-function paid(inv: Invoice): number {
-  return inv.payments.reduce((s, p) => s + p.amount_minor, 0);
-}
-
-export function invoiceStatus(inv: Invoice, now: Date): string {
-  if (inv.state === "void") return "void";
-  if (inv.state === "draft") return "draft";
-  const balance = total(inv) - paid(inv);
-  if (balance <= 0) return "paid";
-  if (inv.due_at && inv.due_at.slice(0, 10) < now.toISOString().slice(0, 10)) return "overdue";
-  return paid(inv) > 0 ? "partial" : "sent";
-}
-
-export function invoiceRecord(inv: Invoice, now: Date) {
-  const t = total(inv);
-  const p = paid(inv);
-  return {
-    id: inv.id,
-    invoice_number: inv.invoice_number,
-    customer_id: inv.customer_id,
-    customer_name: inv.customer_name,
-    currency: inv.currency,
-    issued_at: inv.issued_at,
-    due_at: inv.due_at,
-    note: inv.note,
-    status: invoiceStatus(inv, now),
-    total_minor: t,
-    amount_paid_minor: p,
-    balance_due_minor: inv.state === "void" ? 0 : Math.max(0, t - p),
-    lines: inv.lines,
-    payments: inv.payments.map(({ money_location_id: _loc, ...rest }) => rest),
-    fiscal: null,
-  };
-}
+import { invoiceRecord, invoiceStatus, paid, total } from "../state/invoices.js";
 
 function findInvoice(ctx: Context, business: Business): Invoice {
   const inv = ctx.state.invoices.find((i) => i.business_id === business.id && i.id === ctx.params.id);

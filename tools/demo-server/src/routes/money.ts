@@ -8,7 +8,7 @@ import { locationOf, nowText, type Business, type MoneyLocation } from "../state
 import { TRANSFER_CATEGORY, transactionRecord, type CategoryRecord, type TransactionRecord } from "../seed-money.js";
 import { businessTransactions, installmentPaymentOf, isListed, isReconciled, receiptIdOf } from "../state/money-register.js";
 import { activeBusiness, formatMinor, requireRole, signedIn } from "./common.js";
-import { ACCOUNT_GROUPS } from "./settings.js";
+import { ACCOUNT_GROUPS } from "../state/account-groups.js";
 
 const MAX_PAGE_SIZE = 200;
 export const CATEGORY_OWNER_TEXT = "Only the owner can change categories.";

@@ -2,7 +2,7 @@
 // and marking them all read.
 import { ok, type Route } from "../http.js";
 import { nowText } from "../state.js";
-import { collabBook } from "./collab-settings.js";
+import { collabBook } from "../state/collab-settings.js";
 
 export const notificationRoutes: Route[] = [
   {

@@ -7,7 +7,7 @@ import { PROVIDER_FIELDS, PROVIDER_NAMES, STATUTORY_RETURNS, type Provider, type
 import type { Employee } from "../seed-staff.js";
 import { nextId, nowText, type Business } from "../state.js";
 import { activeBusiness, signedIn } from "./common.js";
-import { payrollExtras } from "./payroll-lines.js";
+import { payrollExtras } from "../state/payroll-lines.js";
 import { csvCell } from "../csv-cell.js";
 
 const refuse = (message: string, status = 422) => new ApiFail(status, message);

@@ -10,7 +10,7 @@ import { nextId, nowText, type Business } from "../state.js";
 import { activeBusiness } from "./common.js";
 import { STATUTORY_RETURNS } from "../seed-payroll-extras.js";
 import { countryRules } from "../state/payroll-rules.js";
-import { lineExtras, liveProviders, payrollExtras, recover, walletFor } from "./payroll-lines.js";
+import { lineExtras, liveProviders, payrollExtras, recover, walletFor } from "../state/payroll-lines.js";
 import { csvCell } from "../csv-cell.js";
 
 const DAY = 86_400_000;

@@ -2,7 +2,7 @@
 // owner; and the answers to leave, corrections, swaps and joining steps.
 import { ApiFail, bodyObject, notFound, ok, type Context, type Route } from "../http.js";
 import type { Employee } from "../seed-staff.js";
-import { staffOf } from "./staff.js";
+import { staffOf } from "../state/staff.js";
 import { markedIn } from "../seed-rota.js";
 import { coverBoard } from "../state/cover.js";
 import { contractsEnding, credentialsExpiring, documentsUnsigned, lettersWaiting, openCaseCount } from "../state/people-files.js";

@@ -7,36 +7,15 @@ import { randomUUID } from "node:crypto";
 import { ApiFail, bodyObject, intField, invalid, ok, patchFlag, patchInt, patchText, type Context, type Route } from "../http.js";
 import { currencyDigits } from "../state/currency.js";
 import { RAIL_PROVIDERS, type AiSettings, type ApprovalPolicy, type PaymentRail, type PlanSettings } from "../seed-plan-settings.js";
-import type { Business, DemoState } from "../state.js";
+import type { Business } from "../state.js";
 import { activeBusiness, formatMinor, signedIn } from "./common.js";
+import { aiView, BLANK_POLICY, secondApprovalFor, settingsOf } from "../state/plan-settings.js";
 
 export const OWNER_ONLY_TEXT = "Only the owner can change this.";
 export const PARTS = ["accounts", "inventory", "hr", "ngo", "circles"] as const;
 export const MODULES_TEXT = "Choose from business, accounts, inventory, hr, ngo and circles.";
 export const LINK_TEXT = "The checkout link must start with https:// or http://.";
 export const AMOUNT_TEXT = "Enter the amount as a whole number of minor units, 0 or more.";
-
-const BLANK_POLICY: ApprovalPolicy = {
-  preset_key: "custom", owner_approval_enabled: false, owner_approval_threshold_minor: 0,
-  evidence_request_enabled: false, evidence_request_threshold_minor: 0, evidence_auto_resolve: false,
-  accountant_review_enabled: false, accountant_review_threshold_minor: 0,
-};
-
-function settingsOf(state: DemoState, b: Business): PlanSettings {
-  const s = state.planSettings[b.id];
-  if (s) return s;
-  const made: PlanSettings = {
-    rail: null, policy: { ...BLANK_POLICY }, ai: null, second_approval_threshold_minor: 0,
-    subscription: {
-      package_name: "Starter", status: "trialing", status_detail: null, currency: "USD", price_minor: 1_500, local_currency: null, local_price_minor: null,
-      billing_interval: "month", is_in_trial: true, days_until_trial_end: 14, days_until_renewal: null, enforcement_enabled: false,
-      copilot_usage: { consumed_tokens: 0, included_tokens: 50_000, addon_tokens: 0, available_tokens: 50_000, overage_tokens: 0 }, addons: [],
-    },
-    payments: [], audit: [],
-  };
-  state.planSettings[b.id] = made;
-  return made;
-}
 
 function owned(ctx: Context): { b: Business; s: PlanSettings } {
   const b = activeBusiness(ctx);
@@ -46,23 +25,6 @@ function owned(ctx: Context): { b: Business; s: PlanSettings } {
 
 function log(ctx: Context, s: PlanSettings, event_type: string, summary: string | null) {
   s.audit.unshift({ id: `aud-${randomUUID()}`, event_type, summary, actor: ctx.user?.display_name ?? "Owner", created_at: ctx.state.now().toISOString() });
-}
-
-// The assistant's mode in one word, from what it may do.
-function operatingMode(ai: AiSettings): string {
-  if (!ai.enabled) return "off";
-  if (ai.allow_agentic_actions && ai.allow_data_modification_by_ai && !ai.require_owner_confirmation_for_writes) return "autonomous";
-  if (ai.allow_agentic_actions || ai.allow_workflow_automation) return "assisted";
-  if (ai.allow_recommendations) return "advisory";
-  return "read_only";
-}
-
-const aiView = (ai: AiSettings | null) => (ai ? { ...ai, operating_mode: operatingMode(ai) } : null);
-
-// What "/businesses/current" carries of these settings.
-export function planRecord(state: DemoState, b: Business) {
-  const s = settingsOf(state, b);
-  return { public_payment_rail: s.rail, approval_policy: s.policy, ai_settings: aiView(s.ai), modules: b.modules, subscription: s.subscription };
 }
 
 const text = (body: Record<string, unknown>, key: string, old: string | null) => patchText(body, key, old, 300);
@@ -193,9 +155,6 @@ function putBillSettings(ctx: Context) {
   log(ctx, s, "bill_settings_updated", v > 0 ? `Bills of ${formatMinor(v, b.base_currency)} or more need two approvals.` : "One approval is enough for every bill.");
   return ok({ second_approval_threshold_minor: v });
 }
-
-// The second-approval amount bills are held to (0: one approval is enough).
-export const secondApprovalFor = (state: DemoState, b: Business) => settingsOf(state, b).second_approval_threshold_minor;
 
 function patchModules(ctx: Context) {
   const { b, s } = owned(ctx);

@@ -4,14 +4,7 @@ import { randomInt, randomUUID } from "node:crypto";
 import { ApiFail, bodyObject, invalid, isObject, notFound, ok, type Context, type Route } from "../http.js";
 import { activeShift, locationOf, nextNumber, nowText, type Business, type DemoState, type Sale, type SaleLine } from "../state.js";
 import { activeBusiness, formatMinor, signedIn } from "./common.js";
-
-// Price × quantity in minor units; a measured product's quantity is in 1/scale steps.
-export function lineTotal(unitPrice: number, qty: number, scale: number): number {
-  const amount = unitPrice * qty;
-  if (scale < 2) return amount;
-  const half = Math.floor(scale / 2);
-  return amount >= 0 ? Math.floor((amount + half) / scale) : -Math.floor((half - amount) / scale);
-}
+import { lineTotal } from "../state/sales.js";
 
 export function cashRounding(total: number, step: number): number {
   if (step < 2) return 0;

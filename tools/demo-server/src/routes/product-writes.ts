@@ -3,9 +3,8 @@
 import { bodyObject, intField, invalid, isObject, notFound, ok, textField, type Route } from "../http.js";
 import type { Product } from "../state.js";
 import { nextNumber, nowText } from "../state.js";
-import { productRecord } from "./catalog.js";
 import { activeBusiness } from "./common.js";
-import { applyProductFields, readStockSource } from "./products.js";
+import { applyProductFields, productRecord, readStockSource } from "../state/catalog.js";
 
 export interface StockReceipt {
   product_id: string;

@@ -4,7 +4,7 @@ import { ApiFail, bodyObject, invalid, ok, type Context, type Route } from "../h
 import type { ReportShare } from "../seed-reports.js";
 import { nextId, type Business } from "../state.js";
 import { activeBusiness, signedIn } from "./common.js";
-import { COMPARE_KEYS, countedEntries, dayText, isTransfer, RANGE_KEYS, readDay, readPeriod, type Counted } from "./report-periods.js";
+import { COMPARE_KEYS, countedEntries, dayText, isTransfer, RANGE_KEYS, readDay, readPeriod, type Counted } from "../state/report-periods.js";
 
 const DAY = 86_400_000;
 const WEEKDAYS = ["Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"];

@@ -4,8 +4,8 @@ import { unpaidBills } from "../seed-bills.js";
 import { ok, type Context, type Route } from "../http.js";
 import { SHOP_USD_RATE } from "../seed-money.js";
 import { activeBusiness } from "./common.js";
-import { invoiceRecord } from "./invoices.js";
-import { countedEntries, dayText, isTransfer } from "./report-periods.js";
+import { invoiceRecord } from "../state/invoices.js";
+import { countedEntries, dayText, isTransfer } from "../state/report-periods.js";
 
 const DAY = 86_400_000;
 const HISTORY_DAYS = 28;

@@ -3,7 +3,7 @@
 import { unpaidBills } from "../seed-bills.js";
 import { ok, type Context, type Route } from "../http.js";
 import { activeBusiness, formatMinor } from "./common.js";
-import { invoiceRecord } from "./invoices.js";
+import { invoiceRecord } from "../state/invoices.js";
 import { csvCell } from "../csv-cell.js";
 
 const DAY = 86_400_000;

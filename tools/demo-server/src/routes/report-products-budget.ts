@@ -6,8 +6,8 @@ import { TRANSFER_CATEGORY } from "../seed-money.js";
 import type { BudgetRecord } from "../seed-reports.js";
 import type { Business, DemoState, Product } from "../state.js";
 import { activeBusiness } from "./common.js";
-import { countedEntries, isTransfer, readDay } from "./report-periods.js";
-import { lineTotal } from "./pos-sales.js";
+import { countedEntries, isTransfer, readDay } from "../state/report-periods.js";
+import { lineTotal } from "../state/sales.js";
 
 const DAY = 86_400_000;
 

@@ -7,7 +7,7 @@ import { SHOP_USD_RATE } from "../seed-money.js";
 import { STATEMENT_HEADINGS } from "../seed-reports.js";
 import type { Business, DemoState } from "../state.js";
 import { activeBusiness } from "./common.js";
-import { countedEntries, dayText, isTransfer, readPeriod, within, type Counted, type Period } from "./report-periods.js";
+import { countedEntries, dayText, isTransfer, readPeriod, within, type Counted, type Period } from "../state/report-periods.js";
 
 const DRILL_LIMIT = 200;
 const MONTH_NAMES = ["January", "February", "March", "April", "May", "June", "July", "August", "September", "October", "November", "December"];

@@ -3,7 +3,7 @@
 // answers to corrections and swaps are the people area's own routes.
 import { ApiFail, bodyObject, invalid, noContent, notFound, ok, type Context, type Route } from "../http.js";
 import { ATTENDANCE_STATUSES, type AttendanceRecord, type AttendanceStatus, type ShiftSchedule } from "../seed-rota.js";
-import { staffOf } from "./staff.js";
+import { staffOf } from "../state/staff.js";
 
 const DAY = 86_400_000;
 const DATE = /^(\d{4}-\d{2}-\d{2})(T\d{2}:\d{2}(:\d{2})?(\.\d+)?(Z|[+-]\d{2}:?\d{2})?)?$/;

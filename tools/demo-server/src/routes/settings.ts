@@ -7,22 +7,12 @@ import { ApiFail, bodyObject, invalid, isObject, ok, textField, type Context, ty
 import { DEFAULT_NOTIFICATION_SETTINGS, DEFAULT_PREFERENCES, settingsKey, type NotificationSettings } from "../seed-settings.js";
 import { nowText } from "../state.js";
 import { activeBusiness, requireRole, signedIn, userRecord } from "./common.js";
+import { ACCOUNT_GROUPS } from "../state/account-groups.js";
 
 const EMAIL = /^[^\s@]+@[^\s@]+\.[^\s@]+$/;
 const PHONE = /^\+\d{9,15}$/;
 const TIME = /^([01]\d|2[0-3]):[0-5]\d$/;
 const CHANGE_MINUTES = 15;
-
-export const ACCOUNT_GROUPS = [
-  { code: "revenue", label: "Revenue", direction: "income" },
-  { code: "other_income", label: "Other Income", direction: "income" },
-  { code: "cost_of_sales", label: "Cost of Sales", direction: "expense" },
-  { code: "personnel", label: "Personnel Costs", direction: "expense" },
-  { code: "premises", label: "Premises & Utilities", direction: "expense" },
-  { code: "selling", label: "Selling & Marketing", direction: "expense" },
-  { code: "admin", label: "Administration", direction: "expense" },
-  { code: "finance", label: "Finance Costs", direction: "expense" },
-] as const;
 
 function profile(ctx: Context) {
   const user = signedIn(ctx);

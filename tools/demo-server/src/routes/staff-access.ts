@@ -7,7 +7,7 @@ import { MODULES, noAccess, normalGrants, PRESETS, presetOf, type ReminderSettin
 import type { Employee } from "../seed-staff.js";
 import { nowText, type Business, type DemoState } from "../state.js";
 import { activeBusiness } from "./common.js";
-import { findEmployee } from "./staff.js";
+import { findEmployee } from "../state/staff.js";
 
 // How many login messages the demo's mail server takes in one go.
 export const MAIL_BURST = 5;

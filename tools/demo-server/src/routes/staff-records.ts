@@ -6,7 +6,7 @@ import { nextId } from "../state.js";
 import { BUILT_IN_TEMPLATES, type TemplateRecord } from "../seed-employee-file.js";
 import { activeBusiness } from "./common.js";
 import { CASE_KINDS, credentialRecord, LICENCE_TYPES, nameOf } from "../state/people-files.js";
-import { LETTER_KINDS } from "./employee-letters.js";
+import { LETTER_KINDS } from "../state/letters.js";
 
 // A template's words as sent: a known kind, a title and the words.
 function templateFields(ctx: Context) {

@@ -1,11 +1,11 @@
 // The staff sheet's records: the directory of everybody on the books, adding a
 // person and changing the fields the sheet, its drawer and the structure pages
 // write.
-import { ApiFail, bodyObject, notFound, ok, type Context, type Route } from "../http.js";
-import type { Department, Employee, PaymentCadence, StaffBook, Standing } from "../seed-staff.js";
+import { ApiFail, bodyObject, ok, type Context, type Route } from "../http.js";
+import type { Department, Employee, PaymentCadence, Standing } from "../seed-staff.js";
 import { nextId, nowText, type Business } from "../state.js";
-import { activeBusiness } from "./common.js";
-import { readFileEdits } from "./employee-job.js";
+import { employeeAnswer, findEmployee, staffOf } from "../state/staff.js";
+import { readFileEdits } from "../state/employee-job.js";
 
 export const CADENCES: readonly PaymentCadence[] = ["monthly", "biweekly", "weekly"];
 export const STANDINGS: readonly Standing[] = ["probation", "confirmed", "extended", "terminated"];
@@ -13,56 +13,12 @@ export const STANDINGS: readonly Standing[] = ["probation", "confirmed", "extend
 const length = (t: string) => Array.from(t).length;
 const refuse = (message: string) => new ApiFail(422, message);
 
-export function staffOf(ctx: Context): { business: Business; book: StaffBook; people: Employee[] } {
-  const business = activeBusiness(ctx);
-  const book = ctx.state.staff;
-  return { business, book, people: book.employees.filter((e) => e.business_id === business.id) };
-}
-
-export function findEmployee(ctx: Context, id: string | undefined): Employee {
-  const { people } = staffOf(ctx);
-  const e = people.find((x) => x.id === id);
-  if (!e) throw notFound("Employee");
-  return e;
-}
-
 // A month's pay: weekly and fortnightly wages brought to a month.
 function monthlyMinor(e: Employee): number {
   const pay = e.default_amount_minor ?? 0;
   if (e.payment_cadence === "weekly") return Math.round((pay * 52) / 12);
   if (e.payment_cadence === "biweekly") return Math.round((pay * 26) / 12);
   return pay;
-}
-
-export function employeeAnswer(book: StaffBook, e: Employee) {
-  const dept = book.departments.find((d) => d.id === e.department_id);
-  const manager = book.employees.find((m) => m.id === e.manager_employee_id);
-  return {
-    employee_id: e.id,
-    employee_name: e.full_name,
-    employee_code: e.employee_code,
-    role_title: e.role_title,
-    job_role_id: e.job_role_id,
-    department_id: e.department_id,
-    department_name: dept?.name ?? null,
-    manager_employee_id: e.manager_employee_id,
-    manager_employee_name: manager?.full_name ?? null,
-    phone: e.phone,
-    email: e.email,
-    national_id: e.national_id,
-    nssf_number: e.nssf_number,
-    tin: e.tin,
-    mobile_money_number: e.mobile_money_number,
-    hire_date: e.hire_date,
-    default_amount_minor: e.default_amount_minor,
-    currency: e.currency,
-    payment_cadence: e.payment_cadence,
-    confirmation_status: e.confirmation_status,
-    is_active: e.is_active,
-    employment_status: e.employment_status,
-    branch_id: e.branch_id,
-    last_paid_at: e.last_paid_at,
-  };
 }
 
 function directory(ctx: Context) {

@@ -3,9 +3,8 @@
 import { ApiFail, bodyObject, intField, invalid, notFound, ok, textField, type Context, type Route } from "../http.js";
 import type { Lot } from "../seed-stock.js";
 import { nextId, nowText, type DemoState, type Product } from "../state.js";
-import { productRecord } from "./catalog.js";
 import { activeBusiness } from "./common.js";
-import { productOf } from "./products.js";
+import { productOf, productRecord } from "../state/catalog.js";
 
 const WRITE_OFF_REASONS = new Set(["expired", "wastage", "recall", "correction"]);
 const DATE = /^\d{4}-\d{2}-\d{2}$/;

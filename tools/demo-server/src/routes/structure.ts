@@ -5,7 +5,7 @@
 import { ApiFail, bodyObject, notFound, ok, type Context, type Route } from "../http.js";
 import type { Department, JobRole } from "../seed-staff.js";
 import { nextId } from "../state.js";
-import { staffOf } from "./staff.js";
+import { staffOf } from "../state/staff.js";
 
 const length = (t: string) => Array.from(t).length;
 const refuse = (message: string) => new ApiFail(422, message);

@@ -8,8 +8,8 @@ import type { Employee } from "../seed-staff.js";
 import type { TimeRules } from "../seed-time.js";
 import type { Business, DemoState } from "../state.js";
 import { nextId, nowText } from "../state.js";
-import { calendarOf, holidaysOf } from "./leave.js";
-import { staffOf } from "./staff.js";
+import { calendarOf, holidaysOf } from "../state/leave.js";
+import { staffOf } from "../state/staff.js";
 
 const DAY = 86_400_000;
 const DATE = /^\d{4}-\d{2}-\d{2}$/;

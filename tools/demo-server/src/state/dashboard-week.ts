@@ -1,7 +1,7 @@
 // The week's money per day and the recording streak, from the register the
 // reports read, so the reports' "This week" agrees with their statements.
 import type { Business, DemoState } from "../state.js";
-import { countedEntries, isTransfer } from "./report-periods.js";
+import { countedEntries, isTransfer } from "../state/report-periods.js";
 
 const DAY = 86_400_000;
 const dayOf = (ms: number) => new Date(ms).toISOString().slice(0, 10);

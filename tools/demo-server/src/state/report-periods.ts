@@ -2,7 +2,7 @@
 // is compared with, and the entries of a business that count in them.
 import { ApiFail, invalid, type Context } from "../http.js";
 import { TRANSFER_CATEGORY, type TransactionRecord } from "../seed-money.js";
-import { businessTransactions, isListed } from "../state/money-register.js";
+import { businessTransactions, isListed } from "./money-register.js";
 import type { Business, DemoState } from "../state.js";
 
 const DAY = 86_400_000;
