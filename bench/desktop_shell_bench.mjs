@@ -108,6 +108,11 @@ async function main() {
     // in turn so load changes fall on both alike, a few rounds per script, within
     // the driver's script timeout.
     const timing = { change: [], floor: [], pushed: [], bare: [], text: "" };
+    await app.waitFor(
+      () => app.exec("return arguments[0].every((h) => !!document.querySelector('[data-dock-pin=\"' + h + '\"]'))", [LOADED]),
+      10000,
+      "the dock's pins",
+    );
     for (let done = 0; done < ROUTE_ROUNDS; done += PER_SCRIPT) {
       const part = await app.execAsync(
         `const done = arguments[arguments.length - 1];
@@ -148,9 +153,10 @@ async function main() {
            pin(loaded[1]).click();
            await frames();
            done({ change, floor, pushed, bare, text });
-         })();`,
+         })().catch((e) => done({ error: String(e) }));`,
         [Math.min(PER_SCRIPT, ROUTE_ROUNDS - done), LOADED, EMPTY, done === 0],
       );
+      if (part.error) throw new Error(`route moves: ${part.error}`);
       for (const k of ["change", "floor", "pushed", "bare"]) timing[k].push(...part[k]);
       timing.text = part.text;
     }
