@@ -4,7 +4,12 @@
 //   keyring, beside the application's own first page (the bare page load) in
 //   the same start;
 // - a route change between two pages to the next paint, beside two animation
-//   frames with no change (the floor of any paint).
+//   frames with no change (the floor of any paint);
+// - the same move made by the router (the address pushed, as a link or the
+//   back button does) between the two loaded pages and between two empty
+//   pages (addresses no page has, so the application's own few-line "not on
+//   the desktop" page), the floor of a move: the frame and the router's work
+//   with next to nothing of a page's own.
 // Prints the painting path the application chose (from its log), the number
 // of processors and the load average before and after the starts.
 // Run: scripts/isolated node bench/desktop_shell_bench.mjs
@@ -13,12 +18,18 @@ import { cpus, loadavg } from "node:os";
 import { join } from "node:path";
 
 import { apps, dataDir, home, homes, launch, quit } from "../tests/e2e/support.mjs";
+import { go } from "./page-timing.mjs";
 
 // A benchmark waits for quiet on purpose; the tests never do.
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 const RUNS = 7;
 const ROUTE_ROUNDS = 40;
+// Rounds per page script: a loaded machine must stay within the driver's script timeout.
+const PER_SCRIPT = 4;
+const LOADED = ["/light/invoices", "/light/money"];
+// Addresses no page has: both show the application's "not on the desktop" page.
+const EMPTY = ["/light/no-page-here-1", "/light/no-page-here-2"];
 
 function median(xs) {
   const s = [...xs].sort((a, b) => a - b);
@@ -77,10 +88,12 @@ async function main() {
       const spawned = Date.now();
       app = await launch(h);
       await app.waitFor(() => app.exec("return !!document.querySelector('.vek-titlebar')"), 10000);
-      const painted = await app.exec(
-        "const p = performance.getEntriesByName('first-contentful-paint')[0]; return p ? performance.timeOrigin + p.startTime : null",
+      // The paint entry is recorded with the frame, which may come a moment after the title bar is in the document.
+      const painted = await app.waitFor(
+        () => app.exec("const p = performance.getEntriesByName('first-contentful-paint')[0]; return p ? performance.timeOrigin + p.startTime : null"),
+        10000,
+        "the first contentful paint",
       );
-      if (painted === null) throw new Error("no first contentful paint");
       frame.push(painted - spawned);
       bare.push(firstPageShownAt(h) - spawned);
       if (i < RUNS - 1) {
@@ -90,28 +103,63 @@ async function main() {
       }
     }
 
-    // Two pages, each opened once first so both are loaded.
-    const timing = await app.execAsync(
-      `const done = arguments[arguments.length - 1];
-       const rounds = arguments[0];
-       const frames = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
-       const pin = (href) => document.querySelector('[data-dock-pin="' + href + '"]');
-       (async () => {
-         const change = [], floor = [];
-         for (const href of ["/light/invoices", "/light/money"]) { pin(href).click(); await frames(); }
-         for (let i = 0; i < rounds; i++) {
-           let t = performance.now();
-           pin(i % 2 ? "/light/money" : "/light/invoices").click();
-           await frames();
-           change.push(performance.now() - t);
-           t = performance.now();
-           await frames();
-           floor.push(performance.now() - t);
-         }
-         done({ change, floor, path: location.pathname });
-       })();`,
-      [ROUTE_ROUNDS],
+    // Two pages, each opened once first so both are loaded. Dock clicks, then
+    // router moves between the loaded pages and between the empty ones, taken
+    // in turn so load changes fall on both alike, a few rounds per script, within
+    // the driver's script timeout.
+    const timing = { change: [], floor: [], pushed: [], bare: [], text: "" };
+    await app.waitFor(
+      () => app.exec("return arguments[0].every((h) => !!document.querySelector('[data-dock-pin=\"' + h + '\"]'))", [LOADED]),
+      10000,
+      "the dock's pins",
     );
+    for (let done = 0; done < ROUTE_ROUNDS; done += PER_SCRIPT) {
+      const part = await app.execAsync(
+        `const done = arguments[arguments.length - 1];
+         const [rounds, loaded, empty, first] = [arguments[0], arguments[1], arguments[2], arguments[3]];
+         const frames = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+         const pin = (href) => document.querySelector('[data-dock-pin="' + href + '"]');
+         const go = (path) => { ${go("PATH").replace('"PATH"', "path")} };
+         const move = async (act) => {
+           const t = performance.now();
+           act();
+           await frames();
+           return performance.now() - t;
+         };
+         (async () => {
+           const change = [], floor = [], pushed = [], bare = [];
+           let text = "";
+           if (first) for (const href of loaded) { pin(href).click(); await frames(); }
+           // On the second loaded page here.
+           for (let i = 0; i < rounds; i++) {
+             change.push(await move(() => pin(loaded[i % 2]).click()));
+             const t = performance.now();
+             await frames();
+             floor.push(performance.now() - t);
+           }
+           let at = 1;
+           for (let i = 0; i < rounds; i++) {
+             at = 1 - at;
+             pushed.push(await move(() => go(loaded[at])));
+             await frames();
+             go(empty[0]);
+             await frames();
+             bare.push(await move(() => go(empty[1])));
+             if (i === 0) text = document.querySelector("#vek-main")?.innerText.slice(0, 60) ?? "";
+             await frames();
+             go(loaded[at]);
+             await frames();
+           }
+           pin(loaded[1]).click();
+           await frames();
+           done({ change, floor, pushed, bare, text });
+         })().catch((e) => done({ error: String(e) }));`,
+        [Math.min(PER_SCRIPT, ROUTE_ROUNDS - done), LOADED, EMPTY, done === 0],
+      );
+      if (part.error) throw new Error(`route moves: ${part.error}`);
+      for (const k of ["change", "floor", "pushed", "bare"]) timing[k].push(...part[k]);
+      timing.text = part.text;
+    }
     await quit(app);
 
     const f = median(frame);
@@ -122,7 +170,13 @@ async function main() {
     console.log(`cold start to the signed-in frame: median ${f} ms (runs ${frame.join(", ")}); budget 700 ms`);
     console.log(`first page shown, same starts:      median ${b} ms (runs ${bare.join(", ")}); ratio ${(f / b).toFixed(2)}x; budget 400 ms`);
     console.log(`route change to the next paint:     median ${c.toFixed(1)} ms over ${ROUTE_ROUNDS}`);
-    console.log(`two frames with no change:          median ${fl.toFixed(1)} ms; ratio ${(c / fl).toFixed(2)}x; budget 50 ms`);
+    console.log(`two frames with no change:          median ${fl.toFixed(1)} ms; ratio ${(c / fl).toFixed(2)}x`);
+    const p = median(timing.pushed);
+    const e = median(timing.bare);
+    console.log(`router move, two loaded pages:      median ${p.toFixed(1)} ms over ${timing.pushed.length}`);
+    console.log(`router move, two empty pages:       median ${e.toFixed(1)} ms over ${timing.bare.length} (the page: ${JSON.stringify(timing.text)})`);
+    console.log(`loaded / empty: ${(p / e).toFixed(2)}x (budget 1.5x) ${p <= 1.5 * e ? "met" : "MISSED"}; dock click / empty ${(c / e).toFixed(2)}x`);
+    console.log(`empty move / one no-change frame (${(fl / 2).toFixed(1)} ms): ${(e / (fl / 2)).toFixed(2)} frames (budget 3) ${e <= 1.5 * fl ? "met" : "MISSED"}`);
   } finally {
     await server.close();
     for (const a of apps.splice(0)) await a.stop();

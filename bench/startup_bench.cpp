@@ -1,9 +1,12 @@
 // Cold start of the real executable to the first painted page, under the
 // current display (run it inside scripts/isolated). Each run gets fresh data,
-// config and cache folders. Budget: 400 ms. Limit: starting a bare GTK program
-// to its first window frame on the same display (the floor any window start
-// pays). Prints the painting path the pages ran with, the machine's load and
-// each start's own trace (ms since the process began, from its log line).
+// config and cache folders. Floors, started in turn with the application so
+// load changes fall on all three alike: a bare WebKitGTK window loading a
+// two-line inline page to the frame after its load (the floor any web window
+// start pays; the budget is 1.15x of it), and a bare GTK window to its first
+// frame. Prints the painting path the pages ran with, the machine's load, each
+// start's own trace (ms since the process began, from its log line) and both
+// ratios.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -11,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -118,41 +122,97 @@ std::string load_average() {
   return one.empty() ? "?" : one;
 }
 
-void run(benchmark::State& state, const std::vector<std::string>& argv, const std::string& marker) {
+constexpr const char* kApp = "window main: first page shown";
+constexpr const char* kBareWebKit = "bare webkit window painted";
+constexpr const char* kBareGtk = "bare window painted";
+
+std::vector<double> bare_webkit_ms;
+std::vector<double> bare_gtk_ms;
+std::vector<double> app_ms;
+
+// One start of `argv` to `marker`, in ms, with its line on stderr; negative when it never came.
+double start_ms(const std::vector<std::string>& argv, const std::string& marker) {
+  std::string trace;
+  double s = time_to_marker(argv, marker, &trace);
+  if (s < 0) return -1;
+  std::fprintf(stderr, "  %s: %.0f ms, load %s%s%s\n", marker.c_str(), s * 1e3, load_average().c_str(),
+               trace.empty() ? "" : ";", trace.c_str());
+  return s * 1e3;
+}
+
+double median_of(std::vector<double> xs) {
+  if (xs.empty()) return 0;
+  std::sort(xs.begin(), xs.end());
+  size_t n = xs.size();
+  return n % 2 ? xs[n / 2] : (xs[n / 2 - 1] + xs[n / 2]) / 2;
+}
+
+// Each iteration: the application, then the bare WebKitGTK window, then the bare GTK window.
+void BM_ColdStartToFirstPaint(benchmark::State& state) {
   if (std::getenv("DISPLAY") == nullptr) {
     state.SkipWithError("needs a display: run under xvfb-run");
     return;
   }
+  const std::string self = (build_dir() / "bench/startup_bench").string();
   for (auto _ : state) {
-    std::string trace;
-    double s = time_to_marker(argv, marker, &trace);
-    if (s < 0) {
-      state.SkipWithError("the program did not show its first page");
+    double app = start_ms({(build_dir() / "bin/vek_desktop").string()}, kApp);
+    double webkit = start_ms({self, "--bare-webkit-window"}, kBareWebKit);
+    double gtk = start_ms({self, "--bare-gtk-window"}, kBareGtk);
+    if (app < 0 || webkit < 0 || gtk < 0) {
+      state.SkipWithError("a program did not show its first page");
       return;
     }
-    state.SetIterationTime(s);
-    std::fprintf(stderr, "  %s: %.0f ms, load %s%s%s\n", marker.c_str(), s * 1e3, load_average().c_str(),
-                 trace.empty() ? "" : ";", trace.c_str());
+    state.SetIterationTime(app / 1e3);
+    app_ms.push_back(app);
+    bare_webkit_ms.push_back(webkit);
+    bare_gtk_ms.push_back(gtk);
   }
+  state.counters["bare_webkit_ms"] = median_of(bare_webkit_ms);
+  state.counters["bare_gtk_ms"] = median_of(bare_gtk_ms);
 }
-
-void BM_ColdStartToFirstPaint(benchmark::State& state) {
-  run(state, {(build_dir() / "bin/vek_desktop").string()}, "window main: first page shown");
-}
-BENCHMARK(BM_ColdStartToFirstPaint)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-
-// The floor: a bare GTK window's first frame, started the same way (this
-// program with --bare-gtk-window).
-void BM_BareGtkWindow(benchmark::State& state) {
-  run(state, {(build_dir() / "bench/startup_bench").string(), "--bare-gtk-window"}, "bare window painted");
-}
-BENCHMARK(BM_BareGtkWindow)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdStartToFirstPaint)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 #include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+namespace {
+
+// The floor of a web window's start: a bare web view in a window, a two-line
+// inline page, the painting path the application would choose, and the same
+// mark the application logs: the frame after the first load.
+int bare_webkit_window(int argc, char** argv) {
+  vek_platform::choose_web_painting();
+  gtk_init(&argc, &argv);
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_default_size(GTK_WINDOW(window), 1366, 820);
+  GtkWidget* view = webkit_web_view_new();
+  gtk_container_add(GTK_CONTAINER(window), view);
+  g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer w) {
+                     if (event != WEBKIT_LOAD_FINISHED) return;
+                     GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(w));
+                     g_signal_connect(clock, "after-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer) {
+                                        static bool said = false;
+                                        if (said) return;
+                                        said = true;
+                                        std::fputs("bare webkit window painted\n", stdout);
+                                        std::fflush(stdout);
+                                      }),
+                                      nullptr);
+                     gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_PAINT);
+                   }),
+                   window);
+  webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), "<!doctype html><title>Start</title>\n<p>A bare page.</p>", nullptr);
+  gtk_widget_show_all(window);
+  gtk_main();
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--bare-webkit-window") return bare_webkit_window(argc, argv);
   if (argc > 1 && std::string(argv[1]) == "--bare-gtk-window") {
     gtk_init(&argc, &argv);
     GtkWidget* w = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -178,5 +238,16 @@ int main(int argc, char** argv) {
                std::thread::hardware_concurrency(), load_average().c_str());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  if (!app_ms.empty()) {
+    double app = median_of(app_ms);
+    double webkit = median_of(bare_webkit_ms);
+    double gtk = median_of(bare_gtk_ms);
+    std::fprintf(stderr,
+                 "medians of %zu starts each: application %.0f ms, bare WebKitGTK window %.0f ms, bare GTK window %.0f ms\n"
+                 "application / bare WebKitGTK window: %.2fx (budget 1.15x) %s; application / bare GTK window: %.2fx; "
+                 "load %s at the end\n",
+                 app_ms.size(), app, webkit, gtk, app / webkit, app <= 1.15 * webkit ? "met" : "MISSED", app / gtk,
+                 load_average().c_str());
+  }
   return 0;
 }

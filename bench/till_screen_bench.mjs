@@ -324,11 +324,14 @@ async function main() {
     console.log(`native charge alone      20,000: ${ms(n)} (${b.nativeLines} lines, n=${b.native.length}); in the page's charges the "session" event arrived at ${ms(pick(b.event, "dom"))}`);
     const dom = pick(c, "dom");
     const frame = pick(c, "frame");
+    // The budgets: the document change within 2 x the native call, the painted
+    // panel within the native call + 3 frames with no change, all of this run.
     console.log(
       `charge, document change  ${ms(dom)} against 2 x native ${ms(2 * n)}: ${(dom / n).toFixed(2)}x of native (budget 2x) ${dom <= 2 * n ? "met" : "MISSED"}`,
     );
+    const floor3 = n + 3 * floor;
     console.log(
-      `charge, painted panel    ${ms(frame)} against 2 x (native + no-change frame ${ms(floor)}) = ${ms(2 * (n + floor))}: ${(frame / (n + floor)).toFixed(2)}x (budget 2x) ${frame <= 2 * (n + floor) ? "met" : "MISSED"}`,
+      `charge, painted panel    ${ms(frame)} against native + 3 no-change frames ${ms(n)} + 3 x ${ms(floor)} = ${ms(floor3)}: ${(frame / floor3).toFixed(2)}x (budget 1x) ${frame <= floor3 ? "met" : "MISSED"}`,
     );
   } catch (e) {
     // The application's own log says what happened to the page.

@@ -28,6 +28,25 @@ bool manager_does_fullscreen(GtkWidget* widget) {
   return true;
 }
 
+// GDK ends each frame by asking whether the window manager syncs frames
+// (_NET_WM_FRAME_DRAWN). With no manager at all, GDK 3 asks the X server again
+// on every frame, and that round trip waits until the server has drawn
+// everything sent before it; the main loop, and every page call and answer
+// with it, waits as long. With no manager that syncs there is nothing to
+// sync with, so the window does not.
+void sync_frames_only_with_manager(GtkWidget* widget, gpointer) {
+#ifdef GDK_WINDOWING_X11
+  GdkWindow* window = gtk_widget_get_window(widget);
+  if (window != nullptr && GDK_IS_X11_WINDOW(window) &&
+      !gdk_x11_screen_supports_net_wm_hint(gdk_window_get_screen(window),
+                                           gdk_atom_intern_static_string("_NET_WM_FRAME_DRAWN"))) {
+    gdk_x11_window_set_frame_sync_enabled(window, FALSE);
+  }
+#else
+  (void)widget;
+#endif
+}
+
 }  // namespace
 
 GtkAppWindow::GtkAppWindow(GtkApp& app, const WindowOptions& options, bool automation)
@@ -76,6 +95,7 @@ GtkAppWindow::GtkAppWindow(GtkApp& app, const WindowOptions& options, bool autom
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&GtkAppWindow::on_web_process_terminated), this);
   g_signal_connect(window_, "window-state-event", G_CALLBACK(&GtkAppWindow::on_window_state), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(&GtkAppWindow::on_destroy), this);
+  g_signal_connect_after(window_, "realize", G_CALLBACK(sync_frames_only_with_manager), nullptr);
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   if (options.fullscreen) set_fullscreen(true);
 }
