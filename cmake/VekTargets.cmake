@@ -12,6 +12,17 @@ function(vek_compile_options target)
   endif()
 endfunction()
 
+# Test programs and their helpers carry line tables only: failure and sanitizer
+# traces keep file and line, and the full debug info of gtest and json templates
+# at -O2 cost about a third of each test program's compile. -g gives it back.
+set(VEK_TEST_DEBUG_INFO "-g1" CACHE STRING "Debug-info option of the test programs and their helpers")
+function(vek_test_options target)
+  vek_compile_options(${target})
+  if(CMAKE_BUILD_TYPE MATCHES "Debug|RelWithDebInfo")
+    target_compile_options(${target} PRIVATE ${VEK_TEST_DEBUG_INFO})
+  endif()
+endfunction()
+
 # Every tests/*_test.cpp of a library becomes its own executable, so one
 # module's tests build and fail on their own. Extra libraries follow LIBS.
 # ONLY keeps the programs of these modules (names without "_test.cpp") and EXCEPT leaves
@@ -39,14 +50,14 @@ function(vek_add_tests dir)
   endif()
   if(support_sources AND NOT TARGET ${support_lib})
     add_library(${support_lib} STATIC ${support_sources})
-    vek_compile_options(${support_lib})
+    vek_test_options(${support_lib})
     target_include_directories(${support_lib} PUBLIC ${dir} ${PROJECT_SOURCE_DIR}/tests/support)
     target_link_libraries(${support_lib} PUBLIC ${ARG_LIBS} vek_test_support GTest::gtest GTest::gmock)
   endif()
   foreach(src IN LISTS test_sources)
     get_filename_component(name ${src} NAME_WE)
     add_executable(${name} ${src})
-    vek_compile_options(${name})
+    vek_test_options(${name})
     target_include_directories(${name} PRIVATE ${dir} ${PROJECT_SOURCE_DIR}/tests/support)
     target_link_libraries(${name} PRIVATE ${support_lib} ${ARG_LIBS} vek_test_support GTest::gtest_main GTest::gmock)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
