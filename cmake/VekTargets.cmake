@@ -16,11 +16,58 @@ endfunction()
 # traces keep file and line, and the full debug info of gtest and json templates
 # at -O2 cost about a third of each test program's compile. -g gives it back.
 set(VEK_TEST_DEBUG_INFO "-g1" CACHE STRING "Debug-info option of the test programs and their helpers")
+# In an optimised tree the test programs' own code (fixtures, gtest and json
+# templates) is compiled at -O1: the libraries under test keep the tree's level,
+# and -O2 on the tests' code cost a fifth of their compile and bought nothing.
+set(VEK_TEST_OPTIMIZE "-O1" CACHE STRING "Optimisation option of the test programs in an optimised tree")
 function(vek_test_options target)
   vek_compile_options(${target})
   if(CMAKE_BUILD_TYPE MATCHES "Debug|RelWithDebInfo")
     target_compile_options(${target} PRIVATE ${VEK_TEST_DEBUG_INFO})
   endif()
+  if(CMAKE_BUILD_TYPE MATCHES "Release|RelWithDebInfo|MinSizeRel")
+    target_compile_options(${target} PRIVATE ${VEK_TEST_OPTIMIZE})
+  endif()
+  vek_test_pch(${target})
+endfunction()
+
+# The test programs and their helpers read GoogleTest, nlohmann-json and the
+# same standard headers: those are parsed once a tree into one precompiled
+# header that every test target reuses. Its owner is a library of one empty
+# source compiled with the test programs' options, so nothing waits for a test
+# program to build first. -Winvalid-pch says so if a target cannot use it.
+option(VEK_TEST_PCH "Precompile the headers the test programs share" ON)
+function(vek_test_pch target)
+  if(NOT VEK_TEST_PCH OR target STREQUAL "vek_test_pch")
+    return()
+  endif()
+  if(NOT TARGET vek_test_pch)
+    set(source ${CMAKE_BINARY_DIR}/vek_test_pch.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// The owner of the test programs' precompiled header.\n")
+    add_library(vek_test_pch STATIC ${source})
+    vek_test_options(vek_test_pch)
+    target_link_libraries(vek_test_pch PRIVATE GTest::gtest GTest::gmock nlohmann_json::nlohmann_json)
+    target_precompile_headers(vek_test_pch PRIVATE
+      <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
+      <algorithm> <atomic> <chrono> <cstdint> <cstdlib> <expected> <filesystem> <functional> <map>
+      <memory> <mutex> <optional> <set> <string> <string_view> <thread> <vector>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM vek_test_pch)
+  target_compile_options(${target} PRIVATE -Winvalid-pch)
+endfunction()
+
+# A library's sources are compiled in batches (unity build): the headers each
+# one reads (json, fmt, spdlog, the standard library) are parsed and their
+# templates compiled once a batch instead of once a file. Generated sources stay
+# out (vek_no_unity), as does a tree with VEK_UNITY_BATCH at 0 or 1.
+set(VEK_UNITY_BATCH 8 CACHE STRING "Sources of a library compiled together; 0 or 1 compiles each on its own")
+function(vek_unity target)
+  if(VEK_UNITY_BATCH GREATER 1)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VEK_UNITY_BATCH})
+  endif()
+endfunction()
+function(vek_no_unity)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # Every tests/*_test.cpp of a library becomes its own executable, so one
@@ -51,6 +98,7 @@ function(vek_add_tests dir)
   if(support_sources AND NOT TARGET ${support_lib})
     add_library(${support_lib} STATIC ${support_sources})
     vek_test_options(${support_lib})
+    vek_unity(${support_lib})
     target_include_directories(${support_lib} PUBLIC ${dir} ${PROJECT_SOURCE_DIR}/tests/support)
     target_link_libraries(${support_lib} PUBLIC ${ARG_LIBS} vek_test_support GTest::gtest GTest::gmock)
   endif()
@@ -84,6 +132,7 @@ function(vek_library name)
   if(sources)
     add_library(${name} STATIC ${sources})
     vek_compile_options(${name})
+    vek_unity(${name})
     target_include_directories(${name} PUBLIC include PRIVATE src)
     set(${name}_scope PUBLIC PARENT_SCOPE)
   else()
