@@ -46,7 +46,9 @@ function(vek_test_pch target)
     file(CONFIGURE OUTPUT ${source} CONTENT "// The owner of the test programs' precompiled header.\n")
     add_library(vek_test_pch STATIC ${source})
     vek_test_options(vek_test_pch)
-    target_link_libraries(vek_test_pch PRIVATE GTest::gtest GTest::gmock nlohmann_json::nlohmann_json)
+    # The libraries every test program links, for the same include folders and -pthread.
+    target_link_libraries(vek_test_pch PRIVATE GTest::gtest GTest::gmock nlohmann_json::nlohmann_json PkgConfig::GLIB
+      PkgConfig::HTTPLIB)
     target_precompile_headers(vek_test_pch PRIVATE
       <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
       <algorithm> <atomic> <chrono> <cstdint> <cstdlib> <expected> <filesystem> <functional> <map>
