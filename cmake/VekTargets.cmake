@@ -63,9 +63,32 @@ endfunction()
 # templates compiled once a batch instead of once a file. Generated sources stay
 # out (vek_no_unity), as does a tree with VEK_UNITY_BATCH at 0 or 1.
 set(VEK_UNITY_BATCH 8 CACHE STRING "Sources of a library compiled together; 0 or 1 compiles each on its own")
+# Sources with a file-local helper whose name another source of the same library
+# also uses (two list_json, two base64_decode, ...): in one batch they would be
+# one translation unit and clash, so each is compiled on its own.
+set(VEK_UNITY_ALONE
+  desktop/core/src/outbox.cpp desktop/core/src/legacy_import.cpp desktop/core/src/till_pricing.cpp
+  desktop/core/src/print/raster.cpp
+  desktop/shell/src/commands/till_commands.cpp
+  desktop/platform/src/minisign.cpp desktop/platform/src/updater.cpp desktop/platform/src/update_manifest.cpp
+  desktop/platform/src/notifications.cpp)
+list(TRANSFORM VEK_UNITY_ALONE PREPEND ${PROJECT_SOURCE_DIR}/)
 function(vek_unity target)
   if(VEK_UNITY_BATCH GREATER 1)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VEK_UNITY_BATCH})
+    get_target_property(sources ${target} SOURCES)
+    set(alone "")
+    foreach(src IN LISTS sources)
+      if(NOT IS_ABSOLUTE ${src})
+        set(src ${CMAKE_CURRENT_SOURCE_DIR}/${src})
+      endif()
+      if(src IN_LIST VEK_UNITY_ALONE)
+        list(APPEND alone ${src})
+      endif()
+    endforeach()
+    if(alone)
+      vek_no_unity(${alone})
+    endif()
   endif()
 endfunction()
 function(vek_no_unity)
