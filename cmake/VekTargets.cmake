@@ -20,8 +20,18 @@ set(VEK_TEST_DEBUG_INFO "-g1" CACHE STRING "Debug-info option of the test progra
 # templates) is compiled at -O1: the libraries under test keep the tree's level,
 # and -O2 on the tests' code cost a fifth of their compile and bought nothing.
 set(VEK_TEST_OPTIMIZE "-O1" CACHE STRING "Optimisation option of the test programs in an optimised tree")
+# The test programs link with gold when the toolchain has it: it takes about
+# half the time of the default linker over their static libraries and debug info.
+include(CheckLinkerFlag)
+set(VEK_TEST_LINKER "gold" CACHE STRING "Linker of the test programs (-fuse-ld=...); empty for the compiler's default")
+if(VEK_TEST_LINKER)
+  check_linker_flag(CXX "-fuse-ld=${VEK_TEST_LINKER}" VEK_TEST_LINKER_WORKS)
+endif()
 function(vek_test_options target)
   vek_compile_options(${target})
+  if(VEK_TEST_LINKER AND VEK_TEST_LINKER_WORKS)
+    target_link_options(${target} PRIVATE -fuse-ld=${VEK_TEST_LINKER})
+  endif()
   if(CMAKE_BUILD_TYPE MATCHES "Debug|RelWithDebInfo")
     target_compile_options(${target} PRIVATE ${VEK_TEST_DEBUG_INFO})
   endif()
