@@ -1,3 +1,4 @@
+import { availableParallelism } from "node:os";
 import { fileURLToPath } from "node:url";
 import react from "@vitejs/plugin-react";
 import { defineConfig } from "vitest/config";
@@ -30,6 +31,9 @@ export default defineConfig({
     environment: "node",
     // Unmounts what a component test rendered, once for every file.
     setupFiles: ["src/test-setup.ts"],
+    // Vitest keeps one core for itself; on two cores that left one worker and
+    // the other core mostly idle.
+    maxWorkers: Math.max(2, availableParallelism() - 1),
     // Everything once in the machine's zone; the business pages' rules again
     // east and west of UTC, where a day taken from the wrong zone shows.
     projects: [
