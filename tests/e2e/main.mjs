@@ -59,9 +59,19 @@ async function runCase(t) {
   return { passed: false, retried: false };
 }
 
-function cleanHomes() {
-  // A web process of the last case can still be writing its shader cache: retry the removal.
-  for (const h of homes.splice(0)) rmSync(h, { recursive: true, force: true, maxRetries: 5 });
+// A case's home goes when the case ends. A web process can still be writing its
+// shader cache into it for a moment; such a home is tried again when the run
+// ends, and one still busy then is left to the temp folder.
+/** @type {string[]} */
+const busyHomes = [];
+function cleanHomes(final = false) {
+  for (const h of [...homes.splice(0), ...(final ? busyHomes.splice(0) : [])]) {
+    try {
+      rmSync(h, { recursive: true, force: true, maxRetries: 5 });
+    } catch {
+      if (!final) busyHomes.push(h);
+    }
+  }
 }
 
 // A worker: reads the index of a case per line, answers with its result.
@@ -74,6 +84,7 @@ async function worker() {
     cleanHomes();
     console.log(`${MARK}${JSON.stringify(result)}`);
   }
+  cleanHomes(true);
   process.exit(0);
 }
 
@@ -96,7 +107,7 @@ async function parent(chosen, count) {
       const t = tests[index];
       if (t) note(index, await runCase(t));
     }
-    cleanHomes();
+    cleanHomes(true);
   } else {
     const queue = [...chosen];
     const scratch = mkdtempSync(join(tmpdir(), "vek-e2e-workers-"));
@@ -163,7 +174,11 @@ async function parent(chosen, count) {
       console.log(`FAIL ${tests[index]?.name}: no worker could run it`);
       note(index, { passed: false, retried: false });
     }
-    rmSync(scratch, { recursive: true, force: true, maxRetries: 5 });
+    try {
+      rmSync(scratch, { recursive: true, force: true, maxRetries: 5 });
+    } catch {
+      // Left to the temp folder's own cleaning.
+    }
   }
   for (const name of retried) console.log(`PASSED ON RETRY ${name}`);
   console.log(`${passed} passed, ${failed} failed, ${retried.length} passed on retry`);

@@ -68,6 +68,12 @@ export function childPids(pid) {
   }
 }
 
+// Every process below pid (children, theirs, and so on).
+/** @param {number} pid @returns {number[]} */
+function descendants(pid) {
+  return childPids(pid).flatMap((c) => [c, ...descendants(c)]);
+}
+
 // Whether a process runs (a zombie waiting for its parent counts as ended).
 /** @param {number} pid */
 export function running(pid) {
@@ -237,6 +243,9 @@ export class App {
   }
 
   async stop() {
+    // Taken first: once the application has quitted, its web processes are no longer its children.
+    const pid = this.pid;
+    const tree = pid === undefined ? [] : [pid, ...descendants(pid)];
     if (this.session) {
       try {
         await request(this.base, "DELETE", `/session/${this.session}`);
@@ -249,16 +258,18 @@ export class App {
       this.driver.kill("SIGTERM");
       await exitOf(this.driver, 5000);
     }
-    // Nothing of this case may outlive it: the next one may take the same home.
-    const pid = this.pid;
+    // Nothing of this case may outlive it: the next one may take the same home,
+    // and its web processes write their caches into this one until they end.
     for (const signal of ["SIGTERM", "SIGKILL"]) {
-      if (pid === undefined || !running(pid)) break;
-      try {
-        process.kill(pid, signal);
-      } catch {
-        // Ended meanwhile.
+      if (!tree.some(running)) break;
+      for (const p of tree.filter(running)) {
+        try {
+          process.kill(p, signal);
+        } catch {
+          // Ended meanwhile.
+        }
       }
-      await until(() => !running(pid), 5000, "the application to end").catch(() => {});
+      await until(() => !tree.some(running), 5000, "the application to end").catch(() => {});
     }
   }
 }
