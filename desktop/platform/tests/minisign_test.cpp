@@ -14,7 +14,7 @@ struct Fixture {
   vek_test::TempDir dir;
   MinisignKey key{dir / "keys"};
   MinisignKey other{dir / "other"};
-  std::string package = std::string("a package\0with bytes\xff\x01", 24);
+  std::string package = std::string("a package\0with bytes\xff\x01", 22);
   std::filesystem::path file = dir / "package.bin";
   Fixture() { vek_test::write_file(file, package); }
 };
