@@ -27,10 +27,22 @@ set(VEK_TEST_LINKER "gold" CACHE STRING "Linker of the test programs (-fuse-ld=.
 if(VEK_TEST_LINKER)
   check_linker_flag(CXX "-fuse-ld=${VEK_TEST_LINKER}" VEK_TEST_LINKER_WORKS)
 endif()
+# Each of the many test programs links the libraries under test whole, so their
+# size, not their count, fills a machine's disk: the debug sections are stored
+# compressed (half of a program of the default tree), and outside the thread
+# tree the programs are position-dependent, which drops the run-time relocations
+# that are a third of a sanitizer program and a third of its link.
+check_linker_flag(CXX "-Wl,--compress-debug-sections=zlib" VEK_LINKER_COMPRESSES_DEBUG)
 function(vek_test_options target)
   vek_compile_options(${target})
   if(VEK_TEST_LINKER AND VEK_TEST_LINKER_WORKS)
     target_link_options(${target} PRIVATE -fuse-ld=${VEK_TEST_LINKER})
+  endif()
+  if(VEK_LINKER_COMPRESSES_DEBUG)
+    target_link_options(${target} PRIVATE -Wl,--compress-debug-sections=zlib)
+  endif()
+  if(NOT VEK_TSAN)
+    target_link_options(${target} PRIVATE -no-pie)
   endif()
   if(CMAKE_BUILD_TYPE MATCHES "Debug|RelWithDebInfo")
     target_compile_options(${target} PRIVATE ${VEK_TEST_DEBUG_INFO})
