@@ -7,6 +7,7 @@ import type { ReactElement } from "react";
 import { beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import type { SeenRequest } from "@ui/api/test-support";
 import { renderPage } from "@web/lib/page-kit/test-support";
+import { CLOSE_AFTER_MS } from "../console-forms";
 
 let workspace: Record<string, unknown> = {};
 let profiles: unknown[] = [];
@@ -194,7 +195,8 @@ describe("the console's writes", () => {
     await t.settle();
     expect(posts(t)).toEqual([["POST", "/hr/departments", { name: "Deliveries", description: null }]]);
     expect(dialog.getByText("Department created.")).toBeTruthy();
-    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    // The dialog closes on its own timer; a loaded machine can pass waitFor's one second default before it fires.
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull(), { timeout: CLOSE_AFTER_MS + 4_000 });
   });
 
   it("refuses a phone another person has before any call", async () => {

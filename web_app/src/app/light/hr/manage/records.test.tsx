@@ -6,6 +6,7 @@ import { fireEvent, render, screen, waitFor, within } from "@testing-library/rea
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import type { SeenRequest } from "@ui/api/test-support";
 import { renderPage } from "@web/lib/page-kit/test-support";
+import { CLOSE_AFTER_MS } from "../console-forms";
 
 let workspace: Record<string, unknown> = {};
 let refuse: { status: number; detail: string } | null = null;
@@ -192,7 +193,8 @@ describe("the record forms", () => {
       ["POST", "/hr/asset-assignments", { employee_id: "e2", asset_label: "Dell Latitude laptop", asset_type: "equipment", serial_number: null, issued_on: null, due_back_on: "2026-09-01T00:00:00Z", note: null }],
     ]);
     expect(dialog.getByText("Asset issued to employee.")).toBeTruthy();
-    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    // The dialog closes on its own timer; a loaded machine can pass waitFor's one second default before it fires.
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull(), { timeout: CLOSE_AFTER_MS + 4_000 });
   });
 
   it("refuses a file over 20 MB before sending, and uploads a document as a multipart form", async () => {
