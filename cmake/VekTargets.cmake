@@ -117,13 +117,16 @@ function(vek_no_unity)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
-# Every tests/*_test.cpp of a library becomes its own executable, so one
-# module's tests build and fail on their own. Extra libraries follow LIBS.
-# ONLY keeps the programs of these modules (names without "_test.cpp") and EXCEPT leaves
-# them out, for a folder whose programs need different libraries; the VEK_TESTS setting
-# keeps only those named in the whole tree.
+# The tests/*_test.cpp of a library are one test program (PROGRAM, by default
+# the folder's name and "_tests"): each test still runs in a process of its
+# own under CTest, and one link instead of one a file keeps a tree's build time
+# and disk small. SOLO names modules (names without "_test.cpp") that stay
+# programs of their own: one with its own main, one that checks its own name.
+# ONLY keeps the programs of these modules and EXCEPT leaves them out, for a
+# folder whose tests need different libraries; the VEK_TESTS setting keeps
+# only those named in the whole tree. Extra libraries follow LIBS.
 function(vek_add_tests dir)
-  cmake_parse_arguments(ARG "" "" "LIBS;ONLY;EXCEPT" ${ARGN})
+  cmake_parse_arguments(ARG "" "PROGRAM" "LIBS;ONLY;EXCEPT;SOLO" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS ${dir}/*_test.cpp)
   foreach(only IN ITEMS "${ARG_ONLY}" "${VEK_TESTS}")
     if(only)
@@ -149,16 +152,35 @@ function(vek_add_tests dir)
     target_include_directories(${support_lib} PUBLIC ${dir} ${PROJECT_SOURCE_DIR}/tests/support)
     target_link_libraries(${support_lib} PUBLIC ${ARG_LIBS} vek_test_support GTest::gtest GTest::gmock)
   endif()
+  set(program ${ARG_PROGRAM})
+  if(NOT program)
+    get_filename_component(folder ${dir} DIRECTORY)
+    get_filename_component(folder ${folder} NAME)
+    set(program ${folder}_tests)
+  endif()
+  set(shared_sources "")
   foreach(src IN LISTS test_sources)
     get_filename_component(name ${src} NAME_WE)
-    add_executable(${name} ${src})
-    vek_test_options(${name})
-    target_include_directories(${name} PRIVATE ${dir} ${PROJECT_SOURCE_DIR}/tests/support)
-    target_link_libraries(${name} PRIVATE ${support_lib} ${ARG_LIBS} vek_test_support GTest::gtest_main GTest::gmock)
-    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30
-      PROPERTIES ENVIRONMENT "VEK_SOURCE_DIR=${PROJECT_SOURCE_DIR};VEK_BUILD_DIR=${CMAKE_BINARY_DIR}")
+    string(REGEX REPLACE "_test$" "" module ${name})
+    if(module IN_LIST ARG_SOLO)
+      vek_test_program(${name} "${src}" "${support_lib};${ARG_LIBS}" ${dir})
+    else()
+      list(APPEND shared_sources ${src})
+    endif()
   endforeach()
+  if(shared_sources)
+    vek_test_program(${program} "${shared_sources}" "${support_lib};${ARG_LIBS}" ${dir})
+  endif()
+endfunction()
+
+function(vek_test_program name sources libs dir)
+  add_executable(${name} ${sources})
+  vek_test_options(${name})
+  target_include_directories(${name} PRIVATE ${dir} ${PROJECT_SOURCE_DIR}/tests/support)
+  target_link_libraries(${name} PRIVATE ${libs} vek_test_support GTest::gtest_main GTest::gmock)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30
+    PROPERTIES ENVIRONMENT "VEK_SOURCE_DIR=${PROJECT_SOURCE_DIR};VEK_BUILD_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
 
 # A library of every src/*.cpp under the current folder, public headers in include/.
