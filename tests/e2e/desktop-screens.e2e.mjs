@@ -173,10 +173,14 @@ test("screens: a trigger file runs the screenshot tour; 24 pictures are filed in
     await signInAndPick(app, server);
     const done = join(dataDir(h), "screenshot-tour-done.json");
     writeFileSync(join(dataDir(h), "screenshot-tour.json"), JSON.stringify({ delay_ms: 100, copy_dir: null }));
-    await app.waitFor(() => existsSync(done), 300000).catch((e) => {
-      const shots = filesUnder(h).filter((f) => f.endsWith(".png")).map((f) => f.split("/").pop());
-      throw new Error(`${e.message}; pictures so far: ${shots.join(", ")}`);
-    });
+    // A picture at 2x takes seconds on a loaded machine: the tour fails when no
+    // new picture has come for two minutes, however long the whole tour takes.
+    const pictures = () => filesUnder(h).filter((f) => f.endsWith(".png")).map((f) => f.split("/").pop());
+    for (let count = 0; !existsSync(done); count = pictures().length) {
+      await app.waitFor(() => existsSync(done) || pictures().length > count, 120000, `picture ${count + 1} or the tour's end`).catch((e) => {
+        throw new Error(`${e.message}; pictures so far: ${pictures().join(", ")}`);
+      });
+    }
     const summary = JSON.parse(readFileSync(done, "utf8"));
     equal(summary.errors, [], "tour errors");
     equal(summary.count, 24, "pictures filed");

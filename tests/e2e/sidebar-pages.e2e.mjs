@@ -54,16 +54,20 @@ const NOT_DATA = `
   return out;`;
 
 // The page's reads since `from` in the demo's log: all answered, and no later
-// request or change of the main area over two looks.
-/** @param {App} app @param {DemoServer} server @param {number} from */
-async function settled(app, server, from) {
+// request or change of the main area for `quietMs` (at least two looks).
+/** @param {App} app @param {DemoServer} server @param {number} from @param {number} [quietMs] */
+async function settled(app, server, from, quietMs = 0) {
   let last = "";
+  let since = 0;
   await app.waitFor(async () => {
     if (server.log.slice(from).some((e) => e.status === undefined)) return false;
     const now = `${server.log.length}|${await app.exec("return (document.querySelector('.vek-main') ?? document.body).innerText")}`;
-    const same = now === last;
-    last = now;
-    return same && now.includes("\n");
+    if (now !== last) {
+      last = now;
+      since = Date.now();
+      return false;
+    }
+    return Date.now() - since >= quietMs && now.includes("\n");
   }, 20000, "the page to settle");
 }
 
@@ -72,6 +76,30 @@ async function answerOf(server, e) {
   const query = new URLSearchParams(e.query).toString();
   const res = await fetch(`${server.origin}${e.path}${query ? `?${query}` : ""}`, { headers: { authorization: e.headers.authorization ?? "" } });
   return res.ok ? res.json().catch(() => null) : null;
+}
+
+// What a settled page shows: what is not its data, whether its reads held
+// records, the records drawn, and whether it is a tool page.
+/** @param {App} app @param {DemoServer} server @param {number} from @param {string} path */
+async function look(app, server, from, path) {
+  const shown = /** @type {string[]} */ (await app.exec(NOT_DATA));
+  // The cache warm-up also reads in the background and may ask for what
+  // the demo does not serve; what the page makes of its own reads shows above.
+  const reads = server.log.slice(from).filter((e) => e.method === "GET");
+  let records = false;
+  for (const e of reads.filter((x) => (x.status ?? 0) < 400)) {
+    if (holdsRecords(await answerOf(server, e))) {
+      records = true;
+      break;
+    }
+  }
+  // Records drawn: rows, list items, cards; the till's products come from
+  // the catalog the application keeps, so they may arrive after the page.
+  const ROWS = `return (document.querySelector(".vek-main") ?? document.body).querySelectorAll("tbody tr, [role='row'], li, [role='listitem'], article, [data-product], [class*='row-card']").length`;
+  const rows = path === "/till" ? await app.waitFor(() => app.exec(ROWS), 15000, "the till's products").catch(() => 0) : /** @type {number} */ (await app.exec(ROWS));
+  // A tool page (the move from another system starts from a file) has no records of its own.
+  const tool = /** @type {boolean} */ (await app.exec(`return !!document.querySelector(".vek-main input[type='file']") && !document.querySelector(".vek-main [class*='-empty']")`));
+  return { shown, records, rows, tool };
 }
 
 /** @param {string} business */
@@ -109,28 +137,18 @@ function sidebarRoad(business) {
         const path = await app.exec("return location.pathname");
         const where = `${entry.name} (${path})`;
 
-        const shown = /** @type {string[]} */ (await app.exec(NOT_DATA));
-        for (const s of shown) faults.push(`${where}: ${s}`);
-        if (entry.group === THIS_COMPUTER) continue;
-
-        // The cache warm-up also reads in the background and may ask for what
-        // the demo does not serve; what the page makes of its own reads shows above.
-        const reads = server.log.slice(from).filter((e) => e.method === "GET");
-        let records = false;
-        for (const e of reads.filter((x) => (x.status ?? 0) < 400)) {
-          if (holdsRecords(await answerOf(server, e))) {
-            records = true;
-            break;
-          }
+        // A page that shows no records yet may still be reading who is signed
+        // in, with nothing asked of the server: it is looked at again once
+        // nothing has changed for a while.
+        let seen = await look(app, server, from, path);
+        if (entry.group !== THIS_COMPUTER && seen.rows === 0 && !seen.tool) {
+          await settled(app, server, from, 1500);
+          seen = await look(app, server, from, path);
         }
-        // Records drawn: rows, list items, cards; the till's products come from
-        // the catalog the application keeps, so they may arrive after the page.
-        const ROWS = `return (document.querySelector(".vek-main") ?? document.body).querySelectorAll("tbody tr, [role='row'], li, [role='listitem'], article, [data-product], [class*='row-card']").length`;
-        const rows = path === "/till" ? await app.waitFor(() => app.exec(ROWS), 15000, "the till's products").catch(() => 0) : /** @type {number} */ (await app.exec(ROWS));
-        // A tool page (the move from another system starts from a file) has no records of its own.
-        const tool = /** @type {boolean} */ (await app.exec(`return !!document.querySelector(".vek-main input[type='file']") && !document.querySelector(".vek-main [class*='-empty']")`));
-        if (process.env.VEK_ROAD_TRACE) console.log(`${where}: ${rows} rows, ${records ? "records read" : "no records read"}${tool ? ", a tool" : ""}`);
-        if (rows === 0 && !tool) faults.push(`${where}: no records shown (${records ? "the reads held some" : "no read held any"})`);
+        for (const s of seen.shown) faults.push(`${where}: ${s}`);
+        if (entry.group === THIS_COMPUTER) continue;
+        if (process.env.VEK_ROAD_TRACE) console.log(`${where}: ${seen.rows} rows, ${seen.records ? "records read" : "no records read"}${seen.tool ? ", a tool" : ""}`);
+        if (seen.rows === 0 && !seen.tool) faults.push(`${where}: no records shown (${seen.records ? "the reads held some" : "no read held any"})`);
       }
       assert(faults.length === 0, `${business}:\n  ${faults.join("\n  ")}`);
       await quit(app);

@@ -44,6 +44,9 @@ test("a long run of large answers keeps the window: 100 reads of a 1 MB file", a
   const path = join(dataDir(h), "big.txt");
   writeFileSync(path, "x".repeat(1 << 20));
   const app = await launch(h);
+  // 100 MB through the bridge: on a loaded two-core machine that is more than
+  // the driver's usual ten seconds for a script.
+  await app.post("/timeouts", { script: 60000 });
   const got = await app.execAsync(
     `const done = arguments[arguments.length - 1];
      (async () => {
