@@ -7,6 +7,8 @@ import { afterAll, beforeAll, describe, it, type ExpectStatic } from "vitest";
 import { CAFE_ID, startDemoServer, type DemoServer } from "../../../tools/demo-server/src/index.js";
 import { fakeIpcScript, type FakeHttpAnswer, type FakeHttpRequest } from "../src/platform/fake-ipc";
 import type { TransportBody } from "../src/platform/http";
+import { signedInSession } from "../src/shared/test-session";
+import type { SessionView } from "../src/start/native-types";
 import { axeViolations, expectNoViolations } from "./support/axe";
 import { openInterface, type OpenedInterface } from "./support/harness";
 
@@ -62,19 +64,13 @@ async function carry(req: FakeHttpRequest, counter: { inFlight: number }): Promi
   }
 }
 
-function session() {
-  return {
-    signed_in: true,
+function session(): SessionView {
+  return signedInSession({
     server_url: demo.url,
     user: { id: "u1", email: "owner@cafe.test", display_name: "Owner" },
     business: { id: CAFE_ID, name: "Café", base_currency: "KES", country_code: "KE", membership_role: "owner" },
-    auth_expired: false,
-    catalog_ready: true,
     last_sync_at: new Date().toISOString(),
-    last_sync_error: null,
-    queue: { queued: 0, failed: 0, oldest_queued_at: null },
-    data_dir: "/tmp/vek",
-  };
+  });
 }
 
 interface SignedInPage extends OpenedInterface {

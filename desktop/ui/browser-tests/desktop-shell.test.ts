@@ -1,6 +1,8 @@
 import { afterEach, describe, expect, it } from "vitest";
 
 import { fakeIpcScript } from "../src/platform/fake-ipc";
+import { signedInSession } from "../src/shared/test-session";
+import type { SessionView } from "../src/start/native-types";
 import { axeViolations, expectNoViolations } from "./support/axe";
 import { openInterface, type OpenedInterface } from "./support/harness";
 
@@ -9,20 +11,14 @@ import { openInterface, type OpenedInterface } from "./support/harness";
 
 const SERVER = "http://127.0.0.1:9/v1";
 
-function view(patch: Record<string, unknown> = {}) {
-  return {
-    signed_in: true,
+function view(patch: Partial<SessionView> = {}): SessionView {
+  return signedInSession({
     server_url: SERVER,
     user: { id: "u1", email: "ama@shop.test", display_name: "Ama Kofi" },
     business: { id: "b1", name: "Kofi Stores", base_currency: "UGX", country_code: "UG", membership_role: "owner" },
-    auth_expired: false,
-    catalog_ready: true,
     last_sync_at: new Date().toISOString(),
-    last_sync_error: null,
-    queue: { queued: 0, failed: 0, oldest_queued_at: null },
-    data_dir: "/tmp/vek",
     ...patch,
-  };
+  });
 }
 
 const signedOut = view({ signed_in: false, user: null, business: null });
