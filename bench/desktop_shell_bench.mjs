@@ -157,6 +157,8 @@ async function main() {
         [Math.min(PER_SCRIPT, ROUTE_ROUNDS - done), LOADED, EMPTY, done === 0],
       );
       if (part.error) throw new Error(`route moves: ${part.error}`);
+      // WebKit refuses more than 100 history entries in 10 s; a quiet machine gets there.
+      await sleep(2500);
       for (const k of ["change", "floor", "pushed", "bare"]) timing[k].push(...part[k]);
       timing.text = part.text;
     }

@@ -11,6 +11,8 @@ namespace vek_platform {
 namespace {
 
 constexpr const char* kCpuVariable = "WEBKIT_SKIA_ENABLE_CPU_RENDERING";
+// WebKit's switch from its own allocator to the C library's.
+constexpr const char* kSystemMallocVariable = "Malloc";
 
 // Mesa's reading of a boolean variable.
 bool true_value(const char* value) {
@@ -50,7 +52,17 @@ std::optional<std::string> cpu_painting_reason(const PaintingProbe& probe) {
 
 std::optional<std::string> choose_web_painting(const std::filesystem::path& dri) {
   auto reason = cpu_painting_reason(probe_painting(dri));
-  if (reason) ::setenv(kCpuVariable, "1", 1);
+  if (reason) {
+    ::setenv(kCpuVariable, "1", 1);
+    // The CPU painter takes a fresh zeroed buffer for every area it paints.
+    // WebKit's allocator hands such large blocks back to the system soon
+    // after they are freed, so a frame after a pause faults in every page of
+    // them again (on a virtual machine, 40-100 ms for the frame after a
+    // charge); the C library's keeps them. This process's allocator has
+    // started already: only WebKit's own processes read it. A value the user
+    // set is kept.
+    ::setenv(kSystemMallocVariable, "1", 0);
+  }
   return reason;
 }
 

@@ -70,21 +70,32 @@ TEST(WebPainting, ReadsRenderNodesAndTheEnvironment) {
 TEST(WebPainting, ChoosingSetsTheVariableForWebKitOnlyWhenNeeded) {
   SavedVariable cpu("WEBKIT_SKIA_ENABLE_CPU_RENDERING");
   SavedVariable gl("LIBGL_ALWAYS_SOFTWARE");
+  SavedVariable malloc("Malloc");
   ::unsetenv("LIBGL_ALWAYS_SOFTWARE");
+  ::unsetenv("Malloc");
   vek_test::TempDir dri;
   std::ofstream(dri / "renderD128").put('\n');
 
   ::unsetenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING");
   EXPECT_EQ(vek_platform::choose_web_painting(dri.path()), std::nullopt);
   EXPECT_EQ(std::getenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING"), nullptr);
+  EXPECT_EQ(std::getenv("Malloc"), nullptr);
 
+  // The CPU painter, and with it the C library's allocator for WebKit's processes.
   EXPECT_EQ(vek_platform::choose_web_painting(dri.path() / "none"), "no GPU render node under /dev/dri");
   EXPECT_STREQ(std::getenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING"), "1");
+  EXPECT_STREQ(std::getenv("Malloc"), "1");
 
   // Set by the user (here to 0): kept as it is.
   ::setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "0", 1);
   EXPECT_EQ(vek_platform::choose_web_painting(dri.path() / "none"), std::nullopt);
   EXPECT_STREQ(std::getenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING"), "0");
+
+  // The user's own allocator setting stays with the CPU painter.
+  ::unsetenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING");
+  ::setenv("Malloc", "0", 1);
+  EXPECT_EQ(vek_platform::choose_web_painting(dri.path() / "none"), "no GPU render node under /dev/dri");
+  EXPECT_STREQ(std::getenv("Malloc"), "0");
 }
 
 }  // namespace

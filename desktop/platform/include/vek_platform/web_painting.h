@@ -27,8 +27,11 @@ PaintingProbe probe_painting(const std::filesystem::path& dri = "/dev/dri");
 std::optional<std::string> cpu_painting_reason(const PaintingProbe& probe);
 
 // Sets WEBKIT_SKIA_ENABLE_CPU_RENDERING=1 for WebKit's processes when
-// `cpu_painting_reason` gives a reason, and returns that reason. Must run
-// before the first web view and before any other thread starts (setenv).
+// `cpu_painting_reason` gives a reason, and with it Malloc=1 (WebKit's
+// processes then allocate through the C library, which keeps the painter's
+// freed buffers instead of handing them back to the system), unless the user
+// has set it; returns that reason. Must run before the first web view and
+// before any other thread starts (setenv).
 std::optional<std::string> choose_web_painting(const std::filesystem::path& dri = "/dev/dri");
 
 }  // namespace vek_platform
