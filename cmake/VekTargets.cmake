@@ -27,11 +27,11 @@ set(VEK_TEST_LINKER "gold" CACHE STRING "Linker of the test programs (-fuse-ld=.
 if(VEK_TEST_LINKER)
   check_linker_flag(CXX "-fuse-ld=${VEK_TEST_LINKER}" VEK_TEST_LINKER_WORKS)
 endif()
-# Each of the many test programs links the libraries under test whole, so their
-# size, not their count, fills a machine's disk: the debug sections are stored
-# compressed (half of a program of the default tree), and outside the thread
-# tree the programs are position-dependent, which drops the run-time relocations
-# that are a third of a sanitizer program and a third of its link.
+# Test programs link the libraries under test whole, and four trees of them
+# once filled a machine's disk: their debug sections are stored compressed (half
+# of a program of the default tree), and outside the thread tree they are
+# position-dependent, which drops the run-time relocations that were a third of
+# a sanitizer program and of its link.
 check_linker_flag(CXX "-Wl,--compress-debug-sections=zlib" VEK_LINKER_COMPRESSES_DEBUG)
 function(vek_test_options target)
   vek_compile_options(${target})
