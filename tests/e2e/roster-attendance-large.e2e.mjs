@@ -5,7 +5,7 @@
 // end; on the 30-day attendance grid, a Sunday (nobody works Sundays in the
 // demo) marked for the last person, in the row the box's overlay scroll bar
 // would cover without the room kept below it.
-import { equal, must, quit, test } from "./support.mjs";
+import { equal, must, quit, test, until } from "./support.mjs";
 import { appAgainst, button, click, demo, find, go, q, signInAndPick, startDemoServer } from "./screen.mjs";
 
 const localDay = (/** @type {Date} */ d) => `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, "0")}-${String(d.getDate()).padStart(2, "0")}`;
@@ -58,8 +58,10 @@ test("300 staff: the last person's shift moved from the bottom of the roster to 
       button(`${last.full_name} on ${words(day, { weekday: "short" })} ${Number(day.slice(8))} ${words(day, { month: "short" })} — ${status}`);
     await click(app, cell("not marked"), 15000);
     await find(app, cell("present"), 15000);
-    const marked = server.state.rota.attendance.filter((r) => r.employee_id === last.id && r.date === day);
-    equal(marked.map((r) => r.status), ["present"], "one record for the day");
+    // The grid shows the mark as the write leaves; the server has it when the write is answered.
+    const marked = () => server.state.rota.attendance.filter((r) => r.employee_id === last.id && r.date === day);
+    await until(() => marked().length > 0, 15000, "the day's record on the server");
+    equal(marked().map((r) => r.status), ["present"], "one record for the day");
     await quit(app);
   } finally {
     await server.close();
