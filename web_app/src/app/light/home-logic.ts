@@ -82,16 +82,6 @@ export function reminderMessage(item: ChaseItem, business: string, url: string |
 }
 
 
-export interface HistoryItem {
-  id: string;
-  briefing_date: string;
-  metrics: { currency?: string; money_in_minor: number; money_out_minor: number; transaction_count: number } | null;
-}
-
-export function earlierMornings(items: readonly HistoryItem[], todayId: string | null | undefined): HistoryItem[] {
-  return items.filter((i) => i.id !== todayId).slice(0, 7);
-}
-
 export const TILE_GROUPS: ReadonlyArray<{ title: string; tiles: ReadonlyArray<{ label: string; small: string; href: string; count?: "products" | "customers" }> }> = [
   {
     title: "Money coming in",
@@ -123,11 +113,6 @@ export const TILE_GROUPS: ReadonlyArray<{ title: string; tiles: ReadonlyArray<{ 
     ],
   },
 ];
-
-// Hands a question to the assistant panel.
-export function askWendari(message: string): void {
-  window.dispatchEvent(new CustomEvent("vek:wendari-ask", { detail: { message } }));
-}
 
 // The home page's fixed texts.
 export const HOME = {

@@ -9,8 +9,10 @@ import { usePageData } from "@web/lib/page-frame/page-data";
 import { formatMoneyCompact, timeAgo, whatsappNumberFor, whatsappShareLink } from "@web/lib/page-helpers";
 import { pagePathFor } from "@ui/shared/server-paths";
 import { openWhatsApp } from "@web/lib/page-kit/contact";
-import { askSuggestions, askWendari, comparison, greeting, HOME, pulseDay, reminderMessage, sky, TILE_GROUPS, type ChaseItem, type Dashboard } from "./home-logic";
+import { askSuggestions, comparison, greeting, HOME, pulseDay, reminderMessage, sky, TILE_GROUPS, type ChaseItem, type Dashboard } from "./home-logic";
+import "@web/lib/page-kit/day-summary.css";
 import "./home.css";
+import { askWendari } from "@web/lib/page-kit/assistant-ask";
 import { dateFormat } from "@ui/shared/intl-format";
 import { pageWriteAnswer } from "@web/lib/page-kit/write";
 
