@@ -45,7 +45,6 @@ function oldHelpers(text: string): string[] {
 
 // Families that still share a folder; a piece moved into the kit leaves this list.
 const STILL_SHARED = new Set([
-  "balances/page.tsx → @web/app/light/money/transfer",
   "staff/page.tsx → ../people/page",
 ]);
 

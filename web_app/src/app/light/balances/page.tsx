@@ -11,7 +11,7 @@ import { DateRangeFilter } from "@web/lib/date-range-filter";
 import { presetRange, type DateRange } from "@web/lib/date-range";
 import { BUSINESS_PATH, useBusinessData, type BusinessRecord } from "@web/lib/page-kit/data";
 import { useNotice } from "@web/lib/page-kit/notice";
-import { TransferDialog } from "@web/app/light/money/transfer";
+import { TransferDialog } from "@web/lib/money-transfer/transfer";
 import { openPreparedPrint, PRINT_WINDOW_BLOCKED } from "@web/lib/page-kit/prepared-print";
 import { AccountPanel } from "./account-panel";
 import {

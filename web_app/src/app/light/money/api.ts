@@ -4,7 +4,6 @@ import { isNoConnection, pageWriteAnswer } from "@web/lib/page-kit/write";
 import type { PileEntry } from "./entry";
 import type { ArrangementBody, RecordCalls } from "./record";
 import { EXPORT_PAGE_SIZE, readSheet, sheetPath, type EditBody, type SheetAnswer, type SheetFilter } from "./sheet";
-import type { TransferBody } from "./transfer-logic";
 
 export function patchTransaction(id: string, body: EditBody): Promise<unknown> {
   // the sheet shows what the server kept: never kept for later
@@ -21,10 +20,6 @@ export async function addCategory(name: string, direction: "income" | "expense")
   const a = await pageWriteAnswer<{ code?: unknown; name?: unknown }>("/businesses/current/categories", { method: "POST", body: { name, direction }, queue: "never" });
   if (typeof a?.code !== "string") throw new Error("No category came back.");
   return { code: a.code, name: typeof a.name === "string" ? a.name : name };
-}
-
-export function transfer(body: TransferBody): Promise<unknown> {
-  return pageWriteAnswer("/transactions/transfer", { method: "POST", body, queue: "never" });
 }
 
 // Lists the form reads; a failure gives an empty list or null.

@@ -5,17 +5,15 @@ import { useEffect, useMemo, useRef, useState } from "react";
 import { usePageKeys } from "@ui/shared/page-keys";
 import { useBusiness, useBusinessData, listOf, type PageAccount } from "@web/lib/page-kit/data";
 import { localNoonIso } from "@web/lib/page-kit/days";
+import { localInputText, occurredAtFor, readEntryAmount } from "@web/lib/page-kit/money-forms";
 import { addCategory, recordCalls } from "./api";
 import {
   accountShares,
   checkEntry,
   CHECKS,
   ENTRY as E,
-  localInputText,
   mainButtonText,
-  occurredAtFor,
   offlineCategory,
-  readEntryAmount,
   readRate,
   type PileEntry,
 } from "./entry";

@@ -1,6 +1,7 @@
 // Pieces of the entry form: the allocation lines of a split, the preview and the pile.
 import { amountInputText } from "@web/lib/page-helpers";
-import { allocation, ENTRY as E, pileAmount, pileCountText, pileDetail, pileLabel, previewAmount, readEntryAmount, restFor, stillToCome, type PileEntry } from "./entry";
+import { readEntryAmount } from "@web/lib/page-kit/money-forms";
+import { allocation, ENTRY as E, pileAmount, pileCountText, pileDetail, pileLabel, previewAmount, restFor, stillToCome, type PileEntry } from "./entry";
 import type { TxType } from "./sheet";
 
 export interface SplitLine {

@@ -2,7 +2,8 @@
 // their order, the batch that is sent, the category split of each new entry
 // and the texts of the outcome.
 import type { ManualEntry } from "@ui/api";
-import { amountText, readTypedAmount } from "@web/lib/page-helpers";
+import { amountText } from "@web/lib/page-helpers";
+import { readEntryAmount } from "@web/lib/page-kit/money-forms";
 import { entriesText } from "./money-texts";
 import type { TxType } from "./sheet";
 
@@ -120,11 +121,6 @@ export const RESULTS = {
   partly: (message: string) => `Partly saved: ${message} Check Transactions and Installments before recording this again.`,
 } as const;
 
-// Amounts typed into the form, by the one amount reader (grouping by commas or blanks).
-export function readEntryAmount(text: string, currency: string): number {
-  return readTypedAmount(text, currency) ?? 0;
-}
-
 // A typed rate: a plain decimal number above 0, or null when left blank.
 export function readRate(text: string): { ok: true; rate: number | null } | { ok: false } {
   const t = text.trim();
@@ -233,21 +229,6 @@ export function splitOutcome(result: string, lines: number, refusals: readonly s
   if (refusals.length === 0) return `${withoutStop(result)}, split across ${lines} categories.`;
   const reason = refusals[0] || "the split was refused";
   return `${withoutStop(result)} — but the category split did not apply to ${refusals.length} of ${entries} (${reason}). Open those entries in Transactions to split them; do not record this again.`;
-}
-
-// The datetime-local text of a moment, in local time.
-export function localInputText(d: Date): string {
-  const p = (n: number) => String(n).padStart(2, "0");
-  return `${d.getFullYear()}-${p(d.getMonth() + 1)}-${p(d.getDate())}T${p(d.getHours())}:${p(d.getMinutes())}`;
-}
-
-// The time to send: the stored moment while the field still shows its prefill
-// (the field drops seconds), else the field read as local time; null when unreadable.
-export function occurredAtFor(text: string, prefill: { text: string; iso: string }): string | null {
-  if (text === prefill.text) return prefill.iso;
-  if (!/^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}(:\d{2}(\.\d+)?)?$/.test(text)) return null;
-  const d = new Date(text);
-  return Number.isNaN(d.getTime()) ? null : d.toISOString();
 }
 
 // "+12,500" / "−12,500": the typed amount when it is a positive number, else "0".

@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from "vitest";
 import type { PendingItem } from "@ui/api";
 import { ALL_DATES, customRange, presetRange } from "@web/lib/date-range";
-import { allocation, checkEntry, occurredAtFor, previewAmount, readRate, restFor, splitLinesFor, type EntryCheckInput, type PileEntry } from "./entry";
+import { allocation, checkEntry, previewAmount, readRate, restFor, splitLinesFor, type EntryCheckInput, type PileEntry } from "./entry";
 import { recordEntries, type ArrangementBody, type ArrangementInput, type RecordCalls, type RecordInput } from "./record";
 import {
   baseFor,
@@ -21,7 +21,6 @@ import {
   type SheetAnswer,
   type Transaction,
 } from "./sheet";
-import { movedText, overBalanceText, transferBody, type Account } from "./transfer-logic";
 import { printRegister } from "./register-print";
 import { moneyRowMenu, rowMenuTitle } from "./sheet-columns";
 
@@ -243,11 +242,7 @@ describe("entry form", () => {
     expect(splitLinesFor(1, [{ category_code: "a", amount_minor: 100 }, { category_code: "b", amount_minor: 9_900 }], 10_000)).toEqual([{ category_code: "b", amount_minor: 1 }]);
   });
 
-  it("reads the time, keeping the stored moment while the field shows its prefill", () => {
-    const prefill = { text: "2026-12-16T10:05", iso: "2026-12-16T07:05:42.123Z" };
-    expect(occurredAtFor("2026-12-16T10:05", prefill)).toBe("2026-12-16T07:05:42.123Z");
-    expect(occurredAtFor("2026-12-15T09:00", prefill)).toBe(new Date(2026, 11, 15, 9, 0).toISOString());
-    expect(occurredAtFor("", prefill)).toBeNull();
+  it("reads a blank rate and previews the typed amount", () => {
     expect(readRate(" ")).toEqual({ ok: true, rate: null });
     expect(previewAmount("12,500", "UGX", "income")).toBe("+12,500");
     expect(previewAmount("abc", "UGX", "expense")).toBe("−0");
@@ -359,33 +354,6 @@ describe("recording", () => {
     expect(await recordEntries(noId.calls, recordInput({ arrangement: arr(9_000) }))).toEqual({
       kind: "partly", notice: "The payment was recorded, but the server did not say which one — split it from the Transactions page.",
     });
-  });
-});
-
-describe("transfer", () => {
-  const ugx: Account = { id: "cash", label: "Cash drawer", currency: "UGX", balance_minor: 50_000 };
-  const bank: Account = { id: "bank", label: "Stanbic Bank", currency: "UGX", balance_minor: 2_450_000 };
-  const usd: Account = { id: "usd", label: "Dollar account", currency: "USD", balance_minor: 85_000 };
-  const t = (over: object) => ({ from: ugx, to: bank, amountText: "20000", arrivedText: "", occurredAt: "2026-12-16T08:00:00.000Z", noteText: "", ...over });
-
-  it.each([
-    [{ to: undefined }, "Choose both accounts."],
-    [{ to: ugx }, "Pick two different accounts."],
-    [{ amountText: "0" }, "Enter an amount greater than zero."],
-    [{ occurredAt: null }, "Choose a valid date and time."],
-    [{ to: usd }, "Say how much arrived in USD — we cannot guess the rate you got."],
-    [{ to: usd, arrivedText: "0.00" }, "Say how much arrived in USD — we cannot guess the rate you got."],
-  ])("refuses %j", (over, want) => expect(transferBody(t(over))).toEqual({ ok: false, error: want }));
-
-  it("sends what arrived for different currencies, and says what moved", () => {
-    const r = transferBody(t({ to: usd, amountText: "370,000", arrivedText: "100", noteText: " float " }));
-    expect(r).toEqual({ ok: true, body: {
-      from_money_location_id: "cash", to_money_location_id: "usd", amount_minor: 370_000, currency: "UGX", occurred_at: "2026-12-16T08:00:00.000Z",
-      note: "float", to_amount_minor: 10_000, to_currency: "USD",
-    } });
-    if (r.ok) expect(movedText(r.body, ugx, usd)).toBe("Moved 370,000 UGX from Cash drawer to Dollar account.");
-    expect(overBalanceText(ugx, 370_000)).toBe("That is more than Cash drawer shows (UGX 50,000).");
-    expect(overBalanceText(ugx, 50_000)).toBeNull();
   });
 });
 

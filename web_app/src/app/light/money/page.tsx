@@ -51,7 +51,8 @@ import {
   type TypeTab,
 } from "./sheet";
 import { moneyColumns, moneyRowMenu, rowMenuTitle } from "./sheet-columns";
-import { TransferDialog } from "./transfer";
+import { TransferDialog } from "@web/lib/money-transfer/transfer";
+import "@web/lib/page-kit/money-forms.css";
 import "./money.css";
 import { NoticeLine } from "@web/lib/page-kit/notice-line";
 

@@ -1,12 +1,13 @@
-// Moving money between the business's own accounts; the balances page opens it too.
+// Moving money between the business's own accounts, from the money page or the balances page.
 import { useState } from "react";
 import { ModalDialog } from "@ui/shared/dialogs";
 import { useBusiness, type PageAccount } from "@web/lib/page-kit/data";
 import { errorText, isNoConnection, NEEDS_CONNECTION } from "@web/lib/page-kit/write";
 import { transfer } from "./api";
-import { localInputText, occurredAtFor, readEntryAmount } from "./entry";
+import { localInputText, occurredAtFor, readEntryAmount } from "@web/lib/page-kit/money-forms";
 import { fromOptionText, movedText, overBalanceText, toOptionText, transferBody, TRANSFER as T, type Account } from "./transfer-logic";
-import "./money.css";
+import "@web/lib/page-kit/money-forms.css";
+import "./transfer.css";
 
 export function TransferDialog({ account, onClose, onMoved }: { account: PageAccount; onClose: () => void; onMoved: (notice: string) => void }) {
   const business = useBusiness(account);

@@ -1,6 +1,6 @@
 // The transfer dialog's rules: its texts, the checks in order and the body.
 import { amountText, formatMoneyMinor } from "@web/lib/page-helpers";
-import { readEntryAmount } from "./entry";
+import { readEntryAmount } from "@web/lib/page-kit/money-forms";
 
 export interface Account {
   id: string;
