@@ -44,9 +44,7 @@ function oldHelpers(text: string): string[] {
 }
 
 // Families that still share a folder; a piece moved into the kit leaves this list.
-const STILL_SHARED = new Set([
-  "staff/page.tsx → ../people/page",
-]);
+const STILL_SHARED = new Set<string>([]);
 
 describe("the pages build on the kit", () => {
   const files = sources(LIGHT);

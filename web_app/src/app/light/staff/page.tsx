@@ -1,2 +1,2 @@
 // The people area's Today, also at its older address.
-export { default } from "../people/page";
+export { PeopleTodayPage as default } from "@web/lib/people-today/today-page";
