@@ -1,8 +1,8 @@
 // End-to-end roads of the balances and transaction pages against the demo
 // server: totals per currency and their printout, an account's entries leading
 // to one transaction that is reversed, and the transaction page's `do` key.
-import { assert, equal, must, quit, test, until } from "./support.mjs";
-import { appAgainst, button, click, find, gone, q, signInAndPick, startDemoServer, type } from "./screen.mjs";
+import { assert, equal, must, quit, test } from "./support.mjs";
+import { appAgainst, button, click, find, gone, keyLeftAddress, q, signInAndPick, startDemoServer, type } from "./screen.mjs";
 
 // Moves the page's router to an address (a query included), as a link does.
 async function goTo(/** @type {import("./webdriver.mjs").App} */ app, /** @type {string} */ address) {
@@ -68,7 +68,7 @@ test("transaction page: do=edit on a reversed entry opens nothing; an edit that 
     await goTo(app, "/light/transactions/txn-kla-void?do=edit");
     await find(app, "//*[normalize-space(.)='Reversed — Duplicate']", 15000);
     // The key goes once the page has handled it, which can be a frame after the entry shows.
-    await until(async () => (await app.exec("return location.search")) === "", 5000, "the key to be gone from the address");
+    await keyLeftAddress(app);
     equal((await app.post("/elements", { using: "xpath", value: "//*[@role='dialog']" })).length, 0, "no dialog");
 
     const entry = must(server.state.transactions.find((t) => t.id === "txn-kla-in-001"), "entry txn-kla-in-001");

@@ -5,7 +5,7 @@ import { randomBytes } from "node:crypto";
 import { join } from "node:path";
 
 import { assert, equal, home, must, quit, test } from "./support.mjs";
-import { QUEUE, SHOP_NAME, appAgainst, button, click, find, openPinned, q, signInAndPick, startDemoServer, switcher } from "./screen.mjs";
+import { QUEUE, SHOP_NAME, appAgainst, button, click, find, keyLeftAddress, openPinned, q, signInAndPick, startDemoServer, switcher } from "./screen.mjs";
 
 const CAFE = "Kahawa Corner Café";
 // The demo café's logo (tools/demo-server businesses routes).
@@ -107,7 +107,7 @@ test("business kit: /light/receipts?issue= opens the new receipt on that money",
     await find(app, dialog, 15000);
     await find(app, `${dialog}${button("Issue the receipt")}`, 10000);
     // The address loses the key once the dialog took it.
-    await app.waitFor(async () => (await app.exec("return location.search")) === "", 5000);
+    await keyLeftAddress(app);
     await click(app, `${dialog}${button("Issue the receipt")}`);
     await app.waitFor(() => server.state.receipts.some((r) => r.transaction_id === money.transaction_id), 10000);
     await quit(app);

@@ -2,7 +2,7 @@
 // server: three customers pasted into the sheet from a spreadsheet, one of
 // them refused with its cell error.
 import { assert, equal, must, quit, test } from "./support.mjs";
-import { appAgainst, button, click, find, openPinned, q, signInAndPick, startDemoServer } from "./screen.mjs";
+import { appAgainst, button, click, find, keyLeftAddress, openPinned, q, signInAndPick, startDemoServer } from "./screen.mjs";
 
 const SHOP = "biz-kampala-duka";
 const cell = (/** @type {string} */ name) => `//*[@role='gridcell'][normalize-space(.)=${q(name)}]`;
@@ -64,7 +64,7 @@ test("customers page: open= shows a customer's panel with the demo's invoice fig
     // the shop's seeded INV-0001: 3 bags of cement and 18% tax, nothing paid
     const owed = must(server.state.invoices.find((i) => i.id === "inv-kla-0001"), "INV-0001 in the seed").lines.reduce((s, l) => s + l.line_total_minor, 0);
     await find(app, `${panel}//dd[normalize-space(.)=${q(owed.toLocaleString("en-US"))}]`, 5000);
-    await app.waitFor(async () => (await app.exec("return location.search")) === "", 5000);
+    await keyLeftAddress(app);
 
     await openAt(app, "/light/customers?open=cus-nobody");
     await find(app, `//*[@role='alert'][normalize-space(.)=${q("That customer is no longer on your books.")}]`, 15000);

@@ -5,8 +5,8 @@
 // unchanged leaves the balance. In the Kampala shop: a day at the till with a
 // supplier bill paid from the drawer, seen on the money, balances and reports
 // pages.
-import { assert, equal, must, quit, test, until } from "./support.mjs";
-import { ELEMENT, ENTER, appAgainst, button, call, choose, click, find, go, gone, labelled, loopbackPrinter, outboxSettled, q, setValue, signInAndPick, startDemoServer, type } from "./screen.mjs";
+import { assert, equal, must, quit, test } from "./support.mjs";
+import { ELEMENT, ENTER, appAgainst, button, call, choose, click, find, go, gone, keyLeftAddress, labelled, loopbackPrinter, outboxSettled, q, setValue, signInAndPick, startDemoServer, type } from "./screen.mjs";
 
 /** @typedef {import("./webdriver.mjs").App} App */
 /** @typedef {import("../../tools/demo-server/dist/src/index.js").DemoServer} DemoServer */
@@ -88,7 +88,7 @@ test("café: five mugs received in the product editor, then the editor saved: th
     await openAt(app, `/light/products?edit=${mug().id}`);
     await find(app, "//h2[normalize-space(.)='Mug, Kahawa Corner']", 15000);
     // The page takes its key from the address once it has handled it, which can be a frame after the editor shows.
-    await until(async () => !(await app.exec("return location.search")).includes("edit="), 5000, "the key to be gone from the address");
+    await keyLeftAddress(app, "edit");
 
     await click(app, button("Receive stock"));
     const receive = "//section[@aria-label='Receive stock']";

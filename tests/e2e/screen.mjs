@@ -194,6 +194,14 @@ export async function go(app, path) {
   await app.waitFor(async () => (await app.exec("return location.pathname")) === path, 5000, `the route ${path}`);
 }
 
+// Waits until the page has taken its hand-off key from the address: `key` gone
+// from the query, or with no key named, the query empty.
+/** @param {App} app @param {string} [key] @param {number} [ms] */
+export async function keyLeftAddress(app, key, ms = 5000) {
+  const left = key === undefined ? "return location.search === ''" : "return !new URLSearchParams(location.search).has(arguments[0])";
+  await app.waitFor(async () => (await app.exec(left, key === undefined ? [] : [key])) === true, ms, key === undefined ? "the key to be gone from the address" : `${key} to be gone from the address`);
+}
+
 // Opens a page through its pin in the dock, as a user does.
 /** @param {App} app @param {string} href */
 export async function openPinned(app, href) {
